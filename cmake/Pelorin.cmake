@@ -1,0 +1,72 @@
+# Build helpers shared by every folder.
+#
+# The staged installation (build/stage) is the program folder: every program and every
+# shared library lies there side by side, with the installation's data files, exactly as
+# the product is installed. Shared libraries have no "lib" prefix so that the name a caller
+# loads ("prefstore.dll" -> prefstore.so) maps one to one.
+
+set(PELORIN_STAGE ${CMAKE_BINARY_DIR}/stage)
+file(MAKE_DIRECTORY ${PELORIN_STAGE})
+set(PELORIN_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# pelorin_shared_library(name SOURCES ... [LINK ...])
+# A run-time loaded library with extern "C" exports; every other symbol is hidden.
+function(pelorin_shared_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${PELORIN_STAGE})
+  target_link_libraries(${name} PRIVATE ${A_LINK})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# pelorin_program(name SOURCES ... [LINK ...])
+function(pelorin_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_STAGE})
+  target_link_libraries(${name} PRIVATE ${A_LINK})
+endfunction()
+
+# pelorin_test(name SOURCES ... [LINK ...] [DEPENDS targets...] [LABELS ...] [FIXTURES ...])
+# A GoogleTest binary; DEPENDS names the staged targets it loads or starts at run time,
+# so that they are built first. FIXTURES names CTest fixtures it requires (the simulated
+# fleet, for instance).
+function(pelorin_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_TEST_BIN})
+  target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    PELORIN_STAGE_DIR="${PELORIN_STAGE}"
+    PELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PELORIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(A_DEPENDS)
+    add_dependencies(${name} ${A_DEPENDS})
+  endif()
+  set(_props ENVIRONMENT "PELORIN_STAGE_DIR=${PELORIN_STAGE}")
+  if(A_FIXTURES)
+    list(APPEND _props FIXTURES_REQUIRED "${A_FIXTURES}")
+  endif()
+  if(A_LABELS)
+    list(APPEND _props LABELS "${A_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
+endfunction()
+
+# pelorin_stage_files(DEST subfolder FILES ...): copies installation data into the stage.
+function(pelorin_stage_files)
+  cmake_parse_arguments(A "" "DEST" "FILES" ${ARGN})
+  set(_dest ${PELORIN_STAGE})
+  if(A_DEST)
+    set(_dest ${PELORIN_STAGE}/${A_DEST})
+  endif()
+  foreach(f IN LISTS A_FILES)
+    get_filename_component(_n ${f} NAME)
+    configure_file(${f} ${_dest}/${_n} COPYONLY)
+  endforeach()
+endfunction()

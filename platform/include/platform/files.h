@@ -1,0 +1,49 @@
+// File helpers with the Windows behaviours the programs rely on.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Moves a file, failing when the target exists; returns once the move is on disk. 0 or -1.
+int MoveFileNoReplaceWriteThrough(const std::string& from, const std::string& to);
+// Copies a file; fails when fail_if_exists and the target exists. 0 or -1.
+int CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists);
+
+// 64-bit FILETIME (100 ns ticks since 1601-01-01 UTC) and 32-bit seconds since 1970.
+uint64_t UnixSecondsToFileTime(int64_t seconds, uint32_t nanoseconds = 0);
+int64_t FileTimeToUnixSeconds(uint64_t filetime);
+// Last-write time of a file; false when missing.
+bool GetFileWriteTime(const std::string& path, uint64_t* filetime);
+uint64_t CurrentFileTime();
+
+// Creates a new empty file named <folder>/<prefix><unique>.tmp exclusively, readable and
+// writable by its owner only, and returns its path; empty on failure.
+std::string CreateTempFile(const std::string& folder, const std::string& prefix);
+// The system's temporary folder ($TMPDIR or /tmp), with a trailing '/'.
+std::string TempFolder();
+
+// The user's documents folder ($PELORIN_DOCUMENTS_DIR, else $XDG_DOCUMENTS_DIR,
+// else $HOME/Documents), without a trailing '/'; empty when none can be had.
+std::string DocumentsFolder();
+
+// "Full access for everyone": files become 0666, folders 0777 (umask ignored).
+bool SetOpenAccess(const std::string& path);
+// Owner only: files 0600, folders 0700 (for files that hold secrets).
+bool SetOwnerOnlyAccess(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// The local IPv4 address as a number whose highest byte is the first octet:
+// $PELORIN_LOCAL_IPV4 when set, else the first non-loopback address of the host
+// (loopback when there is none). false when nothing can be had.
+bool GetLocalIPv4(uint32_t* address);
+
+// Shell "open" of a document, folder or address: runs $PELORIN_OPENER (default xdg-open)
+// with the target as its one argument, without waiting. true when started.
+bool ShellOpen(const std::string& target);
+// Opens a topic of an HTML help file through the same opener ("file#topic").
+bool OpenHelpTopic(const std::string& help_file, const std::string& topic);
+
+}  // namespace plat

@@ -1,0 +1,30 @@
+// Named mutexes whose existence is the lock, as the Windows programs use them.
+//
+// A mutex exists while any handle to it is open, in any process. Creating one that already
+// exists yields a handle to the existing one and sets *existed. Ownership is separate from
+// existence: an owner makes waiters (WaitMutex) block until it releases or closes.
+// Every create/open makes a fresh handle, so threads of one process exclude each other too.
+// A process that dies gives up its handles and its ownership.
+// "Global\" in front of a name is ignored: there is one namespace per runtime folder.
+#pragma once
+#include <string>
+
+namespace plat {
+
+struct MutexHandle;
+
+// Opens or creates. Null on failure (null/empty/over-long name, runtime folder unusable).
+// When the mutex did not exist and initial_owner is set, the caller owns it.
+MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existed);
+
+// Waits until no other handle owns the mutex, then takes ownership.
+// timeout_ms < 0 waits without limit. true when owned, false on timeout or error.
+bool WaitMutex(MutexHandle* h, int timeout_ms);
+
+// Gives up ownership; harmless when not owned. true when it was owned.
+bool ReleaseMutexOwnership(MutexHandle* h);
+
+// Gives up ownership and the handle. 0, or -1 for a null handle.
+int CloseMutex(MutexHandle* h);
+
+}  // namespace plat
