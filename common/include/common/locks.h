@@ -1,0 +1,53 @@
+// Named locks whose mere existence is the lock, shared by every process of the machine.
+//
+// A process holds a lock exactly while it keeps a handle to a mutex that it created itself;
+// the lock is free once no process has a handle open. Every attempt makes a fresh handle, so
+// threads of one process exclude each other as well.
+#pragma once
+
+#include "platform/named_mutex.h"
+
+typedef plat::MutexHandle* LockHandle;
+
+// Lock names get this prefix so that one lock serves every session of the machine.
+inline constexpr char kGlobalLockPrefix[] = "Global\\";
+// Longest lock name, prefix included.
+inline constexpr int kMaxLockNameLength = 259;
+
+// Creates the mutex owned by the caller; while it already exists, sleeps 10 ms and tries
+// again without limit. The handle once this process created it; null on any other failure.
+LockHandle Lock_GlobalMutex(const char* name);
+
+// One attempt to create the mutex, not owned. Busy (it existed): the handle is closed,
+// *handle is null and *existed true. Held: *handle keeps the handle, *existed false.
+// Returns 0 (also when busy); -1 when the mutex could not be made at all.
+int Create_GlobalMutex(LockHandle* handle, const char* name, bool* existed);
+
+// Opens or creates the mutex (retrying every 10 ms), waits until no thread owns it, gives
+// the ownership back and returns the open handle: a reader that waits out an owning writer
+// and then, while it keeps the handle, makes Lock_GlobalMutex callers wait for it.
+LockHandle Wait_GlobalMutex(const char* name);
+
+// Releases ownership (harmless when not owned) and closes; clears *handle. Returns 0.
+int Release_GlobalMutex(LockHandle* handle);
+// As Release_GlobalMutex, returning the close result (0, or -1 for a null handle).
+int Release_MutexClose(LockHandle* handle);
+// Closes the handle only; clears *handle. The close result.
+int Close_MutexHandle(LockHandle* handle);
+
+// The exclusive section over a file as the data libraries take it: Create_GlobalMutex,
+// sleeping 10 ms while the lock is busy. Null only when the mutex cannot be made.
+LockHandle Acquire_GlobalLock(const char* name);
+
+// Holds Acquire_GlobalLock for one scope.
+class GlobalLockGuard {
+ public:
+  explicit GlobalLockGuard(const char* name) : handle_(Acquire_GlobalLock(name)) {}
+  ~GlobalLockGuard() { Release_GlobalMutex(&handle_); }
+  GlobalLockGuard(const GlobalLockGuard&) = delete;
+  GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
+  bool held() const { return handle_ != nullptr; }
+
+ private:
+  LockHandle handle_;
+};
