@@ -1,0 +1,207 @@
+// File helpers: moves, copies, times, temporary files, access modes.
+#include "platform/files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "internal.h"
+#include "platform/folders.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 10000000ULL;
+constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies the contents of an open file into a new or truncated file.
+bool CopyContents(int in, int out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(out, buf, static_cast<size_t>(n))) return false;
+  }
+}
+
+}  // namespace
+
+int MoveFileNoReplaceWriteThrough(const std::string& from_path, const std::string& to_path) {
+  if (from_path.empty() || to_path.empty()) return -1;
+  std::string from = NativePath(from_path), to = NativePath(to_path);
+  struct stat st;
+  if (lstat(from.c_str(), &st) != 0) return -1;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    SyncFolder(FolderOf(to));
+    if (FolderOf(to) != FolderOf(from)) SyncFolder(FolderOf(from));
+    return 0;
+  }
+  if (errno == EEXIST || errno == ENOENT || errno == ENOTDIR || errno == EACCES) return -1;
+  if (errno == EINVAL && S_ISREG(st.st_mode) && link(from.c_str(), to.c_str()) == 0) {
+    // A file system without no-replace renames: a hard link fails on an existing target too.
+    unlink(from.c_str());
+    SyncFolder(FolderOf(to));
+    return 0;
+  }
+  if (errno != EXDEV && errno != EINVAL && errno != EPERM) return -1;
+  if (!S_ISREG(st.st_mode)) return -1;
+  // Another file system: copy, put the copy on disk, then drop the original.
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return -1;
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    close(in);
+    return -1;
+  }
+  bool ok = CopyContents(in, out) && fsync(out) == 0;
+  ok = close(out) == 0 && ok;
+  close(in);
+  if (!ok) {
+    unlink(to.c_str());
+    return -1;
+  }
+  SyncFolder(FolderOf(to));
+  unlink(from.c_str());
+  return 0;
+}
+
+int CopyFileTo(const std::string& from_path, const std::string& to_path, bool fail_if_exists) {
+  if (from_path.empty() || to_path.empty()) return -1;
+  std::string from = NativePath(from_path), to = NativePath(to_path);
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return -1;
+  struct stat st;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    return -1;
+  }
+  // Copy into a temporary file first, so that a failed copy never damages the target.
+  std::string tmp = to + ".tmp-XXXXXX";
+  int out = mkostemp(tmp.data(), O_CLOEXEC);
+  if (out < 0) {
+    close(in);
+    return -1;
+  }
+  fchmod(out, st.st_mode & 07777);
+  bool ok = CopyContents(in, out);
+  ok = close(out) == 0 && ok;
+  close(in);
+  if (ok) {
+    ok = fail_if_exists ? renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0
+                        : rename(tmp.c_str(), to.c_str()) == 0;
+    if (!ok && fail_if_exists && errno == EINVAL) {
+      ok = link(tmp.c_str(), to.c_str()) == 0;
+    }
+  }
+  unlink(tmp.c_str());  // gone already after a rename
+  return ok ? 0 : -1;
+}
+
+uint64_t UnixSecondsToFileTime(int64_t seconds, uint32_t nanoseconds) {
+  return static_cast<uint64_t>(seconds + kSecondsFrom1601To1970) * kTicksPerSecond + nanoseconds / 100;
+}
+
+int64_t FileTimeToUnixSeconds(uint64_t filetime) {
+  return static_cast<int64_t>(filetime / kTicksPerSecond) - kSecondsFrom1601To1970;
+}
+
+bool GetFileWriteTime(const std::string& path, uint64_t* filetime) {
+  struct stat st;
+  if (filetime == nullptr || path.empty() || stat(NativePath(path).c_str(), &st) != 0) return false;
+  *filetime = UnixSecondsToFileTime(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
+  return true;
+}
+
+uint64_t CurrentFileTime() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return UnixSecondsToFileTime(ts.tv_sec, static_cast<uint32_t>(ts.tv_nsec));
+}
+
+std::string CreateTempFile(const std::string& folder, const std::string& prefix) {
+  if (folder.empty() || prefix.find_first_of("/\\") != std::string::npos) return {};
+  std::string dir = NativePath(folder);
+  if (!FolderExists(dir)) return {};
+  std::string path = detail::WithTrailingSlash(dir) + prefix + "XXXXXX.tmp";
+  if (path.size() >= 4096) return {};
+  int fd = mkostemps(path.data(), 4, O_CLOEXEC);  // O_EXCL, mode 0600
+  if (fd < 0) return {};
+  close(fd);
+  return path;
+}
+
+std::string TempFolder() {
+  std::string tmp = detail::EnvOrEmpty("TMPDIR");
+  return detail::WithTrailingSlash(tmp.empty() ? "/tmp" : tmp);
+}
+
+std::string DocumentsFolder() {
+  std::string dir = detail::EnvOrEmpty("PELORIN_DOCUMENTS_DIR");
+  if (dir.empty()) dir = detail::EnvOrEmpty("XDG_DOCUMENTS_DIR");
+  if (dir.empty()) {
+    std::string home = detail::EnvOrEmpty("HOME");
+    if (!home.empty()) dir = detail::WithTrailingSlash(home) + "Documents";
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+static bool SetMode(const std::string& path, mode_t folder_mode, mode_t file_mode) {
+  if (path.empty()) return false;
+  std::string p = NativePath(path);
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0) return false;
+  mode_t mode = S_ISDIR(st.st_mode) ? folder_mode : file_mode;
+  // A program stays runnable: whoever may read it may run it.
+  if (!S_ISDIR(st.st_mode) && (st.st_mode & 0111)) mode |= (mode & 0444) >> 2;
+  return chmod(p.c_str(), mode) == 0;
+}
+
+bool SetOpenAccess(const std::string& path) { return SetMode(path, 0777, 0666); }
+bool SetOwnerOnlyAccess(const std::string& path) { return SetMode(path, 0700, 0600); }
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace plat

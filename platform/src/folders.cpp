@@ -1,0 +1,64 @@
+// Program folder, runtime folder and path spelling.
+#include "platform/folders.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "internal.h"
+
+namespace plat {
+
+using namespace detail;
+
+std::string ProgramFolder() {
+  std::string env = EnvOrEmpty("PELORIN_PROGRAM_DIR");
+  if (!env.empty()) return WithTrailingSlash(env);
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  std::string exe(buf, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+int EnterProgramFolder() { return chdir(ProgramFolder().c_str()) == 0 ? 0 : -1; }
+
+static std::string CanonicalFolder(const std::string& folder) {
+  char buf[PATH_MAX];
+  if (realpath(folder.c_str(), buf) != nullptr) return buf;
+  return folder;
+}
+
+std::string RuntimeFolder() {
+  std::string env = EnvOrEmpty("PELORIN_RUNTIME_DIR");
+  std::string folder;
+  if (!env.empty()) {
+    folder = WithTrailingSlash(env);
+  } else {
+    // One folder per installation: two installations on one machine never share a lock.
+    struct stat st;
+    std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
+    folder = base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(ProgramFolder()))) + "/";
+  }
+  EnsureFolder(folder, 0777);
+  return folder;
+}
+
+std::string NativePath(const std::string& path) {
+  std::string out = path;
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+namespace detail {
+std::string RuntimeSubfolder(const char* kind) {
+  std::string folder = RuntimeFolder() + kind + "/";
+  return EnsureFolder(folder, 0777) ? folder : std::string();
+}
+}  // namespace detail
+
+}  // namespace plat

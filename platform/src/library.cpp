@@ -1,0 +1,70 @@
+// Shared libraries by name, always from the program folder.
+#include "platform/library.h"
+
+#include <dlfcn.h>
+
+#include "internal.h"
+#include "platform/folders.h"
+
+namespace plat {
+
+namespace {
+thread_local std::string t_last_error;
+}
+
+std::string ResolveLibrary(const std::string& name) {
+  if (name.empty()) return {};
+  std::string path = NativePath(name);
+  if (path[0] == '/' && detail::EndsWithNoCase(path, ".so")) return path;
+  while (path.rfind("./", 0) == 0) path = path.substr(2);
+  for (const char* suffix : {".dll", ".so"}) {
+    if (detail::EndsWithNoCase(path, suffix)) {
+      path.resize(path.size() - std::char_traits<char>::length(suffix));
+      break;
+    }
+  }
+  if (path.empty() || path.back() == '/') return {};
+  if (path[0] == '/') return path + ".so";
+  return ProgramFolder() + path + ".so";
+}
+
+void* LoadLibraryByName(const std::string& name) {
+  std::string path = ResolveLibrary(name);
+  if (path.empty()) {
+    t_last_error = "no library name";
+    return nullptr;
+  }
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* why = dlerror();
+    t_last_error = why ? why : "cannot load " + path;
+  }
+  return module;
+}
+
+void* GetLibraryExport(void* module, const char* name) {
+  if (module == nullptr || name == nullptr || *name == '\0') return nullptr;
+  return dlsym(module, name);
+}
+
+int FreeLibraryModule(void* module) {
+  if (module == nullptr) return -1;
+  return dlclose(module) == 0 ? 0 : -1;
+}
+
+std::string LastLibraryError() { return t_last_error; }
+
+bool BindExports(void* module, const char* const* names, void** slots, size_t count) {
+  if (slots == nullptr || (count && names == nullptr)) return false;
+  for (size_t i = 0; i < count; ++i) {
+    slots[i] = GetLibraryExport(module, names[i]);
+    if (slots[i] == nullptr) {
+      for (size_t j = 0; j < count; ++j) slots[j] = nullptr;
+      t_last_error = std::string("missing export ") + (names[i] ? names[i] : "(null)");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace plat

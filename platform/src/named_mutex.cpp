@@ -1,0 +1,111 @@
+// Named mutexes as lock files in <runtime folder>/locks/.
+//
+// Byte 0 of the lock file is existence: every handle holds a read lock on it, and a handle
+// that finds nobody else there (its write lock succeeds) has created the mutex. Byte 1 is
+// ownership: the owner holds a write lock on it. Locks belong to the handle's own open file
+// description, so they exclude threads of one process, and they die with the process.
+// Lock files are never deleted: a waiter may hold a descriptor of the file at any moment,
+// and removing it would split one name into two lock files.
+#include "platform/named_mutex.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "internal.h"
+
+namespace plat {
+
+struct MutexHandle {
+  int fd = -1;
+  int owned = 0;  // recursion count, as a Windows mutex counts its owner's waits
+};
+
+namespace {
+constexpr off_t kExistenceByte = 0;
+constexpr off_t kOwnershipByte = 1;
+
+std::string LockFilePath(const char* name) {
+  std::string file = detail::ObjectFileName(name, detail::kMaxObjectName);
+  if (file.empty()) return {};
+  std::string folder = detail::RuntimeSubfolder("locks");
+  if (folder.empty()) return {};
+  return folder + file + ".lock";
+}
+}  // namespace
+
+MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existed) {
+  if (existed) *existed = false;
+  std::string path = LockFilePath(name);
+  if (path.empty()) return nullptr;
+  int fd = detail::OpenLockFile(path);
+  if (fd < 0) return nullptr;
+
+  auto* h = new MutexHandle;
+  h->fd = fd;
+  if (detail::TryLockByte(fd, F_WRLCK, kExistenceByte)) {
+    // Nobody else has it open: this handle creates it. Take ownership while still alone,
+    // then let others in by turning the existence lock into a shared one (atomically).
+    if (initial_owner && detail::TryLockByte(fd, F_WRLCK, kOwnershipByte)) h->owned = 1;
+    if (!detail::TryLockByte(fd, F_RDLCK, kExistenceByte)) {
+      CloseMutex(h);
+      return nullptr;
+    }
+    return h;
+  }
+  // It exists. Only a creator in its first microseconds holds byte 0 exclusively.
+  if (errno != EAGAIN && errno != EACCES) {
+    CloseMutex(h);
+    return nullptr;
+  }
+  if (!detail::WaitLockByte(fd, F_RDLCK, kExistenceByte)) {
+    CloseMutex(h);
+    return nullptr;
+  }
+  if (existed) *existed = true;
+  return h;
+}
+
+bool WaitMutex(MutexHandle* h, int timeout_ms) {
+  if (h == nullptr || h->fd < 0) return false;
+  if (h->owned > 0) {
+    ++h->owned;
+    return true;
+  }
+  if (timeout_ms < 0) {
+    if (!detail::WaitLockByte(h->fd, F_WRLCK, kOwnershipByte)) return false;
+    h->owned = 1;
+    return true;
+  }
+  // A blocking lock call cannot time out; poll with a short, growing pause instead.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  int pause_us = 200;
+  for (;;) {
+    if (detail::TryLockByte(h->fd, F_WRLCK, kOwnershipByte)) {
+      h->owned = 1;
+      return true;
+    }
+    if (errno != EAGAIN && errno != EACCES) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(pause_us));
+    if (pause_us < 2000) pause_us *= 2;
+  }
+}
+
+bool ReleaseMutexOwnership(MutexHandle* h) {
+  if (h == nullptr || h->owned == 0) return false;
+  if (--h->owned == 0) detail::UnlockByte(h->fd, kOwnershipByte);
+  return true;
+}
+
+int CloseMutex(MutexHandle* h) {
+  if (h == nullptr) return -1;
+  if (h->fd >= 0) close(h->fd);  // drops existence and ownership together
+  delete h;
+  return 0;
+}
+
+}  // namespace plat

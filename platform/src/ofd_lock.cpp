@@ -1,0 +1,61 @@
+// Byte locks on open file descriptions (F_OFD_*). Plain fcntl locks belong to the process
+// and are dropped when any descriptor of the file closes, and flock cannot tell readers from
+// owners of separate bytes; neither gives one lock per handle.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "internal.h"
+
+namespace plat::detail {
+
+static struct flock ByteRange(short type, off_t byte) {
+  struct flock fl = {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = byte;
+  fl.l_len = 1;
+  fl.l_pid = 0;  // required for OFD locks
+  return fl;
+}
+
+bool TryLockByte(int fd, short type, off_t byte) {
+  struct flock fl = ByteRange(type, byte);
+  while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool WaitLockByte(int fd, short type, off_t byte) {
+  struct flock fl = ByteRange(type, byte);
+  while (fcntl(fd, F_OFD_SETLKW, &fl) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool UnlockByte(int fd, off_t byte) {
+  struct flock fl = ByteRange(F_UNLCK, byte);
+  return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool ByteLockedByOthers(int fd, short type, off_t byte) {
+  struct flock fl = ByteRange(type, byte);
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;  // unknown: assume busy
+  return fl.l_type != F_UNLCK;
+}
+
+int OpenLockFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  // Machine-wide objects: every user may lock them. Only the owner can change the mode.
+  if (fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0666 && st.st_uid == geteuid()) {
+    fchmod(fd, 0666);
+  }
+  return fd;
+}
+
+}  // namespace plat::detail
