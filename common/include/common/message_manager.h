@@ -73,8 +73,9 @@ class MessageManager {
   int LoadColumn(int column);
 
  private:
-  int LookupInBlock(const char* id, int size, char* out, int* length);
-  int LookupInFile(const char* id, int column, int size, char* out, int* length);
+  bool LookupInBlock(const char* id, int column, int size, char* out, int* length,
+                     int* result) const;
+  int LookupInFile(const char* id, int column, int size, char* out, int* length) const;
 
   void* view_ = nullptr;
   plat::SharedBlock* mapping_ = nullptr;

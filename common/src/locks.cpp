@@ -1,0 +1,90 @@
+#include "common/locks.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr auto kRetryPause = std::chrono::milliseconds(10);
+
+// The machine-wide name of a lock; empty when it is too long.
+std::string GlobalName(const char* name) {
+  std::string full = std::string(kGlobalLockPrefix) + (name ? name : "");
+  if (full.size() > static_cast<size_t>(kMaxLockNameLength)) return std::string();
+  return full;
+}
+
+}  // namespace
+
+LockHandle Lock_GlobalMutex(const char* name) {
+  std::string full = GlobalName(name);
+  if (name == nullptr || *name == '\0' || full.empty()) return nullptr;
+  for (;;) {
+    bool existed = false;
+    LockHandle handle = plat::CreateNamedMutex(full.c_str(), true, &existed);
+    if (handle == nullptr) return nullptr;
+    if (!existed) return handle;
+    plat::CloseMutex(handle);
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+int Create_GlobalMutex(LockHandle* handle, const char* name, bool* existed) {
+  if (handle == nullptr) return -1;
+  *handle = nullptr;
+  bool found = false;
+  std::string full = GlobalName(name);
+  LockHandle created = (name && *name && !full.empty())
+                           ? plat::CreateNamedMutex(full.c_str(), false, &found)
+                           : nullptr;
+  if (existed) *existed = found;
+  if (created == nullptr) return -1;
+  if (found) {
+    plat::CloseMutex(created);  // busy: somebody else holds it
+    return 0;
+  }
+  *handle = created;
+  return 0;
+}
+
+LockHandle Wait_GlobalMutex(const char* name) {
+  std::string full = GlobalName(name);
+  if (name == nullptr || *name == '\0' || full.empty()) return nullptr;
+  LockHandle handle = nullptr;
+  while ((handle = plat::CreateNamedMutex(full.c_str(), false, nullptr)) == nullptr)
+    std::this_thread::sleep_for(kRetryPause);
+  plat::WaitMutex(handle, -1);
+  plat::ReleaseMutexOwnership(handle);
+  return handle;
+}
+
+int Release_GlobalMutex(LockHandle* handle) {
+  Release_MutexClose(handle);
+  return 0;
+}
+
+int Release_MutexClose(LockHandle* handle) {
+  if (handle == nullptr || *handle == nullptr) return -1;
+  plat::ReleaseMutexOwnership(*handle);
+  int result = plat::CloseMutex(*handle);
+  *handle = nullptr;
+  return result;
+}
+
+int Close_MutexHandle(LockHandle* handle) {
+  if (handle == nullptr || *handle == nullptr) return -1;
+  int result = plat::CloseMutex(*handle);
+  *handle = nullptr;
+  return result;
+}
+
+LockHandle Acquire_GlobalLock(const char* name) {
+  for (;;) {
+    LockHandle handle = nullptr;
+    bool existed = false;
+    if (Create_GlobalMutex(&handle, name, &existed) != 0) return nullptr;
+    if (!existed) return handle;
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}

@@ -1,0 +1,235 @@
+#include "common/user_folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+namespace {
+
+constexpr size_t kMaxFolderLength = 256;
+
+// The cached installation prefix of Get_InstallPath.
+std::mutex g_install_lock;
+char g_install_prefix[kInstallPathSize] = {};
+bool g_install_ready = false;
+char g_install_path_buffer[kInstallPathSize] = {};
+
+char g_user_folder_copy[kUserFolderPathSize] = {};
+
+int ReadInstallValue(const std::string& key, char* text, uint32_t* size) {
+  if (text == nullptr || size == nullptr) return -1;
+  std::string value;
+  if (plat::RegGetString(plat::Hive::LocalMachine, key, kInstallDirValue, &value) != plat::kRegOk)
+    return -1;
+  value = plat::NativePath(value);
+  if (value.size() + 1 > *size) return -1;
+  std::memcpy(text, value.c_str(), value.size() + 1);
+  *size = static_cast<uint32_t>(value.size() + 1);
+  return 0;
+}
+
+// Opens the product key with create rights; the value is read only when the key existed.
+// false when the key can be neither opened nor created.
+bool OpenProductKeyAndRead(std::string* install_dir) {
+  install_dir->clear();
+  bool created = false;
+  if (plat::RegCreateKey(plat::Hive::LocalMachine, plat::kProductKey, &created) != plat::kRegOk)
+    return false;
+  if (!created) {
+    std::string value;
+    if (plat::RegGetString(plat::Hive::LocalMachine, plat::kProductKey, kInstallDirValue,
+                           &value) == plat::kRegOk &&
+        value.size() < kInstallPathSize)
+      *install_dir = plat::NativePath(value);
+  }
+  return true;
+}
+
+bool IsAbsoluteName(const char* name) {
+  return name[0] == '/' || (name[0] != '\0' && name[1] == ':');
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+int Read_InstallDir(char* text, uint32_t* size) {
+  return ReadInstallValue(plat::kProductKey, text, size);
+}
+
+int Read_WebInstallDir(char* text, uint32_t* size) {
+  return ReadInstallValue(kWebEditionKey, text, size);
+}
+
+int Read_InstallDirCached() {
+  std::string install_dir;
+  if (!OpenProductKeyAndRead(&install_dir)) return 0;
+  std::string prefix = install_dir.empty() ? std::string("./") : install_dir;
+  if (!IsSeparator(prefix.back())) prefix += '/';
+  std::lock_guard<std::mutex> guard(g_install_lock);
+  std::snprintf(g_install_prefix, sizeof g_install_prefix, "%s", prefix.c_str());
+  g_install_ready = true;
+  return 1;
+}
+
+void Clear_InstallDirCache() {
+  std::lock_guard<std::mutex> guard(g_install_lock);
+  g_install_prefix[0] = '\0';
+  g_install_ready = false;
+}
+
+const char* Get_InstallPath(const char* name, char* out) {
+  bool ready;
+  {
+    std::lock_guard<std::mutex> guard(g_install_lock);
+    ready = g_install_ready;
+  }
+  if (!ready) Read_InstallDirCached();
+  char* target = out ? out : g_install_path_buffer;
+  std::string native_name = plat::NativePath(name ? name : "");
+  std::lock_guard<std::mutex> guard(g_install_lock);
+  std::snprintf(target, kInstallPathSize, "%s%s", g_install_prefix, native_name.c_str());
+  return target;
+}
+
+// ---- UserFolder ----------------------------------------------------------------------
+
+UserFolder::UserFolder() {
+  std::string install_dir;
+  OpenProductKeyAndRead(&install_dir);
+  std::string folder = install_dir.empty() ? std::string("./user") : install_dir + "/user";
+  SetFolder(folder.c_str(), 1);
+  ready_ = 1;
+}
+
+UserFolder::~UserFolder() = default;
+
+int UserFolder::SetFolder(const char* path, int create) {
+  if (path == nullptr || *path == '\0') return -1;
+  ready_ = 1;
+  std::string folder = plat::NativePath(std::string(path).substr(0, kMaxFolderLength));
+  if (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
+  int result = 0;
+  if (!plat::FolderExists(folder)) {
+    if (create == 1 && mkdir(folder.c_str(), 0777) == 0) {
+      SetOpenAccess(folder.c_str());
+    } else {
+      if (create != 1) ready_ = 0;
+      result = -1;
+    }
+  }
+  if (!IsSeparator(folder.back())) folder += '/';
+  std::snprintf(path_, sizeof path_, "%s", folder.c_str());
+  std::snprintf(g_user_folder_copy, sizeof g_user_folder_copy, "%s", path_);
+  return result;
+}
+
+void UserFolder::ResolvePath(const char* name, char* out, size_t out_size) const {
+  if (out == nullptr || out_size == 0) return;
+  bool as_is = std::strlen(name) > 2 && (name[0] == '.' || IsAbsoluteName(name));
+  std::string full = as_is ? std::string(name) : std::string(path_) + name;
+  full = plat::NativePath(full.substr(0, kMaxFolderLength));
+  std::snprintf(out, out_size, "%s", full.c_str());
+}
+
+FILE* UserFolder::Open(const char* name, const char* mode) {
+  if (!ready_ || name == nullptr || *name == '\0' || mode == nullptr || *mode == '\0')
+    return nullptr;
+  char full[kInstallPathSize];
+  ResolvePath(name, full, sizeof full);
+  if (plat::FileExists(full)) {
+    SetOpenAccess(full);
+    return OpenShared(full, mode);
+  }
+  FILE* stream = OpenShared(full, mode);
+  if (stream != nullptr) SetOpenAccess(full);
+  return stream;
+}
+
+FILE* UserFolder::OpenShared(const char* path, const char* mode) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  return std::fopen(plat::NativePath(path).c_str(), mode);
+}
+
+int UserFolder::Close(FILE* stream) { return stream ? std::fclose(stream) : -1; }
+
+int UserFolder::MakeFolder(const char* name) {
+  if (name == nullptr || *name == '\0') return -1;
+  std::string full = IsAbsoluteName(name) ? plat::NativePath(name)
+                                          : std::string(path_) + plat::NativePath(name);
+  if (mkdir(full.c_str(), 0777) != 0) return -1;
+  SetOpenAccess(full.c_str());
+  return 0;
+}
+
+int UserFolder::Remove(const char* name) {
+  if (name == nullptr || *name == '\0') return -1;
+  std::string full = std::string(path_) + plat::NativePath(name);
+  return std::remove(full.c_str()) == 0 ? 0 : -1;
+}
+
+int UserFolder::Rename(const char* old_name, const char* new_name) {
+  if (old_name == nullptr || *old_name == '\0' || new_name == nullptr || *new_name == '\0')
+    return -1;
+  std::string from = std::string(path_) + plat::NativePath(old_name);
+  std::string to = std::string(path_) + plat::NativePath(new_name);
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+bool UserFolder::SetOpenAccess(const char* path) {
+  return path != nullptr && plat::SetOpenAccess(plat::NativePath(path));
+}
+
+int UserFolder::SetTreeAccess(const char* name) {
+  if (name == nullptr || *name == '\0') return -1;
+  std::string folder = IsAbsoluteName(name) ? plat::NativePath(name)
+                                            : std::string(path_) + plat::NativePath(name);
+  SetOpenAccess(folder.c_str());
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  if (folder.back() != '/') folder += '/';
+  while (dirent* entry = readdir(dir)) {
+    std::string entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    SetOpenAccess((folder + entry_name).c_str());
+  }
+  closedir(dir);
+  return 0;
+}
+
+const char* UserFolder::ProcessPath() { return g_user_folder_copy; }
+
+UserFolder& Get_UserFolder() {
+  static UserFolder folder;
+  return folder;
+}
+
+// ---- Documents folder and version ----------------------------------------------------
+
+int Get_MyDocumentsFolder(char* out) {
+  if (out == nullptr) return -1;
+  out[0] = '\0';
+  std::string documents = plat::DocumentsFolder();
+  if (documents.empty()) return -1;
+  std::string maker = documents + "/Quenmar";
+  std::string folder = maker + "/Pelorin Professional 3";
+  if (!plat::FolderExists(folder)) {
+    if (!plat::FolderExists(maker) && mkdir(maker.c_str(), 0777) != 0) return -1;
+    if (mkdir(folder.c_str(), 0777) != 0) return -1;
+  }
+  if (folder.size() >= kInstallPathSize) return -1;
+  std::snprintf(out, kInstallPathSize, "%s", folder.c_str());
+  return 0;
+}
+
+int Get_CommonVersion(double* version) {
+  if (version) *version = 1.0;
+  return 0;
+}
