@@ -99,17 +99,23 @@ EndWait WaitForEnd(pid_t pid, int timeout_ms) {
 std::string ResolveProgram(const std::string& name) {
   if (name.empty()) return {};
   std::string path = NativePath(name);
-  if (path.find('/') != std::string::npos) {
+  bool bare = path.find('/') == std::string::npos;
+  while (path.rfind("./", 0) == 0) path = path.substr(2);
+  // Relative names are taken from the program folder, never from the caller's current
+  // folder (as library names are).
+  if (!bare && !path.empty() && path[0] != '/') path = ProgramFolder() + path;
+  if (!bare) {
     if (IsExecutableFile(path)) return path;
     if (IsExecutableFile(WithoutExe(path))) return WithoutExe(path);
   }
-  std::string base = WithoutExe(path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1));
+  size_t slash = path.rfind('/');
+  std::string base = WithoutExe(slash == std::string::npos ? path : path.substr(slash + 1));
   if (base.empty()) return {};
   std::string in_program_folder = ProgramFolder() + base;
   if (IsExecutableFile(in_program_folder)) return in_program_folder;
   // A bare name that is not ours (an opener, a system tool) is looked up on the PATH,
-  // as the system's program search does.
-  if (path.find('/') == std::string::npos) return SearchPath(base);
+  // as the system's own program search does.
+  if (bare) return SearchPath(base);
   return {};
 }
 

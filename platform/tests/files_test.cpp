@@ -1,0 +1,134 @@
+// File helpers.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "test_support.h"
+
+namespace {
+
+using plat_test::InstallationTest;
+using plat_test::ReadText;
+using plat_test::WaitForFile;
+using plat_test::WriteText;
+
+class FilesTest : public InstallationTest {};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST_F(FilesTest, MoveNeverReplacesAndLeavesBothFilesOnFailure) {
+  WriteText(Path("a"), "A");
+  WriteText(Path("b"), "B");
+  EXPECT_EQ(-1, plat::MoveFileNoReplaceWriteThrough(Path("a"), Path("b")));
+  EXPECT_EQ("A", ReadText(Path("a")));
+  EXPECT_EQ("B", ReadText(Path("b")));
+  EXPECT_EQ(0, plat::MoveFileNoReplaceWriteThrough(Path("a"), Path("c")));
+  EXPECT_FALSE(plat::FileExists(Path("a")));
+  EXPECT_EQ("A", ReadText(Path("c")));
+  EXPECT_EQ(-1, plat::MoveFileNoReplaceWriteThrough(Path("missing"), Path("d")));
+  EXPECT_EQ(-1, plat::MoveFileNoReplaceWriteThrough("", Path("d")));
+  EXPECT_EQ(-1, plat::MoveFileNoReplaceWriteThrough(Path("c"), Path("no/folder/d")));
+  EXPECT_EQ("A", ReadText(Path("c")));
+}
+
+TEST_F(FilesTest, CopyHonoursFailIfExists) {
+  WriteText(Path("src"), "new");
+  WriteText(Path("dst"), "old");
+  EXPECT_EQ(-1, plat::CopyFileTo(Path("src"), Path("dst"), true));
+  EXPECT_EQ("old", ReadText(Path("dst")));
+  EXPECT_EQ(0, plat::CopyFileTo(Path("src"), Path("dst"), false));
+  EXPECT_EQ("new", ReadText(Path("dst")));
+  EXPECT_EQ(-1, plat::CopyFileTo(Path("missing"), Path("dst"), false));
+  EXPECT_EQ("new", ReadText(Path("dst")));
+}
+
+TEST_F(FilesTest, FileTimesConvert) {
+  EXPECT_EQ(116444736000000000ULL, plat::UnixSecondsToFileTime(0));
+  EXPECT_EQ(116444736000000001ULL, plat::UnixSecondsToFileTime(0, 100));
+  EXPECT_EQ(1700000000, plat::FileTimeToUnixSeconds(plat::UnixSecondsToFileTime(1700000000, 999999999)));
+  EXPECT_EQ(0, plat::FileTimeToUnixSeconds(116444736000000000ULL));
+  WriteText(Path("t"), "x");
+  uint64_t ft = 0;
+  ASSERT_TRUE(plat::GetFileWriteTime(Path("t"), &ft));
+  uint64_t now = plat::CurrentFileTime();
+  EXPECT_LE(ft, now);
+  EXPECT_LT(now - ft, 600ULL * 10000000ULL);
+  EXPECT_FALSE(plat::GetFileWriteTime(Path("missing"), &ft));
+}
+
+TEST_F(FilesTest, TemporaryFilesArePrivateAndUnique) {
+  std::string a = plat::CreateTempFile(install_->folder(), "ID$");
+  std::string b = plat::CreateTempFile(install_->folder(), "ID$");
+  ASSERT_NE("", a);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(install_->folder() + "ID$", a.substr(0, install_->folder().size() + 3));
+  EXPECT_EQ(".tmp", a.substr(a.size() - 4));
+  EXPECT_EQ(0600u, ModeOf(a));
+  EXPECT_EQ("", plat::CreateTempFile(Path("missing"), "ID$"));
+  EXPECT_EQ("", plat::CreateTempFile("", "ID$"));
+  EXPECT_EQ("", plat::CreateTempFile(install_->folder(), "../x"));
+}
+
+TEST_F(FilesTest, OpenAccessIgnoresTheUmask) {
+  mode_t old = umask(077);
+  WriteText(Path("shared.dat"), "x");
+  mkdir(Path("shared").c_str(), 0700);
+  umask(old);
+  EXPECT_TRUE(plat::SetOpenAccess(Path("shared.dat")));
+  EXPECT_TRUE(plat::SetOpenAccess(Path("shared")));
+  EXPECT_EQ(0666u, ModeOf(Path("shared.dat")));
+  EXPECT_EQ(0777u, ModeOf(Path("shared")));
+  EXPECT_TRUE(plat::SetOwnerOnlyAccess(Path("shared.dat")));
+  EXPECT_EQ(0600u, ModeOf(Path("shared.dat")));
+  EXPECT_FALSE(plat::SetOpenAccess(Path("missing")));
+  EXPECT_TRUE(plat::FolderExists(Path("shared")));
+  EXPECT_FALSE(plat::FileExists(Path("shared")));
+}
+
+TEST_F(FilesTest, LocalAddressCanBeSetForTests) {
+  uint32_t address = 0;
+  setenv("PELORIN_LOCAL_IPV4", "10.1.2.3", 1);
+  EXPECT_TRUE(plat::GetLocalIPv4(&address));
+  EXPECT_EQ(0x0A010203u, address);
+  setenv("PELORIN_LOCAL_IPV4", "10.1.2", 1);
+  EXPECT_FALSE(plat::GetLocalIPv4(&address));
+  unsetenv("PELORIN_LOCAL_IPV4");
+  EXPECT_TRUE(plat::GetLocalIPv4(&address));
+  EXPECT_FALSE(plat::GetLocalIPv4(nullptr));
+}
+
+TEST_F(FilesTest, ShellOpenRunsTheOpenerWithoutAShell) {
+  std::string out = Path("opened.txt");
+  setenv("PELORIN_OPENER", ("platform_child.exe args \"" + out + "\"").c_str(), 1);
+  EXPECT_TRUE(plat::ShellOpen("http://127.0.0.1/a b;$(x)"));
+  ASSERT_TRUE(WaitForFile(out));
+  EXPECT_EQ("http://127.0.0.1/a b;$(x)\n", ReadText(out));
+  unlink(out.c_str());
+  EXPECT_TRUE(plat::OpenHelpTopic("help\\manual.htm", "topic_1"));
+  ASSERT_TRUE(WaitForFile(out));
+  EXPECT_EQ(install_->folder() + "help/manual.htm#topic_1\n", ReadText(out));
+  setenv("PELORIN_OPENER", "no_such_opener", 1);
+  EXPECT_FALSE(plat::ShellOpen("x"));
+  unsetenv("PELORIN_OPENER");
+  EXPECT_FALSE(plat::ShellOpen(""));
+}
+
+TEST_F(FilesTest, DocumentsFolderFollowsTheEnvironment) {
+  EXPECT_EQ(install_->folder() + "documents", plat::DocumentsFolder());
+  setenv("PELORIN_DOCUMENTS_DIR", "/some/where/", 1);
+  EXPECT_EQ("/some/where", plat::DocumentsFolder());
+  unsetenv("PELORIN_DOCUMENTS_DIR");
+  std::string home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", "/home/someone", 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  EXPECT_EQ("/home/someone/Documents", plat::DocumentsFolder());
+  setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Named existence locks: within one process and across real processes.
+#include "platform/named_mutex.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+using plat::CloseMutex;
+using plat::CreateNamedMutex;
+using plat::MutexHandle;
+using plat_test::InstallationTest;
+using plat_test::MonotonicNs;
+using plat_test::ReadText;
+using plat_test::WaitForFile;
+
+class NamedMutexTest : public InstallationTest {};
+
+// The reader form: open or create not owned, wait for ownership, give it back, keep the handle.
+MutexHandle* WaitGlobal(const char* name) {
+  bool existed = false;
+  MutexHandle* h = CreateNamedMutex(name, false, &existed);
+  if (h == nullptr) return nullptr;
+  EXPECT_TRUE(plat::WaitMutex(h, -1));
+  plat::ReleaseMutexOwnership(h);
+  return h;
+}
+
+TEST_F(NamedMutexTest, BadNamesFailAndCreateNothing) {
+  bool existed = true;
+  EXPECT_EQ(nullptr, CreateNamedMutex(nullptr, false, &existed));
+  EXPECT_FALSE(existed);
+  EXPECT_EQ(nullptr, CreateNamedMutex("", false, &existed));
+  EXPECT_EQ(nullptr, CreateNamedMutex("Global\\", false, &existed));
+  std::string too_long(260, 'x');
+  EXPECT_EQ(nullptr, CreateNamedMutex(too_long.c_str(), false, &existed));
+  std::string longest(259, 'x');
+  MutexHandle* h = CreateNamedMutex(longest.c_str(), false, &existed);
+  ASSERT_NE(nullptr, h);
+  EXPECT_FALSE(existed);
+  CloseMutex(h);
+  EXPECT_EQ(-1, CloseMutex(nullptr));
+  EXPECT_FALSE(plat::WaitMutex(nullptr, 0));
+  EXPECT_FALSE(plat::ReleaseMutexOwnership(nullptr));
+}
+
+TEST_F(NamedMutexTest, GlobalPrefixSharesOneNamespaceAndNamesKeepTheirCase) {
+  bool existed = true;
+  MutexHandle* a = CreateNamedMutex("Global\\Web_Pel_Orin_ListFileAccess_Mutex_Object", false, &existed);
+  ASSERT_NE(nullptr, a);
+  EXPECT_FALSE(existed);
+  MutexHandle* b = CreateNamedMutex("Web_Pel_Orin_ListFileAccess_Mutex_Object", false, &existed);
+  ASSERT_NE(nullptr, b);
+  EXPECT_TRUE(existed);
+  MutexHandle* c = CreateNamedMutex("web_pel_orin_listfileaccess_mutex_object", false, &existed);
+  ASSERT_NE(nullptr, c);
+  EXPECT_FALSE(existed);
+  // Characters that are no file-name characters still name distinct locks.
+  MutexHandle* d = CreateNamedMutex("a/b", false, &existed);
+  EXPECT_FALSE(existed);
+  MutexHandle* e = CreateNamedMutex("a%2Fb", false, &existed);
+  EXPECT_FALSE(existed);
+  for (MutexHandle* h : {a, b, c, d, e}) CloseMutex(h);
+}
+
+TEST_F(NamedMutexTest, EveryCreateIsAFreshHandleSoThreadsExcludeEachOther) {
+  bool existed = true;
+  MutexHandle* first = CreateNamedMutex("PLN-Add-DeviceRecord", false, &existed);
+  ASSERT_NE(nullptr, first);
+  EXPECT_FALSE(existed);
+  bool second_existed = false;
+  std::thread other([&] {
+    MutexHandle* h = CreateNamedMutex("PLN-Add-DeviceRecord", false, &second_existed);
+    CloseMutex(h);
+  });
+  other.join();
+  EXPECT_TRUE(second_existed);
+  CloseMutex(first);
+  MutexHandle* again = CreateNamedMutex("PLN-Add-DeviceRecord", false, &existed);
+  EXPECT_FALSE(existed);  // the lock died with its last handle
+  CloseMutex(again);
+}
+
+TEST_F(NamedMutexTest, OwnershipBlocksWaitersUntilReleasedAndIsRecursive) {
+  bool existed = true;
+  MutexHandle* owner = CreateNamedMutex("owned", true, &existed);
+  ASSERT_NE(nullptr, owner);
+  MutexHandle* waiter = CreateNamedMutex("owned", false, &existed);
+  ASSERT_TRUE(existed);
+  EXPECT_FALSE(plat::WaitMutex(waiter, 30));
+  EXPECT_TRUE(plat::WaitMutex(owner, 0));  // the owner waits again: counted
+  EXPECT_TRUE(plat::ReleaseMutexOwnership(owner));
+  EXPECT_FALSE(plat::WaitMutex(waiter, 0));  // still owned once
+  EXPECT_TRUE(plat::ReleaseMutexOwnership(owner));
+  EXPECT_FALSE(plat::ReleaseMutexOwnership(owner));  // harmless when not owned
+  EXPECT_TRUE(plat::WaitMutex(waiter, 0));
+  plat::ReleaseMutexOwnership(waiter);
+  CloseMutex(waiter);
+  CloseMutex(owner);
+}
+
+TEST_F(NamedMutexTest, ClosingTheOwnerFreesWaitersInOtherThreads) {
+  bool existed;
+  MutexHandle* owner = CreateNamedMutex("close-frees", true, &existed);
+  ASSERT_NE(nullptr, owner);
+  long long waited_until = 0;
+  std::thread waiter([&] {
+    MutexHandle* h = WaitGlobal("close-frees");
+    waited_until = MonotonicNs();
+    CloseMutex(h);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  long long closed_at = MonotonicNs();
+  CloseMutex(owner);
+  waiter.join();
+  EXPECT_GE(waited_until, closed_at);
+}
+
+TEST_F(NamedMutexTest, TwoProcessesNeverShareTheExclusiveSection) {
+  std::string counter = Path("counter.txt");
+  std::vector<plat::ProcessHandle*> workers;
+  for (int i = 0; i < 3; ++i) workers.push_back(StartChild({"section", "Global\\SectionTest", counter, "30"}));
+  for (plat::ProcessHandle* w : workers) {
+    int code = -1;
+    ASSERT_EQ(0, plat::WaitProcess(w, 60000, &code));
+    EXPECT_EQ(0, code) << "a second process was inside the section";
+  }
+  EXPECT_EQ("90", ReadText(counter));
+}
+
+TEST_F(NamedMutexTest, SecondProcessGetsTheLockSoonAfterTheRelease) {
+  std::string ready = Path("ready"), released = Path("released");
+  StartChild({"hold-lock", "Global\\HandOver", "0", ready, "300", released});
+  ASSERT_TRUE(WaitForFile(ready));
+  MutexHandle* h = nullptr;
+  for (;;) {
+    bool existed = false;
+    h = CreateNamedMutex("HandOver", false, &existed);
+    ASSERT_NE(nullptr, h);
+    if (!existed) break;
+    CloseMutex(h);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  long long acquired = MonotonicNs();
+  CloseMutex(h);
+  ASSERT_TRUE(WaitForFile(released));
+  long long released_at = std::stoll(ReadText(released));
+  EXPECT_GE(acquired, released_at);                  // never while the other held it
+  EXPECT_LT(acquired - released_at, 200'000'000LL);  // one retry pause, with room for a busy machine
+}
+
+TEST_F(NamedMutexTest, ReaderWaitsForAnOwnerInAnotherProcess) {
+  std::string ready = Path("ready"), released = Path("released");
+  StartChild({"hold-lock", "Global\\pollstat", "1", ready, "300", released});
+  ASSERT_TRUE(WaitForFile(ready));
+  MutexHandle* h = WaitGlobal("Global\\pollstat");
+  long long returned = MonotonicNs();
+  ASSERT_NE(nullptr, h);
+  CloseMutex(h);
+  ASSERT_TRUE(WaitForFile(released));
+  EXPECT_GE(returned, std::stoll(ReadText(released)));
+}
+
+TEST_F(NamedMutexTest, ReaderDoesNotWaitForANotOwnedHolder) {
+  std::string ready = Path("ready");
+  plat::ProcessHandle* holder = StartChild({"hold-lock", "Global\\created", "0", ready, "-1"});
+  ASSERT_TRUE(WaitForFile(ready));
+  long long start = MonotonicNs();
+  MutexHandle* h = WaitGlobal("Global\\created");
+  ASSERT_NE(nullptr, h);
+  EXPECT_LT(MonotonicNs() - start, 1'000'000'000LL);
+  EXPECT_TRUE(plat::ProcessRunning(holder));  // returned while the holder still holds it
+  CloseMutex(h);
+}
+
+TEST_F(NamedMutexTest, LockersWaitWhileAReaderKeepsItsHandle) {
+  MutexHandle* reader = WaitGlobal("Global\\kept");
+  ASSERT_NE(nullptr, reader);
+  std::string ready = Path("ready");
+  StartChild({"hold-lock", "Global\\kept", "1", ready, "0"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_FALSE(plat::FileExists(ready));
+  CloseMutex(reader);
+  EXPECT_TRUE(WaitForFile(ready));
+}
+
+TEST_F(NamedMutexTest, LockOfAKilledProcessIsFree) {
+  std::string ready = Path("ready");
+  plat::ProcessHandle* holder = StartChild({"hold-lock", "Global\\victim", "1", ready, "-1"});
+  ASSERT_TRUE(WaitForFile(ready));
+  bool existed = false;
+  MutexHandle* waiter = CreateNamedMutex("victim", false, &existed);
+  ASSERT_TRUE(existed);
+  EXPECT_FALSE(plat::WaitMutex(waiter, 20));
+  kill(holder->pid, SIGKILL);
+  int code = 0;
+  ASSERT_EQ(0, plat::WaitProcess(holder, 10000, &code));
+  EXPECT_TRUE(plat::WaitMutex(waiter, 1000));  // the dead owner's ownership is gone
+  CloseMutex(waiter);
+  MutexHandle* fresh = CreateNamedMutex("victim", true, &existed);
+  EXPECT_FALSE(existed);  // and so is its existence
+  CloseMutex(fresh);
+}
+
+}  // namespace

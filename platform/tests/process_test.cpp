@@ -1,0 +1,102 @@
+// Starting real programs, exit codes, waiting and finding processes.
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/folders.h"
+#include "test_support.h"
+
+namespace {
+
+using plat_test::InstallationTest;
+using plat_test::ReadText;
+using plat_test::WaitForFile;
+
+class ProcessTest : public InstallationTest {};
+
+TEST_F(ProcessTest, ExitCodesReadBackAsSignedBytes) {
+  struct Case {
+    const char* code;
+    int expected;
+  } cases[] = {{"0", 0}, {"1", 1}, {"-1", -1}, {"-2", -2}, {"127", 127}, {"200", -56}};
+  for (const Case& c : cases) EXPECT_EQ(c.expected, RunChild({"exit", c.code})) << c.code;
+}
+
+TEST_F(ProcessTest, ChildKilledBySignalIsAFailureBelowEveryExitCode) {
+  int code = RunChild({"kill-self"});
+  EXPECT_EQ(plat::kExitKilledBase - SIGKILL, code);
+  EXPECT_LT(code, -128);
+}
+
+TEST_F(ProcessTest, ProgramThatCannotStartFailsAtOnce) {
+  plat::ProcessHandle p;
+  EXPECT_EQ(-1, plat::StartCommandLine("no_such_program.exe -pro", &p));
+  EXPECT_EQ(-1, plat::StartCommandLine("", &p));
+  EXPECT_EQ(-1, plat::StartProcess({}, &p));
+  EXPECT_EQ(-1, plat::StartProcess({"platform_child.exe"}, nullptr));
+  // A file that is there but cannot be run is not a started process either.
+  plat_test::WriteText(Path("notrunnable"), "#!/nonexistent/interpreter\n");
+  chmod(Path("notrunnable").c_str(), 0755);
+  EXPECT_EQ(-1, plat::StartCommandLine("notrunnable.exe", &p));
+}
+
+TEST_F(ProcessTest, ArgumentsPassWithoutAShell) {
+  std::string out = Path("args.txt");
+  plat::ProcessHandle p;
+  ASSERT_EQ(0, plat::StartCommandLine(
+                   "platform_child.exe args \"" + out +
+                       "\" $$ADDDEVICE$$.TXT \"two words\" `id` ;|& \"C:\\Program Files\\\\\" *",
+                   &p));
+  int code = -1;
+  ASSERT_EQ(0, plat::WaitProcess(&p, 10000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_EQ("$$ADDDEVICE$$.TXT\ntwo words\n`id`\n;|&\nC:\\Program Files\\\n*\n", ReadText(out));
+}
+
+TEST_F(ProcessTest, ProgramNamesResolveToTheProgramFolder) {
+  std::string expected = plat::ProgramFolder() + "platform_child";
+  EXPECT_EQ(expected, plat::ResolveProgram("platform_child.exe"));
+  EXPECT_EQ(expected, plat::ResolveProgram("platform_child.EXE"));
+  EXPECT_EQ(expected, plat::ResolveProgram("platform_child"));
+  EXPECT_EQ(expected, plat::ResolveProgram(".\\platform_child.exe"));
+  EXPECT_EQ(expected, plat::ResolveProgram("C:\\Program Files\\Quenmar\\platform_child.exe"));
+  EXPECT_EQ("", plat::ResolveProgram("no_such_program.exe"));
+  EXPECT_EQ("", plat::ResolveProgram(""));
+}
+
+TEST_F(ProcessTest, WaitWithALimitTimesOutAndWaitWithoutLimitEnds) {
+  plat::ProcessHandle* p = StartChild({"sleep", "400"});
+  int code = -1;
+  EXPECT_EQ(plat::kWaitTimeout, plat::WaitProcess(p, 20, &code));
+  EXPECT_TRUE(plat::ProcessRunning(p));
+  EXPECT_EQ(0, plat::WaitProcess(p, -1, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_FALSE(plat::ProcessRunning(p));
+  EXPECT_EQ(0, plat::WaitProcess(p, 0, &code));  // a second wait gives the same answer
+  plat::ProcessHandle none;
+  EXPECT_EQ(plat::kWaitFailed, plat::WaitProcess(&none, 0, &code));
+  EXPECT_EQ(plat::kWaitFailed, plat::WaitProcess(nullptr, 0, &code));
+}
+
+TEST_F(ProcessTest, ProcessesAreFoundByProgramName) {
+  plat::ProcessHandle* p = StartChild({"sleep", "5000"});
+  std::vector<int> found;
+  for (int i = 0; i < 200 && found.empty(); ++i) {  // until its exec has happened
+    found = plat::FindProcessesByName("PLATFORM_CHILD.exe");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(found.end(), std::find(found.begin(), found.end(), p->pid));
+  std::vector<int> self = plat::FindProcessesByName("platform_tests");
+  EXPECT_NE(self.end(), std::find(self.begin(), self.end(), plat::CurrentProcessId()));
+  kill(p->pid, SIGKILL);
+  plat::WaitProcess(p, -1, nullptr);
+  found = plat::FindProcessesByName("platform_child.exe");
+  EXPECT_EQ(found.end(), std::find(found.begin(), found.end(), p->pid));
+  EXPECT_TRUE(plat::FindProcessesByName("").empty());
+}
+
+}  // namespace
