@@ -22,17 +22,18 @@ extern "C" {
 enum { TRACE_LEVEL_ERROR = 0x40000, TRACE_LEVEL_TRACE = 0x80000 };
 
 // tracelog.so: OpenA, CloseA, TraceWriteA, DumpWriteA and the W forms with char16_t text.
-// The two dump values are the address of the bytes to dump and their number.
+// The two dump values are the address of the bytes to dump and their number (32-bit: a
+// caller passing a wider count is read by its low 32 bits, never beyond).
 typedef int (*TraceLogOpenAFn)(const char* name);
 typedef int (*TraceLogCloseAFn)(const char* name);
 typedef int (*TraceLogTraceWriteAFn)(const char* name, unsigned int flags, const char* text);
-typedef int (*TraceLogDumpWriteAFn)(const char* name, const void* data, size_t size,
+typedef int (*TraceLogDumpWriteAFn)(const char* name, const void* data, unsigned int size,
                                     const char* caption);
 typedef int (*TraceLogOpenWFn)(const char16_t* name);
 typedef int (*TraceLogCloseWFn)(const char16_t* name);
 typedef int (*TraceLogTraceWriteWFn)(const char16_t* name, unsigned int flags,
                                      const char16_t* text);
-typedef int (*TraceLogDumpWriteWFn)(const char16_t* name, const void* data, size_t size,
+typedef int (*TraceLogDumpWriteWFn)(const char16_t* name, const void* data, unsigned int size,
                                     const char16_t* caption);
 
 // traceout.so: DebugOpen, DebugClose, TraceWrite, DumpWrite over 8-bit text.
@@ -40,7 +41,7 @@ typedef int (*TraceOutDebugOpenFn)(const char* name);
 typedef int (*TraceOutDebugCloseFn)(const char* name);
 typedef int (*TraceOutTraceWriteFn)(const char* name, unsigned int flags, const char* format,
                                     va_list arguments);
-typedef int (*TraceOutDumpWriteFn)(const char* name, const void* data, size_t size,
+typedef int (*TraceOutDumpWriteFn)(const char* name, const void* data, unsigned int size,
                                    const char* format, va_list arguments);
 
 // traceoutw.so: the same four names over char16_t text.
@@ -48,7 +49,7 @@ typedef int (*TraceOutWDebugOpenFn)(const char16_t* name);
 typedef int (*TraceOutWDebugCloseFn)(const char16_t* name);
 typedef int (*TraceOutWTraceWriteFn)(const char16_t* name, unsigned int flags,
                                      const char16_t* format, va_list arguments);
-typedef int (*TraceOutWDumpWriteFn)(const char16_t* name, const void* data, size_t size,
+typedef int (*TraceOutWDumpWriteFn)(const char16_t* name, const void* data, unsigned int size,
                                     const char16_t* format, va_list arguments);
 
 #ifdef __cplusplus

@@ -27,7 +27,8 @@ TRACE_EXPORT int TraceWriteA(const char* name, unsigned int flags, const char* t
   });
 }
 
-TRACE_EXPORT int DumpWriteA(const char* name, const void* data, size_t size, const char* caption) {
+TRACE_EXPORT int DumpWriteA(const char* name, const void* data, unsigned int size,
+                            const char* caption) {
   return GuardExport([&] {
     return name != nullptr && data != nullptr && caption != nullptr &&
            TraceSink::Instance().WriteDump(ChannelKey(name), data, size, caption);
@@ -52,7 +53,7 @@ TRACE_EXPORT int TraceWriteW(const char16_t* name, unsigned int flags, const cha
   });
 }
 
-TRACE_EXPORT int DumpWriteW(const char16_t* name, const void* data, size_t size,
+TRACE_EXPORT int DumpWriteW(const char16_t* name, const void* data, unsigned int size,
                             const char16_t* caption) {
   return GuardExport([&] {
     if (name == nullptr || data == nullptr || caption == nullptr) return false;

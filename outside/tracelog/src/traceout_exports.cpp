@@ -33,8 +33,8 @@ TRACE_EXPORT int TraceWrite(const char* name, unsigned int flags, const char* fo
   });
 }
 
-TRACE_EXPORT int DumpWrite(const char* name, const void* data, size_t size, const char* format,
-                           va_list arguments) {
+TRACE_EXPORT int DumpWrite(const char* name, const void* data, unsigned int size,
+                           const char* format, va_list arguments) {
   return GuardExport([&] {
     if (name == nullptr || data == nullptr || format == nullptr) return false;
     const std::string channel = ChannelKey(name);

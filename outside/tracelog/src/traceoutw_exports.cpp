@@ -37,7 +37,7 @@ TRACE_EXPORT int TraceWrite(const char16_t* name, unsigned int flags, const char
   });
 }
 
-TRACE_EXPORT int DumpWrite(const char16_t* name, const void* data, size_t size,
+TRACE_EXPORT int DumpWrite(const char16_t* name, const void* data, unsigned int size,
                            const char16_t* format, va_list arguments) {
   return GuardExport([&] {
     if (name == nullptr || data == nullptr || format == nullptr) return false;
