@@ -194,6 +194,13 @@ static bool SetMode(const std::string& path, mode_t folder_mode, mode_t file_mod
 bool SetOpenAccess(const std::string& path) { return SetMode(path, 0777, 0666); }
 bool SetOwnerOnlyAccess(const std::string& path) { return SetMode(path, 0700, 0600); }
 
+bool CopyFileAccess(const std::string& source, const std::string& target) {
+  if (source.empty() || target.empty()) return false;
+  struct stat st;
+  if (stat(NativePath(source).c_str(), &st) != 0) return false;
+  return chmod(NativePath(target).c_str(), st.st_mode & 07777) == 0;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

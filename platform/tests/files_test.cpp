@@ -87,6 +87,10 @@ TEST_F(FilesTest, OpenAccessIgnoresTheUmask) {
   EXPECT_TRUE(plat::SetOwnerOnlyAccess(Path("shared.dat")));
   EXPECT_EQ(0600u, ModeOf(Path("shared.dat")));
   EXPECT_FALSE(plat::SetOpenAccess(Path("missing")));
+  EXPECT_TRUE(plat::CopyFileAccess(Path("shared"), Path("shared.dat")));
+  EXPECT_EQ(0777u, ModeOf(Path("shared.dat")));
+  EXPECT_FALSE(plat::CopyFileAccess(Path("missing"), Path("shared.dat")));
+  EXPECT_EQ(0777u, ModeOf(Path("shared.dat")));
   EXPECT_TRUE(plat::FolderExists(Path("shared")));
   EXPECT_FALSE(plat::FileExists(Path("shared")));
 }
