@@ -70,18 +70,18 @@ bool ReadQuoted(const std::string& line, size_t* pos, std::string* out) {
   return ok;
 }
 
-bool ParseValueData(const std::string& spec, HiveValue* v) {
-  if (spec.rfind("sz:", 0) == 0) {
+bool ParseValueData(const std::string& field, HiveValue* v) {
+  if (field.rfind("sz:", 0) == 0) {
     size_t pos = 3;
     std::string text;
-    if (!ReadQuoted(spec, &pos, &text) || pos != spec.size()) return false;
+    if (!ReadQuoted(field, &pos, &text) || pos != field.size()) return false;
     v->type = 1;
     v->data.assign(text.begin(), text.end());
     v->data.push_back(0);
     return true;
   }
-  if (spec.rfind("dword:", 0) == 0) {
-    std::string digits = spec.substr(6);
+  if (field.rfind("dword:", 0) == 0) {
+    std::string digits = field.substr(6);
     if (digits.size() != 8) return false;
     char* end = nullptr;
     unsigned long n = strtoul(digits.c_str(), &end, 16);
@@ -91,16 +91,16 @@ bool ParseValueData(const std::string& spec, HiveValue* v) {
     for (int i = 0; i < 4; ++i) v->data[i] = static_cast<uint8_t>((n >> (8 * i)) & 0xff);
     return true;
   }
-  if (spec.rfind("hex(", 0) == 0) {
-    size_t close = spec.find("):", 4);
+  if (field.rfind("hex(", 0) == 0) {
+    size_t close = field.find("):", 4);
     if (close == std::string::npos) return false;
     char* end = nullptr;
-    std::string type_text = spec.substr(4, close - 4);
+    std::string type_text = field.substr(4, close - 4);
     unsigned long type = strtoul(type_text.c_str(), &end, 10);
     if (type_text.empty() || *end != '\0') return false;
     v->type = static_cast<uint32_t>(type);
     v->data.clear();
-    std::string bytes = spec.substr(close + 2);
+    std::string bytes = field.substr(close + 2);
     for (size_t i = 0; i < bytes.size();) {
       if (i + 2 > bytes.size()) return false;
       int hi = HexDigit(bytes[i]), lo = HexDigit(bytes[i + 1]);
