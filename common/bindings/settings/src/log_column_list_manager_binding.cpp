@@ -1,0 +1,18 @@
+#include "settings_binding/log_column_list_manager_binding.h"
+
+const char* const LogColumnListManagerBinding::kExportNames[kSlotCount] = {
+    "LogColumnListManager_GetNumOfItem", "LogColumnListManager_GetItemInfo"};
+
+LogColumnListManagerBinding::LogColumnListManagerBinding(const char* library)
+    : module_(settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount)) {}
+
+LogColumnListManagerBinding::~LogColumnListManagerBinding() { settings_binding::FreeStoreLibrary(module_); }
+
+int LogColumnListManagerBinding::GetNumOfItem(int32_t* count) {
+  if (!module_) return -1;
+  return Slot<PFN_LogColumnListManager_GetNumOfItem>(0)(count);
+}
+int LogColumnListManagerBinding::GetItemInfo(int32_t item_id, int32_t* found, char* name, int32_t* flag) {
+  if (!module_) return -1;
+  return Slot<PFN_LogColumnListManager_GetItemInfo>(1)(item_id, found, name, flag);
+}

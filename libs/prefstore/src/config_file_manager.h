@@ -1,0 +1,33 @@
+// ConfigFileManager: owner of the main settings record "ovp.dat". Each object lives for one
+// exported call: it makes sure the file is sound, then reads or rewrites the whole record
+// under the record's lock (or under a lock the caller already holds).
+#pragma once
+#include <functional>
+
+#include "common/locks.h"
+#include "prefstore/config_file_record.h"
+
+namespace prefstore {
+
+class ConfigFileManager {
+ public:
+  // held: the record's lock as the caller holds it, or null.
+  explicit ConfigFileManager(LockHandle* held = nullptr);
+
+  // Runs op on the record read from the file; when op sets write_back, the record is written
+  // back whole. op's result, or -1 when the file cannot be read or written.
+  using Operation = std::function<int(ConfigFileRecord& record, bool& write_back)>;
+  int Access(const Operation& op);
+
+  int Read(ConfigFileRecord* out);
+  int Update(const std::function<void(ConfigFileRecord&)>& change);
+
+ private:
+  bool CallerHoldsLock() const { return held_ != nullptr && *held_ != nullptr; }
+  int EnsureSoundFile();
+  int AccessLocked(const Operation& op);
+  static int WriteDefaults();
+  LockHandle* held_;
+};
+
+}  // namespace prefstore

@@ -1,0 +1,18 @@
+// Defaults and format upgrades of the main settings record.
+#pragma once
+#include "prefstore/config_file_record.h"
+
+namespace prefstore {
+
+// The installation may supply the digest of its default administrator password as 32
+// hexadecimal digits in this value of the product key; without it the default is the
+// digest of the empty password.
+inline constexpr char kDefaultAdminDigestValue[] = "Default Admin Password Digest";
+
+ConfigFileRecord DefaultConfigRecord();
+// Brings a record of an older format to the current one; true when it changed.
+bool UpgradeConfigRecord(ConfigFileRecord* record);
+// The fields that versions before 1.30 left unset in a format-10 record.
+void ApplyVersion130Fixes(ConfigFileRecord* record, int minor);
+
+}  // namespace prefstore

@@ -1,0 +1,100 @@
+#include "maker_flag.h"
+
+#include <cstring>
+#include <string>
+
+namespace prefstore {
+namespace {
+
+// The maker's registered hardware-address prefixes.
+constexpr uint8_t kMakerPrefixes[3][3] = {{0x00, 0x80, 0x92}, {0x00, 0x0B, 0xA2}, {0x00, 0x26, 0x73}};
+constexpr char kMakerPrintServerOid1[] = "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.21.2.1";
+constexpr char kMakerPrintServerOid2[] = "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.52.2.1";
+constexpr char kVendorOid11[] = "1.3.6.1.4.1.11";
+constexpr char kVendorOid641[] = "1.3.6.1.4.1.641";
+
+constexpr int kKindOid = 1;
+constexpr int kKindMac = 2;
+constexpr int kKindNumber = 9;
+
+bool StartsWithMakerPrefix(const MakerAnswerEntry& e) {
+  for (const auto& prefix : kMakerPrefixes) {
+    if (std::memcmp(e.value, prefix, 3) == 0) return true;
+  }
+  return false;
+}
+
+std::string ValueText(const MakerAnswerEntry& e) {
+  return std::string(reinterpret_cast<const char*>(e.value), strnlen(reinterpret_cast<const char*>(e.value), sizeof e.value));
+}
+
+const MakerAnswerEntry* FirstOfKind(int kind, int count, const MakerAnswerEntry* entries) {
+  for (int i = 0; i < count; ++i) {
+    if (entries[i].kind == kind) return &entries[i];
+  }
+  return nullptr;
+}
+
+// The number 24 in the first number entry marks an answer that is not a device's.
+int NumberCheck(int count, const MakerAnswerEntry* entries) {
+  const MakerAnswerEntry* e = FirstOfKind(kKindNumber, count, entries);
+  return (e != nullptr && e->number == 24) ? -1 : 0;
+}
+
+}  // namespace
+
+int ClassifyMakerAnswer(int kind, int count, const MakerAnswerEntry* entries, uint8_t* flag) {
+  if (flag == nullptr || count < 3 || entries == nullptr) return -1;
+  *flag = 255;
+  switch (kind) {
+    case 0: {
+      if (const MakerAnswerEntry* mac = FirstOfKind(kKindMac, count, entries)) {
+        *flag = StartsWithMakerPrefix(*mac) ? 1 : 3;
+      }
+      return NumberCheck(count, entries);
+    }
+    case 1: {
+      if (const MakerAnswerEntry* mac = FirstOfKind(kKindMac, count, entries)) {
+        if (StartsWithMakerPrefix(*mac)) *flag = 1;
+      }
+      if (const MakerAnswerEntry* oid = FirstOfKind(kKindOid, count, entries)) {
+        const std::string text = ValueText(*oid);
+        if (text == kMakerPrintServerOid1 || text == kMakerPrintServerOid2) {
+          *flag = 2;
+        } else if (text.find(kVendorOid11) != std::string::npos) {
+          if (*flag != 1) *flag = 3;
+        } else if (text.find(kVendorOid641) != std::string::npos) {
+          *flag = 4;
+        } else if (*flag != 1) {
+          *flag = 0;
+        }
+      }
+      return NumberCheck(count, entries);
+    }
+    case 2: {
+      if (const MakerAnswerEntry* oid = FirstOfKind(kKindOid, count, entries)) {
+        *flag = ValueText(*oid).find(kVendorOid641) != std::string::npos ? 4 : 0;
+      }
+      return 0;
+    }
+    case 3:
+      *flag = 1;
+      return 0;
+    case 4: {
+      bool vendor_text = false, number_24 = false;
+      for (int i = 0; i < count; ++i) {
+        if (entries[i].kind == kKindOid && ValueText(entries[i]).find(kVendorOid11) != std::string::npos) {
+          vendor_text = true;
+        }
+        if (entries[i].kind == kKindNumber && entries[i].number == 24) number_24 = true;
+      }
+      if (!number_24) return -1;
+      *flag = vendor_text ? 3 : 0;
+      return 0;
+    }
+    default:
+      return -1;
+  }
+}
+
+}  // namespace prefstore

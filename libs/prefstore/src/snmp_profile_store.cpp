@@ -1,0 +1,245 @@
+#include "snmp_profile_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "common/locks.h"
+#include "common/message_manager.h"
+#include "md5.h"
+#include "platform/registry.h"
+#include "prefstore/prefstore_api.h"
+#include "profile_key.h"
+#include "secret_file.h"
+#include "store_folder.h"
+
+namespace prefstore {
+namespace {
+
+constexpr char kTemporaryName[] = "comdata.tmp";
+constexpr size_t kNameMax = 33;
+constexpr size_t kDefaultNameMax = 32;
+
+void CopyCut(char* field, size_t field_size, const char* text, size_t max_chars) {
+  std::memset(field, 0, field_size);
+  if (text != nullptr) std::memcpy(field, text, strnlen(text, max_chars));
+}
+
+std::string DefaultPassPhrase() {
+  std::string phrase;
+  if (plat::RegGetString(plat::Hive::LocalMachine, plat::kProductKey, kDefaultPassPhraseValue,
+                         &phrase) == plat::kRegOk &&
+      !phrase.empty()) {
+    return phrase.substr(0, 20);
+  }
+  return kDefaultPassPhrase;
+}
+
+bool ReadRecords(FILE* f, std::vector<SnmpProfileFileRecord>* records) {
+  records->clear();
+  SnmpProfileFileRecord record;
+  size_t n;
+  while ((n = std::fread(&record, 1, sizeof record, f)) == sizeof record) records->push_back(record);
+  return n == 0 && std::ferror(f) == 0;
+}
+
+}  // namespace
+
+bool DefaultProfileName(std::string* name) {
+  if (!plat::RegKeyExists(plat::Hive::LocalMachine, plat::kProductKey)) return false;
+  uint32_t language = 0;
+  std::string text;
+  if (plat::RegGetDword(plat::Hive::LocalMachine, plat::kProductKey, "Language ID", &language) ==
+      plat::kRegOk) {
+    text = Get_MessageText("MES000001000", int(language));
+  }
+  if (text.empty()) text = "default";
+  *name = text.substr(0, kDefaultNameMax);
+  return true;
+}
+
+SnmpProfile NormalizeProfileForStore(const SnmpProfile& given) {
+  SnmpProfile p;
+  std::memset(&p, 0, sizeof p);
+  CopyCut(p.name, sizeof p.name, given.name, kNameMax);
+  p.formatValue = kProfileFormatValue;
+  CopyCut(p.userName, sizeof p.userName, given.userName, kNameMax);
+  p.secretKind = given.secretKind;
+  p.authAlgorithm = given.authAlgorithm;
+  p.privacyValue = kProfilePrivacyValue;
+  CopyCut(p.contextName, sizeof p.contextName, given.contextName, kNameMax);
+
+  uint16_t auth_length = 0, privacy_length = 0;
+  if (given.secretKind != 0 && given.authAlgorithm == kAuthAlgorithm20) {
+    auth_length = privacy_length = 20;
+  } else if (given.secretKind == 0) {
+    auth_length = std::min<uint16_t>(given.authSecretLength, 20);
+    privacy_length = std::min<uint16_t>(given.privacySecretLength, 20);
+  } else if (given.authAlgorithm == kAuthAlgorithm16) {
+    auth_length = privacy_length = 16;
+  }
+  std::memcpy(p.authSecret, given.authSecret, auth_length);
+  p.authSecretLength = auth_length;
+  std::memcpy(p.privacySecret, given.privacySecret, privacy_length);
+  p.privacySecretLength = privacy_length;
+  return p;
+}
+
+bool EncryptProfile(const CipherKitBinding& cipher, const SnmpProfile& profile,
+                    SnmpProfileFileRecord* record) {
+  const std::string name(profile.name, strnlen(profile.name, sizeof profile.name));
+  uint8_t plain[256] = {};
+  const Md5Digest name_digest = Md5Text(name.c_str());
+  std::memcpy(plain, name_digest.data(), kPlainBlockDigestSize);
+  std::memcpy(plain + kPlainBlockFieldsOffset,
+              reinterpret_cast<const uint8_t*>(&profile) + kProfileFieldsOffset, kProfileFieldsSize);
+  const Md5Digest key = ProfileKey(name, ProfileKeyLabel());
+  SnmpProfileFileRecord out;
+  std::memset(&out, 0, sizeof out);
+  std::memcpy(out.name, name.data(), name.size());
+  if (cipher.EncryptAes128(plain, out.secretBlock, 16, key.data()) != 0) return false;
+  *record = out;
+  return true;
+}
+
+bool DecryptProfile(const CipherKitBinding& cipher, const SnmpProfileFileRecord& record,
+                    SnmpProfile* profile) {
+  const std::string name(record.name, strnlen(record.name, sizeof record.name));
+  const Md5Digest key = ProfileKey(name, ProfileKeyLabel());
+  uint8_t plain[256];
+  if (cipher.DecryptAes128(record.secretBlock, plain, 16, key.data()) != 0) return false;
+  const Md5Digest name_digest = Md5Text(name.c_str());
+  if (std::memcmp(plain, name_digest.data(), kPlainBlockDigestSize) != 0) return false;
+  SnmpProfile p;
+  std::memset(&p, 0, sizeof p);
+  std::memcpy(p.name, name.data(), std::min(name.size(), sizeof p.name - 1));
+  std::memcpy(reinterpret_cast<uint8_t*>(&p) + kProfileFieldsOffset,
+              plain + kPlainBlockFieldsOffset, kProfileFieldsSize);
+  *profile = p;
+  return true;
+}
+
+int SnmpProfileStore::CreateDefaultFileLocked() {
+  std::string name;
+  if (!DefaultProfileName(&name)) return -1;
+  const std::string phrase = DefaultPassPhrase();
+  SnmpProfile p;
+  std::memset(&p, 0, sizeof p);
+  CopyCut(p.name, sizeof p.name, name.c_str(), kNameMax);
+  p.formatValue = kProfileFormatValue;
+  CopyCut(p.userName, sizeof p.userName, "admin", kNameMax);
+  p.secretKind = 0;
+  p.authAlgorithm = kAuthAlgorithm16;
+  std::memcpy(p.authSecret, phrase.data(), phrase.size());
+  p.authSecretLength = uint16_t(phrase.size());
+  p.privacyValue = kProfilePrivacyValue;
+  std::memcpy(p.privacySecret, phrase.data(), phrase.size());
+  p.privacySecretLength = uint16_t(phrase.size());
+
+  CipherKitBinding cipher;
+  SnmpProfileFileRecord record;
+  if (!EncryptProfile(cipher, p, &record)) return -1;
+  FILE* f = OpenSecretFile(kSnmpProfileFileName, "wb");
+  if (f == nullptr) return -1;
+  const bool written = std::fwrite(&record, 1, sizeof record, f) == sizeof record;
+  if (std::fclose(f) != 0 || !written) return -1;
+  return 0;
+}
+
+int SnmpProfileStore::EnsureFile() {
+  if (UserFileExists(kSnmpProfileFileName)) return 0;
+  int result;
+  {
+    GlobalLockGuard lock(kSnmpProfileFileLock);
+    if (!lock.held()) return -1;
+    // Another process may have made it while this one waited.
+    result = UserFileExists(kSnmpProfileFileName) ? 1 : CreateDefaultFileLocked();
+  }
+  if (result == 0) SetSnmpCurrentProfile(0);
+  return result < 0 ? -1 : 0;
+}
+
+int SnmpProfileStore::ReadAll(std::vector<SnmpProfileFileRecord>* records) {
+  if (EnsureFile() != 0) return -1;
+  GlobalLockGuard lock(kSnmpProfileFileLock);
+  if (!lock.held()) return -1;
+  FILE* f = OpenSecretFile(kSnmpProfileFileName, "rb");
+  if (f == nullptr) return -1;
+  const bool ok = ReadRecords(f, records);
+  std::fclose(f);
+  return ok ? 0 : -1;
+}
+
+int SnmpProfileStore::Count(int16_t* count) {
+  std::vector<SnmpProfileFileRecord> records;
+  if (ReadAll(&records) != 0) return -1;
+  *count = int16_t(std::min<size_t>(records.size(), INT16_MAX));
+  return 0;
+}
+
+int SnmpProfileStore::WriteAll(const std::vector<SnmpProfileFileRecord>& records) {
+  GlobalLockGuard lock(kSnmpProfileFileLock);
+  if (!lock.held()) return -1;
+  FILE* f = OpenSecretFile(kTemporaryName, "wb");
+  if (f == nullptr) return -1;
+  bool ok = true;
+  for (const SnmpProfileFileRecord& record : records) {
+    ok = ok && std::fwrite(&record, 1, sizeof record, f) == sizeof record;
+  }
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || ReplaceUserFile(kTemporaryName, kSnmpProfileFileName) != 0) {
+    RemoveUserFile(kTemporaryName);
+    return -1;
+  }
+  return 0;
+}
+
+int SnmpProfileStore::KeepDefaultName() {
+  int result;
+  bool created = false;
+  {
+    GlobalLockGuard lock(kSnmpProfileFileLock);
+    if (!lock.held()) return -1;
+    if (!UserFileExists(kSnmpProfileFileName)) {
+      result = CreateDefaultFileLocked();
+      created = result == 0;
+    } else {
+      result = [&]() -> int {
+        SnmpProfileFileRecord record;
+        FILE* f = OpenSecretFile(kSnmpProfileFileName, "rb");
+        const bool whole = f != nullptr && std::fread(&record, 1, sizeof record, f) == sizeof record;
+        if (f != nullptr) std::fclose(f);
+        if (!whole) {
+          CreateDefaultFileLocked();
+          return -1;
+        }
+        std::string name;
+        if (!DefaultProfileName(&name)) return -1;
+        if (name == std::string(record.name, strnlen(record.name, sizeof record.name))) return 0;
+
+        CipherKitBinding cipher;
+        SnmpProfile profile;
+        if (!DecryptProfile(cipher, record, &profile)) return -1;
+        CopyCut(profile.name, sizeof profile.name, name.c_str(), kNameMax);
+        SnmpProfileFileRecord renamed;
+        if (!EncryptProfile(cipher, profile, &renamed)) return -1;
+
+        if (CopySecretFile(kSnmpProfileFileName, kSnmpProfileBackupName) != 0) return -1;
+        FILE* out = OpenSecretFile(kSnmpProfileFileName, "r+b");
+        bool written = out != nullptr && std::fwrite(&renamed, 1, sizeof renamed, out) == sizeof renamed;
+        if (out != nullptr && std::fclose(out) != 0) written = false;
+        if (written) {
+          RemoveUserFile(kSnmpProfileBackupName);
+          return 0;
+        }
+        RemoveUserFile(kSnmpProfileFileName);
+        ReplaceUserFile(kSnmpProfileBackupName, kSnmpProfileFileName);
+        return -1;
+      }();
+    }
+  }
+  if (created) SetSnmpCurrentProfile(0);
+  return result;
+}
+
+}  // namespace prefstore
