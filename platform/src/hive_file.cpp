@@ -142,9 +142,12 @@ bool ParseHive(const std::string& text, HiveData* out) {
   out->keys[""] = HiveKey{};
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) return false;
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line != kHeader) return false;
   HiveKey* current = &out->keys[""];
   while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // edited on another system
     if (line.empty()) continue;
     if (line.front() == '[') {
       if (line.back() != ']') return false;

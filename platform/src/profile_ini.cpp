@@ -27,6 +27,8 @@ struct IniText {
 };
 
 std::string Trim(const std::string& s) {
+  // A byte-order mark in front of the first line is no part of it.
+  if (s.rfind("\xEF\xBB\xBF", 0) == 0) return Trim(s.substr(3));
   size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(" \t");

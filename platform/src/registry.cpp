@@ -106,7 +106,7 @@ long ModifyHive(Hive which, const std::function<long(HiveData&, bool*)>& change)
   std::string path = HivePath(which);
   size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 &&
-      !detail::EnsureFolder(path.substr(0, slash), which == Hive::LocalMachine ? 0777 : 0700)) {
+      !detail::EnsureFolder(path.substr(0, slash), 0777)) {  // shared by both hives
     return kRegAccessDenied;
   }
   int lock = detail::OpenLockFile(path + ".lock");

@@ -116,6 +116,13 @@ TEST_F(ProfileIniTest, WritesKeepEverythingElse) {
   EXPECT_EQ("v", plat::GetProfileString("Brand New", "k", "", file_));
 }
 
+TEST_F(ProfileIniTest, ByteOrderMarkDoesNotHideTheFirstSection) {
+  WriteText(file_, "\xEF\xBB\xBF[Settings]\nLogVersion=5\n");
+  EXPECT_EQ(5, plat::GetProfileInt("Settings", "LogVersion", 0, file_));
+  ASSERT_TRUE(plat::WriteProfileString("Settings", "LogVersion", "6", file_));
+  EXPECT_EQ("\xEF\xBB\xBF[Settings]\nLogVersion=6\n", ReadText(file_));
+}
+
 TEST_F(ProfileIniTest, FirstWriteCreatesTheFileAndBadInputChangesNothing) {
   std::string fresh = Path("tally/server.ini");
   EXPECT_FALSE(plat::WriteProfileString("Server", "Port", "9100", fresh));  // missing folder

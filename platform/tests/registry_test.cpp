@@ -136,6 +136,15 @@ TEST_F(RegistryTest, BadInputChangesNothing) {
   EXPECT_EQ(kRegNotFound, RegGetString(kLM, kKey, "Install Dir", &s));
 }
 
+TEST_F(RegistryTest, HandEditedHiveWithWindowsLineEndsIsRead) {
+  plat_test::WriteText(ProgramFolder() + "registry/machine.hive",
+                       "PELORIN-HIVE 1\r\n\r\n[Software\\Quenmar]\r\n\"Timeout\"=dword:0000001e\r\n");
+  uint32_t d = 0;
+  EXPECT_EQ(kRegOk, RegGetDword(kLM, "Software\\Quenmar", "Timeout", &d));
+  EXPECT_EQ(30u, d);
+  EXPECT_TRUE(RegKeyExists(kLM, "Software"));
+}
+
 TEST_F(RegistryTest, EnvironmentPointsAtATestHive) {
   std::string test_hive = Path("elsewhere/test.hive");
   setenv("PELORIN_HKCU_HIVE", test_hive.c_str(), 1);
