@@ -274,11 +274,11 @@ size_t GetProfileString(const char* section, const char* key, const char* def, c
 int GetProfileInt(const std::string& section, const std::string& key, int def,
                   const std::string& file) {
   std::string value;
-  if (!LookUp(file, section, key, &value)) return def;
+  if (!LookUp(file, section, key, &value) || value.empty()) return def;
   size_t i = 0;
   bool negative = false;
   if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
-  if (i >= value.size() || value[i] < '0' || value[i] > '9') return def;
+  if (i >= value.size() || value[i] < '0' || value[i] > '9') return 0;  // Windows reads text as 0
   long long n = 0;
   for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
     n = n * 10 + (value[i] - '0');

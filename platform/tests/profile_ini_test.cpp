@@ -59,7 +59,7 @@ TEST_F(ProfileIniTest, ReadsIntegers) {
   struct Case {
     const char* key;
     int expected;
-  } cases[] = {{"LogVersion", 3}, {"Number", 12}, {"Negative", -7}, {"Text", 55}, {"Empty", 55}, {"Missing", 55}};
+  } cases[] = {{"LogVersion", 3}, {"Number", 12}, {"Negative", -7}, {"Text", 0}, {"Empty", 55}, {"Missing", 55}};
   for (const Case& c : cases) EXPECT_EQ(c.expected, plat::GetProfileInt("Settings", c.key, 55, file_)) << c.key;
 }
 

@@ -13,7 +13,8 @@ std::string GetProfileString(const std::string& section, const std::string& key,
 // GetPrivateProfileString form: copies at most size-1 characters; returns the count copied.
 size_t GetProfileString(const char* section, const char* key, const char* def,
                         char* out, size_t size, const char* file);
-// Leading decimal digits with optional sign ("12abc" is 12); def when missing or no digits.
+// Leading decimal digits with optional sign ("12abc" is 12); def when missing or empty;
+// a value that starts with no digit reads as 0, as on Windows.
 int GetProfileInt(const std::string& section, const std::string& key, int def,
                   const std::string& file);
 // Writes (creating file and section as needed). A null value deletes the key; a null key
