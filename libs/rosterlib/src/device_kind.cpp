@@ -1,0 +1,58 @@
+// The device kind from a full or all-position poll: the sysObjectID (position 15) decides,
+// with the MAC prefix and the maker-specific positions 60 and 64 as provisional evidence.
+#include <cstring>
+#include <string>
+
+#include "record_decode.h"
+
+namespace {
+
+// The maker's MAC prefixes: a configuration value of this build.
+constexpr uint8_t kMakerMacPrefixes[3][3] = {
+    {0x00, 0x26, 0x73},
+    {0x00, 0x00, 0x74},
+    {0x58, 0x38, 0x79},
+};
+
+constexpr const char* kPrintServerObjectIds[] = {
+    "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.21.2.1",
+    "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.52.2.1",
+};
+constexpr char kVendor11Prefix[] = "1.3.6.1.4.1.11";
+constexpr char kVendor641Prefix[] = "1.3.6.1.4.1.641";
+
+constexpr int kPosMacThird = 1;
+constexpr int kPosObjectId = 15;
+constexpr int kPosMakerA = 60;
+constexpr int kPosMakerB = 64;
+
+}  // namespace
+
+bool IsMakerMacPrefix(const uint8_t* mac) {
+  for (const auto& prefix : kMakerMacPrefixes) {
+    if (std::memcmp(mac, prefix, 3) == 0) return true;
+  }
+  return false;
+}
+
+uint8_t DetectDeviceKind(const PollView& poll, uint8_t kind) {
+  if (poll.Error(kPosObjectId) != 0) return kKindOtherVendor;
+  if (poll.Length(kPosObjectId) == 0) return kind;
+  std::string object_id = poll.Text(kPosObjectId);
+  uint8_t provisional = kKindOtherVendor;
+  if (poll.Answered(kPosMacThird)) {
+    std::string_view mac = poll.Value(kPosMacThird);
+    bool maker_mac = mac.size() >= 3 && IsMakerMacPrefix(reinterpret_cast<const uint8_t*>(mac.data()));
+    if (maker_mac || poll.Answered(kPosMakerB) || poll.Answered(kPosMakerA)) {
+      provisional = kKindMaker;
+    }
+  }
+  for (const char* print_server : kPrintServerObjectIds) {
+    if (object_id == print_server) return kKindMakerPrintServer;
+  }
+  if (object_id.find(kVendor11Prefix) != std::string::npos) {
+    return provisional == kKindMaker ? kKindMaker : kKindVendor11;
+  }
+  if (object_id.find(kVendor641Prefix) != std::string::npos) return kKindVendor641;
+  return provisional;
+}

@@ -1,0 +1,137 @@
+#include "list_reader.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "list_files.h"
+
+namespace {
+
+std::vector<uint32_t> ReadIndexEntries(bool* exists) {
+  std::vector<uint32_t> entries;
+  std::string path = UserFilePath(kIndexFile);
+  struct stat info;
+  *exists = stat(path.c_str(), &info) == 0;
+  if (!*exists || info.st_size < 4) return entries;
+  FILE* in = OpenListFile(kIndexFile, "rb");
+  if (in == nullptr) {
+    *exists = false;
+    return entries;
+  }
+  entries.resize(static_cast<size_t>(info.st_size) / 4);
+  size_t got = fread(entries.data(), 4, entries.size(), in);
+  if (got != entries.size()) {
+    // Read entry by entry as far as the file goes.
+    rewind(in);
+    entries.clear();
+    uint32_t entry;
+    while (fread(&entry, 4, 1, in) == 1) entries.push_back(entry);
+  }
+  fclose(in);
+  return entries;
+}
+
+}  // namespace
+
+int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& visit) {
+  BringListFileIntoUserFolder();
+  FILE* list = OpenListFile(kCommittedListFile, "rb");
+  if (list == nullptr) return -1;
+  bool has_index = false;
+  std::vector<uint32_t> index = ReadIndexEntries(&has_index);
+  DeviceRecord record;
+  if (!has_index) {
+    while (ReadRecord(list, &record) && visit(record)) {
+    }
+  } else {
+    for (uint32_t position : index) {
+      if (fseeko(list, static_cast<off_t>(position) * sizeof record, SEEK_SET) != 0) break;
+      if (!ReadRecord(list, &record)) break;
+      if (!visit(record)) break;
+    }
+  }
+  fclose(list);
+  return 0;
+}
+
+int32_t CountCommittedRecords() {
+  struct stat info;
+  if (stat(UserFilePath(kCommittedListFile).c_str(), &info) != 0) return 0;
+  return static_cast<int32_t>(static_cast<uint64_t>(info.st_size) / sizeof(DeviceRecord));
+}
+
+bool RecordMatchesKey(const DeviceRecord& record, const char* key) {
+  if (key == nullptr) return false;
+  char record_key[kDeviceKeyLength + 1];
+  char serial[sizeof record.serialNumber + 1];
+  CopySlotText(record.serialNumber, serial);
+  BuildDeviceKey(serial, record.macAddress, record_key);
+  return strncmp(record_key, key, kDeviceKeyLength) == 0 && strnlen(key, kDeviceKeyLength) ==
+                                                                kDeviceKeyLength;
+}
+
+int FindRecordByKey(const char* file_name, const char* key, DeviceRecord* out) {
+  if (key == nullptr) return -1;
+  if (std::strcmp(file_name, kCommittedListFile) == 0) BringListFileIntoUserFolder();
+  FILE* in = OpenListFile(file_name, "rb");
+  if (in == nullptr) return -1;
+  DeviceRecord record;
+  int result = -1;
+  while (ReadRecord(in, &record)) {
+    if (RecordMatchesKey(record, key)) {
+      *out = record;
+      result = 0;
+      break;
+    }
+  }
+  fclose(in);
+  return result;
+}
+
+int FindWorkingRecordByNumber(int32_t record_number, DeviceRecord* out) {
+  FILE* in = OpenListFile(kWorkingListFile, "rb");
+  if (in == nullptr) return -1;
+  DeviceRecord record;
+  int result = -1;
+  while (ReadRecord(in, &record)) {
+    if (record.recordNumber == static_cast<uint32_t>(record_number)) {
+      *out = record;
+      result = 0;
+      break;
+    }
+  }
+  fclose(in);
+  return result;
+}
+
+int FindCommittedRecordByAddress(const char* ip_text, DeviceRecord* out) {
+  std::string wanted = MakeIPv4Digits(ip_text, true);
+  BringListFileIntoUserFolder();
+  FILE* in = OpenListFile(kCommittedListFile, "rb");
+  if (in == nullptr) return -1;
+  DeviceRecord record;
+  int result = -1;
+  while (ReadRecord(in, &record)) {
+    char ip[sizeof record.ipAddress + 1];
+    CopySlotText(record.ipAddress, ip);
+    if (MakeIPv4Digits(ip, false) == wanted) {
+      *out = record;
+      result = 0;
+      break;
+    }
+  }
+  fclose(in);
+  return result;
+}
+
+void RecordDeviceId(const DeviceRecord& record, char out[kDeviceIdLength + 1]) {
+  char serial[sizeof record.serialNumber + 1];
+  char ip[sizeof record.ipAddress + 1];
+  CopySlotText(record.serialNumber, serial);
+  CopySlotText(record.ipAddress, ip);
+  BuildDeviceId(serial, record.macAddress, ip, kDeviceIdLength + 1, out);
+}

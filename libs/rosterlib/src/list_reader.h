@@ -1,0 +1,43 @@
+// Reading the device list: the committed list in index order, and lookups by key, by
+// record number and by IPv4 address.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "common/device_record.h"
+
+// Calls visit for each record of "list.dat" in index order (file order without
+// "index.dat") until it returns false. The caller holds the reader lock. -1 when
+// "list.dat" cannot be opened (a "list.dat" of the installation folder is moved in first).
+int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& visit);
+
+// Whole records of "list.dat", 0 when there is none.
+int32_t CountCommittedRecords();
+
+// True when the record's serial part and MAC digits equal the first 27 characters of key.
+bool RecordMatchesKey(const DeviceRecord& record, const char* key);
+
+// The first record of the file (in file order) matching the key. 0, or -1 when not found
+// or the file cannot be opened. No lock is taken here.
+int FindRecordByKey(const char* file_name, const char* key, DeviceRecord* out);
+
+// The record of "tmp.dat" with that record number (read without lock). 0 or -1.
+int FindWorkingRecordByNumber(int32_t record_number, DeviceRecord* out);
+
+// The first record of "list.dat" whose address equals the text (12-digit comparison).
+int FindCommittedRecordByAddress(const char* ip_text, DeviceRecord* out);
+
+// A terminated copy of a fixed text slot (slots are normally terminated, but a record
+// written by another program need not be).
+template <size_t N>
+void CopySlotText(const char (&slot)[N], char* out) {
+  size_t n = 0;
+  while (n < N && slot[n] != '\0') ++n;
+  if (n == N) n = N - 1;
+  for (size_t i = 0; i < n; ++i) out[i] = slot[i];
+  out[n] = '\0';
+}
+
+// The record's DeviceId (built from its own serial number, MAC and address).
+void RecordDeviceId(const DeviceRecord& record, char out[kDeviceIdLength + 1]);

@@ -1,0 +1,25 @@
+// State shared by every process that has the library loaded: how many have it, and when
+// the working list and the committed list last changed. Zero when the first process loads.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct ListShareState {
+  uint32_t attachCount;   // processes that have the library loaded
+  uint64_t changeTime;    // FILETIME (UTC) of the last change of "tmp.dat"; 0 = none valid
+  uint64_t commitTime;    // FILETIME of the last commit of "list.dat"
+};
+#pragma pack(pop)
+static_assert(sizeof(ListShareState) == 20);
+
+// The shared block (a process-local stand-in when the shared section cannot be had).
+ListShareState& SharedListState();
+
+// Called when the library is loaded into a process and when it is unloaded. The last
+// process to unload removes the working list, unless another process holds the list lock.
+void AttachListShareState();
+void DetachListShareState();
+
+// Sets the change time of the working list to now (every writer of "tmp.dat" does).
+void MarkWorkingListChanged();

@@ -1,0 +1,123 @@
+#include <cstdio>
+#include <cstring>
+
+#include "common/ip_text.h"
+#include "jobledger_link.h"
+#include "list_files.h"
+#include "list_lock.h"
+#include "list_reader.h"
+#include "list_share_state.h"
+#include "record_writes.h"
+
+namespace {
+
+void CopyLimited(char* slot, size_t slot_size, const char* text, size_t limit) {
+  std::memset(slot, 0, slot_size);
+  size_t n = strnlen(text, limit);
+  std::memcpy(slot, text, n);
+}
+
+bool IsZeroMac(const uint8_t* mac) {
+  static const uint8_t kZero[6] = {};
+  return std::memcmp(mac, kZero, 6) == 0;
+}
+
+struct AddressChange {
+  bool changed = false;
+  char device_id[kDeviceIdLength + 1] = {};
+  DeviceRecord record;
+};
+
+// Refreshes the record of a known MAC with the caller's addresses.
+void RefreshKnownDevice(DeviceRecord* record, uint8_t kind, const uint8_t* mac,
+                        const char* ip_text, const char* ipx_text, uint32_t reference_address,
+                        uint8_t use_local_address, uint16_t access_kind,
+                        AddressChange* change) {
+  if (ip_text != nullptr && strncmp(ip_text, record->ipAddress, sizeof record->ipAddress) != 0) {
+    change->changed = true;
+    char serial[sizeof record->serialNumber + 1];
+    CopySlotText(record->serialNumber, serial);
+    BuildDeviceId(serial, mac, ip_text, sizeof change->device_id, change->device_id);
+  }
+  if (kind == kKindMaker) record->deviceKind = kKindMaker;
+  record->referenceAddress = reference_address;
+  record->useLocalAddress = use_local_address;
+  std::memcpy(record->macAddress, mac, 6);
+  if (ip_text != nullptr) {
+    CopyLimited(record->ipAddress, sizeof record->ipAddress, ip_text, 15);
+    record->readAccess = access_kind;
+  }
+  if (ipx_text != nullptr) CopyLimited(record->ipxAddress, sizeof record->ipxAddress, ipx_text, 21);
+}
+
+DeviceRecord NewDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
+                             const char* ipx_text, uint32_t reference_address,
+                             uint8_t use_local_address, uint16_t access_kind,
+                             uint32_t last_number, bool file_had_records) {
+  DeviceRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.recordNumber = file_had_records ? last_number + 1 : 1;
+  record.present = 1;
+  record.deviceKind = kind;
+  record.referenceAddress = reference_address;
+  record.useLocalAddress = use_local_address;
+  std::memcpy(record.macAddress, mac, 6);
+  uint8_t parsed[4];
+  if (ip_text != nullptr && Parse_IPv4(ip_text, parsed) == 0) {
+    CopyLimited(record.ipAddress, sizeof record.ipAddress, ip_text, 15);
+    record.readAccess = access_kind;
+  } else {
+    record.readAccess = (file_had_records && access_kind != 0xFFFF) ? access_kind : 0;
+  }
+  if (ipx_text != nullptr) CopyLimited(record.ipxAddress, sizeof record.ipxAddress, ipx_text, 21);
+  return record;
+}
+
+}  // namespace
+
+int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
+                    const char* ipx_text, uint32_t reference_address,
+                    uint8_t use_local_address, uint16_t access_kind) {
+  if (mac == nullptr || IsZeroMac(mac)) return 1;
+  AddressChange change;
+  int result;
+  {
+    ListWriterLock lock;
+    if (!lock.held()) return -1;
+    FILE* file = OpenListFile(kWorkingListFile, "r+b");
+    if (file == nullptr) return -6;
+    DeviceRecord record;
+    uint32_t last_number = 0;
+    bool had_records = false;
+    bool refreshed = false;
+    while (ReadRecord(file, &record)) {
+      had_records = true;
+      last_number = record.recordNumber;
+      if (std::memcmp(record.macAddress, mac, 6) != 0) continue;
+      RefreshKnownDevice(&record, kind, mac, ip_text, ipx_text, reference_address,
+                         use_local_address, access_kind, &change);
+      RewriteLastReadRecord(file, record);
+      MarkWorkingListChanged();
+      change.record = record;
+      refreshed = true;
+      break;
+    }
+    if (refreshed) {
+      result = 1;
+    } else if (fseek(file, 0, SEEK_END) != 0) {
+      result = -5;
+    } else {
+      DeviceRecord added = NewDeviceRecord(kind, mac, ip_text, ipx_text, reference_address,
+                                           use_local_address, access_kind, last_number,
+                                           had_records);
+      result = (WriteRecord(file, added) && fflush(file) == 0) ? 0 : -4;
+      if (result == 0) MarkWorkingListChanged();
+    }
+    fclose(file);
+  }
+  // Told after the list lock is given back: the print log manager takes its own locks.
+  if (change.changed) {
+    NotifyLogDeviceChange(change.record, change.device_id, ip_text, ipx_text);
+  }
+  return result;
+}
