@@ -1,0 +1,28 @@
+// The device list store's SnmpValueSet as the catalog reads it: the answers of one device
+// poll, one array element per position. The catalog only reads the values of positions 0
+// to 4, which its shortcut requests take as the device's identity texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SnmpValueSet {
+  int32_t count;
+  int32_t bufferSize;
+  int32_t* lengths;
+  uint8_t* errors;
+  uint8_t* kinds;
+  int32_t* itemIds;
+  char** values;
+};
+static_assert(sizeof(SnmpValueSet) == 8 + 5 * sizeof(void*), "two int32 and five pointers");
+
+namespace catalog {
+
+// Value i as text: at most its length (and at most 255) bytes, cut at a terminator; empty
+// when the set has no such position.
+std::string ValueText(const SnmpValueSet* set, int index);
+// Length i (0 when the set has no such position).
+int32_t ValueLength(const SnmpValueSet* set, int index);
+
+}  // namespace catalog
