@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "common/locks.h"
+#include "common_test_support.h"
+
+namespace {
+
+using common_test::InstallationTest;
+
+class LocksTest : public InstallationTest {};
+
+TEST_F(LocksTest, CreateReportsBusyWhileHeld) {
+  LockHandle held = nullptr;
+  bool existed = true;
+  ASSERT_EQ(Create_GlobalMutex(&held, "UnitLock", &existed), 0);
+  ASSERT_NE(held, nullptr);
+  EXPECT_FALSE(existed);
+
+  LockHandle second = reinterpret_cast<LockHandle>(0x1);
+  EXPECT_EQ(Create_GlobalMutex(&second, "UnitLock", &existed), 0);
+  EXPECT_TRUE(existed);
+  EXPECT_EQ(second, nullptr);  // the busy attempt keeps no handle
+
+  EXPECT_EQ(Release_GlobalMutex(&held), 0);
+  EXPECT_EQ(held, nullptr);
+  ASSERT_EQ(Create_GlobalMutex(&second, "UnitLock", &existed), 0);
+  EXPECT_FALSE(existed);  // free again once the only handle is closed
+  EXPECT_EQ(Release_MutexClose(&second), 0);
+  EXPECT_EQ(Close_MutexHandle(&second), -1);
+}
+
+TEST_F(LocksTest, WaitReturnsAtOnceWithoutAnOwner) {
+  // Nobody holds the lock.
+  LockHandle reader = Wait_GlobalMutex("ReaderLock");
+  ASSERT_NE(reader, nullptr);
+  Release_GlobalMutex(&reader);
+
+  // The holder took it with Create_GlobalMutex (not owned): waiting does not block.
+  LockHandle holder = nullptr;
+  bool existed = false;
+  ASSERT_EQ(Create_GlobalMutex(&holder, "ReaderLock", &existed), 0);
+  reader = Wait_GlobalMutex("ReaderLock");
+  ASSERT_NE(reader, nullptr);
+  Release_GlobalMutex(&reader);
+  Release_GlobalMutex(&holder);
+}
+
+TEST_F(LocksTest, ReaderWaitsForAnOwningWriterAndWritersWaitForTheReader) {
+  const std::string dir = install_->folder();
+  plat::ProcessHandle writer;
+  ASSERT_TRUE(common_test::StartPeer({"hold", "ListLock", dir}, &writer));
+  ASSERT_TRUE(common_test::WaitForFile(dir + "held"));
+
+  std::atomic<bool> read_started{false};
+  LockHandle reader = nullptr;
+  std::thread reading([&] {
+    reader = Wait_GlobalMutex("ListLock");
+    read_started = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_FALSE(read_started);  // the writer owns the lock
+  common_test::WriteFile(dir + "release", "1");
+  reading.join();
+  ASSERT_NE(reader, nullptr);
+  int exit_code = -1;
+  ASSERT_EQ(plat::WaitProcess(&writer, 20000, &exit_code), 0);
+  EXPECT_EQ(exit_code, 0);
+
+  // While the reader keeps its handle, a writer waits.
+  std::atomic<bool> written{false};
+  std::thread writing([&] {
+    LockHandle w = Lock_GlobalMutex("ListLock");
+    written = true;
+    Release_GlobalMutex(&w);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_FALSE(written);
+  Release_GlobalMutex(&reader);
+  writing.join();
+  EXPECT_TRUE(written);
+}
+
+// Two processes and a thread of this one run exclusive sections on one name: the log of
+// enter/leave lines never shows two sections at once.
+TEST_F(LocksTest, ExclusiveSectionsOfTwoProcessesNeverOverlap) {
+  const std::string dir = install_->folder();
+  plat::ProcessHandle first, second;
+  ASSERT_TRUE(common_test::StartPeer({"section", "DataFileLock", dir, "8"}, &first));
+  ASSERT_TRUE(common_test::StartPeer({"section", "DataFileLock", dir, "8"}, &second));
+  int code1 = -1, code2 = -1;
+  ASSERT_EQ(plat::WaitProcess(&first, 60000, &code1), 0);
+  ASSERT_EQ(plat::WaitProcess(&second, 60000, &code2), 0);
+  EXPECT_EQ(code1, 0);
+  EXPECT_EQ(code2, 0);
+
+  std::istringstream log(common_test::ReadFile(dir + "log"));
+  std::string word, pid, inside;
+  int sections = 0;
+  while (log >> word >> pid) {
+    if (word == "enter") {
+      EXPECT_TRUE(inside.empty()) << "two sections at once";
+      inside = pid;
+      ++sections;
+    } else {
+      EXPECT_EQ(inside, pid);
+      inside.clear();
+    }
+  }
+  EXPECT_EQ(sections, 16);
+}
+
+TEST_F(LocksTest, ThreadsOfOneProcessExcludeEachOther) {
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10; ++i) {
+        GlobalLockGuard guard("ThreadLock");
+        ASSERT_TRUE(guard.held());
+        if (inside.fetch_add(1) != 0) ++overlaps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        inside.fetch_sub(1);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST(Locks, OverlongNamesAreRefused) {
+  std::string name(300, 'n');
+  EXPECT_EQ(Lock_GlobalMutex(name.c_str()), nullptr);
+  LockHandle h = nullptr;
+  bool existed = false;
+  EXPECT_EQ(Create_GlobalMutex(&h, name.c_str(), &existed), -1);
+  EXPECT_EQ(Lock_GlobalMutex(nullptr), nullptr);
+}
+
+}  // namespace

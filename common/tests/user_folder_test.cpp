@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "common/user_folder.h"
+#include "common_test_support.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+
+namespace {
+
+using common_test::Exists;
+using common_test::ReadFile;
+
+class UserFolderTest : public common_test::InstallationTest {
+ protected:
+  void SetInstallDir(const std::string& value) {
+    ASSERT_EQ(plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, kInstallDirValue, value),
+              plat::kRegOk);
+    Clear_InstallDirCache();
+  }
+  // The installation folder without its trailing '/'.
+  std::string Folder() const {
+    std::string f = install_->folder();
+    f.pop_back();
+    return f;
+  }
+  static mode_t Mode(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+  }
+};
+
+TEST_F(UserFolderTest, InstallDirGivesCatalogAndUserPaths) {
+  SetInstallDir(Folder());
+  char path[kInstallPathSize];
+  EXPECT_EQ(std::string(Get_InstallPath("string.csv", path)), Folder() + "/string.csv");
+  UserFolder folder;
+  EXPECT_EQ(std::string(folder.GetPath()), Folder() + "/user/");
+  EXPECT_TRUE(folder.IsReady());
+  EXPECT_EQ(std::string(UserFolder::ProcessPath()), folder.GetPath());
+  EXPECT_EQ(Mode(Folder() + "/user"), 0777u);
+
+  char value[kInstallPathSize];
+  uint32_t size = sizeof value;
+  EXPECT_EQ(Read_InstallDir(value, &size), 0);
+  EXPECT_EQ(std::string(value), Folder());
+  EXPECT_EQ(size, Folder().size() + 1);
+  size = 4;
+  EXPECT_EQ(Read_InstallDir(value, &size), -1);  // does not fit
+  size = sizeof value;
+  EXPECT_EQ(Read_WebInstallDir(value, &size), -1);
+}
+
+TEST_F(UserFolderTest, BackslashValuesAreNativePaths) {
+  std::string windows_form = Folder();
+  for (char& c : windows_form)
+    if (c == '/') c = '\\';
+  SetInstallDir(windows_form);
+  char path[kInstallPathSize];
+  EXPECT_EQ(std::string(Get_InstallPath("dev\\model.dat", path)), Folder() + "/dev/model.dat");
+}
+
+TEST_F(UserFolderTest, MissingKeyMeansTheCurrentFolder) {
+  plat::RegDeleteKey(plat::Hive::LocalMachine, plat::kProductKey);
+  Clear_InstallDirCache();
+  char path[kInstallPathSize];
+  EXPECT_STREQ(Get_InstallPath("string.csv", path), "./string.csv");
+  UserFolder folder;
+  EXPECT_STREQ(folder.GetPath(), "./user/");
+  // The key was created on the way; its missing value still means the current folder.
+  EXPECT_TRUE(plat::RegKeyExists(plat::Hive::LocalMachine, plat::kProductKey));
+}
+
+TEST_F(UserFolderTest, SharedBufferIsOverwrittenByTheNextCall) {
+  SetInstallDir(Folder());
+  const char* first = Get_InstallPath("a.csv", nullptr);
+  const char* second = Get_InstallPath("b.csv", nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(std::string(first), Folder() + "/b.csv");
+}
+
+TEST_F(UserFolderTest, OpenResolvesNamesAndGivesOpenAccess) {
+  SetInstallDir(Folder());
+  UserFolder folder;
+  FILE* list = folder.Open("list.dat", "wb");
+  ASSERT_NE(list, nullptr);
+  std::fputs("records", list);
+  EXPECT_EQ(UserFolder::Close(list), 0);
+  EXPECT_EQ(ReadFile(Folder() + "/user/list.dat"), "records");
+  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0666u);  // writable by every user
+
+  // Names beginning with "." and absolute names are used as they stand.
+  FILE* here = folder.Open("./x.txt", "wb");
+  ASSERT_NE(here, nullptr);
+  UserFolder::Close(here);
+  EXPECT_TRUE(Exists(Folder() + "/x.txt"));
+  std::string absolute = Folder() + "/abs.txt";
+  FILE* abs = folder.Open(absolute.c_str(), "wb");
+  ASSERT_NE(abs, nullptr);
+  UserFolder::Close(abs);
+  EXPECT_TRUE(Exists(absolute));
+
+  EXPECT_EQ(folder.Open("missing.dat", "rb"), nullptr);
+  EXPECT_EQ(folder.Open("", "rb"), nullptr);
+  EXPECT_EQ(folder.Open("list.dat", ""), nullptr);
+  EXPECT_EQ(UserFolder::Close(nullptr), -1);
+}
+
+TEST_F(UserFolderTest, FolderOperations) {
+  SetInstallDir(Folder());
+  UserFolder folder;
+  EXPECT_EQ(folder.MakeFolder("tally"), 0);
+  EXPECT_EQ(Mode(Folder() + "/user/tally"), 0777u);
+  EXPECT_EQ(folder.MakeFolder("tally"), -1);  // exists already
+  EXPECT_EQ(folder.MakeFolder(""), -1);
+
+  FILE* f = folder.Open("tally\\server.ini", "wb");
+  ASSERT_NE(f, nullptr);
+  UserFolder::Close(f);
+  chmod((Folder() + "/user/tally/server.ini").c_str(), 0600);
+  EXPECT_EQ(folder.SetTreeAccess("tally"), 0);
+  EXPECT_EQ(Mode(Folder() + "/user/tally/server.ini"), 0666u);
+  EXPECT_EQ(folder.SetTreeAccess("nosuchfolder"), 0);
+
+  EXPECT_EQ(folder.Rename("tally\\server.ini", "tally\\server.bak"), 0);
+  EXPECT_TRUE(Exists(Folder() + "/user/tally/server.bak"));
+  EXPECT_EQ(folder.Remove("tally\\server.bak"), 0);
+  EXPECT_EQ(folder.Remove("tally\\server.bak"), -1);
+  EXPECT_EQ(folder.Remove(""), -1);
+}
+
+TEST_F(UserFolderTest, SetFolderWithoutCreateLeavesTheObjectNotReady) {
+  UserFolder folder;
+  EXPECT_EQ(folder.SetFolder((Folder() + "/nowhere/").c_str(), 0), -1);
+  EXPECT_FALSE(folder.IsReady());
+  EXPECT_EQ(folder.Open("x.dat", "wb"), nullptr);
+  EXPECT_EQ(folder.SetFolder((Folder() + "/elsewhere").c_str(), 1), 0);
+  EXPECT_TRUE(folder.IsReady());
+  EXPECT_EQ(std::string(folder.GetPath()), Folder() + "/elsewhere/");
+  EXPECT_EQ(folder.SetFolder("", 1), -1);
+}
+
+TEST_F(UserFolderTest, DocumentsFolderIsCreated) {
+  char path[kInstallPathSize];
+  ASSERT_EQ(Get_MyDocumentsFolder(path), 0);
+  EXPECT_EQ(std::string(path), Folder() + "/documents/Quenmar/Pelorin Professional 3");
+  EXPECT_TRUE(plat::FolderExists(path));
+  ASSERT_EQ(Get_MyDocumentsFolder(path), 0);  // exists already
+
+  double version = 0;
+  EXPECT_EQ(Get_CommonVersion(&version), 0);
+  EXPECT_DOUBLE_EQ(version, 1.0);
+}
+
+}  // namespace
