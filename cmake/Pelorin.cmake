@@ -6,6 +6,7 @@
 # loads ("prefstore.dll" -> prefstore.so) maps one to one.
 
 set(PELORIN_STAGE ${CMAKE_BINARY_DIR}/stage)
+set(PELORIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(MAKE_DIRECTORY ${PELORIN_STAGE})
 set(PELORIN_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 
@@ -22,6 +23,16 @@ function(pelorin_shared_library name)
     LIBRARY_OUTPUT_DIRECTORY ${PELORIN_STAGE})
   target_link_libraries(${name} PRIVATE ${A_LINK})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # A library without an export map of its own still keeps its C++ symbols inside.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _pelorin_default_export_map [[${name}]])")
+endfunction()
+
+function(_pelorin_default_export_map name)
+  get_target_property(_opts ${name} LINK_OPTIONS)
+  if(NOT "${_opts}" MATCHES "version-script")
+    target_link_options(${name} PRIVATE
+      -Wl,--version-script=${PELORIN_CMAKE_DIR}/hide-cxx-symbols.map)
+  endif()
 endfunction()
 
 # pelorin_program(name SOURCES ... [LINK ...])
