@@ -7,8 +7,10 @@ const char* const ColumnListManagerBinding::kExportNames[kSlotCount] = {
     "ColumnListManager_GetItemsInColumnList", "ColumnListManager_GetItemsInColumnList2",
     "ColumnListManager_GetDefaultItemsInItemList"};
 
-ColumnListManagerBinding::ColumnListManagerBinding(const char* library)
-    : module_(settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount)) {}
+ColumnListManagerBinding::ColumnListManagerBinding(const char* library) {
+  // Bound in the body: the slots are initialised before it runs.
+  module_ = settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount);
+}
 
 ColumnListManagerBinding::~ColumnListManagerBinding() { settings_binding::FreeStoreLibrary(module_); }
 

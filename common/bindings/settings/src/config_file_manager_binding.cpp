@@ -7,8 +7,10 @@ const char* const ConfigFileManagerBinding::kExportNames[kSlotCount] = {
     "ConfigFileManager_GetDiscoveryType",  "ConfigFileManager_GetNetworkSettings",
     "ConfigFileManager_GetProxySettings"};
 
-ConfigFileManagerBinding::ConfigFileManagerBinding(const char* library)
-    : module_(settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount)) {}
+ConfigFileManagerBinding::ConfigFileManagerBinding(const char* library) {
+  // Bound in the body: the slots are initialised before it runs.
+  module_ = settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount);
+}
 
 ConfigFileManagerBinding::~ConfigFileManagerBinding() { settings_binding::FreeStoreLibrary(module_); }
 

@@ -6,8 +6,10 @@ const char* const FilterGroupBinding::kExportNames[kSlotCount] = {
     "FilterGroup_GetFilterGroupName",  "FilterGroup_SetFilters",
     "FilterGroup_GetFilters"};
 
-FilterGroupBinding::FilterGroupBinding(const char* library)
-    : module_(settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount)) {}
+FilterGroupBinding::FilterGroupBinding(const char* library) {
+  // Bound in the body: the slots are initialised before it runs.
+  module_ = settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount);
+}
 
 FilterGroupBinding::~FilterGroupBinding() { settings_binding::FreeStoreLibrary(module_); }
 

@@ -3,8 +3,10 @@
 const char* const LogColumnListManagerBinding::kExportNames[kSlotCount] = {
     "LogColumnListManager_GetNumOfItem", "LogColumnListManager_GetItemInfo"};
 
-LogColumnListManagerBinding::LogColumnListManagerBinding(const char* library)
-    : module_(settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount)) {}
+LogColumnListManagerBinding::LogColumnListManagerBinding(const char* library) {
+  // Bound in the body: the slots are initialised before it runs.
+  module_ = settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount);
+}
 
 LogColumnListManagerBinding::~LogColumnListManagerBinding() { settings_binding::FreeStoreLibrary(module_); }
 

@@ -4,8 +4,10 @@ const char* const TimerManagerBinding::kExportNames[kSlotCount] = {
     "TimerManager_GetNumOfSchedule", "TimerManager_GetScheduleData",
     "TimerManager_GetExplainOfSetting"};
 
-TimerManagerBinding::TimerManagerBinding(const char* library)
-    : module_(settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount)) {}
+TimerManagerBinding::TimerManagerBinding(const char* library) {
+  // Bound in the body: the slots are initialised before it runs.
+  module_ = settings_binding::LoadAndBindAll(library, kExportNames, slots_, kSlotCount);
+}
 
 TimerManagerBinding::~TimerManagerBinding() { settings_binding::FreeStoreLibrary(module_); }
 
