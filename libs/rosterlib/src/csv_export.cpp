@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "catalog_link.h"
 #include "common/locks.h"
@@ -40,15 +41,23 @@ std::string Slot(const char (&slot)[N]) {
 
 std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); }
 
-// The header line. 0, or -1 (column items missing); the file is already open.
+// The header line, in the order of the row fields: items 0..13, the four supply columns
+// 15..18 when they are shown, then the update time (14). The network-card name (11) has a
+// field in every row, so it has its header too. 0, or -1 (column items missing).
 int WriteHeader(FILE* out, bool toner_columns) {
   int count = 0;
   if (ReadColumnItemCount(&count) != 0) return -1;
+  std::vector<int> order;
+  for (int j = 0; j < count && j <= 13; ++j) order.push_back(j);
+  if (toner_columns) {
+    for (int j = 15; j < count && j <= 18; ++j) order.push_back(j);
+  }
+  if (count > 14) order.push_back(14);
+  for (int j = 19; j < count; ++j) order.push_back(j);
   std::string line;
-  for (int j = 0; j < count; ++j) {
+  for (int j : order) {
     std::string message_id;
     if (ReadColumnItemName(j, &message_id) < 0 && message_id.empty()) return -1;
-    if (j == 11 || (!toner_columns && j >= 15 && j <= 18)) continue;
     line += Quoted(Message(message_id.c_str())) + ",";
   }
   line += "\n";

@@ -133,19 +133,33 @@ void TakeNumbers(const DeviceRecord& fresh, DeviceRecord* stored) {
   stored->itemValue533 = fresh.itemValue533;
 }
 
+// A text is kept when none of the positions that feed it was answered: a device that
+// gives its firmware only through position 142, say, must not lose it because position 10
+// went unanswered.
+bool NoAnswerAt(const PollView& poll, std::initializer_list<int> positions) {
+  for (int p : positions) {
+    if (!NoAnswer(poll, p)) return false;
+  }
+  return true;
+}
+
+template <class Field>
+void TakeUnlessNoAnswerAt(const PollView& poll, std::initializer_list<int> positions,
+                          const Field& fresh, Field* stored) {
+  if (!NoAnswerAt(poll, positions)) std::memcpy(stored, &fresh, sizeof fresh);
+}
+
 void TakeTexts(const DeviceRecord& fresh, const PollView& poll, DeviceRecord* stored) {
-  TakeUnlessNoAnswer(poll, 3, fresh.nodeName, &stored->nodeName);
-  TakeUnlessNoAnswer(poll, 4, fresh.nicText, &stored->nicText);
-  TakeUnlessNoAnswer(poll, 5, fresh.statusText, &stored->statusText);
-  TakeUnlessNoAnswer(poll, 6, fresh.statusDetail, &stored->statusDetail);
-  TakeUnlessNoAnswer(poll, 7, fresh.modelName, &stored->modelName);
+  TakeUnlessNoAnswerAt(poll, {3, 26}, fresh.nodeName, &stored->nodeName);
+  TakeUnlessNoAnswerAt(poll, {4, 27, 8}, fresh.nicText, &stored->nicText);
+  TakeUnlessNoAnswerAt(poll, {5, 21, 20, 18, 19}, fresh.statusText, &stored->statusText);
+  TakeUnlessNoAnswerAt(poll, {6, 22}, fresh.statusDetail, &stored->statusDetail);
+  TakeUnlessNoAnswerAt(poll, {7, 23, 24, 25}, fresh.modelName, &stored->modelName);
   TakeUnlessNoAnswer(poll, 8, fresh.descriptionText, &stored->descriptionText);
   TakeUnlessNoAnswer(poll, 9, fresh.itemText16, &stored->itemText16);
-  TakeUnlessNoAnswer(poll, 10, fresh.firmwareVersion, &stored->firmwareVersion);
+  TakeUnlessNoAnswerAt(poll, {10, 28, 142, 8}, fresh.firmwareVersion, &stored->firmwareVersion);
   TakeUnlessNoAnswer(poll, 11, fresh.itemText5018, &stored->itemText5018);
-  if (!NoAnswer(poll, 12) || !NoAnswer(poll, 13)) {
-    std::memcpy(stored->itemText82, fresh.itemText82, sizeof stored->itemText82);
-  }
+  TakeUnlessNoAnswerAt(poll, {12, 13}, fresh.itemText82, &stored->itemText82);
   TakeUnlessNoAnswer(poll, 14, fresh.itemText5004, &stored->itemText5004);
   TakeUnlessNoAnswer(poll, 34, fresh.supportPage, &stored->supportPage);
   TakeUnlessNoAnswer(poll, 38, fresh.itemOctets5026, &stored->itemOctets5026);

@@ -1,0 +1,135 @@
+// Opening and committing the device list: renumbering, removed records, index order.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/files.h"
+#include "roster_fixture.h"
+
+namespace {
+
+uint8_t kMacA[6] = {0x02, 0x1C, 0xE0, 0, 0, 1};
+uint8_t kMacB[6] = {0x02, 0x1C, 0xE0, 0, 0, 2};
+uint8_t kMacC[6] = {0x02, 0x1C, 0xE0, 0, 0, 3};
+
+class ListFilesTest : public RosterTest {};
+
+TEST_F(ListFilesTest, CommitOfEmptyWorkingListGivesEmptyListAndIndex) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  struct stat info;
+  ASSERT_EQ(stat(UserFile("list.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+  ASSERT_EQ(stat(UserFile("index.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+}
+
+TEST_F(ListFilesTest, RemovingOneDeviceRenumbersTheRestAndRewritesWorkingList) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Add(kMacA, "10.0.0.1"), 0);
+  ASSERT_EQ(Add(kMacB, "10.0.0.2"), 0);
+  ASSERT_EQ(Add(kMacC, "10.0.0.3"), 0);
+  ASSERT_EQ(Commit(), 0);
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(Fn<Remove_DeviceRecord_fn>("Remove_DeviceRecord")("0000000000000000"
+                                                              "21ce0000001"), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto list = ReadRecords("list.dat");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].recordNumber, 1u);
+  EXPECT_EQ(list[0].macAddress[5], 2);
+  EXPECT_EQ(list[1].recordNumber, 2u);
+  auto working = ReadRecords("tmp.dat");
+  ASSERT_EQ(working.size(), 2u);  // copied from list.dat because a record was dropped
+  EXPECT_EQ(std::memcmp(&working[0], &list[0], sizeof list[0]), 0);
+}
+
+TEST_F(ListFilesTest, CommitWithoutRemovalsLeavesWorkingListAsItIs) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Add(kMacA, "10.0.0.1"), 0);
+  auto before = ReadRecords("tmp.dat");
+  ASSERT_EQ(Commit(), 0);
+  auto after = ReadRecords("tmp.dat");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(std::memcmp(&before[0], &after[0], sizeof before[0]), 0);
+  EXPECT_EQ(ReadRecords("list.dat").size(), 1u);
+}
+
+TEST_F(ListFilesTest, ListLeftInInstallationFolderIsMovedInByFirstOpen) {
+  DeviceRecord record = {};
+  record.recordNumber = 1;
+  record.present = 1;
+  std::memcpy(record.macAddress, kMacA, 6);
+  {
+    std::ofstream out(installation_->folder() + "list.dat", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  ASSERT_EQ(Open(), 0);
+  EXPECT_FALSE(plat::FileExists(installation_->folder() + "list.dat"));
+  EXPECT_EQ(ReadRecords("list.dat").size(), 1u);
+  EXPECT_EQ(ReadRecords("tmp.dat").size(), 1u);
+}
+
+TEST_F(ListFilesTest, OpenAfterCommitUsesTheWorkingListWithoutRebuilding) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Add(kMacA, "10.0.0.1"), 0);
+  ASSERT_EQ(Commit(), 0);
+  uint64_t before = 0;
+  ASSERT_TRUE(plat::GetFileWriteTime(UserFile("tmp.dat"), &before));
+  ASSERT_EQ(Open(), 0);
+  uint64_t after = 0;
+  ASSERT_TRUE(plat::GetFileWriteTime(UserFile("tmp.dat"), &after));
+  EXPECT_EQ(before, after);
+}
+
+TEST_F(ListFilesTest, SortByAddressPutsUnconfiguredAndAddresslessDevicesLast) {
+  // Column 3 of the column item table is the IPv4 address.
+  ASSERT_EQ(Open(), 0);
+  const struct {
+    uint8_t last;
+    const char* ip;
+    int kind;
+  } devices[] = {{1, "", 1},           {2, "192.168.0.1", 1}, {3, "169.254.3.4", 1},
+                 {4, "10.0.0.10", 1},  {5, "192.0.0.192", 1}, {6, "10.0.0.2", 1}};
+  for (const auto& d : devices) {
+    uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, d.last};
+    ASSERT_EQ(Fn<Add_DeviceRecord_fn>("Add_DeviceRecord")(d.kind, mac, d.ip, nullptr,
+                                                          0x0A000005, 0), 0);
+  }
+  ASSERT_EQ(Fn<Set_SortColumnId_fn>("Set_SortColumnId")(3), 0);
+  auto list = ReadRecords("list.dat");
+  auto index = ReadIndex();
+  ASSERT_EQ(index.size(), 6u);
+  std::vector<int> order;
+  for (uint32_t position : index) order.push_back(list[position].macAddress[5]);
+  EXPECT_EQ(order, (std::vector<int>{6, 4, 2, 5, 3, 1}));
+}
+
+TEST_F(ListFilesTest, SortByStatusPutsDevicesThatDidNotAnswerLast) {
+  ASSERT_EQ(Open(), 0);
+  for (uint8_t last : {1, 2, 3}) {
+    uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, last};
+    ASSERT_EQ(Add(mac, "10.0.0.1"), 0);
+  }
+  auto set_status = Fn<Set_DeviceParameter_fn>("Set_DeviceParameter");
+  EXPECT_EQ(set_status("000000000000000021ce0000002", 0, 5007, "Alpha"), 0);
+  EXPECT_EQ(set_status("000000000000000021ce0000003", 0, 5007, "Beta"), 0);
+  // Only device 3 answered: mark it by hand through the working list.
+  auto working = ReadRecords("tmp.dat");
+  ASSERT_EQ(working.size(), 3u);
+  working[1].answered = 0;
+  working[2].answered = 1;
+  working[0].answered = 1;
+  {
+    std::ofstream out(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(working.data()), working.size() * sizeof working[0]);
+  }
+  ASSERT_EQ(Fn<Set_SortColumnId_fn>("Set_SortColumnId")(2), 0);
+  auto list = ReadRecords("list.dat");
+  auto index = ReadIndex();
+  ASSERT_EQ(index.size(), 3u);
+  EXPECT_EQ(list[index[2]].macAddress[5], 2);  // did not answer: last
+  EXPECT_EQ(list[index[0]].macAddress[5], 1);  // empty status text first
+}
+
+}  // namespace

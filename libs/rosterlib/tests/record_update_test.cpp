@@ -1,0 +1,245 @@
+// The record update from poll answers of the simulated fleet's devices.
+#include <fstream>
+
+#include "fleet_answers.h"
+
+namespace {
+
+class RecordUpdateTest : public RosterTest {
+ protected:
+  void SetUp() override {
+    RosterTest::SetUp();
+    update_ = Fn<Update_RecordEx_fn>("Update_RecordEx");
+    pairs_ = Fn<DeviceList_GetOidListForDeviceInfo_fn>("DeviceList_GetOidListForDeviceInfo");
+  }
+
+  // Adds the device and runs one full refresh of it against the working list.
+  DeviceRecord RefreshInWorkingList(const FleetDevice& d, PollAnswers* answers) {
+    EXPECT_EQ(Open(), 0);
+    EXPECT_EQ(Add(d.mac, d.address.c_str(), 0), 0);
+    EXPECT_EQ(update_(255, 1, nullptr, d.mac, d.address.c_str(), nullptr, answers->set(), 1,
+                      nullptr, nullptr, nullptr, 2, 0), 0);
+    auto records = ReadRecords("tmp.dat");
+    EXPECT_EQ(records.size(), 1u);
+    return records.empty() ? DeviceRecord{} : records[0];
+  }
+
+  // One record held by the caller, updated in memory.
+  int UpdateCurrent(DeviceRecord* current, PollAnswers* answers, int mode = 2, int debug = 0) {
+    return update_(255, 1, current->serialNumber, current->macAddress, current->ipAddress,
+                   nullptr, answers->set(), 1, current, nullptr, nullptr, mode, debug);
+  }
+
+  Update_RecordEx_fn update_ = nullptr;
+  DeviceList_GetOidListForDeviceInfo_fn pairs_ = nullptr;
+};
+
+class FleetRefreshTest : public RecordUpdateTest,
+                         public ::testing::WithParamInterface<FleetDevice> {};
+
+TEST_P(FleetRefreshTest, FullRefreshFillsTheRecord) {
+  {
+    const FleetDevice& d = GetParam();
+    PollAnswers answers;
+    FillFullRefresh(d, pairs_, &answers);
+    DeviceRecord r = RefreshInWorkingList(d, &answers);
+    EXPECT_EQ(r.deviceKind, d.expected_kind);
+    EXPECT_EQ(r.answered, 1);
+    EXPECT_EQ(r.checked, 1);
+    EXPECT_EQ(r.serialNumber, d.serial);
+    EXPECT_EQ(std::memcmp(r.macAddress, d.mac, 6), 0);
+    EXPECT_EQ(std::string(r.ipAddress), d.address);
+    EXPECT_EQ(std::string(r.nodeName), d.node_name);
+    EXPECT_EQ(std::string(r.modelName), "Quenmar " + d.model);
+    EXPECT_EQ(std::string(r.itemText16), d.location);
+    EXPECT_EQ(std::string(r.itemText5004), d.contact);
+    EXPECT_EQ(r.itemValue5019, 10097u);
+    EXPECT_EQ(r.memorySize, 67108864u);
+    EXPECT_EQ(r.statusCode, 10001);
+    // The print server's firmware is the text after "Firmware Ver." in its description.
+    std::string firmware = d.firmware.empty() ? " 3.12" : d.firmware;
+    EXPECT_EQ(std::string(r.firmwareVersion), firmware);
+    EXPECT_NE(r.updateTime[5], 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fleet, FleetRefreshTest,
+                         ::testing::Values(FleetPrinter(1), FleetPrintServer(3),
+                                           FleetOtherPrinter(4)));
+
+TEST_F(RecordUpdateTest, ModelNameFromDeviceIdTable) {
+  const struct {
+    const char* value;
+    const char* model;
+  } cases[] = {
+      {"MFG:Acme;CMD:PCL;MODEL:Laser 100;", "Acme Laser 100"},
+      {"MDL:X1;", "X1"},
+      {"Plain Model Name", "Plain Model Name"},
+      {"MFG:Acme;MDL:Laser 100", "old"},  // no closing semicolon: nothing stored
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    DeviceRecord current = {};
+    FleetDevice d = FleetPrinter(1);
+    std::memcpy(current.macAddress, d.mac, 6);
+    std::strcpy(current.ipAddress, d.address.c_str());
+    std::strcpy(current.modelName, "old");
+    PollAnswers answers;
+    answers.Answer(1, std::string(reinterpret_cast<const char*>(d.mac), 6));
+    answers.Answer(2, d.address);
+    answers.NoAnswer(7);
+    answers.Answer(7, c.value);
+    // Position 7 alone was asked for: the decoded name merges in.
+    EXPECT_EQ(UpdateCurrent(&current, &answers), 0);
+    EXPECT_STREQ(current.modelName, c.model);
+  }
+}
+
+TEST_F(RecordUpdateTest, StatusTextKeepsOnlyTheFirstLine) {
+  FleetDevice d = FleetOtherPrinter(4);
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  answers.Answer(5, "Paper jam\nOpen tray 2");
+  DeviceRecord r = RefreshInWorkingList(d, &answers);
+  EXPECT_STREQ(r.statusText, "Paper jam");
+}
+
+TEST_F(RecordUpdateTest, NoAnswerForStatusKeepsTheStoredStatusText) {
+  FleetDevice d = FleetOtherPrinter(4);
+  DeviceRecord current = {};
+  std::memcpy(current.macAddress, d.mac, 6);
+  std::strcpy(current.ipAddress, d.address.c_str());
+  std::strcpy(current.statusText, "Toner low");
+  current.deviceKind = 4;
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  answers.NoAnswer(5);
+  ASSERT_EQ(UpdateCurrent(&current, &answers), 0);
+  EXPECT_STREQ(current.statusText, "Toner low");
+  EXPECT_STREQ(current.nodeName, d.node_name.c_str());
+}
+
+TEST_F(RecordUpdateTest, DeviceThatDidNotAnswerKeepsTextsAndNumbers) {
+  FleetDevice d = FleetPrinter(1);
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  DeviceRecord first = RefreshInWorkingList(d, &answers);
+  PollAnswers silent;
+  silent.Request(pairs_, 0);
+  ASSERT_EQ(update_(255, 0, first.serialNumber, d.mac, first.ipAddress, nullptr, silent.set(), 1,
+                    nullptr, nullptr, nullptr, 2, 0), 0);
+  DeviceRecord second = ReadRecords("tmp.dat")[0];
+  EXPECT_EQ(second.answered, 0);
+  EXPECT_EQ(second.checked, 1);
+  EXPECT_STREQ(second.nodeName, first.nodeName);
+  EXPECT_EQ(second.statusCode, first.statusCode);
+  EXPECT_EQ(second.memorySize, first.memorySize);
+}
+
+TEST_F(RecordUpdateTest, LinkLocalAnswerResetsToIdentityAndSingleRecordFormFails) {
+  setenv("PELORIN_LOCAL_IPV4", "192.168.0.5", 1);
+  FleetDevice d = FleetPrinter(1);
+  DeviceRecord current = {};
+  std::memcpy(current.macAddress, d.mac, 6);
+  std::strcpy(current.ipAddress, "192.168.0.20");
+  std::strcpy(current.nodeName, "kept?");
+  current.referenceAddress = 0xC0A80014;  // 192.168.0.20
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  answers.Answer(2, "169.254.7.7");
+  EXPECT_EQ(UpdateCurrent(&current, &answers), -1);
+  EXPECT_STREQ(current.ipAddress, "169.254.7.7");
+  EXPECT_STREQ(current.nodeName, "");
+  EXPECT_EQ(std::memcmp(current.macAddress, d.mac, 6), 0);
+  EXPECT_EQ(current.supplyLevels[0], 0x7FFFFFFF);
+  unsetenv("PELORIN_LOCAL_IPV4");
+}
+
+TEST_F(RecordUpdateTest, NewSerialNumberTellsTheLogManagerOnceAndEmptySerialKeepsStored) {
+  FleetDevice d = FleetPrinter(1);
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  DeviceRecord first = RefreshInWorkingList(d, &answers);
+  ASSERT_EQ(first.serialNumber, d.serial);
+  answers.Answer(0, "QPA9999999");
+  ASSERT_EQ(update_(255, 1, first.serialNumber, d.mac, first.ipAddress, nullptr, answers.set(), 1,
+                    nullptr, nullptr, nullptr, 2, 0), 0);
+  auto calls = StubCalls("Change_LogDevice");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].find("00000QPA9999999021ce0000001127000010001"), std::string::npos)
+      << calls[0];
+  answers.Answer(0, "");
+  answers.Answer(0, std::string());
+  ASSERT_EQ(update_(255, 1, "QPA9999999", d.mac, first.ipAddress, nullptr, answers.set(), 1,
+                    nullptr, nullptr, nullptr, 2, 0), 0);
+  EXPECT_STREQ(ReadRecords("tmp.dat")[0].serialNumber, "QPA9999999");
+}
+
+TEST_F(RecordUpdateTest, AnswersOfAnotherMacAreStoredAsNotAnswering) {
+  FleetDevice d = FleetPrinter(1);
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  DeviceRecord first = RefreshInWorkingList(d, &answers);
+  FleetDevice other = FleetPrinter(2);
+  PollAnswers foreign;
+  FillFullRefresh(other, pairs_, &foreign);
+  ASSERT_EQ(update_(255, 1, first.serialNumber, d.mac, first.ipAddress, nullptr, foreign.set(), 1,
+                    nullptr, nullptr, nullptr, 2, 0), 0);
+  DeviceRecord r = ReadRecords("tmp.dat")[0];
+  EXPECT_EQ(r.answered, 0);
+  EXPECT_EQ(r.serialNumber, d.serial);
+}
+
+TEST_F(RecordUpdateTest, DebugFileNoSuchMakesStatusCodeZero) {
+  {
+    std::ofstream ini(installation_->folder() + "Red3_Debug.ini");
+    ini << "[UpdateRecord]\n33=NoSuch\n9=Debug room\n";
+  }
+  FleetDevice d = FleetOtherPrinter(4);
+  DeviceRecord current = {};
+  std::memcpy(current.macAddress, d.mac, 6);
+  std::strcpy(current.ipAddress, d.address.c_str());
+  current.statusCode = 777;
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  ASSERT_EQ(UpdateCurrent(&current, &answers, 2, 1), 0);
+  EXPECT_EQ(current.statusCode, 0);
+  EXPECT_STREQ(current.itemText16, "Debug room");
+}
+
+TEST_F(RecordUpdateTest, LightModeNeedsACurrentRecord) {
+  PollAnswers answers;
+  FleetDevice d = FleetPrinter(1);
+  EXPECT_EQ(Fn<Update_Record_fn>("Update_Record")(1, 1, nullptr, d.mac, nullptr, nullptr,
+                                                  answers.set()), -1);
+}
+
+TEST_F(RecordUpdateTest, RequestListsTable) {
+  auto info = Fn<DeviceList_GetDeviceInfo_fn>("DeviceList_GetDeviceInfo");
+  const struct {
+    int type;
+    int32_t count;
+    int32_t size;
+  } shapes[] = {{0, 144, 255}, {1, 4, 255}, {2, 5, 255}, {4, 6, 256}, {5, 144, 255}, {6, 144, 255}};
+  for (const auto& s : shapes) {
+    SnmpValueSet header = {};
+    ASSERT_EQ(info(s.type, &header, nullptr), 0);
+    EXPECT_EQ(header.count, s.count);
+    EXPECT_EQ(header.bufferSize, s.size);
+  }
+  for (int type : {3, 7, 255}) {
+    SnmpValueSet header = {};
+    EXPECT_EQ(info(type, &header, nullptr), -1);
+  }
+  uint8_t kinds[144];
+  int32_t ids[144];
+  ASSERT_EQ(pairs_(5, kinds, ids, nullptr), 0);
+  EXPECT_EQ(kinds[121], 0);       // the character-set slot is in the light list
+  EXPECT_EQ(kinds[91], 0xFF);     // the character-set flags are not
+  EXPECT_EQ(ids[91], -1);
+  ASSERT_EQ(pairs_(6, kinds, ids, nullptr), 0);
+  EXPECT_EQ(ids[143], 631);
+  EXPECT_EQ(kinds[143], 1);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Column texts, HTML texts, web links and the CSV export.
+#include <fstream>
+#include <sstream>
+
+#include "devicelist/device_list_binding.h"
+#include "roster_fixture.h"
+
+namespace {
+
+class TextsTest : public RosterTest {
+ protected:
+  std::string Render(DeviceRecord* r, uint8_t kind, int32_t id, uint8_t* found = nullptr) {
+    char text[256];
+    uint8_t f = 0;
+    Fn<DeviceList_GetDataByOidInStatus_fn>("DeviceList_GetDataByOidInStatus")(r, 1, kind, id, &f,
+                                                                             text, nullptr);
+    if (found != nullptr) *found = f;
+    return text;
+  }
+  // Adds one device, gives it texts and commits.
+  void CommitOneDevice(const char* node_name) {
+    uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, 9};
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(Add(mac, "10.0.0.9"), 0);
+    ASSERT_EQ(Fn<Set_DeviceParameter_fn>("Set_DeviceParameter")(kKey, 1, 24, node_name), 0);
+    ASSERT_EQ(Commit(), 0);
+  }
+  static constexpr char kKey[] = "000000000000000021ce0000009";
+};
+
+TEST_F(TextsTest, RenderTable) {
+  DeviceRecord r = {};
+  r.answered = 1;
+  const struct {
+    uint32_t memory;
+    const char* text;
+  } memory_cases[] = {{1048575, ""}, {67108864, "64"}, {0xFFFFFFFF, ""}};
+  for (const auto& c : memory_cases) {
+    r.memorySize = c.memory;
+    EXPECT_EQ(Render(&r, 0, 5010), c.text) << c.memory;
+  }
+  uint8_t mac[6] = {0x02, 0x1c, 0xe0, 0xaa, 0xbb, 0x0c};
+  std::memcpy(r.macAddress, mac, 6);
+  EXPECT_EQ(Render(&r, 3, 1), "02:1c:e0:aa:bb:0c");
+  uint8_t found = 0;
+  char raw[256];
+  ASSERT_EQ(Fn<DeviceList_GetDataByOidInStatus_fn>("DeviceList_GetDataByOidInStatus")(
+                &r, 1, 1, 4, &found, raw, nullptr), 0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(std::memcmp(raw, mac, 6), 0);
+  r.supplyLevels[0] = 0x7FFFFFFF;
+  r.supplyLevels[1] = 42;
+  EXPECT_EQ(Render(&r, 3, 9), "*");
+  EXPECT_EQ(Render(&r, 3, 10), "42");
+  std::strcpy(r.statusText, "Ready");
+  std::strcpy(r.statusDetail, "Warming up");
+  std::strcpy(r.ipAddress, "10.0.0.1");
+  EXPECT_EQ(Render(&r, 0, 5007), "Ready Warming up");
+  Render(&r, 0, 9999, &found);
+  EXPECT_EQ(found, 0);
+}
+
+TEST_F(TextsTest, HtmlTextsAreEscaped) {
+  CommitOneDevice("A&B <x> &#38;");
+  char name[319];
+  ASSERT_EQ(Fn<Get_DeviceInfo_fn>("Get_DeviceInfo")(kKey, 1, name, nullptr, nullptr, nullptr), 0);
+  EXPECT_STREQ(name, "A&amp;B&nbsp;&lt;x&gt;&nbsp;&#38;");
+}
+
+TEST_F(TextsTest, WebPageOfMakerDeviceFollowsItsSettingBytes) {
+  CommitOneDevice("web");
+  char model[256], web[256], support[256];
+  auto url = Fn<Get_DeviceURL_fn>("Get_DeviceURL");
+  ASSERT_EQ(url(kKey, model, web, support), 0);
+  EXPECT_STREQ(web, "");  // kind 1 without any web setting byte: no page
+  EXPECT_NE(std::string(support), "");
+  // A kind-3 device always has a plain http page.
+  ASSERT_EQ(Open(), 0);
+  uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, 9};
+  ASSERT_EQ(Fn<Add_DeviceRecord_fn>("Add_DeviceRecord")(3, mac, "10.0.0.9", nullptr, 0, 0), 1);
+  auto working = ReadRecords("tmp.dat");
+  working[0].deviceKind = 3;
+  std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(working.data()), sizeof working[0]);
+  ASSERT_EQ(Commit(), 0);
+  ASSERT_EQ(url(kKey, model, web, support), 0);
+  EXPECT_STREQ(web, "http://10.0.0.9/");
+}
+
+TEST_F(TextsTest, CsvRowsKeepEveryFieldUnderItsHeader) {
+  CommitOneDevice("csv-device");
+  ASSERT_EQ(Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0), 0);
+  std::ifstream in(UserFile("list.csv"));
+  std::string header, row;
+  ASSERT_TRUE(std::getline(in, header));
+  ASSERT_TRUE(std::getline(in, row));
+  auto fields = [](const std::string& line) {
+    int count = 0;
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (c == ',' && !quoted) ++count;
+    }
+    return count;
+  };
+  // The header ends each text with a comma; the row separates its fields with commas.
+  EXPECT_EQ(fields(header), fields(row) + 1) << header << "\n" << row;
+  EXPECT_EQ(row.rfind("\"csv-device\",", 0), 0u) << row;
+}
+
+TEST_F(TextsTest, DeviceListBindingReadsThroughTheObjectFamily) {
+  CommitOneDevice("bound");
+  DeviceListBinding binding;
+  ASSERT_NE(binding.GetLibraryHandle(), nullptr);
+  DeviceRecord record;
+  uint8_t unconfigured = 9;
+  ASSERT_EQ(binding.GetDeviceStatus2(kKey, &record, &unconfigured), 0);
+  EXPECT_STREQ(record.nodeName, "bound");
+  EXPECT_EQ(unconfigured, 0);
+  EXPECT_STREQ(record.logMark, "0");
+  int32_t count = -1;
+  ASSERT_EQ(binding.GetNumOfCheckedDevices(&count), 0);
+  EXPECT_EQ(count, 0);  // never polled
+}
+
+}  // namespace
