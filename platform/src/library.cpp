@@ -9,7 +9,14 @@
 namespace plat {
 
 namespace {
-thread_local std::string t_last_error;
+// A plain buffer: a thread-local object with a destructor would pin every library that
+// loads another one in memory until its thread ends.
+thread_local char t_last_error[256];
+
+void SetLastError(const std::string& text) {
+  size_t n = text.copy(t_last_error, sizeof t_last_error - 1);
+  t_last_error[n] = '\0';
+}
 }
 
 std::string ResolveLibrary(const std::string& name) {
@@ -31,13 +38,13 @@ std::string ResolveLibrary(const std::string& name) {
 void* LoadLibraryByName(const std::string& name) {
   std::string path = ResolveLibrary(name);
   if (path.empty()) {
-    t_last_error = "no library name";
+    SetLastError("no library name");
     return nullptr;
   }
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     const char* why = dlerror();
-    t_last_error = why ? why : "cannot load " + path;
+    SetLastError(why ? why : "cannot load " + path);
   }
   return module;
 }
@@ -60,7 +67,7 @@ bool BindExports(void* module, const char* const* names, void** slots, size_t co
     slots[i] = GetLibraryExport(module, names[i]);
     if (slots[i] == nullptr) {
       for (size_t j = 0; j < count; ++j) slots[j] = nullptr;
-      t_last_error = std::string("missing export ") + (names[i] ? names[i] : "(null)");
+      SetLastError(std::string("missing export ") + (names[i] ? names[i] : "(null)"));
       return false;
     }
   }

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <utility>
 
 #include "internal.h"
@@ -29,36 +31,63 @@ int CodePageFromEnv(const char* var, int fallback) {
 
 int Resolve(int code_page) { return code_page == 0 ? AnsiCodePage() : code_page; }
 
-// Converters are costly to open; each thread keeps the ones it has used.
-class ConverterCache {
+// Converters are costly to open, so used ones go back to a process-wide pool. (No
+// thread-local cache: a library whose threads hold thread-local objects with destructors
+// can never be unloaded.)
+class ConverterPool {
  public:
-  ~ConverterCache() {
-    for (auto& [key, cd] : cache_) iconv_close(cd);
+  using Key = std::pair<std::string, std::string>;
+  ~ConverterPool() {
+    for (auto& [key, list] : free_)
+      for (iconv_t cd : list) iconv_close(cd);
   }
-  iconv_t Get(const std::string& to, const std::string& from) {
-    auto key = std::make_pair(to, from);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
-      iconv(it->second, nullptr, nullptr, nullptr, nullptr);  // reset shift state
-      return it->second;
+  iconv_t Take(const Key& key) {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      auto it = free_.find(key);
+      if (it != free_.end() && !it->second.empty()) {
+        iconv_t cd = it->second.back();
+        it->second.pop_back();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+        return cd;
+      }
     }
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
-    cache_.emplace(key, cd);
-    return cd;
+    return iconv_open(key.first.c_str(), key.second.c_str());
+  }
+  void Give(const Key& key, iconv_t cd) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    free_[key].push_back(cd);
   }
 
  private:
-  std::map<std::pair<std::string, std::string>, iconv_t> cache_;
+  std::mutex mutex_;
+  std::map<Key, std::vector<iconv_t>> free_;
 };
-thread_local ConverterCache t_converters;
+ConverterPool g_converters;
+
+// One converter borrowed from the pool for the length of a conversion.
+class BorrowedConverter {
+ public:
+  BorrowedConverter(const std::string& to, const std::string& from)
+      : key_(to, from), cd_(g_converters.Take(key_)) {}
+  ~BorrowedConverter() {
+    if (ok()) g_converters.Give(key_, cd_);
+  }
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  ConverterPool::Key key_;
+  iconv_t cd_;
+};
 
 // Converts bytes; an input unit that cannot be converted becomes replacement (already in
 // the target encoding) and is skipped by unit bytes.
 bool Convert(const std::string& from, const std::string& to, const char* in, size_t in_size,
              const std::string& replacement, size_t unit, std::string* out) {
-  iconv_t cd = t_converters.Get(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  BorrowedConverter converter(to, from);
+  if (!converter.ok()) return false;
+  iconv_t cd = converter.get();
   out->clear();
   char buf[4096];
   char* src = const_cast<char*>(in);
