@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog_link.h"
+#include "common/library_utils.h"
 #include "common/locks.h"
 #include "common/message_manager.h"
 #include "exports.h"
@@ -166,10 +167,16 @@ extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
     fclose(out);
     if (header != 0) return header;
   }
+  // One reference on the catalog for the whole export, so that the per-row name lookups
+  // do not map and unmap the library again for every device.
+  LibraryModule catalog = Load_Library("oidcatalog.dll");
   ListReaderLock lock;
   BringListFileIntoUserFolder();
   FILE* in = OpenListFile(kCommittedListFile, "rb");
-  if (in == nullptr) return -1;
+  if (in == nullptr) {
+    if (catalog != nullptr) Free_Library(catalog);
+    return -1;
+  }
   int result = 0;
   DeviceRecord record;
   while (result == 0 && ReadRecord(in, &record)) {
@@ -178,5 +185,6 @@ extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
     if (result == 0) AppendRow(row);
   }
   fclose(in);
+  if (catalog != nullptr) Free_Library(catalog);
   return result;
 }
