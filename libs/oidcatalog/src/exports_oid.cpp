@@ -32,7 +32,8 @@ extern "C" {
 int32_t Get_DevOidDataSize(int32_t item_id, int32_t* size) {
   return WithManager([&](OidManager& m) {
     int32_t length = -1;
-    return SizeFromLength(m.GetOidDataSize(catalog::kDeviceArea, item_id, &length), length, size);
+    int result = m.GetOidDataSize(catalog::kDeviceArea, item_id, &length);
+    return SizeFromLength(result, length, size);
   });
 }
 
@@ -46,7 +47,8 @@ int32_t Get_DevOidData(int32_t item_id, int32_t size, char* oid_text, int32_t* f
 int32_t Get_NicOidDataSize(int32_t item_id, int32_t* size) {
   return WithManager([&](OidManager& m) {
     int32_t length = -1;
-    return SizeFromLength(m.GetOidDataSize(catalog::kNicArea, item_id, &length), length, size);
+    int result = m.GetOidDataSize(catalog::kNicArea, item_id, &length);
+    return SizeFromLength(result, length, size);
   });
 }
 
@@ -60,7 +62,8 @@ int32_t Get_NicOidData(int32_t item_id, int32_t size, char* oid_text, int32_t* f
 int32_t Get_SysOidDataSize(int32_t item_id, int32_t* size) {
   return WithManager([&](OidManager& m) {
     int32_t length = -1;
-    return SizeFromLength(m.GetSysOidDataSize(item_id, &length), length, size);
+    int result = m.GetSysOidDataSize(item_id, &length);
+    return SizeFromLength(result, length, size);
   });
 }
 
