@@ -1,0 +1,32 @@
+// The command line of probewait.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace probewait {
+
+enum class Test { kNone, kMailTest, kWirelessSearch };
+
+inline constexpr size_t kMaxProbeText = 260;
+inline constexpr char kProbewaitVersion[] = "1.45";
+
+struct ProbeOptions {
+  bool showVersion = false;
+  bool valid = false;          // every required option given, no value out of range
+  std::string deviceId;        // "-d|" followed by exactly 39 characters
+  int32_t triggerId = 0;       // "-tid"
+  int32_t resultId = 0;        // "-rid"
+  Test test = Test::kNone;
+  std::string input;           // "-in": mail test command file, or the result columns "a|b|c"
+  std::string output;          // "-out"
+  int32_t waitIntervalMs = 500;
+  int32_t timeoutSeconds = 60;
+  int32_t charset = 1;         // "-l", handed to paramtool
+  bool professional = false;
+};
+
+ProbeOptions ParseProbeArguments(const std::vector<std::string>& args);
+
+}  // namespace probewait
