@@ -1,0 +1,53 @@
+#include "device_identity.h"
+
+#include <cstring>
+
+#include "discovery_oids.h"
+
+namespace discover {
+namespace {
+
+PrefMakerAnswerEntry MakerEntry(int id, const OidMessEntry& answer) {
+  PrefMakerAnswerEntry entry{};
+  entry.kind = id;
+  entry.number = answer.number;
+  std::memcpy(entry.value, answer.value, sizeof answer.value);
+  return entry;
+}
+
+bool TakeMac(const OidMessEntry& answer, uint8_t mac[6]) {
+  const bool octets = answer.type == SNMP_TYPE_OCTET_STRING;
+  if (!octets || answer.number != 6) return false;
+  static const uint8_t kZero[6] = {};
+  if (std::memcmp(answer.value, kZero, 6) == 0) return false;
+  std::memcpy(mac, answer.value, 6);
+  return true;
+}
+
+}  // namespace
+
+std::optional<DeviceIdentity> IdentifyAnswer(const DiscoverySettings& settings,
+                                             const DiscoveryType& type,
+                                             const OidMessEntry answers[4]) {
+  PrefMakerAnswerEntry entries[kOidsPerType];
+  for (int i = 0; i < kOidsPerType; ++i) entries[i] = MakerEntry(type.ids[i], answers[i]);
+  uint8_t kind = 255;
+  if (settings.MakerFlag(type.number, entries, kOidsPerType, &kind) < 0) return std::nullopt;
+  DeviceIdentity identity;
+  bool have_mac = false;
+  for (int i = 0; i < kOidsPerType && !have_mac; ++i) {
+    if (IsMacId(type.ids[i])) have_mac = TakeMac(answers[i], identity.mac);
+  }
+  if (!have_mac) return std::nullopt;
+  identity.kind = kind == 255 ? 0 : kind;
+  identity.type = type.number;
+  for (int i = 0; i < kOidsPerType; ++i) {
+    if (type.ids[i] == kOidIdMakerSerial && answers[i].type == SNMP_TYPE_OCTET_STRING) {
+      const int length = answers[i].number < 0 ? 0 : (answers[i].number > 255 ? 255 : answers[i].number);
+      identity.serial.assign(reinterpret_cast<const char*>(answers[i].value), size_t(length));
+    }
+  }
+  return identity;
+}
+
+}  // namespace discover

@@ -1,0 +1,332 @@
+#include "discover_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <thread>
+#include <unordered_set>
+
+#include "address_text.h"
+#include "common/locks.h"
+#include "common/number_text.h"
+#include "common/user_folder.h"
+#include "device_adder.h"
+#include "device_prober.h"
+#include "discovery_settings.h"
+#include "exit_codes.h"
+#include "kernel_names.h"
+#include "node_name.h"
+#include "options.h"
+#include "platform/folders.h"
+#include "progress.h"
+#include "request_entries.h"
+#include "result_files.h"
+#include "search.h"
+#include "snmp_binding/snmp_manager_binding.h"
+#include "trace.h"
+
+namespace discover {
+namespace {
+
+// opsbridge's run monitor creates the running lock for a moment to test it; a start that
+// meets it waits that moment out.
+constexpr int kRunningLockTries = 100;
+constexpr auto kRunningLockPause = std::chrono::milliseconds(10);
+
+// pollstat's single-instance lock, tried once.
+bool StatusCheckRunning(const KernelNames& names) {
+  LockHandle handle = nullptr;
+  bool existed = false;
+  if (Create_GlobalMutex(&handle, names.status_check_lock, &existed) != 0) return false;
+  Release_GlobalMutex(&handle);
+  return existed;
+}
+
+LockHandle TakeRunningLock() {
+  for (int i = 0; i < kRunningLockTries; ++i) {
+    LockHandle handle = nullptr;
+    bool existed = false;
+    if (Create_GlobalMutex(&handle, kDiscoveryRunningLock, &existed) != 0) return nullptr;
+    if (!existed) return handle;
+    std::this_thread::sleep_for(kRunningLockPause);
+  }
+  return nullptr;
+}
+
+std::string UserFolderPath(const std::string& name) {
+  const std::string native = plat::NativePath(name);
+  if (!native.empty() && native[0] == '/') return native;
+  char path[1024] = {};
+  Get_UserFolder().ResolvePath(native.c_str(), path, sizeof path);
+  return path;
+}
+
+// What a request run searches, and which entry each address serves.
+struct RequestPlan {
+  RequestList list;
+  std::vector<std::string> addresses;
+  std::vector<uint32_t> numbers;
+  std::vector<uint32_t> node_addresses;   // per entry; 0 when not a node name or unresolved
+  bool unreadable = false;
+};
+
+bool BuildRequestPlan(const Options& o, RequestPlan* plan) {
+  if (!o.request_file.empty()) {
+    std::string reason;
+    const std::string path = UserFolderPath(o.request_file);
+    if (!ReadRequestFile(path, &plan->list, &reason)) {
+      plan->unreadable = true;
+      plan->list.errors.push_back({0, o.request_file, "the request file cannot be read: " + reason});
+    }
+  }
+  if (!o.address.empty()) {
+    uint32_t address = 0;
+    if (!ParseAddressText(o.address, &address)) return false;
+    AddRequestLine(o.address, 0, &plan->list);
+  }
+  if (!o.node_name.empty()) {
+    uint32_t address = 0;
+    if (!IsValidNodeName(o.node_name) && !ParseAddressText(o.node_name, &address)) return false;
+    AddRequestLine(o.node_name, 0, &plan->list);
+  }
+  plan->numbers = ExpandAddresses(plan->list);
+  std::unordered_set<uint32_t> seen(plan->numbers.begin(), plan->numbers.end());
+  plan->node_addresses.assign(plan->list.entries.size(), 0);
+  for (size_t i = 0; i < plan->list.entries.size(); ++i) {
+    const RequestEntry& e = plan->list.entries[i];
+    if (e.kind != RequestEntry::Kind::kNodeName) continue;
+    uint32_t address = 0;
+    if (!ResolveNodeName(e.text, &address)) {
+      plan->list.errors.push_back({e.line, e.text, "the node name cannot be resolved"});
+      continue;
+    }
+    plan->node_addresses[i] = address;
+    if (seen.insert(address).second) plan->numbers.push_back(address);
+  }
+  for (uint32_t a : plan->numbers) plan->addresses.push_back(FormatAddress(a));
+  return true;
+}
+
+// Entries at which no device could be added are errors of the request as well.
+void AddUnansweredEntries(const RequestPlan& plan, const std::vector<bool>& found,
+                          RequestList* list) {
+  std::unordered_set<uint32_t> hits;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (found[i]) hits.insert(plan.numbers[i]);
+  }
+  for (size_t i = 0; i < plan.list.entries.size(); ++i) {
+    const RequestEntry& e = plan.list.entries[i];
+    bool any = false;
+    if (e.kind == RequestEntry::Kind::kNodeName) {
+      if (plan.node_addresses[i] == 0) continue;   // already reported as unresolved
+      any = hits.count(plan.node_addresses[i]) != 0;
+    } else {
+      for (uint32_t a : hits) any = any || (a >= e.first && a <= e.last);
+    }
+    if (!any) {
+      list->errors.push_back({e.line, e.text, e.kind == RequestEntry::Kind::kRange
+                                                  ? "no device answered in the range"
+                                                  : "no device answered"});
+    }
+  }
+}
+
+class SnmpSetUp {
+ public:
+  ~SnmpSetUp() {
+    if (started_) binding.WinsockClose();
+    if (v3_started_) binding.WinSNMPCleanupMG();
+  }
+  bool Start(std::string* reason) {
+    if (binding.Load() != 0) {
+      *reason = "the SNMP manager binding cannot be loaded (snmpbroker, opsbridge or prefstore)";
+      return false;
+    }
+    if (binding.ReadProtocol() != 0) {
+      *reason = "the SNMP protocol settings cannot be read";
+      return false;
+    }
+    if (binding.V3Enabled() && binding.ReadCurrentProfile() != 0) {
+      TraceError("the current SNMPv3 profile cannot be read; SNMPv3 is not tried");
+      binding.SetProtocolMode(binding.CommunityEnabled(), false);
+    }
+    // The four objects of a discovery type go in one request.
+    if (binding.BlockSize() < kOidsPerType) binding.SetBlockSize(kOidsPerType);
+    binding.WinsockStart();
+    started_ = true;
+    if (binding.V3Enabled()) v3_started_ = binding.WinSNMPStartupMG() != 0;
+    return true;
+  }
+  SnmpManagerBinding binding;
+
+ private:
+  bool started_ = false;
+  bool v3_started_ = false;
+};
+
+class Run {
+ public:
+  explicit Run(const Options& o) : o_(o), names_(NamesFor(o.product)), progress_(o.map, names_) {}
+  int Execute();
+
+ private:
+  int SearchRequest(Search& search, RequestPlan& plan);
+  void SearchStored(Search& search, const std::vector<DiscoveryType>& types);
+  int Finish(int code);
+
+  const Options& o_;
+  const KernelNames& names_;
+  Progress progress_;
+  DiscoverySettings settings_;
+  SnmpSetUp snmp_;
+  DeviceAdder adder_;
+  uint32_t wait_seconds_ = kDefaultWaitSeconds;
+};
+
+int Run::Execute() {
+  const bool request = o_.IsRequestRun();
+  if (request) RemoveErrorReport();
+  if (!progress_.Start()) {
+    TraceError("the progress %s cannot be created", o_.map ? "block" : "file");
+    return kExitProgressBlockFailed;
+  }
+  std::string reason;
+  if (!settings_.Bind(&reason)) {
+    TraceError("%s", reason.c_str());
+    return kExitSettingsStoreMissing;
+  }
+  if (!snmp_.Start(&reason)) {
+    TraceError("%s", reason.c_str());
+    return kExitSnmpManagerMissing;
+  }
+  const std::vector<DiscoveryType> types = settings_.Types();
+  wait_seconds_ = ReadWaitSeconds();
+  const uint32_t threads = ReadThreadCount();
+  TraceInfo("%zu discovery types, wait %u s, %u parallel requests, SNMP mode %d", types.size(),
+            wait_seconds_, threads, snmp_.binding.ProtocolMode());
+
+  RequestPlan plan;
+  if (request && !BuildRequestPlan(o_, &plan)) {
+    TraceError("-S or -M does not name a valid address or node name");
+    return kExitBadCommandLine;
+  }
+  if (!adder_.Begin(names_.add_lock, [&] { return progress_.Cancelled(); }, &reason)) {
+    TraceError("%s", reason.c_str());
+    return kExitDeviceListUnavailable;
+  }
+  uint32_t reference = 0;
+  Get_LocalIPv4(&reference);
+  DeviceProber prober(snmp_.binding, types, settings_, wait_seconds_);
+  Search search(prober, adder_, progress_, reference, threads);
+  int code = kExitFinished;
+  if (request) {
+    code = SearchRequest(search, plan);
+  } else {
+    SearchStored(search, types);
+  }
+  adder_.End();
+  if (progress_.Cancelled()) TraceInfo("the search was stopped by a cancel request");
+  return Finish(code);
+}
+
+int Run::SearchRequest(Search& search, RequestPlan& plan) {
+  progress_.SetMethods(0, 1);
+  std::vector<bool> found;
+  search.Unicast(plan.addresses, &found);
+  progress_.SetMethods(1, 1);
+  RequestList& list = plan.list;
+  if (!progress_.Cancelled()) AddUnansweredEntries(plan, found, &list);
+  for (const EntryError& e : list.errors) TraceError("request entry %s", FormatEntryError(e).c_str());
+  if (!WriteErrorReport(list.errors)) TraceError("%s cannot be written", kErrorReportFile);
+  if (plan.unreadable) return kExitRequestFileUnreadable;
+  if (o_.IsSingleDevice() && search.Identified() == 0) return kExitDeviceNotFound;
+  return kExitFinished;
+}
+
+void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) {
+  const int32_t method = settings_.Method();
+  const bool broadcast = (method & kMethodIpBroadcast) != 0;
+  const bool unicast = (method & kMethodIpUnicast) != 0;
+  const int total = int(broadcast) + int(unicast);
+  int done = 0;
+  TraceInfo("discovery method %d", method);
+  progress_.SetMethods(0, total);
+  if (broadcast && !progress_.Cancelled()) {
+    bool all_networks = false;
+    const std::vector<std::string> addresses = settings_.BroadcastAddresses(&all_networks);
+    if (all_networks) {
+      TraceInfo("the all-networks broadcast (255.255.255.255) is not sent; only the listed "
+                "broadcast addresses are asked");
+    }
+    search.Broadcast(addresses, types, settings_, snmp_.binding, wait_seconds_);
+    progress_.SetMethods(++done, total);
+  }
+  if (unicast && !progress_.Cancelled()) {
+    RequestList list;
+    std::vector<std::string> addresses;
+    for (uint32_t a : settings_.UnicastAddresses(&list)) addresses.push_back(FormatAddress(a));
+    for (const EntryError& e : list.errors) TraceError("unicast list %s", FormatEntryError(e).c_str());
+    std::vector<bool> found;
+    search.Unicast(addresses, &found);
+    progress_.SetMethods(++done, total);
+  }
+  if ((method & kMethodAgentBroadcast) != 0) {
+    TraceInfo("agent broadcast skipped: the agent send program (relaysend dp3) is not available");
+  }
+}
+
+int Run::Finish(int code) {
+  if (!o_.added_file.empty()) {
+    const std::string path = plat::NativePath(o_.added_file);
+    if (!WriteAddedDevicesFile(path, adder_.Added())) {
+      TraceError("the added-devices file %s cannot be written", path.c_str());
+      if (code == kExitFinished) code = kExitAddedFileFailed;
+    }
+  }
+  TraceInfo("%zu devices written to the list, %d of them new; exit code %d", adder_.Added().size(),
+            progress_.NewDevices(), code);
+  progress_.Finish();
+  return code;
+}
+
+}  // namespace
+
+int RunDiscover(const std::vector<std::string>& args) {
+  const Options o = ParseOptions(args);
+  if (o.version) {
+    std::printf("%s", kVersionText);
+    return kExitFinished;
+  }
+  TraceOpen();
+  std::string line;
+  for (const std::string& a : args) line += " " + a;
+  TraceInfo("discover%s", line.c_str());
+  for (const std::string& a : o.ignored) TraceInfo("argument \"%s\" ignored", a.c_str());
+  if (!o.errors.empty()) {
+    for (const std::string& e : o.errors) TraceError("command line: %s", e.c_str());
+    TraceClose();
+    return kExitBadCommandLine;
+  }
+  const KernelNames& names = NamesFor(o.product);
+  if (StatusCheckRunning(names)) {
+    TraceError("a status check is running; no search");
+    TraceClose();
+    return kExitStatusCheckRunning;
+  }
+  LockHandle running = TakeRunningLock();
+  if (running == nullptr) {
+    TraceError("another discovery is running");
+    TraceClose();
+    return kExitAlreadyRunning;
+  }
+  int code;
+  {
+    Run run(o);
+    code = run.Execute();
+  }
+  Release_GlobalMutex(&running);
+  TraceClose();
+  return code;
+}
+
+}  // namespace discover

@@ -1,0 +1,24 @@
+// Names of the kernel objects and files that discover shares with the console, the scheduler,
+// pollstat, relaysend and opsbridge. "-pro" selects the product's names; without it the web
+// edition's names are used, as pollstat and relaysend do.
+#pragma once
+
+namespace discover {
+
+struct KernelNames {
+  const char* progress_block;       // DiscoverProgress (with -map)
+  const char* progress_lock;        // writers of the progress block
+  const char* add_lock;             // the whole device adding
+  const char* status_check_lock;    // pollstat's single-instance lock
+};
+
+const KernelNames& NamesFor(bool product);
+
+// Held for the whole run, in both editions: opsbridge's run monitor looks for it.
+inline constexpr char kDiscoveryRunningLock[] = "Global\\Web_Pel_Orin_Discovery_Mutex_Object";
+// Guards "alldiscover.dat".
+inline constexpr char kDiscoverInfoLock[] = "Global\\Web_Pel_Orin_Discover_Info_Access_Mutex_Object";
+inline constexpr char kDiscoverInfoFile[] = "alldiscover.dat";
+inline constexpr char kErrorReportFile[] = "ADDERROR.TXT";
+
+}  // namespace discover

@@ -1,0 +1,224 @@
+// discover as the console, the add-device dialog and the scheduler run it: a real process
+// in a private installation, searching the simulated fleet on loopback addresses.
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "common/locks.h"
+#include "discover_fixture.h"
+#include "platform/shared_block.h"
+
+namespace discover_test {
+namespace {
+
+std::map<std::string, DeviceRecord> ByMac(const std::vector<DeviceRecord>& list) {
+  std::map<std::string, DeviceRecord> out;
+  for (const DeviceRecord& r : list) out[MacText(r)] = r;
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(DiscoverTest, UnicastSearchFindsEveryDeviceOnceAndNotTheSilentOne) {
+  StoreMethod(4);
+  StoreUnicastRange(fleet_.front().address, fleet_.back().address);
+  StoreUnicastAddress(silent_);
+  ASSERT_EQ(RunDiscover({"-pro", "-map"}), 0);
+  std::vector<DeviceRecord> list = ReadList();
+  ASSERT_EQ(list.size(), fleet_.size());
+  std::map<std::string, DeviceRecord> found = ByMac(list);
+  for (const FleetDevice& d : fleet_) {
+    auto it = found.find(d.mac);
+    ASSERT_NE(it, found.end()) << d.address << " " << d.mac;
+    EXPECT_STREQ(it->second.ipAddress, d.address.c_str());
+    // The kinds the maker test gives from the object identifier of the device.
+    if (d.personality == "printserver") {
+      EXPECT_EQ(it->second.deviceKind, 2);
+    }
+    if (d.personality == "other") {
+      EXPECT_EQ(it->second.deviceKind, 4);
+    }
+  }
+  for (const DeviceRecord& r : list) EXPECT_STRNE(r.ipAddress, silent_.c_str());
+
+  // The scheduler's run over the same list adds nothing twice.
+  ASSERT_EQ(RunDiscover({"-C", "-pro", "-map"}), 0);
+  EXPECT_EQ(ReadList().size(), fleet_.size());
+}
+
+TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
+  // As the add-device dialog writes it: CR LF line ends, in the user folder.
+  const std::string range = fleet_[1].address + "-" + fleet_[3].address;
+  WriteText(UserFile("$$ADDDEVICE$$.TXT"),
+            fleet_[0].address + "\r\n" + range + "\r\n" + silent_ + "\r\nbad.entry\r\n" +
+                "10.0.0.9-10.0.0.1\r\n" + fleet_[2].address + "\r\n");
+  WriteText(UserFile("ADDERROR.TXT"), "left over from an earlier run\n");
+  const std::string added = install_.folder() + "AD0001.tmp";
+  WriteText(added, "");
+  ASSERT_EQ(RunDiscover({"-L" + added, "-R", "-U$$ADDDEVICE$$.TXT", "-pro", "-map"}), 0);
+
+  std::set<std::string> lines;
+  for (const std::string& l : Lines(ReadText(added))) lines.insert(l);
+  std::set<std::string> expected;
+  for (int i = 0; i < 4; ++i) expected.insert(fleet_[i].address + "," + fleet_[i].mac);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(ReadList().size(), 4u);
+
+  const std::string report = ReadText(UserFile("ADDERROR.TXT"));
+  EXPECT_EQ(report.find("left over"), std::string::npos);
+  EXPECT_NE(report.find("line 3: \"" + silent_ + "\": no device answered"), std::string::npos) << report;
+  EXPECT_NE(report.find("line 4: \"bad.entry\""), std::string::npos) << report;
+  EXPECT_NE(report.find("line 5: \"10.0.0.9-10.0.0.1\": the range ends below its start"),
+            std::string::npos) << report;
+  EXPECT_EQ(report.find(fleet_[0].address + "\""), std::string::npos) << report;
+}
+
+TEST_F(DiscoverTest, BadRequestInputIsReportedAndTheGoodEntriesStillAdded) {
+  struct Case {
+    std::string line;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {std::string(2100, '7'), "longer than 2047 bytes"},
+      {"10.0.0.0-10.0.128.0", "more than the limit of 32767"},
+      {"1.2.3.256", "not an IPv4 address"},
+      {"-printer", "not an IPv4 address"},
+      {std::string(40, 'n'), "longer than any address or node name"},
+  };
+  std::string request;
+  for (const Case& c : cases) request += c.line + "\n";
+  request += fleet_[4].address + "\n";
+  WriteText(UserFile("$$ADDDEVICE$$.TXT"), request);
+  const std::string added = install_.folder() + "AD0002.tmp";
+  ASSERT_EQ(RunDiscover({"-L" + added, "-R", "-U$$ADDDEVICE$$.TXT", "-pro", "-map"}), 0);
+  EXPECT_EQ(ReadText(added), fleet_[4].address + "," + fleet_[4].mac + "\n");
+  const std::string report = ReadText(UserFile("ADDERROR.TXT"));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string prefix = "line " + std::to_string(i + 1) + ": ";
+    const size_t at = report.find(prefix);
+    ASSERT_NE(at, std::string::npos) << prefix << "\n" << report;
+    EXPECT_NE(report.find(cases[i].reason, at), std::string::npos) << cases[i].reason;
+  }
+  ASSERT_EQ(ReadList().size(), 1u);
+
+  // A request file that cannot be read: its own exit code, the report says why.
+  EXPECT_EQ(RunDiscover({"-L" + added, "-R", "-Uno-such-request.txt", "-pro", "-map"}), 8);
+  EXPECT_NE(ReadText(UserFile("ADDERROR.TXT")).find("cannot be read"), std::string::npos);
+  EXPECT_EQ(ReadList().size(), 1u);
+}
+
+TEST_F(DiscoverTest, SingleDeviceForms) {
+  const std::string added = install_.folder() + "AD0003.tmp";
+  EXPECT_EQ(RunDiscover({"-pro", "-L" + added, "-S" + fleet_[2].address}), 0);
+  EXPECT_EQ(ReadText(added), fleet_[2].address + "," + fleet_[2].mac + "\n");
+  // A node name that is a dotted address, as the dialog passes it with -M.
+  EXPECT_EQ(RunDiscover({"-pro", "-L" + added, "-M" + fleet_[5].address}), 0);
+  EXPECT_EQ(ReadText(added), fleet_[5].address + "," + fleet_[5].mac + "\n");
+  // Nobody answers: the dialog shows its failure message on this code.
+  EXPECT_EQ(RunDiscover({"-pro", "-L" + added, "-S" + silent_}), 9);
+  EXPECT_EQ(ReadText(added), "");
+  EXPECT_EQ(RunDiscover({"-pro", "-S1.2.3"}), 1);
+  EXPECT_EQ(ReadList().size(), 2u);
+}
+
+TEST_F(DiscoverTest, EndsWithMinusOneWhileAStatusCheckRuns) {
+  StoreMethod(4);
+  StoreUnicastAddress(fleet_[0].address);
+  LockHandle pollstat = nullptr;
+  bool existed = false;
+  ASSERT_EQ(Create_GlobalMutex(&pollstat, "Global\\Web_Pel_Orin_pollstat_Mutex_Object_Pro", &existed), 0);
+  ASSERT_FALSE(existed);
+  EXPECT_EQ(RunDiscover({"-pro", "-map"}), -1);
+  EXPECT_TRUE(ReadList().empty());
+  // The web edition's status check has its own lock.
+  EXPECT_EQ(RunDiscover({"-map"}), 0);
+  Release_GlobalMutex(&pollstat);
+  EXPECT_EQ(RunDiscover({"-pro", "-map"}), 0);
+  EXPECT_EQ(ReadList().size(), 1u);
+}
+
+TEST_F(DiscoverTest, StopsSoonAfterTheCancelByte) {
+  // Many addresses where nobody answers, two at a time: the run would take minutes.
+  StoreMethod(4);
+  StoreUnicastRange("127.0.99.1", "127.0.99.200");
+  StoreWaitAndThreads(1, 2);
+  plat::ProcessHandle process;
+  ASSERT_TRUE(StartDiscover({"-pro", "-map"}, &process));
+  plat::SharedBlock* block = nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int32_t range = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    block = plat::OpenSharedBlock("Qm_Discover_Progress_Info_Pro");
+    if (block != nullptr) {
+      std::memcpy(&range, static_cast<uint8_t*>(plat::BlockData(block)) + 8, 4);
+      if (range > 0) break;
+      plat::CloseSharedBlock(block);
+      block = nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(range, 200);
+  {
+    // The console's stop button: the cancel byte under the progress lock.
+    LockHandle lock = Lock_GlobalMutex("Global\\PLN-Accessing-Shared_Memory");
+    static_cast<uint8_t*>(plat::BlockData(block))[0] = 1;
+    Release_GlobalMutex(&lock);
+  }
+  plat::CloseSharedBlock(block);
+  int code = 0;
+  ASSERT_EQ(plat::WaitProcess(&process, 10000, &code), 0) << "discover did not stop";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(plat::OpenSharedBlock("Qm_Discover_Progress_Info_Pro"), nullptr);
+}
+
+TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
+  StoreMethod(4);
+  StoreUnicastRange("127.0.99.1", "127.0.99.200");
+  StoreWaitAndThreads(1, 2);
+  plat::ProcessHandle process;
+  ASSERT_TRUE(StartDiscover({"-C"}, &process));
+  const std::string progress = UserFile("alldiscover.dat");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = ReadText(progress);
+    if (text.find("/200") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(text.find("<IP Unicast>\n"), std::string::npos) << text;
+  ASSERT_NE(text.find("/200"), std::string::npos) << text;
+  {
+    // opsbridge's Stop_Discovery: TRUE after the cancel tag, under the info lock.
+    LockHandle lock = Lock_GlobalMutex("Global\\Web_Pel_Orin_Discover_Info_Access_Mutex_Object");
+    std::string changed = ReadText(progress);
+    const size_t at = changed.find("FALSE");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 5, "TRUE");
+    WriteText(progress, changed);
+    Release_GlobalMutex(&lock);
+  }
+  int code = 0;
+  ASSERT_EQ(plat::WaitProcess(&process, 10000, &code), 0) << "discover did not stop";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadText(progress), "");
+}
+
+TEST_F(DiscoverTest, PrintsItsVersion) {
+  EXPECT_EQ(RunDiscover({"-ver"}), 0);
+}
+
+}  // namespace
+}  // namespace discover_test
