@@ -1,0 +1,348 @@
+"""Device personalities of the simulated fleet: the SNMP objects each kind of device serves.
+
+Every device of a fleet has one personality and an identity (number, serial number, MAC and
+address). records(device) gives its objects as snmprec lines, sorted by OID as snmpsim needs.
+The identity values are listed in README.md; the device data catalog's model files are written
+to match them.
+"""
+
+from dataclasses import dataclass
+
+MAKER_PRIVATE = '1.3.6.1.4.1.6947'
+MAKER_DEVICE = MAKER_PRIVATE + '.2.3.9.4.2.1.5.5'      # the maker's device objects
+MAKER_SETTINGS = MAKER_PRIVATE + '.2.4.3.6947.5'        # password, update and test objects
+MAKER_NIC = MAKER_PRIVATE + '.2.4.3.3791.5'             # network-card objects of the maker
+PRINT_SERVER = '1.3.6.1.4.1.3791.2.3.4'                 # print-server subtree
+
+# Objects of the simulator's own making (the mail test, the wireless search and test objects);
+# the device data catalog maps its network-card items onto these.
+MAIL_TRIGGER = MAKER_NIC + '.7.1.0'
+MAIL_RESULT = MAKER_NIC + '.7.2.0'
+WLAN_TRIGGER = MAKER_NIC + '.8.1.0'
+WLAN_COUNT = MAKER_NIC + '.8.2.0'
+WLAN_TABLE = MAKER_NIC + '.8.3.1'
+TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
+TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
+
+INTEGER, OCTETS, OID, IPADDRESS, COUNTER, GAUGE, TICKS = '2', '4', '6', '64', '65', '66', '67'
+
+
+@dataclass(frozen=True)
+class Personality:
+    key: str               # name used in fleet files
+    maker: str
+    model: str             # model name (prtGeneralPrinterName, firmware table MODEL)
+    description: str       # sysDescr
+    object_id: str         # sysObjectID
+    device_kind: int       # the device list's device kind for this model
+    firmware: str
+    serial_prefix: str
+    mac_prefix: bytes      # first three bytes of the MAC address
+    password: str          # administrator password (for a print server: its password community)
+    password_mode: int     # 0 plain password object, 1 challenge and password block
+    spec: str              # SPEC line of the firmware table
+    colour: bool
+
+
+PRINTER = Personality(
+    key='printer', maker='Quenmar', model='QP-2040dn',
+    description='Quenmar QP-2040dn', object_id=MAKER_PRIVATE + '.1.1.2040',
+    device_kind=1, firmware='2R7_2000.003.012', serial_prefix='QPA', mac_prefix=bytes([0x02, 0x1C, 0xE0]),
+    password='', password_mode=0, spec='P40-STD', colour=False)
+
+MULTIFUNCTION = Personality(
+    key='mfp', maker='Quenmar', model='QM-4055ci',
+    description='Quenmar QM-4055ci', object_id=MAKER_PRIVATE + '.1.1.4055',
+    device_kind=1, firmware='2XD_S000.002.301', serial_prefix='QMA', mac_prefix=bytes([0x02, 0x1C, 0xE0]),
+    password='mfpadmin', password_mode=1, spec='M55-CLR', colour=True)
+
+PRINT_SERVER_BOX = Personality(
+    key='printserver', maker='Quenmar', model='QS-300',
+    description='Quenmar QS-300 Print Server, Firmware Ver. 3.12, Build 0417',
+    object_id=MAKER_PRIVATE + '.2.3.9.297.93.1.7.21.2.1',
+    device_kind=2, firmware='3.12', serial_prefix='QSA', mac_prefix=bytes([0x02, 0x1C, 0xE1]),
+    password='psadmin', password_mode=0, spec='PS-300', colour=False)
+
+OTHER_PRINTER = Personality(
+    key='other', maker='Nordvik', model='LX-710',
+    description='Nordvik LX-710 Laser Printer', object_id='1.3.6.1.4.1.641.2.47',
+    device_kind=4, firmware='LX710.21.4', serial_prefix='NVK', mac_prefix=bytes([0x02, 0xA0, 0xB0]),
+    password='', password_mode=0, spec='', colour=False)
+
+# Devices of a fleet take the personalities in this order, round and round.
+ROTATION = (PRINTER, MULTIFUNCTION, PRINT_SERVER_BOX, OTHER_PRINTER)
+
+
+@dataclass(frozen=True)
+class Device:
+    number: int            # 1-based number in the fleet, unique across fleets of one base
+    personality: Personality
+    address: str
+
+    @property
+    def serial(self):
+        return '%s%07d' % (self.personality.serial_prefix, self.number)
+
+    @property
+    def mac(self):
+        tail = self.number.to_bytes(3, 'big')
+        return self.personality.mac_prefix + tail
+
+    @property
+    def mac_text(self):
+        return self.mac.hex()
+
+    @property
+    def node_name(self):
+        return '%s-%04d' % (self.personality.key, self.number)
+
+
+def _text(oid, value):
+    return (oid, OCTETS, value)
+
+
+def _hex(oid, data, tag=OCTETS):
+    return (oid, tag + 'x', data.hex())
+
+
+def _rw(oid, tag, value=None, hexvalue=None):
+    settings = 'mode=rw'
+    if hexvalue is not None:
+        settings += ',hexvalue=' + hexvalue
+    elif value is not None:
+        settings += ',value=' + str(value)
+    return (oid, tag + ':pelorin', settings)
+
+
+def _behaviour(oid, tag, settings):
+    return (oid, tag + ':pelorin', settings)
+
+
+def _marked_block(records):
+    """Marked record block: id, marker 1, length, big-endian value."""
+    data = bytearray()
+    for identifier, value, size in records:
+        data += bytes([identifier, 1, size]) + value.to_bytes(size, 'big')
+    return bytes(data)
+
+
+def _plain_block(records):
+    """Plain record block: id, length, big-endian value."""
+    data = bytearray()
+    for identifier, value, size in records:
+        data += bytes([identifier, size]) + value.to_bytes(size, 'big')
+    return bytes(data)
+
+
+def _supply_entries(levels):
+    """Supply entries: type, flag, count, big-endian value; type 0xFF ends them."""
+    data = bytearray()
+    for supply_type, level in levels:
+        data += bytes([supply_type, 1, 1, level])
+    return bytes(data + b'\xff')
+
+
+def _mib2(device, ip_bytes):
+    p = device.personality
+    return [
+        _text('1.3.6.1.2.1.1.1.0', p.description),
+        ('1.3.6.1.2.1.1.2.0', OID, p.object_id),
+        ('1.3.6.1.2.1.1.3.0', TICKS, str(360000 + device.number)),
+        _rw('1.3.6.1.2.1.1.4.0', OCTETS, 'Facilities desk'),
+        _rw('1.3.6.1.2.1.1.5.0', OCTETS, device.node_name),
+        _rw('1.3.6.1.2.1.1.6.0', OCTETS, 'Floor %d' % (1 + device.number % 5)),
+        ('1.3.6.1.2.1.1.7.0', INTEGER, '72'),
+        ('1.3.6.1.2.1.2.1.0', INTEGER, '1'),
+        ('1.3.6.1.2.1.2.2.1.1.1', INTEGER, '1'),
+        _text('1.3.6.1.2.1.2.2.1.2.1', 'eth0'),
+        ('1.3.6.1.2.1.2.2.1.3.1', INTEGER, '6'),
+        ('1.3.6.1.2.1.2.2.1.5.1', GAUGE, '100000000'),
+        _hex('1.3.6.1.2.1.2.2.1.6.1', device.mac),
+        ('1.3.6.1.2.1.2.2.1.8.1', INTEGER, '1'),
+        ('1.3.6.1.2.1.2.2.1.10.1', COUNTER, str(1000000 + 37 * device.number)),
+        ('1.3.6.1.2.1.2.2.1.16.1', COUNTER, str(500000 + 11 * device.number)),
+        ('1.3.6.1.2.1.4.20.1.1.' + device.address, IPADDRESS, device.address),
+        ('1.3.6.1.2.1.4.20.1.2.' + device.address, INTEGER, '1'),
+        ('1.3.6.1.2.1.4.20.1.3.' + device.address, IPADDRESS, '255.0.0.0'),
+        ('1.3.6.1.2.1.25.3.2.1.2.1', OID, '1.3.6.1.2.1.25.3.1.5'),
+        _text('1.3.6.1.2.1.25.3.2.1.3.1', '%s %s' % (p.maker, p.model)),
+        ('1.3.6.1.2.1.25.3.2.1.5.1', INTEGER, '2'),
+        ('1.3.6.1.2.1.25.3.5.1.1.1', INTEGER, '3'),
+        _hex('1.3.6.1.2.1.25.3.5.1.2.1', b'\x00'),
+    ]
+
+
+def _printer_mib(device):
+    p = device.personality
+    pages = 10000 + 97 * device.number
+    rows = [
+        ('1.3.6.1.2.1.43.5.1.1.1.1', COUNTER, '4'),
+        ('1.3.6.1.2.1.43.5.1.1.11.1', INTEGER, '2'),
+        _text('1.3.6.1.2.1.43.5.1.1.16.1', p.model),
+        _text('1.3.6.1.2.1.43.5.1.1.17.1', device.serial),
+        ('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, str(pages)),
+        _text('1.3.6.1.2.1.43.15.1.1.6.1.1', p.firmware),
+        _text('1.3.6.1.2.1.43.16.5.1.2.1.1', 'Ready'),
+        _text('1.3.6.1.2.1.43.16.5.1.2.1.2', p.model),
+    ]
+    supplies = ['Black Toner', 'Cyan Toner', 'Magenta Toner', 'Yellow Toner'] if p.colour else ['Black Toner']
+    for index, name in enumerate(supplies, 1):
+        rows += [
+            _text('1.3.6.1.2.1.43.11.1.1.6.1.%d' % index, name),
+            ('1.3.6.1.2.1.43.11.1.1.8.1.%d' % index, INTEGER, '100'),
+            ('1.3.6.1.2.1.43.11.1.1.9.1.%d' % index, INTEGER, str(40 + 10 * index)),
+        ]
+    if p.colour:
+        # Two current alerts: the alert location is the device's error code.
+        rows += [
+            ('1.3.6.1.2.1.43.18.1.1.6.1.1', INTEGER, '1101'),
+            ('1.3.6.1.2.1.43.18.1.1.6.1.2', INTEGER, '4206'),
+        ]
+    return rows
+
+
+def _firmware_lines(device):
+    p = device.personality
+    lines = ['MODEL="%s"' % p.model, 'SERIAL="%s"' % device.serial, 'SPEC="%s"' % p.spec,
+             'FIRMID="%s"' % p.firmware.split('.')[0], 'FIRMVER="%s"' % p.firmware,
+             'FIRMID="ENG"', 'FIRMVER="E1.04"']
+    return [_text('%s.2.4.3.99.3.1.6.1.2.%d' % (MAKER_PRIVATE, n), line) for n, line in enumerate(lines, 1)]
+
+
+def _maker_device(device):
+    p = device.personality
+    pages = 10000 + 97 * device.number
+    colour_pages = pages // 3 if p.colour else 0
+    rows = [
+        _text(MAKER_DEVICE + '.1.0', device.serial),
+        _hex(MAKER_DEVICE + '.8.0', _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)])),
+        _hex(MAKER_DEVICE + '.10.0', _marked_block([(1, pages - colour_pages, 4), (2, colour_pages, 4),
+                                                      (6, pages // 4, 4), (96, 120 * device.number, 4)])),
+        _hex(MAKER_DEVICE + '.11.0', _marked_block([(1, 88, 1), (2, 91, 1), (4, 70, 1)])),
+        _text(MAKER_DEVICE + '.17.0', p.firmware),
+        _hex(MAKER_DEVICE + '.18.0', bytes([1, 0, 5, 25, 2, 0, 3, 50]) if p.colour else bytes([1, 0, 5, 25])),
+        _hex(MAKER_DEVICE + '.20.0', _plain_block([(1, 2, 2), (2, 1, 2)])),
+        _hex(MAKER_DEVICE + '.21.0', _plain_block([(1, 3, 2), (4, 1, 2)])),
+        (MAKER_DEVICE + '.55.1.0', INTEGER, '2'),
+        _text(MAKER_DEVICE + '.55.2.1.2.1', p.model),
+        _text(MAKER_DEVICE + '.55.2.1.2.2', '%s %s' % (p.maker, p.model)),
+        (MAKER_DEVICE + '.58.1.1.2.1', INTEGER, '2' if p.colour else '1'),
+    ]
+    for n in range(1, 4):
+        rows += [_text(MAKER_DEVICE + '.51.2.1.2.%d' % n, 'E%04d' % (1100 + n)),
+                 (MAKER_DEVICE + '.51.2.1.3.%d' % n, INTEGER, str(pages - 500 * n))]
+    for n in range(1, 4):
+        rows += [(MAKER_DEVICE + '.52.1.1.2.%d' % n, INTEGER, str(n)),
+                 (MAKER_DEVICE + '.52.1.1.3.%d' % n, INTEGER, str(pages // (n + 1)))]
+    for n in range(1, 26):
+        rows += [(MAKER_DEVICE + '.52.21.1.2.%d' % n, INTEGER, str(n)),
+                 (MAKER_DEVICE + '.52.21.1.3.%d' % n, INTEGER, str(n * 10))]
+    for n in range(1, 5):
+        rows += [(MAKER_DEVICE + '.54.2.2.1.2.%d' % n, INTEGER, str(n)),
+                 (MAKER_DEVICE + '.54.2.2.1.3.%d' % n, INTEGER, str(n * 100))]
+    return rows
+
+
+def _password_objects(device):
+    p = device.personality
+    password_hex = 'pwhex=' + p.password.encode().hex()
+    rows = [
+        (MAKER_SETTINGS + '.100.1.1.0', INTEGER, str(p.password_mode)),
+        (MAKER_SETTINGS + '.100.1.3.0', INTEGER, str(p.password_mode)),
+        _behaviour(PRINT_SERVER + '.1.6.0', OCTETS, 'mode=plainpw,' + password_hex),
+    ]
+    if p.password_mode >= 1:
+        rows += [
+            _behaviour(MAKER_SETTINGS + '.100.10.1.0', OCTETS, 'mode=challenge'),
+            _behaviour(MAKER_SETTINGS + '.100.10.2.0', OCTETS, 'mode=pwblock,' + password_hex),
+        ]
+    return rows
+
+
+def _maker_settings(device):
+    p = device.personality
+    rows = [
+        (MAKER_SETTINGS + '.33.16.0', INTEGER, '1' if p.colour else '0'),
+        _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
+        _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
+        _rw(MAKER_NIC + '.2.6.0', INTEGER, 0),
+        _text(MAKER_NIC + '.6.183.0', 'Authentication server not reachable'),
+        _text(MAKER_NIC + '.6.184.0', 'Certificate expired'),
+        _behaviour(MAIL_TRIGGER, INTEGER, 'mode=mailtrigger'),
+        _behaviour(MAIL_RESULT, INTEGER, 'mode=mailresult,delay=1500,outcome=2'),
+        _rw(MAKER_PRIVATE + '.2.4.4.3791.1.5.1.9.1', OCTETS, ''),
+        _rw(MAKER_PRIVATE + '.2.4.4.3791.1.5.1.9.2', OCTETS, ''),
+        _rw(MAKER_PRIVATE + '.2.4.4.3791.5.2.1.1.4.1', INTEGER, 0),
+        _rw(MAKER_PRIVATE + '.2.4.4.3791.5.2.1.1.4.2', INTEGER, 0),
+        _behaviour(TEST_GENERR, INTEGER, 'mode=error,status=genErr'),
+        _text(TEST_LONG_TEXT, ('%s long diagnostic text. ' % p.model) * 12),
+    ]
+    if p.colour:
+        rows += [
+            (MAKER_SETTINGS + '.101.1.0', INTEGER, '1'),
+            (MAKER_SETTINGS + '.101.2.0', INTEGER, '1'),
+            _behaviour(WLAN_TRIGGER, OCTETS, 'mode=wlantrigger'),
+            _behaviour(WLAN_COUNT, INTEGER, 'mode=wlancount,delay=1500,count=3'),
+        ]
+        for row, (ssid, channel, signal) in enumerate((('office-net', 6, 78), ('guest', 11, 52),
+                                                       ('lab-5g', 36, 40)), 1):
+            rows += [_text('%s.1.%d' % (WLAN_TABLE, row), ssid),
+                     ('%s.2.%d' % (WLAN_TABLE, row), INTEGER, str(channel)),
+                     ('%s.3.%d' % (WLAN_TABLE, row), INTEGER, str(signal)),
+                     ('%s.4.%d' % (WLAN_TABLE, row), INTEGER, '3')]
+    return rows
+
+
+def _print_server_subtree(device):
+    p = device.personality
+    rows = [
+        _text(PRINT_SERVER + '.1.4.0', p.firmware),
+        _rw(PRINT_SERVER + '.2.3.0', INTEGER, 0),
+        (PRINT_SERVER + '.4.1.0', INTEGER, '3'),
+        (PRINT_SERVER + '.4.5.0', INTEGER, '4'),
+        _rw(PRINT_SERVER + '.5.2.3.0', IPADDRESS, device.address),
+        _rw(PRINT_SERVER + '.5.2.4.0', IPADDRESS, '255.0.0.0'),
+        _rw(PRINT_SERVER + '.5.2.5.0', IPADDRESS, '0.0.0.0'),
+        _rw(PRINT_SERVER + '.5.2.6.0', INTEGER, 0),
+        _rw(PRINT_SERVER + '.5.2.12.0', OCTETS, hexvalue=device.mac_text),
+        _rw(PRINT_SERVER + '.6.1.0', OCTETS, hexvalue='00000000'),
+        _rw(PRINT_SERVER + '.6.2.0', OCTETS, ''),
+        _rw(PRINT_SERVER + '.6.3.0', OCTETS, ''),
+        _rw(PRINT_SERVER + '.6.4.0', INTEGER, 0),
+    ]
+    for n, name in enumerate(('General', 'TCP/IP', 'Protocols'), 1):
+        rows.append(_text(PRINT_SERVER + '.4.2.1.2.%d' % n, name))
+    for n in range(1, 5):
+        rows += [(PRINT_SERVER + '.4.4.1.1.%d' % n, INTEGER, str(n * 10)),
+                 _text(PRINT_SERVER + '.4.4.1.2.%d' % n, 'Port %d' % n)]
+    return rows
+
+
+def _print_server_password_probe(device):
+    # Print servers of this kind take their administrator password as an SNMP community;
+    # this object answers under every community the device knows.
+    return [_text('1.3.6.1.4.1.253.8.59.1.2.1.2.1', device.personality.model)]
+
+
+def records(device):
+    """All snmprec lines of one device, sorted by OID."""
+    p = device.personality
+    rows = _mib2(device, None)
+    if p is PRINT_SERVER_BOX:
+        rows += _print_server_subtree(device) + _password_objects(device) + _print_server_password_probe(device)
+    elif p is OTHER_PRINTER:
+        rows += _printer_mib(device)
+    else:
+        rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
+                 _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
+    unique = {}
+    for oid, tag, value in rows:
+        unique[oid] = (oid, tag, value)
+    ordered = sorted(unique.values(), key=lambda row: tuple(int(arc) for arc in row[0].split('.')))
+    return ['%s|%s|%s' % row for row in ordered]
+
+
+def silent_records():
+    """Records of a data file that makes its community look unknown: nothing is answered."""
+    return ['0.0|4:pelorin|mode=silent', '1.3.6.1.2.1.1.1.0|4:pelorin|mode=silent',
+            '2.0.0|4:pelorin|mode=silent']

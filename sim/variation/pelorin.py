@@ -1,0 +1,287 @@
+#
+# Device behaviours of the simulated fleet, as an snmpsim variation module.
+#
+# A record selects a behaviour with the tag suffix ":pelorin" and a value of comma-separated
+# settings, the first being mode=...:
+#
+#   rw          writable object; value=TEXT or hexvalue=HEX is the start value. A SET of the
+#               record's type is kept for the life of the simulator (per device).
+#   challenge   password challenge: every read hands out 20 fresh random bytes.
+#   pwblock     protected password block (60 bytes). A SET is accepted only when it holds a
+#               challenge this device handed out and a digest made from the device password
+#               (pwhex=HEX): challenge | SHA1(R) | SHA1(SHA1(R) | challenge | SHA1(password)).
+#               Anything else is refused with wrongValue (badValue in SNMPv1).
+#   plainpw     plain administrator password: a SET equal to the device password is accepted,
+#               any other value refused as above. Reads give an empty text.
+#   mailtrigger mail test trigger (INTEGER): 1 starts a test, 2 cancels it.
+#   mailresult  mail test result (INTEGER, writable): 0 idle, 1 running, then outcome=N after
+#               delay=MS milliseconds.
+#   wlantrigger wireless search trigger (OCTET STRING): "1:" starts a search.
+#   wlancount   networks found (INTEGER): 0 before a search, -1 while searching, then count=N
+#               after delay=MS milliseconds.
+#   error       every access fails with status=NAME (genErr, noAccess, wrongValue, notWritable).
+#   silent      the agent does not answer at all (used where a community must look unknown).
+#
+# State lives in agentContext, which snmpsim keeps per data file, so every device has its own.
+#
+import os
+import sys
+import time
+import hashlib
+
+from pysnmp.smi import error
+from pysnmp.proto import rfc1902
+from snmpsim.grammar.snmprec import SnmprecGrammar
+from snmpsim.error import NoDataNotification
+from snmpsim import log
+
+
+# The devices' factory SNMPv3 pass phrase is shorter than the 8 characters that pysnmp accepts
+# for pass phrases, although RFC 3414 sets no such minimum. Users are therefore registered with
+# master keys computed from their pass phrases, which pysnmp takes at any length.
+def _install_short_passphrase_support():
+    from pysnmp.entity import config as cfg
+    original = cfg.addV3User
+    if getattr(original, 'pelorinWrapped', False):
+        return
+
+    def addV3User(snmpEngine, userName, authProtocol=cfg.usmNoAuthProtocol, authKey=None,
+                  privProtocol=cfg.usmNoPrivProtocol, privKey=None, **options):
+        if (authKey is not None and authProtocol != cfg.usmNoAuthProtocol and
+                options.get('authKeyType', cfg.usmKeyTypePassphrase) == cfg.usmKeyTypePassphrase):
+            auth = rfc1902.OctetString(authKey)
+            if privKey is not None and privProtocol != cfg.usmNoPrivProtocol:
+                privKey = cfg.privServices[privProtocol].hashPassphrase(
+                    authProtocol, rfc1902.OctetString(privKey))
+                options['privKeyType'] = cfg.usmKeyTypeMaster
+            authKey = cfg.authServices[authProtocol].hashPassphrase(auth)
+            options['authKeyType'] = cfg.usmKeyTypeMaster
+        return original(snmpEngine, userName, authProtocol, authKey, privProtocol, privKey, **options)
+
+    addV3User.pelorinWrapped = True
+    cfg.addV3User = addV3User
+
+
+# A real device drops a request it cannot handle; pysnmp instead lets the error end the whole
+# agent process, and with it every device that process serves. Drop the request and go on.
+def _install_bad_request_guard():
+    from pysnmp.carrier.asyncore import base
+
+    def handle_error(self):
+        log.msg('pelorin: request dropped: %s' % (sys.exc_info()[1],))
+
+    base.AbstractSocketTransport.handle_error = handle_error
+
+
+_install_short_passphrase_support()
+_install_bad_request_guard()
+
+# pysnmp turns a GenError raised while reading into an empty answer without error; a failing
+# object therefore reports resourceUnavailable, which SNMPv1 managers see as genErr.
+ERRORS = {
+    'generr': error.ResourceUnavailableError,
+    'resourceunavailable': error.ResourceUnavailableError,
+    'noaccess': error.NoAccessError,
+    'wrongvalue': error.WrongValueError,
+    'notwritable': error.NotWritableError,
+    'nosuchinstance': error.NoSuchInstanceError,
+}
+
+CHALLENGES_KEPT = 8
+
+
+def init(**context):
+    pass
+
+
+def shutdown(**context):
+    pass
+
+
+def _settings(value):
+    settings = {}
+    for item in value.split(','):
+        if '=' in item:
+            key, text = item.split('=', 1)
+            settings[key.strip()] = text.strip()
+    return settings
+
+
+def _settings_of_record(value):
+    if 'settings' not in recordContext:
+        recordContext['settings'] = _settings(value)
+    return recordContext['settings']
+
+
+def _value_type(tag):
+    return SnmprecGrammar.tagMap[tag.rstrip('xe')]
+
+
+def _raise(name, context, oid):
+    index = max(0, context['varsTotal'] - context['varsRemaining'] - 1)
+    raise ERRORS.get(name.lower(), error.ResourceUnavailableError)(name=oid, idx=index)
+
+
+def _device_state():
+    return agentContext.setdefault('state', {})
+
+
+def _start_value(settings, tag):
+    kind = _value_type(tag)
+    if 'hexvalue' in settings:
+        return kind(hexValue=settings['hexvalue'])
+    return kind(settings.get('value', ''))
+
+
+def _elapsed_ms(started):
+    return (time.monotonic() - started) * 1000.0
+
+
+def _sha1(data):
+    return hashlib.sha1(data).digest()
+
+
+def _block_accepted(block, challenges, password):
+    if len(block) != 60:
+        return False
+    challenge, hashed_random, digest = block[:20], block[20:40], block[40:60]
+    if challenge not in challenges:
+        return False
+    return digest == _sha1(hashed_random + challenge + _sha1(password))
+
+
+def _rw(oid, tag, settings, context):
+    state = _device_state().setdefault('values', {})
+    key = str(oid)
+    if context['setFlag']:
+        if not _value_type(tag)().isSameTypeWith(context['origValue']):
+            _raise('wrongvalue', context, oid)
+        state[key] = context['origValue']
+    if key in state:
+        return state[key]
+    return _start_value(settings, tag)
+
+
+def _challenge(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    challenge = os.urandom(20)
+    kept = _device_state().setdefault('challenges', [])
+    kept.append(challenge)
+    del kept[:-CHALLENGES_KEPT]
+    return rfc1902.OctetString(challenge)
+
+
+def _password(settings):
+    return bytes.fromhex(settings.get('pwhex', ''))
+
+
+def _pwblock(oid, tag, settings, context):
+    if context['setFlag']:
+        block = bytes(context['origValue'].asOctets())
+        if not _block_accepted(block, _device_state().get('challenges', []), _password(settings)):
+            _raise('wrongvalue', context, oid)
+        _device_state()['logins'] = _device_state().get('logins', 0) + 1
+        return context['origValue']
+    return rfc1902.OctetString(b'')
+
+
+def _plainpw(oid, tag, settings, context):
+    if context['setFlag']:
+        if bytes(context['origValue'].asOctets()) != _password(settings):
+            _raise('wrongvalue', context, oid)
+        return context['origValue']
+    return rfc1902.OctetString(b'')
+
+
+def _mail_state():
+    return _device_state().setdefault('mail', {'result': 0, 'started': None, 'trigger': 0})
+
+
+def _mailtrigger(oid, tag, settings, context):
+    mail = _mail_state()
+    if context['setFlag']:
+        request = int(context['origValue'])
+        mail['trigger'] = request
+        if request == 1:
+            mail['result'] = 1
+            mail['started'] = time.monotonic()
+        elif request == 2:
+            mail['started'] = None
+    return rfc1902.Integer32(mail['trigger'])
+
+
+def _mailresult(oid, tag, settings, context):
+    mail = _mail_state()
+    if context['setFlag']:
+        mail['result'] = int(context['origValue'])
+        mail['started'] = None
+    elif mail['started'] is not None and _elapsed_ms(mail['started']) >= int(settings.get('delay', '1500')):
+        mail['result'] = int(settings.get('outcome', '2'))
+        mail['started'] = None
+    return rfc1902.Integer32(mail['result'])
+
+
+def _wlan_state():
+    return _device_state().setdefault('wlan', {'started': None, 'searched': False, 'trigger': b''})
+
+
+def _wlantrigger(oid, tag, settings, context):
+    wlan = _wlan_state()
+    if context['setFlag']:
+        wlan['trigger'] = bytes(context['origValue'].asOctets())
+        if wlan['trigger'].startswith(b'1:'):
+            wlan['started'] = time.monotonic()
+            wlan['searched'] = True
+    return rfc1902.OctetString(wlan['trigger'])
+
+
+def _wlancount(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    wlan = _wlan_state()
+    if not wlan['searched']:
+        return rfc1902.Integer32(0)
+    if wlan['started'] is not None and _elapsed_ms(wlan['started']) < int(settings.get('delay', '1500')):
+        return rfc1902.Integer32(-1)
+    return rfc1902.Integer32(int(settings.get('count', '0')))
+
+
+def _error(oid, tag, settings, context):
+    _raise(settings.get('status', 'genErr'), context, oid)
+
+
+def _silent(oid, tag, settings, context):
+    raise NoDataNotification()
+
+
+MODES = {
+    'rw': _rw,
+    'challenge': _challenge,
+    'pwblock': _pwblock,
+    'plainpw': _plainpw,
+    'mailtrigger': _mailtrigger,
+    'mailresult': _mailresult,
+    'wlantrigger': _wlantrigger,
+    'wlancount': _wlancount,
+    'error': _error,
+    'silent': _silent,
+}
+
+
+def variate(oid, tag, value, **context):
+    settings = _settings_of_record(value)
+    mode = MODES.get(settings.get('mode', 'rw'), _rw)
+    if mode is _silent:
+        _silent(oid, tag, settings, context)
+    # A lookup that did not hit this record exactly (a GET of a missing instance) is answered
+    # by snmpsim itself; only exact reads, walks and writes reach the behaviour.
+    if not context['nextFlag'] and not context['exactMatch']:
+        return context['origOid'], tag, context['errorStatus']
+    try:
+        return oid, tag, mode(oid, tag, settings, context)
+    except (error.MibOperationError, NoDataNotification):
+        raise
+    except Exception as failure:
+        log.msg('pelorin: %s failed for %s: %s' % (settings.get('mode'), oid, failure))
+        _raise('genErr', context, oid)
