@@ -3,10 +3,12 @@
 //
 // PELORIN_STUB_LOG: file that receives one line per call: the export's name and its
 //   arguments separated by '|' (a null text is written as "(null)").
-// PELORIN_STUB_RESULTS: comma-separated results; the n-th call recorded in the log file
-//   answers with the n-th value, the last one repeating. Without it every call answers 0.
+// PELORIN_STUB_RESULTS: comma-separated results; the n-th call of this library recorded in
+//   the log file answers with the n-th value, the last one repeating. Without it every
+//   call answers 0.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,16 +16,21 @@
 
 namespace {
 
+constexpr char kCallPrefix[] = "FirmwareUpLoad";
+
 std::string Text(const char* text) { return text ? text : "(null)"; }
 
-int CountLines(const char* path) {
+// Calls recorded so far; other stand-ins may share the log, so only this library's lines
+// count.
+int CountCalls(const char* path) {
   FILE* file = std::fopen(path, "r");
   if (file == nullptr) return 0;
-  int lines = 0;
-  for (int c; (c = std::fgetc(file)) != EOF;)
-    if (c == '\n') ++lines;
+  int calls = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, file) != nullptr)
+    if (std::strncmp(line, kCallPrefix, sizeof kCallPrefix - 1) == 0) ++calls;
   std::fclose(file);
-  return lines;
+  return calls;
 }
 
 int32_t ResultOfCall(int call) {
@@ -46,7 +53,7 @@ int32_t Record(const std::string& line) {
   const char* path = std::getenv("PELORIN_STUB_LOG");
   int call = 0;
   if (path != nullptr && *path != '\0') {
-    call = CountLines(path);
+    call = CountCalls(path);
     if (FILE* file = std::fopen(path, "a")) {
       std::fprintf(file, "%s\n", line.c_str());
       std::fclose(file);
