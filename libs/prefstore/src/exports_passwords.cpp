@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "config_file_manager.h"
+#include "filter_store.h"
 #include "md5.h"
 #include "password_digests.h"
 #include "prefstore/prefstore_api.h"
@@ -88,13 +89,12 @@ PREFSTORE_API int Is_NeedPassword(int32_t request_mask, int32_t check_filter, in
   }
 
   bool filter_protected = false;
-  prefstore::PasswordProof filter;
+  prefstore::FilterProof filter;
   if (check_filter != 0) {
-    uint8_t digest[16];
-    const int lookup = prefstore::LookupFilterPassword(filter_number, &filter_protected, digest);
+    const int lookup = prefstore::CheckFilterPassword(filter_number, filter_password, filter_token16,
+                                                      first_text, second_text, &filter_protected,
+                                                      &filter);
     if (lookup != 0) return lookup;
-    filter = prefstore::ProvePassword(digest, filter_password, filter_token16, first_text,
-                                      second_text);
     if (filter.proved) {
       if (filter_proved) *filter_proved = 1;
       if (out_filter_token16) std::memcpy(out_filter_token16, filter.token.data(), 16);

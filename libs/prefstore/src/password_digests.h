@@ -19,8 +19,4 @@ struct PasswordProof {
 PasswordProof ProvePassword(const uint8_t stored[16], const char* password, const uint8_t* token,
                             const char* first, const char* second);
 
-// Whether filter n is protected and its digest (filter 0 lives in the main record, the
-// others in "filter.dat"). 0, or -1 when it cannot be read or the filter does not exist.
-int LookupFilterPassword(int filter_number, bool* is_protected, uint8_t digest[16]);
-
 }  // namespace prefstore

@@ -53,7 +53,10 @@ FilterListBinding::~FilterListBinding() {
 
 int FilterListBinding::GetNumOfFilters(int32_t* count) {
   if (!module_) return -1;
-  return Slot<PFN_FilterList_GetNumOfFilters>(2)(count, handle_);
+  int16_t filters = 0;
+  const int result = Slot<PFN_FilterList_GetNumOfFilters>(2)(&filters, handle_);
+  if (count != nullptr) *count = filters;
+  return result;
 }
 int FilterListBinding::GetDeviceList(int32_t filter, int32_t language) {
   if (!module_) return -1;
@@ -73,7 +76,10 @@ int FilterListBinding::GetNumOfDevices(int32_t* count) {
 }
 int FilterListBinding::GetTimestamp(int32_t* time, int32_t* valid) {
   if (!module_) return -1;
-  return Slot<PFN_FilterList_GetTimestamp>(7)(time, valid, handle_);
+  char is_valid = 0;
+  const int result = Slot<PFN_FilterList_GetTimestamp>(7)(time, &is_valid, handle_);
+  if (valid != nullptr) *valid = is_valid;
+  return result;
 }
 int FilterListBinding::GetDeviceId(int32_t index, int32_t size, char* device_id) {
   if (!module_) return -1;
@@ -81,7 +87,10 @@ int FilterListBinding::GetDeviceId(int32_t index, int32_t size, char* device_id)
 }
 int FilterListBinding::GetFilterName(int32_t filter, int32_t language, int32_t* found, char* name) {
   if (!module_) return -1;
-  return Slot<PFN_FilterList_GetFilterName>(9)(filter, language, found, name, handle_);
+  char is_found = 0;
+  const int result = Slot<PFN_FilterList_GetFilterName>(9)(filter, language, &is_found, name, handle_);
+  if (found != nullptr) *found = is_found;
+  return result;
 }
 int FilterListBinding::GetFilterConditionSize(int32_t filter, int32_t ignored, const char* kind_name,
                                               int32_t* size) {
@@ -100,7 +109,10 @@ int FilterListBinding::GetFilterHeader(int32_t filter, void* header, int32_t* ad
 }
 int FilterListBinding::IsExistDevice(const char* device_key, int32_t* found) {
   if (!module_) return -1;
-  return Slot<PFN_FilterList_IsExistDevice>(13)(device_key, found, handle_);
+  char is_found = 0;
+  const int result = Slot<PFN_FilterList_IsExistDevice>(13)(device_key, &is_found, handle_);
+  if (found != nullptr) *found = is_found;
+  return result;
 }
 int FilterListBinding::GetDeviceStatus(const char* device_key, void* device_record) {
   if (!module_) return -1;
@@ -108,5 +120,8 @@ int FilterListBinding::GetDeviceStatus(const char* device_key, void* device_reco
 }
 int FilterListBinding::IsNeedFilterPassword(int32_t filter, int32_t* flag) {
   if (!module_) return -1;
-  return Slot<PFN_FilterList_IsNeedFilterPassword>(15)(filter, flag, handle_);
+  char needed = 0;
+  const int result = Slot<PFN_FilterList_IsNeedFilterPassword>(15)(filter, &needed, handle_);
+  if (flag != nullptr) *flag = needed;
+  return result;
 }

@@ -12,9 +12,16 @@ LogColumnListManagerBinding::~LogColumnListManagerBinding() { settings_binding::
 
 int LogColumnListManagerBinding::GetNumOfItem(int32_t* count) {
   if (!module_) return -1;
-  return Slot<PFN_LogColumnListManager_GetNumOfItem>(0)(count);
+  int16_t items = 0;
+  const int result = Slot<PFN_LogColumnListManager_GetNumOfItem>(0)(&items);
+  if (count != nullptr) *count = items;
+  return result;
 }
 int LogColumnListManagerBinding::GetItemInfo(int32_t item_id, int32_t* found, char* name, int32_t* flag) {
   if (!module_) return -1;
-  return Slot<PFN_LogColumnListManager_GetItemInfo>(1)(item_id, found, name, flag);
+  char is_found = 0, is_set = 0;
+  const int result = Slot<PFN_LogColumnListManager_GetItemInfo>(1)(item_id, &is_found, name, &is_set);
+  if (found != nullptr) *found = is_found;
+  if (flag != nullptr) *flag = is_set;
+  return result;
 }

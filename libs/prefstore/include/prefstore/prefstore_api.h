@@ -159,41 +159,92 @@ PREFSTORE_DECLARE(int, Delete_ColumnList, (int32_t list_id))
 /* ---- Version ---- */
 PREFSTORE_DECLARE(int, Get_VersionInfo, (double* version))
 
+/* ---- Agent control and status check ---- */
+PREFSTORE_DECLARE(int, Change_AgentList, (const char* old_address, const char* new_address))
+PREFSTORE_DECLARE(int, Check_AgentStatus, (const char* address))
+PREFSTORE_DECLARE(int, Set_AgentDeviceAddresses, (const char* address))
+PREFSTORE_DECLARE(int, Set_AnotherAgentSettings, (int32_t enabled, const char* address, int32_t port))
+PREFSTORE_DECLARE(int, Set_ServerAgentPort, (int32_t port))
+PREFSTORE_DECLARE(int, Set_ServerAgentPortRed3, (int32_t port))
+
+/* ---- Schedules "ovpschdl.dat" (records and requests: prefstore/schedule_record.h) ---- */
+PREFSTORE_DECLARE(int, Backup_Schedule, (int32_t mode))
+PREFSTORE_DECLARE(int, Delete_Schedule, (int32_t task_kind, int32_t n))
+PREFSTORE_DECLARE(int, Edit_Schedule, (int32_t n, const void* request48))
+PREFSTORE_DECLARE(int, Get_QMTallywaySchedule, (char* text4096))
+PREFSTORE_DECLARE(int, Get_ScheduleRecovery, (char* flag))
+PREFSTORE_DECLARE(int, Set_Schedule, (const void* request48))
+PREFSTORE_DECLARE(int, Set_ScheduleRecovery, (int32_t flag))
+PREFSTORE_DECLARE(int, TimerManager_GetExplainOfSetting, (int32_t lock_flag, int32_t record_number, int32_t* task_kind, char* text256))
+PREFSTORE_DECLARE(int, TimerManager_GetNumOfSchedule, (int32_t lock_flag, uint32_t* count))
+PREFSTORE_DECLARE(int, TimerManager_GetScheduleData, (int32_t lock_flag, int32_t task_kind, int32_t n, void* record80))
+
+/* ---- Print-log column items ("logcolitem.dat" of the installation) ---- */
+PREFSTORE_DECLARE(int, LogColumnListManager_GetItemInfo, (int32_t item_id, char* found, char* name13, char* flag))
+PREFSTORE_DECLARE(int, LogColumnListManager_GetNumOfItem, (int16_t* count))
+
+/* ---- Tally server settings subset ".\user\tally\server.ini" ---- */
+PREFSTORE_DECLARE(int, SetServerIni, (int32_t port, int32_t notification, const char* mail_address, const char* smtp_server, int32_t smtp_port, int32_t resolved_mail, int32_t ignore_sleep, int32_t animation, const char* animation_address, const int32_t* enable15, const int32_t* delay15, const int32_t* send_once15))
+
+/* ---- Option judges and remaining exports ---- */
+PREFSTORE_DECLARE(int, Get_LocalDeviceNumber, (void))
+PREFSTORE_DECLARE(int, Judge_Checked, (int32_t page, int32_t sub_page, int32_t value, int32_t index, const char* option, char* answer))
+PREFSTORE_DECLARE(int, Judge_Selected, (int32_t page, int32_t sub_page, int32_t value, int32_t index, const char* option, char* answer))
+PREFSTORE_DECLARE(int, Judge_Wildcard, (void))
+PREFSTORE_DECLARE(int, Make_ZWQR, (const char* text, int32_t length, char* out))
+PREFSTORE_DECLARE(int, PrefstoreTest, (void))
+PREFSTORE_DECLARE(int, Set_UnconfiguredDevice, (const char* address, const char* mask, const char* gateway, const char* mac, const char* target, int32_t broadcast))
+PREFSTORE_DECLARE(int, Set_UnconfiguredDeviceEx, (const char* address, const char* mask, const char* gateway, const char* mac, const char* target, int32_t broadcast, int32_t type))
+
 #ifdef __cplusplus
-/* ---- Families completed with the filters, filter groups, schedules and log column items.
- * Declared here so that the bindings share one signature per export. ---- */
-typedef uint32_t PrefFilterListHandle;   /* 32-bit handle of a FilterList object */
-typedef int (*PFN_FilterGroup_AddFilterGroup)(int32_t language, const char* name, std::vector<int32_t>* numbers);
-typedef int (*PFN_FilterGroup_DeleteFilterGroup1)(const char* name);
-typedef int (*PFN_FilterGroup_DeleteFilterGroup2)(int32_t index);
-typedef int (*PFN_FilterGroup_GetNumOfFilterGroup)(int16_t* count);
-typedef int (*PFN_FilterGroup_GetFilterGroupName)(int32_t index, int32_t language, char* found, char* name256);
-typedef int (*PFN_FilterGroup_SetFilters)(int32_t index, int32_t language, const char* name, std::vector<int32_t>* numbers);
-typedef int (*PFN_FilterGroup_GetFilters)(int32_t index, int32_t language, std::vector<int32_t>* numbers, std::vector<char*>* names);
+#include "prefstore/filter_layout.h"
 
-typedef int (*PFN_FilterList_CreateObject)(PrefFilterListHandle* handle);
-typedef void (*PFN_FilterList_ReleaseObject)(PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetNumOfFilters)(int32_t* count, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetDeviceList)(int32_t filter, int32_t language, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetDeviceListFromName)(const char* filter_name, int32_t language, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetDeviceStatusByIndex)(int32_t index, void* device_record, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetNumOfDevices)(int32_t* count, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetTimestamp)(int32_t* time, int32_t* valid, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetDeviceId)(int32_t index, int32_t size, char* device_id, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetFilterName)(int32_t filter, int32_t language, int32_t* found, char* name, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetFilterConditionSize)(int32_t filter, int32_t ignored, const char* kind_name, int32_t* size, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetFilterCondition)(int32_t filter, int32_t ignored, const char* kind_name, int32_t size, char* text, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetFilterHeader)(int32_t filter, void* header, int32_t* address_count, void* condition_block, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_IsExistDevice)(const char* device_key, int32_t* found, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_GetDeviceStatus)(const char* device_key, void* device_record, PrefFilterListHandle handle);
-typedef int (*PFN_FilterList_IsNeedFilterPassword)(int32_t filter, int32_t* flag, PrefFilterListHandle handle);
+/* ---- Filters and filtered device lists "filter.dat" (layouts: prefstore/filter_layout.h).
+ * A FilterList is held by a 32-bit handle; the list exports take it as their last
+ * argument. Device records (5580 bytes) are passed as void*. ---- */
+typedef uint32_t PrefFilterListHandle;
+PREFSTORE_DECLARE(int, Add_FilterData, (const FilterData* data, int32_t language))
+PREFSTORE_DECLARE(int, Add_FilterData2, (const FilterData2* data, int32_t language))
+PREFSTORE_DECLARE(int, Backup_FilterData, (int32_t mode))
+PREFSTORE_DECLARE(int, Delete_FilterData, (int32_t filter))
+PREFSTORE_DECLARE(int, FilterList_CreateObject, (PrefFilterListHandle* handle))
+PREFSTORE_DECLARE(void, FilterList_ReleaseObject, (PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetNumOfFilters, (int16_t* count, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetDeviceList, (int32_t filter, int32_t language, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetDeviceListFromName, (const char* filter_name, int32_t language, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetDeviceStatusByIndex, (int32_t index, void* device_record, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetNumOfDevices, (int32_t* count, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetTimestamp, (int32_t* time, char* valid, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetDeviceId, (int32_t index, int32_t size, char* device_id, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetFilterName, (int32_t filter, int32_t language, char* found, char* name256, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetFilterConditionSize, (int32_t filter, int32_t ignored, const char* kind_name, int32_t* size, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetFilterCondition, (int32_t filter, int32_t ignored, const char* kind_name, int32_t size, char* text, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetFilterHeader, (int32_t filter, void* header320, int32_t* address_count, void* condition_block72, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_IsExistDevice, (const char* device_key, char* found, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_GetDeviceStatus, (const char* device_key, void* device_record, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, FilterList_IsNeedFilterPassword, (int32_t filter, char* flag, PrefFilterListHandle handle))
+PREFSTORE_DECLARE(int, Get_FilterIndex, (const char* name, char* found, int16_t* number))
+PREFSTORE_DECLARE(int, Get_FilterName, (int32_t filter, char* name))
+PREFSTORE_DECLARE(int, Is_FilterExist, (const char* name, char* found))
 
-typedef int (*PFN_LogColumnListManager_GetNumOfItem)(int32_t* count);
-typedef int (*PFN_LogColumnListManager_GetItemInfo)(int32_t item_id, int32_t* found, char* name, int32_t* flag);
-
-typedef int (*PFN_TimerManager_GetNumOfSchedule)(int32_t lock_flag, uint32_t* count);
-typedef int (*PFN_TimerManager_GetScheduleData)(int32_t lock_flag, int32_t task_kind, int32_t n, void* record80);
-typedef int (*PFN_TimerManager_GetExplainOfSetting)(int32_t lock_flag, int32_t record_number, int32_t* task_kind, char* text);
+/* ---- Filter groups "fgroup.dat". Number lists are vectors shared with the caller; the
+ * names of FilterGroup_GetFilters are 256-byte texts allocated with new char[256], which
+ * the caller frees with delete[]. ---- */
+PREFSTORE_DECLARE(int, FilterGroup_AddFilterGroup, (int32_t language, const char* name, std::vector<int32_t>* numbers))
+PREFSTORE_DECLARE(int, FilterGroup_DeleteFilterGroup1, (const char* name))
+PREFSTORE_DECLARE(int, FilterGroup_DeleteFilterGroup2, (int32_t index))
+PREFSTORE_DECLARE(int, FilterGroup_GetNumOfFilterGroup, (int16_t* count))
+PREFSTORE_DECLARE(int, FilterGroup_GetFilterGroupName, (int32_t index, int32_t language, char* found, char* name256))
+PREFSTORE_DECLARE(int, FilterGroup_SetFilters, (int32_t index, int32_t language, const char* name, std::vector<int32_t>* numbers))
+PREFSTORE_DECLARE(int, FilterGroup_GetFilters, (int32_t index, int32_t language, std::vector<int32_t>* numbers, std::vector<char*>* names))
+/* The same functions under their second names. */
+PREFSTORE_DECLARE(int, Add_FilterGroup, (int32_t language, const char* name, std::vector<int32_t>* numbers))
+PREFSTORE_DECLARE(int, Delete_FilterGroupByName, (const char* name))
+PREFSTORE_DECLARE(int, Delete_FilterGroupByIndex, (int32_t index))
+PREFSTORE_DECLARE(int, Set_Filters, (int32_t index, int32_t language, const char* name, std::vector<int32_t>* numbers))
+PREFSTORE_DECLARE(int, Get_FilterIndexFromFGroup, (int32_t language, int32_t index, int16_t* first_filter))
+PREFSTORE_DECLARE(int, Get_GroupFilters, (int32_t language, int32_t index, int32_t* numbers, char (*names)[256]))
+PREFSTORE_DECLARE(int, Get_NumOfFilterGroupIndex, (int32_t language, int32_t index, int32_t* count))
 #endif
 
 #endif /* PREFSTORE_PREFSTORE_API_H */

@@ -2,6 +2,9 @@
 // FilterList object when it binds, passes its handle with every call and releases it when
 // it is destroyed. The list reflects the device list and filters as the store read them at
 // creation; a caller that needs fresh data makes a new binding.
+//
+// The store answers its yes/no outputs (found, valid, flag) in one byte and its filter count
+// in 16 bits; the forwarders hand them on widened into the callers' 32-bit variables.
 #pragma once
 #include <cstdint>
 

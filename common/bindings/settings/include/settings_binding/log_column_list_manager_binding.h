@@ -1,4 +1,6 @@
 // The print-log column item exports of the settings store (LogColumnListManager_*).
+// The store answers the count in 16 bits and found/flag in one byte each; the forwarders
+// widen them into the callers' 32-bit variables.
 #pragma once
 #include <cstdint>
 
