@@ -1,0 +1,226 @@
+// paramtool as a process against the simulated fleet: exit codes, a page read with a table,
+// a write with the guard, wait and no-answer objects, the SNMPv3 path and a read-modify-write
+// round trip. Each test has its own installation; the catalog files copied into it get the
+// few test items and pages these cases need.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cache_file.h"
+#include "tool_process.h"
+
+namespace paramtool {
+namespace {
+
+constexpr char kPrinter[] = "127.0.10.1";
+constexpr char kMultifunction[] = "127.0.10.2";
+constexpr char kSilent[] = "127.0.10.254";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Catalog files may have CR LF line ends; added lines follow the file.
+std::string WithLineEnds(const std::string& path, std::string lines) {
+  if (ReadAll(path).find("\r\n") == std::string::npos) return lines;
+  for (size_t p = lines.find('\n'); p != std::string::npos; p = lines.find('\n', p + 2)) {
+    lines.insert(p, "\r");
+  }
+  return lines;
+}
+
+void Append(const std::string& path, const std::string& text) {
+  const std::string lines = WithLineEnds(path, text);
+  std::ofstream(path, std::ios::app) << lines;
+}
+
+// Inserts lines right after the first line that equals tag.
+void InsertAfter(const std::string& path, const std::string& tag, const std::string& lines) {
+  std::string text = ReadAll(path);
+  const bool crlf = text.find("\r\n") != std::string::npos;
+  const std::string end = crlf ? "\r\n" : "\n";
+  const size_t at = text.find(tag + end);
+  ASSERT_NE(at, std::string::npos) << path;
+  const std::string added = WithLineEnds(path, lines);
+  text.insert(at + tag.size() + end.size(), added);
+  std::ofstream(path, std::ios::trunc) << text;
+}
+
+class ParamtoolProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(install_.ok());
+    user_ = install_.UserFolder();
+    plat::SetOpenAccess(install_.folder());
+    std::string mkdir = user_;
+    ::mkdir(mkdir.c_str(), 0777);
+  }
+
+  void RequireStack() {
+    const std::string missing = tooltest::MissingLibrary(install_.folder());
+    if (!missing.empty()) GTEST_SKIP() << missing << ".so is not staged yet";
+  }
+
+  // Test items in the copied catalog: a table page for network cards, guarded, waiting and
+  // no-answer objects for devices.
+  void AddTestCatalogItems() {
+    const std::string catalog = install_.folder();
+    Append(catalog + "DEVOID.dat",
+           "<OID>\n9101,1.3.6.1.4.1.3791.2.3.4.6.4.0,6,0,13,0,0,testGuarded\nGuarded\n\n"
+           "<OID>\n9102,1.3.6.1.4.1.3791.2.3.4.5.2.6.0,2,0,13,0,0,testWait\nWait\n\n"
+           "<OID>\n9103,1.3.6.1.4.1.6947.2.4.4.3791.1.5.1.9.1,4,0,13,255,0,testNoAnswer\nNo answer\n\n"
+           "<OID>\n9104,1.3.6.1.4.1.3791.2.3.4.2.3.0,2,0,13,0,0,testGuard\nGuard\n\n");
+    InsertAfter(catalog + "nic/NIC4000.dat", "<Page>", "9,463,464\n");
+  }
+
+  // A cache file for a device that answered on IPv4 with SNMP version 1 (or SNMPv3).
+  std::string WriteCache(int first_version, bool ipv4_reached, const char* model_text) {
+    CacheFile cache;
+    cache.firstVersion = static_cast<int16_t>(first_version);
+    cache.blockSize = 10;
+    cache.ipv4Reached = ipv4_reached ? 1 : 0;
+    std::memcpy(cache.profile, profile_, sizeof(profile_));
+    EXPECT_TRUE(cache.list.Allocate(4, 255));
+    cache.list.itemIds() = {5014, 5001, 5018, 81};
+    cache.list.kinds() = {0, 0, 0, 1};
+    cache.list.statuses() = {0, 0, 0, 0};
+    const char* values[] = {model_text, model_text, "", "4"};
+    for (int i = 0; i < 4; ++i) {
+      OidMessEntry& answer = cache.list.answers()[static_cast<size_t>(i)];
+      std::strcpy(reinterpret_cast<char*>(answer.value), values[i]);
+      answer.number = static_cast<int32_t>(std::strlen(values[i]));
+      answer.type = SNMP_TYPE_OCTET_STRING;
+    }
+    const std::string name = "TMP_DEVOID_0001";
+    EXPECT_EQ(WriteCacheFile(user_ + name, cache), 0);
+    return name;
+  }
+
+  int Paramtool(std::vector<std::string> args) {
+    args.insert(args.begin(), "paramtool.exe");
+    return tooltest::RunTool(args);
+  }
+
+  plat::TestInstallation install_;
+  std::string user_;
+  uint8_t profile_[120] = {};
+};
+
+TEST_F(ParamtoolProcess, AnswersVersion) {
+  // "-ver" wins over everything else on the line and needs no library.
+  EXPECT_EQ(Paramtool({"-g", "-ver", "-f", "x"}), 0);
+}
+
+TEST_F(ParamtoolProcess, CommandLineExitCodes) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"-pro", "-f", "r.dat", "-i", kPrinter}, -13},          // no -g / -s
+      {{"-pro", "-g", "-f", "r.dat"}, -13},                     // no address
+      {{"-pro", "-g", "-i", kPrinter}, -13},                    // no parameter file
+      {{"-g", "-i", kPrinter}, 1},                              // the same without -pro
+      {{"-pro", "-s", "-f", "missing.dat", "-i", kPrinter}, -12},
+      {{"-s", "-f", "missing.dat", "-i", kPrinter}, 1},
+      {{"-pro", "-s", "-f", "w.dat", "-i", kPrinter, "-p", "70736164"}, -13},  // inline secret
+  };
+  std::ofstream(user_ + "w.dat") << "16,9,0,x\n";
+  for (const auto& c : cases) {
+    EXPECT_EQ(Paramtool(c.args), c.code) << c.args[1] << " " << c.args[2];
+  }
+}
+
+TEST_F(ParamtoolProcess, LibraryAndCacheFileExitCodes) {
+  RequireStack();
+  std::ofstream(user_ + "bad.x", std::ios::binary) << std::string("\xff\xfe", 2) << std::string(200, '\0');
+  EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", "bad.x"}), -15);
+  EXPECT_EQ(Paramtool({"-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", "bad.x"}), -15);
+  EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", "none.x"}), -15);
+  // A device the list does not know has no SNMP version to try: no answer.
+  EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-id",
+                       "QPA000000002501021ce0000001127000010001"}),
+            -1);
+  EXPECT_EQ(Paramtool({"-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-id", "x"}), 0);
+  const std::string cache = WriteCache(1, false, "Quenmar QP-2040dn");
+  EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", cache}), -1);
+}
+
+TEST_F(ParamtoolProcess, PageReadWithMultiRowTable) {
+  RequireStack();
+  AddTestCatalogItems();
+  const std::string cache = WriteCache(1, true, "Quenmar QM-4055ci");
+  ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-np", "9", "-m", "2", "-i", kMultifunction,
+                       "-x", cache}),
+            0);
+  EXPECT_EQ(ReadAll(user_ + "r.dat"),
+            "463,0,1,office-net\n463,0,2,guest\n463,0,3,lab-5g\n"
+            "464,0,1,6\n464,0,2,11\n464,0,3,36\n");
+}
+
+TEST_F(ParamtoolProcess, ReadModifyWriteRoundTrip) {
+  RequireStack();
+  const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");
+  ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "before.dat", "-dp", "1", "-i", kPrinter, "-x", cache}), 0);
+  const std::string before = ReadAll(user_ + "before.dat");
+  ASSERT_NE(before.find("16,0,0,Floor 2\n"), std::string::npos) << before;
+
+  std::ofstream(user_ + "send.dat") << "16,9,0,Room 4.12, east wing\n";
+  ASSERT_EQ(Paramtool({"-pro", "-s", "-f", "send.dat", "-dp", "1", "-i", kPrinter, "-x", cache}), 0);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "16,0,0,Room 4.12, east wing\n");
+
+  ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "after.dat", "-dp", "1", "-i", kPrinter, "-x", cache}), 0);
+  EXPECT_NE(ReadAll(user_ + "after.dat").find("16,0,0,Room 4.12, east wing\n"), std::string::npos);
+}
+
+TEST_F(ParamtoolProcess, WriteWithGuardWaitAndUnsentLines) {
+  RequireStack();
+  AddTestCatalogItems();
+  const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");
+  std::ofstream(user_ + "send.dat") << "9101,9,0,7\n9102,9,0,1\n9101,9,0,\n77777,9,0,x\n9102,8,0,pw\n";
+  ASSERT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 0);
+  // Sent lines carry the result; an empty INTEGER and an unknown item keep their mode.
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,0,0,7\n9102,0,0,1\n9101,9,0,\n77777,9,0,x\n9102,8,0,pw\n");
+  std::ofstream(user_ + "send.dat", std::ios::trunc) << "9101,9,0,\n";
+  ASSERT_EQ(Paramtool({"-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 0);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,1,0,\n");  // without -pro: not sent is 1
+}
+
+TEST_F(ParamtoolProcess, NoAnswerAcceptedObject) {
+  RequireStack();
+  AddTestCatalogItems();
+  const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");
+  std::ofstream(user_ + "send.dat") << "9103,9,0,restart\n";
+  ASSERT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kSilent, "-x", cache}), 0);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9103,0,0,restart\n");
+  std::ofstream(user_ + "send.dat", std::ios::trunc) << "9101,9,0,5\n";
+  EXPECT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kSilent, "-x", cache}), -1);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,-1,0,5\n");
+}
+
+TEST_F(ParamtoolProcess, BadModeChangesNothing) {
+  RequireStack();
+  const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");
+  std::ofstream(user_ + "send.dat") << "16,9,0,Elsewhere\n16,7,0,x\n";
+  EXPECT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), -99);
+  EXPECT_EQ(Paramtool({"-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 0);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "16,9,0,Elsewhere\n16,7,0,x\n");
+}
+
+TEST_F(ParamtoolProcess, ReadResultFileIsOwnerOnly) {
+  RequireStack();
+  const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");
+  ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", cache}), 0);
+  struct stat info = {};
+  ASSERT_EQ(stat((user_ + "r.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+}  // namespace
+}  // namespace paramtool
