@@ -104,3 +104,81 @@ TEST_F(ProbewaitProcess, DeviceNotInTheList) {
 
 }  // namespace
 }  // namespace probewait
+
+namespace probewait {
+namespace {
+
+// Puts a device into the installation's committed device list through the device list store.
+class ListedDevice {
+ public:
+  ListedDevice(const char* ip, const uint8_t mac[6]) {
+    module_ = plat::LoadLibraryByName("rosterlib.dll");
+    if (module_ == nullptr) return;
+    auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(module_, "Open_ListFile"));
+    auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(module_, "Add_DeviceRecord"));
+    auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(module_, "Close_ListFile"));
+    uint8_t opened = 0;
+    const int owner = plat::CurrentProcessId();
+    if (!open || !add || !close || open(owner, &opened) != 0) return;
+    added_ = add(1, mac, ip, nullptr, 0, 0) == 0;
+    close(1, owner);
+    char id[64] = {};
+    BuildDeviceId("", mac, ip, sizeof(id), id);
+    id_ = id;
+  }
+  ~ListedDevice() {
+    if (module_) plat::FreeLibraryModule(module_);
+  }
+  bool listed() const {
+    DeviceListBinding binding;
+    DeviceRecord record = {};
+    return added_ && binding.GetLibraryHandle() &&
+           const_cast<DeviceListBinding&>(binding).GetDeviceStatus2(id_.c_str(), &record, nullptr) == 0;
+  }
+  const std::string& id() const { return id_; }
+  // Whether the device list chooses an SNMP version for the device at all.
+  bool HasAccess() const {
+    auto get = reinterpret_cast<Get_ConnectVersion_fn>(
+        plat::GetLibraryExport(module_, "Get_ConnectVersion"));
+    int32_t first = 0, second = 0;
+    uint8_t profile[120] = {};
+    return get && get(id_.c_str(), &first, &second, profile, nullptr, nullptr, 1) == 0 &&
+           first != 0;
+  }
+
+ private:
+  void* module_ = nullptr;
+  bool added_ = false;
+  std::string id_;
+};
+
+TEST_F(ProbewaitProcess, MailTestAndWirelessSearchAgainstTheSimulator) {
+  if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
+  const uint8_t mac[6] = {0x02, 0x1c, 0xe0, 0x00, 0x00, 0x02};
+  ListedDevice device("127.0.10.2", mac);
+  ASSERT_TRUE(device.listed());
+  if (!device.HasAccess()) GTEST_SKIP() << "the device list chooses no SNMP version yet";
+  const std::string id = "-d|" + device.id();
+
+  // The wireless search: "1:" into the trigger, -1 while searching, then 3 networks.
+  ASSERT_EQ(Probewait({id, "-tid", "461", "-rid", "462", "-wireless_search", "-in", "463|-1|464",
+                       "-out", "w.dat", "-wait_interval", "200", "-pro"}),
+            0);
+  EXPECT_EQ(ReadAll(user_ + "w.dat"),
+            "463,0,1,office-net\n464,0,1,6\n463,0,2,guest\n464,0,2,11\n463,0,3,lab-5g\n"
+            "464,0,3,36\n");
+  EXPECT_EQ(Probewait({id, "-tid", "461", "-rid", "462", "-wireless_search", "-in", "463|470",
+                       "-out", "w.dat", "-wait_interval", "200", "-pro"}),
+            -3);  // 470 is no table column
+
+  // The mail test: settings sent through paramtool, trigger 1, outcome 2 after 1.5 s.
+  std::ofstream(user_ + "c.dat") << "";
+  ASSERT_EQ(Probewait({id, "-tid", "470", "-rid", "471", "-mailtest", "-in", "c.dat", "-out",
+                       "o.dat", "-wait_interval", "200", "-pro"}),
+            0);
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
+  EXPECT_FALSE(plat::FileExists(user_ + "c.dat"));
+}
+
+}  // namespace
+}  // namespace probewait
