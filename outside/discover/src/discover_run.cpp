@@ -150,8 +150,6 @@ class SnmpSetUp {
       TraceError("the current SNMPv3 profile cannot be read; SNMPv3 is not tried");
       binding.SetProtocolMode(binding.CommunityEnabled(), false);
     }
-    // The four objects of a discovery type go in one request.
-    if (binding.BlockSize() < kOidsPerType) binding.SetBlockSize(kOidsPerType);
     binding.WinsockStart();
     started_ = true;
     if (binding.V3Enabled()) v3_started_ = binding.WinSNMPStartupMG() != 0;

@@ -55,6 +55,8 @@ void Progress::SetMethods(int done, int total) {
 
 void Progress::SetUnicast(int32_t position, int32_t range) {
   std::lock_guard<std::mutex> guard(mutex_);
+  // Workers report out of order; the position never goes back within one range.
+  if (range == range_ && position < position_) return;
   position_ = position;
   range_ = range;
   if (map_) {

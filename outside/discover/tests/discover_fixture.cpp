@@ -69,6 +69,10 @@ void DiscoverTest::StoreUnicastAddress(const std::string& address) {
   ASSERT_EQ(Bind<PFN_Set_IPListDeviceAddress>("Set_IPListDeviceAddress")(address.c_str()), 0);
 }
 
+void DiscoverTest::StoreBroadcastAddress(const std::string& address) {
+  ASSERT_EQ(Bind<PFN_Set_IPBroadcastDeviceAddresses>("Set_IPBroadcastDeviceAddresses")(address.c_str()), 0);
+}
+
 void DiscoverTest::StoreWaitAndThreads(uint32_t wait_seconds, uint32_t threads) {
   const char* key = "SOFTWARE\\Quenmar\\Pelorin Professional 3";
   ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, key, "Wait_Broadcast", wait_seconds), plat::kRegOk);

@@ -34,6 +34,7 @@ class DiscoverTest : public ::testing::Test {
   void StoreMethod(int method);
   void StoreUnicastRange(const std::string& first, const std::string& last);
   void StoreUnicastAddress(const std::string& address);
+  void StoreBroadcastAddress(const std::string& address);
   // "Wait_Broadcast" and "ThreadNum_Broadcast" of the product key.
   void StoreWaitAndThreads(uint32_t wait_seconds, uint32_t threads);
 
