@@ -1,6 +1,7 @@
 // A private installation per test with opsbridge.so loaded from it.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,6 +25,7 @@ class BridgeTest : public ::testing::Test {
     std::string folder = install_->folder();
     folder.pop_back();
     plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
+    ::mkdir(install_->UserFolder().c_str(), 0777);
     stub_log_ = install_->folder() + "firmpush-calls.log";
     setenv("PELORIN_STUB_LOG", stub_log_.c_str(), 1);
     unsetenv("PELORIN_STUB_RESULTS");
