@@ -28,25 +28,26 @@ TEST_F(FileUtilsTest, MoveFailsOnAnExistingTarget) {
 }
 
 TEST_F(FileUtilsTest, FolderListingCountsDotEntries) {
-  ASSERT_EQ(mkdir(Path("dev").c_str(), 0777), 0);
-  for (const char* name : {"b.dat", "a.dat", "c.dat"}) WriteFile(Path("dev/") + name, name);
+  // A folder of its own: the staged installation already has catalog folders.
+  ASSERT_EQ(mkdir(Path("listing").c_str(), 0777), 0);
+  for (const char* name : {"b.dat", "a.dat", "c.dat"}) WriteFile(Path("listing/") + name, name);
   int count = 0;
-  EXPECT_EQ(Count_FolderFiles("dev\\", &count), 0);
+  EXPECT_EQ(Count_FolderFiles("listing\\", &count), 0);
   EXPECT_EQ(count, 5);
 
   std::set<std::string> names;
   char path[260];
   bool found = false;
   for (int i = 0; i < count; ++i) {
-    ASSERT_EQ(Get_NthFileName("dev\\", i, sizeof path, path, &found), 0);
+    ASSERT_EQ(Get_NthFileName("listing\\", i, sizeof path, path, &found), 0);
     ASSERT_TRUE(found);
     names.insert(path);
   }
   EXPECT_EQ(names.size(), 5u);
-  EXPECT_TRUE(names.count("./dev/a.dat"));
-  ASSERT_EQ(Get_NthFileName("dev", 5, sizeof path, path, &found), 0);
+  EXPECT_TRUE(names.count("./listing/a.dat"));
+  ASSERT_EQ(Get_NthFileName("listing", 5, sizeof path, path, &found), 0);
   EXPECT_FALSE(found);
-  EXPECT_STREQ(path, "./dev/");
+  EXPECT_STREQ(path, "./listing/");
 
   EXPECT_EQ(Get_NthFileName("nosuchfolder", 0, sizeof path, path, &found), -1);
   EXPECT_STREQ(path, "");

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "common/library_utils.h"
 #include "common/process_utils.h"
 #include "common_test_support.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -14,13 +19,30 @@ TEST(Process, RunCommandLine) {
   EXPECT_EQ(Run_CommandLine("/bin/sh -c \"exit 3\""), 0);  // the exit code is not read
 }
 
-TEST(Process, ProcessIdAndToolCheck) {
+class ProcessTest : public common_test::InstallationTest {};
+
+TEST_F(ProcessTest, ProcessIdAndToolCheck) {
   int pid = 0;
   EXPECT_EQ(Get_ProcessId(&pid), 0);
   EXPECT_EQ(pid, getpid());
-  bool found = true;
-  EXPECT_EQ(Check_ToolProcess(pid, &found), 0);
-  EXPECT_FALSE(found);  // no polling tool runs during the unit tests
+
+  // A process whose program file is named like a polling tool is found, unless its id is
+  // the one to skip. (Whether no tool runs cannot be asserted: the check is machine-wide
+  // and other tests start the real tools in parallel.)
+  ASSERT_EQ(mkdir(Path("fake").c_str(), 0755), 0);
+  std::string fake = Path("fake/pollstat");
+  ASSERT_EQ(std::system(("cp /bin/sleep " + fake).c_str()), 0);
+  plat::ProcessHandle child;
+  ASSERT_EQ(plat::StartProcess({fake, "30"}, &child), 0);
+  bool found = false;
+  for (int i = 0; i < 100 && !found; ++i) {
+    EXPECT_EQ(Check_ToolProcess(pid, &found), 0);
+    if (!found) usleep(10000);
+  }
+  EXPECT_TRUE(found);
+  kill(child.pid, SIGKILL);
+  int code = 0;
+  plat::WaitProcess(&child, -1, &code);
 }
 
 class LibraryTest : public common_test::InstallationTest {};
