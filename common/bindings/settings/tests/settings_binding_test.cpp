@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "platform/test_installation.h"
@@ -96,6 +97,61 @@ TEST_F(SettingsBindingTest, FilterListPassesItsHandleAndReleasesIt) {
     EXPECT_EQ(Log(), "create 4242\n");
   }
   EXPECT_EQ(Log(), "create 4242\nrelease 4242\n");
+}
+
+// The four bindings of the second half over the real store.
+TEST_F(SettingsBindingTest, FilterGroupAndListBindingsBindTheRealStore) {
+  FilterGroupBinding groups;
+  ASSERT_NE(groups.GetLibraryHandle(), nullptr);
+  std::vector<int32_t> numbers = {0};
+  EXPECT_EQ(groups.AddFilterGroup(1, "mine", &numbers), 0);
+  int16_t count = 0;
+  EXPECT_EQ(groups.GetNumOfFilterGroup(&count), 0);
+  EXPECT_EQ(count, 2);
+  char found = 0;
+  char name[256];
+  EXPECT_EQ(groups.GetFilterGroupName(1, 1, &found, name), 0);
+  EXPECT_STREQ(name, "mine");
+
+  PrefFilterListHandle first = 0;
+  {
+    FilterListBinding list;
+    ASSERT_NE(list.GetLibraryHandle(), nullptr);
+    first = list.GetListHandle();
+    EXPECT_NE(first, 0u);
+    int32_t filters = 0, flag = 7;
+    EXPECT_EQ(list.GetNumOfFilters(&filters), 0);
+    EXPECT_EQ(filters, 1);
+    EXPECT_EQ(list.IsNeedFilterPassword(0, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(list.IsNeedFilterPassword(5, &flag), 0);
+    EXPECT_EQ(flag, 1);   // the byte answer widened: no stray high bytes
+    FilterListBinding second;
+    EXPECT_NE(second.GetListHandle(), first);   // small handles, one per object
+  }
+}
+
+TEST_F(SettingsBindingTest, ScheduleAndLogColumnBindingsBindTheRealStore) {
+  TimerManagerBinding timers;
+  ASSERT_NE(timers.GetLibraryHandle(), nullptr);
+  uint32_t schedules = 9;
+  EXPECT_EQ(timers.GetNumOfSchedule(0, &schedules), 0);
+  EXPECT_EQ(schedules, 0u);
+  int32_t kind = 0;
+  EXPECT_EQ(timers.GetExplainOfSetting(0, 0, &kind, nullptr), -1);
+  EXPECT_EQ(kind, -1);
+
+  std::ofstream(install_.folder() + "logcolitem.dat") << "1,Date,1;\n2,User,0;\n";
+  LogColumnListManagerBinding log_columns;
+  ASSERT_NE(log_columns.GetLibraryHandle(), nullptr);
+  int32_t count = -1, found = 7, flag = 7;
+  EXPECT_EQ(log_columns.GetNumOfItem(&count), 0);
+  EXPECT_EQ(count, 2);
+  char name[13];
+  EXPECT_EQ(log_columns.GetItemInfo(2, &found, name, &flag), 0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(flag, 0);
+  EXPECT_STREQ(name, "User");
 }
 
 }  // namespace
