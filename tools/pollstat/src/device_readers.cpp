@@ -26,11 +26,13 @@ OidMessEntry RequestEntry(const char* oid) {
   return request;
 }
 
-// Load, retried with the longer wait while it gives no answer: 1 s, then W, then W.
+// Load, retried with the longer wait while it gives no answer: 1 s, then W, then W. Other
+// failures (a refused SNMPv3 user, a request that cannot be sent) would fail the same way
+// again, so they are passed on at once.
 template <class LoadFunction>
 int LoadWithRetries(LoadFunction load, SetWaitTimeFn set_wait, int wait_seconds, int32_t session) {
   int result = load(session);
-  for (int attempt = 1; result < 0 && attempt < kMaxLoadAttempts; ++attempt) {
+  for (int attempt = 1; result == SNMP_RESULT_NO_ANSWER && attempt < kMaxLoadAttempts; ++attempt) {
     set_wait(wait_seconds, 0, session);
     result = load(session);
   }

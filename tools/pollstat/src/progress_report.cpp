@@ -88,7 +88,10 @@ bool ProgressReporter::ReportToBlock(bool lock_held, int32_t done, int32_t total
     block_ = nullptr;
     return false;
   }
-  if (progress->stop_request != 0) return false;
+  if (progress->stop_request != 0) {
+    stop_seen_ = true;
+    return false;
+  }
   if (lock_held && !block_of_other_run_) {
     progress->done = done;
     progress->total = total;
@@ -113,6 +116,7 @@ bool ProgressReporter::ReportToFile(bool initial, bool lock_held, int32_t done, 
   if (ProgressFileHasCancelTag(text, length)) {
     if (ProgressFileAsksStop(text, length)) {
       go_on = false;
+      stop_seen_ = true;
     } else if (lock_held) {
       std::rewind(f);
       WriteProgressLines(f, done, total);

@@ -4,6 +4,7 @@
 // "TRUE" in place of "FALSE" in the file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -38,6 +39,8 @@ class ProgressReporter {
   // End of the run: the block is closed (after a pause that lets consumers see the last
   // count) or the progress file removed.
   void Finish(bool pause_before_close);
+  // true once a report answered false because a consumer asked for the stop.
+  bool StopSeen() const { return stop_seen_; }
 
  private:
   bool ReportToBlock(bool lock_held, int32_t done, int32_t total);
@@ -48,7 +51,8 @@ class ProgressReporter {
   std::mutex block_guard_;                 // the block handle may be closed by any worker
   plat::SharedBlock* block_ = nullptr;
   bool block_of_other_run_ = false;
-  bool file_created_ = false;              // only this run's own pollstat.sta is removed
+  bool file_created_ = false;
+  std::atomic<bool> stop_seen_{false};              // only this run's own pollstat.sta is removed
 };
 
 // True when the first bytes of a progress file ask for the stop: "TRUE" begins at most

@@ -138,7 +138,8 @@ int StatusCheckRun::Prepare() {
   }
   if (!progress_.Report(true, 0, 0)) {
     ReleaseAll();
-    return kExitProgressUnavailable;
+    if (!progress_.StopSeen()) return kExitProgressUnavailable;
+    return IsSingle() ? kExitDeviceNotDone : kExitStopped;
   }
   if (!libraries_.Bind(names_.notification_library)) {
     ReleaseAll();

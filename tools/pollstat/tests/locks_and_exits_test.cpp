@@ -1,0 +1,129 @@
+// A run among other processes: the stop request, a second pollstat, devices being added;
+// and the exit code of each way a run can fail before it polls.
+#include "pollstat_fixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "common/locks.h"
+#include "platform/shared_block.h"
+
+namespace pollstat_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kProgressBlock[] = "Qm_Status_Check_Progress_Info_Pro";
+
+class LocksTest : public PollstatTest {
+ protected:
+  void SetUp() override {
+    PollstatTest::SetUp();
+    fleet_ = fleet::ReadFleet();
+    ASSERT_TRUE(fleet_.ok()) << "no fleet in " << fleet::StateFolder();
+  }
+
+  // Waits until the running pollstat has made its progress block; null after 10 s.
+  static plat::SharedBlock* WaitForProgressBlock() {
+    for (int i = 0; i < 1000; ++i) {
+      if (plat::SharedBlock* b = plat::OpenSharedBlock(kProgressBlock)) return b;
+      std::this_thread::sleep_for(10ms);
+    }
+    return nullptr;
+  }
+
+  static int Wait(plat::ProcessHandle* p) {
+    int code = 1000;
+    return plat::WaitProcess(p, 120000, &code) == 0 ? code : 1001;
+  }
+
+  fleet::Fleet fleet_;
+};
+
+TEST_F(LocksTest, StopThroughTheProgressBlockEndsTheRunWithoutCommit) {
+  if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+  MakeList(FleetEntries(fleet_, "QP-2040dn"));
+  std::vector<DeviceRecord> before = ReadList("list.dat");
+  plat::ProcessHandle run;
+  ASSERT_EQ(StartPollstat({"-pro", "-map", "-light"}, &run), 0);
+  plat::SharedBlock* block = WaitForProgressBlock();
+  ASSERT_NE(block, nullptr);
+  static_cast<volatile uint8_t*>(plat::BlockData(block))[0] = 1;
+  plat::CloseSharedBlock(block);
+  EXPECT_EQ(Wait(&run), -9);
+  // Not committed: list.dat is as it was; no notification run.
+  std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(AlertrunStarted());
+  EXPECT_EQ(plat::OpenSharedBlock(kProgressBlock), nullptr);
+}
+
+TEST_F(LocksTest, SecondRunIsRefusedWhileAWholeListRunHoldsTheLock) {
+  if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+  MakeList(FleetEntries(fleet_, "QP-2040dn"));   // the silent device keeps the run going
+  plat::ProcessHandle first;
+  ASSERT_EQ(StartPollstat({"-pro", "-map", "-light"}, &first), 0);
+  plat::SharedBlock* block = WaitForProgressBlock();
+  ASSERT_NE(block, nullptr);
+  const fleet::Device& printer = fleet_.devices[0];
+  const std::string device = printer.address + ":" + printer.mac_text;
+  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device}), -2);
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -3);
+  // The second run did not disturb the first one's progress block.
+  EXPECT_EQ(static_cast<uint8_t*>(plat::BlockData(block))[0], 0);
+  plat::CloseSharedBlock(block);
+  EXPECT_EQ(Wait(&first), 0);
+}
+
+TEST_F(LocksTest, RunWaitsWhileDevicesAreBeingAdded) {
+  if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+  std::vector<ListEntry> entries;
+  for (const fleet::Device& d : fleet_.devices) entries.push_back({d.address, d.mac, d.kind == 2 ? 2 : 1, ""});
+  MakeList(entries);
+  LockHandle adding = nullptr;
+  bool existed = false;
+  ASSERT_EQ(Create_GlobalMutex(&adding, "PLN-Add-DeviceRecord", &existed), 0);
+  ASSERT_FALSE(existed);
+  plat::ProcessHandle run;
+  ASSERT_EQ(StartPollstat({"-pro", "-map", "-light"}, &run), 0);
+  std::this_thread::sleep_for(1500ms);   // the whole fleet answers well within this time
+  EXPECT_TRUE(plat::ProcessRunning(&run));
+  EXPECT_EQ(ReadList("list.dat")[0].answered, 0);
+  Release_GlobalMutex(&adding);
+  EXPECT_EQ(Wait(&run), 0);
+  EXPECT_EQ(FindByMac(ReadList("list.dat"), fleet_.devices[0].mac)->answered, 1);
+}
+
+TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
+  MakeList(FleetEntries(fleet_, ""));
+  // Command line.
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-reflesh"}), -1);
+  EXPECT_EQ(RunPollstat({"-pro", "-nouselist", "BUF"}), -8);
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-add", installation_->folder() + "missing.txt"}), -7);
+  // The status-file lock is taken by someone else at the start.
+  {
+    LockHandle held = nullptr;
+    bool existed = false;
+    ASSERT_EQ(Create_GlobalMutex(&held, "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object_Pro", &existed), 0);
+    EXPECT_EQ(RunPollstat({"-pro", "-light"}), -6);
+    Release_GlobalMutex(&held);
+  }
+  // The web edition's notification library is not installed here.
+  EXPECT_EQ(RunPollstat({"-map", "-light"}), -4);
+  // A missing SNMP manager.
+  std::remove((installation_->folder() + "snmpbroker.so").c_str());
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -5);
+  // Nothing of it left a progress block or a lock behind.
+  EXPECT_EQ(plat::OpenSharedBlock(kProgressBlock), nullptr);
+}
+
+TEST_F(LocksTest, EmptyListAndVersion) {
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -12);
+  EXPECT_EQ(RunPollstat({"-map", "-ver", "-reflesh"}), 0);
+}
+
+}  // namespace
+}  // namespace pollstat_test

@@ -1,0 +1,150 @@
+// Listed, added, single-device and private runs over the simulated fleet.
+#include "pollstat_fixture.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/shared_block.h"
+
+namespace pollstat_test {
+namespace {
+
+// The model text names the fleet's model (some makers put their name in front).
+bool HasModel(const DeviceRecord& r, const fleet::Device& d) {
+  return Text(r.modelName, sizeof r.modelName).find(d.model) != std::string::npos;
+}
+
+class RunKindsTest : public PollstatTest {
+ protected:
+  void SetUp() override {
+    PollstatTest::SetUp();
+    fleet_ = fleet::ReadFleet();
+    ASSERT_TRUE(fleet_.ok()) << "no fleet in " << fleet::StateFolder();
+    if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+  }
+
+  // A DeviceListFile with "address,MAC" lines.
+  std::string WriteListFile(const std::vector<const fleet::Device*>& devices) {
+    std::string path = installation_->folder() + "AD0001.tmp";
+    FILE* f = std::fopen(path.c_str(), "w");
+    for (const fleet::Device* d : devices) std::fprintf(f, "%s,%s\n", d->address.c_str(), d->mac_text.c_str());
+    std::fclose(f);
+    return path;
+  }
+
+  static bool FileExists(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f != nullptr) std::fclose(f);
+    return f != nullptr;
+  }
+
+  fleet::Fleet fleet_;
+};
+
+TEST_F(RunKindsTest, ListedRunRefreshesOnlyTheLinesOfTheFile) {
+  MakeList(FleetEntries(fleet_, ""));
+  const fleet::Device& first = fleet_.devices[0];
+  const fleet::Device& fourth = fleet_.devices[3];
+  std::string file = WriteListFile({&first, &fourth});
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-reflesh", file}), 0);
+  EXPECT_FALSE(FileExists(file));
+
+  std::vector<DeviceRecord> list = ReadList("list.dat");
+  for (const fleet::Device& d : fleet_.devices) {
+    const DeviceRecord* r = FindByMac(list, d.mac);
+    ASSERT_NE(r, nullptr) << d.address;
+    bool listed = &d == &first || &d == &fourth;
+    EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), listed ? d.serial : "") << d.address;
+    EXPECT_EQ(HasModel(*r, d), listed) << d.address;
+  }
+  // The silent device was not in the file: it stays untouched although it has no model.
+  EXPECT_NE(FindByMac(list, {0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE}), nullptr);
+  EXPECT_TRUE(AlertrunStarted() || (std::this_thread::sleep_for(std::chrono::milliseconds(500)), AlertrunStarted()));
+}
+
+TEST_F(RunKindsTest, AddedRunIdentifiesTheNewDevices) {
+  MakeList(FleetEntries(fleet_, ""));
+  const fleet::Device& mfp = fleet_.devices[1];
+  std::string file = WriteListFile({&mfp});
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-light", "-add", file, "-n"}), 0);
+  const DeviceRecord* r = FindByMac(ReadList("list.dat"), mfp.mac);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), mfp.serial);
+  EXPECT_EQ(r->answered, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(AlertrunStarted());   // "-n"
+}
+
+TEST_F(RunKindsTest, ListFileLineWithoutRecordFailsTheRunAndLeavesTheList) {
+  MakeList(FleetEntries(fleet_, ""));
+  fleet::Device stranger = fleet_.devices[0];
+  stranger.mac_text = "0200DEADBEEF";
+  std::string file = WriteListFile({&stranger});
+  std::vector<DeviceRecord> before = ReadList("list.dat");
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-reflesh", file}), -12);
+  std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
+  // A file that is gone is a failure of its own.
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-reflesh", file}), -7);
+}
+
+TEST_F(RunKindsTest, SingleDeviceRunUpdatesTheListedDevice) {
+  MakeList(FleetEntries(fleet_, "QP-2040dn"));
+  const fleet::Device& printer = fleet_.devices[0];
+  ASSERT_EQ(RunPollstat({"-pro", "-i", printer.address + ":" + printer.mac_text}), 0);
+  // The single-device run updates the working list; the console commits it later.
+  const DeviceRecord* r = FindByMac(ReadList("tmp.dat"), printer.mac);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), printer.serial);
+  EXPECT_TRUE(HasModel(*r, printer));
+
+  // A silent device fails the run; an address that is not listed polls nothing.
+  EXPECT_EQ(RunPollstat({"-pro", "-i", fleet_.silent_address + ":02005E1000FE"}), -1);
+  EXPECT_EQ(RunPollstat({"-pro", "-i", "127.0.99.99:02005E109999"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(AlertrunStarted());
+}
+
+TEST_F(RunKindsTest, PrivateRunGoesThroughTheRecordBufferAndLeavesTheList) {
+  MakeList(FleetEntries(fleet_, ""));
+  const fleet::Device& mfp = fleet_.devices[1];
+  DeviceRecord record = *FindByMac(ReadList("list.dat"), mfp.mac);
+  std::vector<DeviceRecord> list_before = ReadList("list.dat");
+
+  const char* name = "_PELORIN_DEVSET_SHAREMEM_DEVREC_4711";
+  bool existed = false;
+  plat::SharedBlock* buffer = plat::CreateSharedBlock(name, sizeof(DeviceRecord), &existed);
+  ASSERT_NE(buffer, nullptr);
+  std::memcpy(plat::BlockData(buffer), &record, sizeof record);
+
+  ASSERT_EQ(RunPollstat({"-pro", "-devset", "-i", mfp.address + ":" + mfp.mac_text, "-nouselist", name}), 0);
+  DeviceRecord refreshed;
+  std::memcpy(&refreshed, plat::BlockData(buffer), sizeof refreshed);
+  EXPECT_EQ(Text(refreshed.serialNumber, sizeof refreshed.serialNumber), mfp.serial);
+  EXPECT_TRUE(HasModel(refreshed, mfp));
+  std::vector<DeviceRecord> list_after = ReadList("list.dat");
+  ASSERT_EQ(list_after.size(), list_before.size());
+  EXPECT_EQ(std::memcmp(list_after.data(), list_before.data(), list_after.size() * sizeof(DeviceRecord)), 0);
+
+  // Without the buffer the private run fails on its own code; without a device it is refused.
+  plat::CloseSharedBlock(buffer);
+  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", mfp.address + ":" + mfp.mac_text, "-nouselist", name}), -14);
+  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-nouselist", name}), -8);
+}
+
+TEST_F(RunKindsTest, FullRunDropsTheSilentDeviceThatWasNeverIdentified) {
+  MakeList(FleetEntries(fleet_, ""));
+  ASSERT_EQ(RunPollstat({"-pro", "-map"}), 0);
+  std::vector<DeviceRecord> list = ReadList("list.dat");
+  EXPECT_EQ(list.size(), fleet_.devices.size());
+  EXPECT_EQ(FindByMac(list, {0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE}), nullptr);
+  for (const fleet::Device& d : fleet_.devices) {
+    const DeviceRecord* r = FindByMac(list, d.mac);
+    ASSERT_NE(r, nullptr) << d.address;
+    EXPECT_TRUE(HasModel(*r, d)) << d.address;
+  }
+}
+
+}  // namespace
+}  // namespace pollstat_test
