@@ -63,16 +63,21 @@ int ReadCheckedOneByOne(DeviceListBinding& store, ListSnapshot* snapshot) {
   return 0;
 }
 
-// Keeps the records that pass; 0 or the evaluation's error.
+// Keeps the records that pass, in list order, compacting the array in place (a second
+// array of up to 65534 records of 5580 bytes would double the memory of the build).
+// 0 or the evaluation's error.
 int KeepPassing(const FilterEntry& filter, int language, std::vector<DeviceRecord>* records) {
   FilterEvaluator evaluator(filter, language);
-  std::vector<DeviceRecord> passed;
-  for (const DeviceRecord& r : *records) {
-    const int verdict = evaluator.Evaluate(r);
+  size_t kept = 0;
+  for (size_t i = 0; i < records->size(); ++i) {
+    const int verdict = evaluator.Evaluate((*records)[i]);
     if (verdict < 0) return verdict;
-    if (verdict == 1) passed.push_back(r);
+    if (verdict == 1) {
+      if (kept != i) (*records)[kept] = (*records)[i];
+      ++kept;
+    }
   }
-  records->swap(passed);
+  records->resize(kept);
   return 0;
 }
 
