@@ -54,7 +54,8 @@ class StatusCheckRun {
   int Run();
 
  private:
-  int Prepare();
+  // The exit code when the run ends before polling; *go_on set when it is to poll.
+  int Prepare(bool* go_on);
   int Execute();
   void OpenList();
   void BuildItems();
@@ -86,8 +87,9 @@ class StatusCheckRun {
 };
 
 int StatusCheckRun::Run() {
-  int code = Prepare();
-  if (code != kExitDone || options_.version) return code;
+  bool go_on = false;
+  int code = Prepare(&go_on);
+  if (!go_on) return code;
   try {
     return Execute();
   } catch (const RunFailure& failure) {
@@ -101,7 +103,8 @@ int StatusCheckRun::Run() {
 
 // Steps before any device work: list file, SNMP set-up, single-instance lock, progress,
 // libraries. Each failure ends the program with its own code.
-int StatusCheckRun::Prepare() {
+int StatusCheckRun::Prepare(bool* go_on) {
+  *go_on = false;
   if (options_.private_run && !IsSingleDevice(options_)) return kExitPrivateWithoutDevice;
   if (options_.service && options_.product && !IsAutoRefreshOn()) return kExitDone;
   if (options_.refresh_list || options_.add_list) {
@@ -149,6 +152,7 @@ int StatusCheckRun::Prepare() {
   run_.binding = &binding_;
   run_.progress = &progress_;
   run_.update_mode = UpdateModeOf(options_.level);
+  *go_on = true;
   return kExitDone;
 }
 

@@ -120,6 +120,17 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
   EXPECT_EQ(plat::OpenSharedBlock(kProgressBlock), nullptr);
 }
 
+TEST_F(LocksTest, SchedulerRunIsSkippedWhileAutomaticRefreshIsOff) {
+  MakeList(FleetEntries(fleet_, ""));
+  ASSERT_NE(Store<PFN_SetAutoRefreshOnOff>("SetAutoRefreshOnOff")(0), 0);
+  std::vector<DeviceRecord> before = ReadList("list.dat");
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-service", "-light"}), 0);
+  std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
+  EXPECT_FALSE(AlertrunStarted());
+}
+
 TEST_F(LocksTest, EmptyListAndVersion) {
   EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -12);
   EXPECT_EQ(RunPollstat({"-map", "-ver", "-reflesh"}), 0);
