@@ -1,7 +1,7 @@
 // The SNMP access choice for a device: which access (1 community with SNMPv1/v2c,
 // 3 SNMPv3, 0 none) to try first and which as fallback. The choice itself belongs to the
-// SNMP manager binding; until that binding is part of this build the exports answer -1,
-// as they do whenever the SNMP manager or the settings store cannot be bound.
+// SNMP manager binding; the exports answer -1 whenever the SNMP manager or the settings store
+// cannot be bound or read.
 #include <cstring>
 
 #include "exports.h"

@@ -75,11 +75,22 @@ void DecodeMac(const PollView& poll, DeviceRecord* r) {
   std::memcpy(r->macAddress, mac.data(), mac.size() < 6 ? mac.size() : 6);
 }
 
+// The card's address object is an IpAddress, which the SNMP manager hands over as its four
+// raw bytes. The record keeps dotted text, so those bytes are written out first; a dotted
+// text has at least seven characters, so a four-byte value can only be the raw form.
+std::string AddressText(std::string_view value) {
+  if (value.size() != 4) return std::string(value);
+  char text[kIPv4TextSize];
+  Format_IPv4(reinterpret_cast<const uint8_t*>(value.data()), text, sizeof text);
+  return text;
+}
+
 void DecodeAddress(const PollView& poll, uint16_t access_kind, DeviceRecord* r) {
   if (!poll.Usable(2)) return;
+  const std::string text = AddressText(poll.Value(2));
   uint8_t parsed[4];
-  if (Parse_IPv4(poll.Text(2).c_str(), parsed) != 0) return;
-  CopyValue(r->ipAddress, poll.Value(2), 15);
+  if (Parse_IPv4(text.c_str(), parsed) != 0) return;
+  CopyValue(r->ipAddress, std::string_view(text), 15);
   r->readAccess = access_kind;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "roster_fixture.h"
@@ -48,14 +49,24 @@ inline FleetDevice FleetOtherPrinter(int n) {
           "Floor " + std::to_string(1 + n % 5), "Facilities desk", 4};
 }
 
-// A full refresh (request type 0) as the device answers it.
+// The four raw bytes of an IpAddress answer, as the SNMP manager hands them over.
+inline std::string IpAddressBytes(const std::string& dotted) {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  std::sscanf(dotted.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
+  const char bytes[4] = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                         static_cast<char>(d)};
+  return std::string(bytes, 4);
+}
+
+// A full refresh (request type 0) as the device answers it (the card's address object is an
+// IpAddress).
 inline void FillFullRefresh(const FleetDevice& d, DeviceList_GetOidListForDeviceInfo_fn pairs,
                             PollAnswers* a) {
   a->Request(pairs, 0);
   std::string mac(reinterpret_cast<const char*>(d.mac), 6);
   a->Answer(0, d.serial);
   a->Answer(1, mac);
-  a->Answer(2, d.address);
+  a->Answer(2, IpAddressBytes(d.address));
   a->Answer(3, d.node_name);
   a->Answer(5, "Ready");
   a->Answer(7, "MFG:Quenmar;CMD:PCL;MDL:" + d.model + ";");

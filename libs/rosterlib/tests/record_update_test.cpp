@@ -95,6 +95,42 @@ TEST_F(RecordUpdateTest, ModelNameFromDeviceIdTable) {
   }
 }
 
+// The card's address arrives as an IpAddress (four raw bytes) from the SNMP manager, or as
+// dotted text from a debug override: both become the stored text and the access kind that
+// read it; anything else leaves the stored address.
+TEST_F(RecordUpdateTest, AddressAnswerAsIpAddressBytesOrText) {
+  const struct {
+    const char* what;
+    std::string value;
+    const char* stored;
+    uint16_t read_access;
+  } cases[] = {
+      {"IpAddress bytes", IpAddressBytes("127.0.10.9"), "127.0.10.9", 3},
+      {"IpAddress bytes of the widest text", IpAddressBytes("203.113.254.250"),
+       "203.113.254.250", 3},
+      {"IpAddress bytes with zero octets", IpAddressBytes("10.0.0.9"), "10.0.0.9", 3},
+      {"dotted text", "127.0.10.9", "127.0.10.9", 3},
+      {"three bytes", std::string("\x7f\x00\x0a", 3), "127.0.10.1", 1},
+      {"five bytes", std::string("\x7f\x00\x0a\x09\x01", 5), "127.0.10.1", 1},
+      {"text of three parts", "127.0.10", "127.0.10.1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FleetDevice d = FleetPrinter(1);
+    DeviceRecord current = {};
+    std::memcpy(current.macAddress, d.mac, 6);
+    std::strcpy(current.ipAddress, "127.0.10.1");
+    current.readAccess = 1;
+    PollAnswers answers;
+    answers.Answer(1, std::string(reinterpret_cast<const char*>(d.mac), 6));
+    answers.Answer(2, c.value);
+    ASSERT_EQ(update_(255, 1, current.serialNumber, current.macAddress, current.ipAddress,
+                      nullptr, answers.set(), 3, &current, nullptr, nullptr, 2, 0), 0);
+    EXPECT_STREQ(current.ipAddress, c.stored);
+    EXPECT_EQ(current.readAccess, c.read_access);
+  }
+}
+
 TEST_F(RecordUpdateTest, StatusTextKeepsOnlyTheFirstLine) {
   FleetDevice d = FleetOtherPrinter(4);
   PollAnswers answers;
