@@ -46,12 +46,12 @@ endfunction()
 # pelorin_test(name SOURCES ... [LINK ...] [DEPENDS targets...] [LABELS ...] [FIXTURES ...])
 # A GoogleTest binary; DEPENDS names the staged targets it loads or starts at run time,
 # so that they are built first. FIXTURES names CTest fixtures it requires (the simulated
-# fleet, for instance).
+# fleet, for instance). Every test links testsupport (the helpers tests share).
 function(pelorin_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_TEST_BIN})
-  target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LINK} testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     PELORIN_STAGE_DIR="${PELORIN_STAGE}"
     PELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

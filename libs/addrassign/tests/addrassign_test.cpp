@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/test_installation.h"
 #include "snmpbroker/snmpbroker.h"
+#include "testsupport/stage_library.h"
 
 namespace {
 
@@ -28,23 +29,10 @@ constexpr char kSettingType[] = "1.3.6.1.4.1.3791.2.3.4.5.2.6.0";
 constexpr char kMacObject[] = "1.3.6.1.4.1.3791.2.3.4.5.2.12.0";
 constexpr char kAddressObject[] = "1.3.6.1.4.1.3791.2.3.4.5.2.3.0";
 
-std::set<std::string> DefinedDynamicSymbols(const std::string& library) {
-  std::set<std::string> names;
-  FILE* pipe = ::popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
-  if (pipe == nullptr) return names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    char address[64], type[8], name[400];
-    if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) names.insert(name);
-  }
-  ::pclose(pipe);
-  return names;
-}
-
 TEST(AddrassignExports, ExactlyTheFiveNames) {
   const std::set<std::string> expected = {"Get_VersionInfo", "WinsockStart", "WinsockClose",
                                           "addrassign", "addrassignEx"};
-  EXPECT_EQ(DefinedDynamicSymbols(std::string(PELORIN_STAGE_DIR) + "/addrassign.so"), expected);
+  EXPECT_EQ(testsupport::ExportedNames(std::string(PELORIN_STAGE_DIR) + "/addrassign.so"), expected);
 }
 
 // A TCP listener on 127.0.0.1 at a free port.

@@ -1,11 +1,11 @@
 // dncheck as the configurator uses it: loaded by name from the staged installation.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 
 #include "platform/library.h"
+#include "testsupport/stage_library.h"
 
 namespace {
 
@@ -31,17 +31,7 @@ class DncheckTest : public ::testing::Test {
 void* DncheckTest::module_ = nullptr;
 
 TEST_F(DncheckTest, ExportsExactlyItsThreeNames) {
-  FILE* pipe = popen("nm -D --defined-only " PELORIN_STAGE_DIR "/dncheck.so", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char address[64], type[8], name[256];
-    if (std::sscanf(line, "%63s %7s %255s", address, type, name) == 3 &&
-        (type[0] == 'T' || type[0] == 'D' || type[0] == 'B' || type[0] == 'W'))
-      names.insert(name);
-  }
-  pclose(pipe);
+  const std::set<std::string> names = testsupport::ExportedNames(PELORIN_STAGE_DIR "/dncheck.so");
   EXPECT_EQ(names, (std::set<std::string>{"Get_VersionInfo", "vk_ldap_dn_check", "vk_ldap_user_dn_check"}));
   double version = 0;
   auto get_version = reinterpret_cast<int (*)(double*)>(plat::GetLibraryExport(module_, "Get_VersionInfo"));

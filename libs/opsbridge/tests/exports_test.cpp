@@ -1,25 +1,13 @@
 // The library exports exactly its names, and the SNMP settings it hands out.
-#include <cstdio>
 #include <set>
 #include <string>
 
 #include "bridge_fixture.h"
+#include "testsupport/stage_library.h"
 
 namespace {
 
-std::set<std::string> DefinedDynamicSymbols(const std::string& library) {
-  std::set<std::string> names;
-  const std::string command = "nm -D --defined-only '" + library + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    char address[64], type[8], name[400];
-    if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) names.insert(name);
-  }
-  ::pclose(pipe);
-  return names;
-}
+using testsupport::ExportedNames;
 
 TEST(OpsBridgeExports, ExactlyTheTwelveNames) {
   const std::set<std::string> expected = {
@@ -27,13 +15,13 @@ TEST(OpsBridgeExports, ExactlyTheTwelveNames) {
       "Load_Firmware",     "Load_FirmwareGET",      "Load_FirmwarePUT",
       "Check_DiscoverProcess", "Check_PollstatProcess", "Get_DiscoverProcess",
       "Get_PollstatProcess",   "Stop_Discovery",        "Stop_StatusCheck"};
-  EXPECT_EQ(DefinedDynamicSymbols(std::string(PELORIN_STAGE_DIR) + "/opsbridge.so"), expected);
+  EXPECT_EQ(ExportedNames(std::string(PELORIN_STAGE_DIR) + "/opsbridge.so"), expected);
 }
 
 TEST(FirmpushStandIn, ExactlyTheThreeLoaderNames) {
   const std::set<std::string> expected = {"FirmwareUpLoad", "FirmwareUpLoadGET",
                                           "FirmwareUpLoadPUT"};
-  EXPECT_EQ(DefinedDynamicSymbols(std::string(PELORIN_STAGE_DIR) + "/firmpush.so"), expected);
+  EXPECT_EQ(ExportedNames(std::string(PELORIN_STAGE_DIR) + "/firmpush.so"), expected);
 }
 
 class SettingsTest : public BridgeTest {};

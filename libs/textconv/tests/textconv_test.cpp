@@ -1,13 +1,13 @@
 // textconv as its callers use it: loaded by name from the staged installation.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "platform/library.h"
 #include "platform/text.h"
+#include "testsupport/stage_library.h"
 
 namespace {
 
@@ -30,17 +30,7 @@ class TextconvTest : public ::testing::Test {
 void* TextconvTest::module_ = nullptr;
 
 TEST_F(TextconvTest, ExportsExactlyItsSevenNames) {
-  FILE* pipe = popen("nm -D --defined-only " PELORIN_STAGE_DIR "/textconv.so", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char address[64], type[8], name[256];
-    if (std::sscanf(line, "%63s %7s %255s", address, type, name) == 3 &&
-        (type[0] == 'T' || type[0] == 'D' || type[0] == 'B' || type[0] == 'W'))
-      names.insert(name);
-  }
-  pclose(pipe);
+  const std::set<std::string> names = testsupport::ExportedNames(PELORIN_STAGE_DIR "/textconv.so");
   const std::set<std::string> expected = {"Get_VersionInfo", "Check_IPv6Address", "Inet_NtoP6",
                                           "Inet_PtoN6",      "MakeUTF8String",    "UTF8ToAnsi",
                                           "UTF8ToUnicode"};

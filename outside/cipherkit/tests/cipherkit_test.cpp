@@ -2,7 +2,7 @@
 // export name, called with the argument orders of the settings store and the mail
 // settings (key size, input, output, blocks, key, key length).
 #include "cipherkit_api.h"
-#include "stage_library.h"
+#include "testsupport/stage_library.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ExportedNames;
+using testsupport::StageLibrary;
 
 std::string ToHex(const unsigned char* bytes, std::size_t count) {
   static const char kDigits[] = "0123456789abcdef";
@@ -57,7 +60,7 @@ class CipherKit : public ::testing::Test {
 };
 
 TEST_F(CipherKit, ExportsExactlyItsThreeFunctions) {
-  EXPECT_EQ(library_.DefinedExports(),
+  EXPECT_EQ(ExportedNames(library_.Path()),
             (std::set<std::string>{"SHA1", "EncryptAES_ECB", "DecryptAES_ECB"}));
   // Our own helpers must stay inside the library.
   EXPECT_EQ(library_.Bind<void*>("_ZN9cipherkit10MakeAesKeyEPKhmRSt5arrayIhLm16EE"), nullptr);

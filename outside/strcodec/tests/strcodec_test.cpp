@@ -1,8 +1,8 @@
 // strcodec.so as the catalog readers use it: loaded by name from the program folder,
 // DecodeString (text, out, size), EncodeString (text, out, 511) and DecodeGifFile
 // (encoded path, picture path).
-#include "stage_library.h"
 #include "strcodec_api.h"
+#include "testsupport/stage_library.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ExportedNames;
+using testsupport::StageLibrary;
 
 namespace fs = std::filesystem;
 
@@ -71,7 +74,7 @@ class StrCodec : public ::testing::Test {
 };
 
 TEST_F(StrCodec, ExportsExactlyItsThreeFunctions) {
-  EXPECT_EQ(library_.DefinedExports(),
+  EXPECT_EQ(ExportedNames(library_.Path()),
             (std::set<std::string>{"DecodeString", "EncodeString", "DecodeGifFile"}));
   EXPECT_EQ(library_.Bind<void*>("_ZN8strcodec10EncodeTextB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEE"),
             nullptr);

@@ -1,7 +1,7 @@
 // strcodec-tool run as a real process, and its output read back through strcodec.so the way
 // the catalog readers read installed files.
-#include "stage_library.h"
 #include "strcodec_api.h"
+#include "testsupport/stage_library.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::StageLibrary;
 
 namespace fs = std::filesystem;
 

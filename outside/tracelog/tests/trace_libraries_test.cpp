@@ -1,6 +1,6 @@
 // The three trace libraries as the debug-trace wrapper uses them: loaded by name from the
 // program folder, bound by export name, writing only while PELORIN_TRACE_DIR is set.
-#include "stage_library.h"
+#include "testsupport/stage_library.h"
 #include "tracelog_api.h"
 
 #include <sys/wait.h>
@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ExportedNames;
+using testsupport::StageLibrary;
 
 namespace fs = std::filesystem;
 
@@ -95,7 +98,7 @@ TEST_F(TraceLibraries, EachExportsExactlyItsEntryPoints) {
     SCOPED_TRACE(name);
     StageLibrary library(name);
     ASSERT_TRUE(library.Loaded()) << dlerror();
-    EXPECT_EQ(library.DefinedExports(), expected);
+    EXPECT_EQ(ExportedNames(library.Path()), expected);
     for (const auto& entry : expected) EXPECT_NE(library.Bind<void*>(entry.c_str()), nullptr);
     EXPECT_EQ(library.Bind<void*>("_ZN8tracelog9TraceSink8InstanceEv"), nullptr);
   }
