@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "config_file_manager.h"
+#include "device_password_block.h"
+#include "device_password_objects.h"
 #include "filter_store.h"
 #include "md5.h"
 #include "password_digests.h"
@@ -110,10 +112,15 @@ PREFSTORE_API int Is_NeedPassword(int32_t request_mask, int32_t check_filter, in
   return 0;
 }
 
-// The device's password scheme and salt are read over SNMP through the SNMP manager
-// binding, which this library does not carry yet: until it does, no block can be made and
-// every call fails. The block itself is built by BuildDevicePasswordBlock.
-PREFSTORE_API int Make_EncryptedPassword(const char*, const char*, const char*, const char*,
-                                         unsigned char*) {
-  return -1;
+// The device's password scheme and salt come from the device itself; the block is built
+// from them with cipherkit. A read that fails gives its negative result unchanged.
+PREFSTORE_API int Make_EncryptedPassword(const char* ipv4_address, const char* ipv6_address,
+                                         const char* password, const char* key_text,
+                                         unsigned char* out_block64) {
+  if (out_block64 == nullptr) return -1;
+  prefstore::DevicePasswordObjects objects;
+  const int read = prefstore::Read_DevicePasswordObjects(ipv4_address, ipv6_address, &objects);
+  if (read != 0) return read;
+  return prefstore::BuildDevicePasswordBlock(objects.scheme, objects.salt, password, key_text,
+                                             out_block64);
 }

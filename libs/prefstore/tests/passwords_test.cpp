@@ -82,9 +82,11 @@ TEST_F(PasswordsTest, PasswordGateOverAdministratorAndFilterZero) {
                  &filter_proved, &admin_proved, &needed), 0);
 }
 
-TEST_F(PasswordsTest, DevicePasswordBlockWaitsForTheSnmpBinding) {
+TEST_F(PasswordsTest, DevicePasswordBlockNeedsAnAddressAndAnOutput) {
   unsigned char block[64];
-  EXPECT_EQ(PREF(Make_EncryptedPassword)("127.0.0.1", nullptr, "pw", "key", block), -1);
+  EXPECT_EQ(PREF(Make_EncryptedPassword)(nullptr, nullptr, "pw", "key", block), -1);
+  EXPECT_EQ(PREF(Make_EncryptedPassword)("", "", "pw", "key", block), -1);
+  EXPECT_EQ(PREF(Make_EncryptedPassword)("127.0.0.1", nullptr, "pw", "key", nullptr), -1);
 }
 
 }  // namespace

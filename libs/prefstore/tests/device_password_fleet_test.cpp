@@ -1,0 +1,257 @@
+// The encrypted device password block against the simulated fleet: the scheme and salt read
+// from the device by the accesses the device list chooses, the block built from them, and
+// the failures a caller sees (unlisted, silent and unready devices, missing libraries).
+#include <fcntl.h>
+#include <grp.h>
+#include <openssl/evp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "fleet_list_fixture.h"
+
+namespace {
+
+constexpr char kPrinter[] = "127.0.10.1";         // scheme 0, serves no salt
+constexpr char kMultifunction[] = "127.0.10.2";   // scheme 1 with a fresh 20-byte salt
+constexpr char kOtherMaker[] = "127.0.10.4";      // no password objects at all
+constexpr char kUnlisted[] = "127.0.10.6";        // answers, but is not in the device list
+constexpr char kSilent[] = "127.0.10.254";        // listed, never answers
+constexpr char kKeyText[] = "current-secret";
+constexpr char kMultifunctionPassword[] = "mfpadmin";
+
+std::string Sha1(const std::string& text) {
+  unsigned char d[20];
+  unsigned int n = 0;
+  EVP_Digest(text.data(), text.size(), d, &n, EVP_sha1(), nullptr);
+  return std::string(reinterpret_cast<char*>(d), 20);
+}
+
+// The block as it was before encryption under the first 16 bytes of SHA-1(key text).
+std::string Decrypt(const unsigned char* block, int size, const std::string& key_text) {
+  const std::string key = Sha1(key_text).substr(0, 16);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_DecryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr,
+                     reinterpret_cast<const unsigned char*>(key.data()), nullptr);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  std::string out(size_t(size), '\0');
+  int n = 0;
+  EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n, block, size);
+  EVP_CIPHER_CTX_free(ctx);
+  return out;
+}
+
+class DevicePasswordFleetTest : public FleetStoreTest {
+ protected:
+  void SetUp() override {
+    FleetStoreTest::SetUp();
+    std::vector<DeviceRecord> records;
+    for (int n = 1; n <= 4; ++n) records.push_back(FleetRecord(n));
+    DeviceRecord silent = FleetRecord(5);
+    std::snprintf(silent.ipAddress, sizeof silent.ipAddress, "%s", kSilent);
+    records.push_back(silent);
+    WriteList(records);
+    SetProtocols(1, 1);
+  }
+
+  static void SetValue(const char* name, const std::string& value) {
+    plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, name, value);
+  }
+  void SetProtocols(int v1v2c, int v3) { ASSERT_EQ(PREF(SetSnmpProtocol)(v1v2c, v3), 1); }
+
+  int Make(const char* ipv4, const char* ipv6, const char* password, unsigned char* block) {
+    return PREF(Make_EncryptedPassword)(ipv4, ipv6, password, kKeyText, block);
+  }
+
+  // The device list store chooses the accesses of a listed device; until it can, no read
+  // over IPv4 gets as far as the device.
+  bool DeviceListChoosesAccess() {
+    void* roster = plat::LoadLibraryByName("rosterlib.dll");
+    if (roster == nullptr) return false;
+    auto find = reinterpret_cast<int32_t (*)(const char*, char*, uint8_t*, char*, uint8_t*,
+                                             uint8_t*, uint16_t*, uint16_t*, char*)>(
+        plat::GetLibraryExport(roster, "Get_DeviceAddressFromIpAddress"));
+    auto choose = reinterpret_cast<int32_t (*)(const char*, int32_t*, int32_t*, void*, uint8_t*,
+                                               uint8_t*, uint8_t)>(
+        plat::GetLibraryExport(roster, "Get_ConnectVersion"));
+    bool chooses = false;
+    if (find != nullptr && choose != nullptr) {
+      uint8_t found = 0;
+      char id[40] = {};
+      int32_t first = 0, fallback = 0;
+      chooses = find(kMultifunction, nullptr, nullptr, nullptr, nullptr, &found, nullptr,
+                     nullptr, id) == 0 &&
+                choose(id, &first, &fallback, nullptr, nullptr, nullptr, 1) >= 0 && first != 0;
+    }
+    plat::FreeLibraryModule(roster);
+    return chooses;
+  }
+};
+
+// A device of its own for the answers the fleet does not give: one SNMP agent (snmpsim) on
+// a loopback address of its own, whose community selects the objects it serves.
+class PrivateDevice {
+ public:
+  static constexpr char kAddress[] = "127.0.47.1";
+  static constexpr char kSalt[] = "0123456789abcdefghij";   // 20 bytes
+
+  explicit PrivateDevice(const std::string& folder) {
+    const std::string data = folder + "agent-data";
+    ::mkdir(data.c_str(), 0700);
+    const std::string scheme = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.1.3.0|2|";
+    const std::string salt = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.10.1.0|";
+    const std::string salt_hex = Hex(kSalt);
+    Write(data + "/scheme0.snmprec", scheme + "0\n" + salt + "4x|" + salt_hex + "\n");
+    Write(data + "/scheme2.snmprec", scheme + "2\n" + salt + "4x|" + salt_hex + "\n");
+    Write(data + "/longsalt.snmprec", scheme + "1\n" + salt + "4x|" + salt_hex + "41424344\n");
+    Write(data + "/numbersalt.snmprec", scheme + "0\n" + salt + "2|20\n");
+    const char* port = std::getenv("PELORIN_SNMP_PORT");
+    const std::string endpoint =
+        std::string("--agent-udpv4-endpoint=") + kAddress + ":" + (port ? port : "161");
+    const std::string data_arg = "--data-dir=" + data;
+    const std::string cache_arg = "--cache-dir=" + folder + "agent-cache";
+    const std::string user_arg = std::string("--process-user=") + getpwuid(geteuid())->pw_name;
+    const std::string group_arg = std::string("--process-group=") + getgrgid(getegid())->gr_name;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execlp("snmpsimd", "snmpsimd", data_arg.c_str(), cache_arg.c_str(), user_arg.c_str(),
+               group_arg.c_str(), endpoint.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~PrivateDevice() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool started() const { return pid_ > 0; }
+
+ private:
+  static std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
+    return out;
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+  pid_t pid_ = -1;
+};
+
+#define REQUIRE_ACCESS_CHOICE()                                                            \
+  if (!DeviceListChoosesAccess())                                                          \
+  GTEST_SKIP() << "the device list store does not choose SNMP accesses in this build yet"
+
+TEST_F(DevicePasswordFleetTest, SchemeOneBlockCarriesTheDeviceSaltAndThePassword) {
+  REQUIRE_ACCESS_CHOICE();
+  // Community access, SNMPv3 access, and both with community access first.
+  const int protocols[][2] = {{1, 0}, {0, 1}, {1, 1}};
+  for (const auto& p : protocols) {
+    SCOPED_TRACE(testing::Message() << "v1/v2c " << p[0] << ", v3 " << p[1]);
+    SetProtocols(p[0], p[1]);
+    unsigned char block[64] = {};
+    ASSERT_EQ(Make(kMultifunction, nullptr, kMultifunctionPassword, block), 64);
+    const std::string plain = Decrypt(block, 64, kKeyText);
+    const std::string k = Sha1(kKeyText);
+    EXPECT_EQ(plain.substr(8, 8), kMultifunctionPassword);          // P[0..7]
+    EXPECT_EQ(plain.substr(36, 4), k.substr(16, 4));                 // K[16..19]
+    EXPECT_EQ(plain.substr(32, 4), plain.substr(48, 4));             // S[16..19] twice
+    EXPECT_EQ(plain.substr(52, 4), std::string(4, '\x08'));          // the password's length
+    EXPECT_NE(plain.substr(0, 8) + plain.substr(16, 8), std::string(16, '\0'));  // a real salt
+  }
+}
+
+TEST_F(DevicePasswordFleetTest, EveryBlockUsesTheSaltTheDeviceHandsOutThen) {
+  REQUIRE_ACCESS_CHOICE();
+  unsigned char first[64], second[64];
+  ASSERT_EQ(Make(kMultifunction, "", kMultifunctionPassword, first), 64);
+  ASSERT_EQ(Make(kMultifunction, "", kMultifunctionPassword, second), 64);
+  EXPECT_NE(Decrypt(first, 64, kKeyText).substr(0, 8), Decrypt(second, 64, kKeyText).substr(0, 8));
+}
+
+TEST_F(DevicePasswordFleetTest, SchemeZeroOtherSchemesAndUnusableSalts) {
+  REQUIRE_ACCESS_CHOICE();
+  PrivateDevice device(install_->folder());
+  ASSERT_TRUE(device.started());
+  DeviceRecord record = FleetRecord(6);
+  std::snprintf(record.ipAddress, sizeof record.ipAddress, "%s", PrivateDevice::kAddress);
+  WriteList({record});
+  SetProtocols(1, 0);
+  unsigned char block[64] = {};
+  auto read_with = [&](const char* community) {
+    SetValue("Get Community", community);
+    SetValue("Set Community", community);
+    return Make(PrivateDevice::kAddress, nullptr, "secret", block);
+  };
+  // The agent takes a moment to come up; until then the read goes unanswered.
+  int result = -3;
+  for (int attempt = 0; attempt < 5 && result == -3; ++attempt) result = read_with("scheme0");
+  ASSERT_EQ(result, 48);
+  const std::string s = PrivateDevice::kSalt, d = Sha1("secret"), k = Sha1(kKeyText);
+  EXPECT_EQ(Decrypt(block, 48, kKeyText),
+            s.substr(0, 8) + d.substr(0, 8) + s.substr(8, 8) + d.substr(8, 8) + s.substr(16, 4) +
+                k.substr(16, 4) + d.substr(16, 4) + k.substr(16, 4));
+
+  EXPECT_EQ(read_with("scheme2"), -1);      // no block for a scheme this side does not know
+  EXPECT_EQ(read_with("longsalt"), -2);     // a 24-byte salt
+  EXPECT_EQ(read_with("numbersalt"), -3);   // a salt that is no octet string
+}
+
+TEST_F(DevicePasswordFleetTest, DevicesWithoutASaltGiveTheFailedSaltRead) {
+  REQUIRE_ACCESS_CHOICE();
+  // The printer answers its scheme but has no salt; the other maker's printer has neither.
+  // Both accesses are tried, and each fails at the salt.
+  for (const char* device : {kPrinter, kOtherMaker}) {
+    unsigned char block[64];
+    EXPECT_EQ(Make(device, nullptr, "pw", block), -4) << device;
+  }
+}
+
+TEST_F(DevicePasswordFleetTest, AnUnansweredSchemeGivesNoAnswer) {
+  REQUIRE_ACCESS_CHOICE();
+  SetProtocols(1, 0);
+  unsigned char block[64];
+  EXPECT_EQ(Make(kSilent, nullptr, "pw", block), -3);
+}
+
+TEST_F(DevicePasswordFleetTest, OnlyListedDevicesWithAnEnabledAccessAreAsked) {
+  unsigned char block[64];
+  EXPECT_EQ(Make(kUnlisted, nullptr, "pw", block), -1);
+  SetProtocols(0, 0);
+  EXPECT_EQ(Make(kMultifunction, nullptr, kMultifunctionPassword, block), -1);
+}
+
+TEST_F(DevicePasswordFleetTest, AnIpv6AddressIsAskedWithTheCommunities) {
+  unsigned char block[64];
+  // Nothing answers SNMP at ::1: the scheme read goes unanswered.
+  EXPECT_EQ(Make(nullptr, "::1", "pw", block), -3);
+  // Community access switched off: the device is not asked.
+  SetProtocols(0, 1);
+  EXPECT_EQ(Make("", "::1", "pw", block), -1);
+}
+
+TEST_F(DevicePasswordFleetTest, MissingAddressOutputOrLibraryFails) {
+  unsigned char block[64];
+  EXPECT_EQ(Make(nullptr, nullptr, "pw", block), -1);
+  EXPECT_EQ(Make("", "", "pw", block), -1);
+  EXPECT_EQ(Make(kMultifunction, nullptr, "pw", nullptr), -1);
+  // Without the device list store a device cannot be found; without the SNMP manager it
+  // cannot be asked.
+  for (const char* library : {"rosterlib.so", "snmpbroker.so"}) {
+    const std::string path = InstallFile(library);
+    const std::string kept = path + ".kept";
+    ASSERT_EQ(::rename(path.c_str(), kept.c_str()), 0) << library;
+    EXPECT_EQ(Make(kMultifunction, nullptr, kMultifunctionPassword, block), -1) << library;
+    ASSERT_EQ(::rename(kept.c_str(), path.c_str()), 0);
+  }
+}
+
+}  // namespace
