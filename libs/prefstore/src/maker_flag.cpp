@@ -3,13 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/maker_identity.h"
+
 namespace prefstore {
 namespace {
 
-// The maker's registered hardware-address prefixes.
-constexpr uint8_t kMakerPrefixes[3][3] = {{0x00, 0x80, 0x92}, {0x00, 0x0B, 0xA2}, {0x00, 0x26, 0x73}};
-constexpr char kMakerPrintServerOid1[] = "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.21.2.1";
-constexpr char kMakerPrintServerOid2[] = "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.52.2.1";
 constexpr char kVendorOid11[] = "1.3.6.1.4.1.11";
 constexpr char kVendorOid641[] = "1.3.6.1.4.1.641";
 
@@ -17,12 +15,7 @@ constexpr int kKindOid = 1;
 constexpr int kKindMac = 2;
 constexpr int kKindNumber = 9;
 
-bool StartsWithMakerPrefix(const MakerAnswerEntry& e) {
-  for (const auto& prefix : kMakerPrefixes) {
-    if (std::memcmp(e.value, prefix, 3) == 0) return true;
-  }
-  return false;
-}
+bool StartsWithMakerPrefix(const MakerAnswerEntry& e) { return IsMakerMacPrefix(e.value); }
 
 std::string ValueText(const MakerAnswerEntry& e) {
   return std::string(reinterpret_cast<const char*>(e.value), strnlen(reinterpret_cast<const char*>(e.value), sizeof e.value));
@@ -59,7 +52,7 @@ int ClassifyMakerAnswer(int kind, int count, const MakerAnswerEntry* entries, ui
       }
       if (const MakerAnswerEntry* oid = FirstOfKind(kKindOid, count, entries)) {
         const std::string text = ValueText(*oid);
-        if (text == kMakerPrintServerOid1 || text == kMakerPrintServerOid2) {
+        if (text == kMakerPrintServerObjectIds[0] || text == kMakerPrintServerObjectIds[1]) {
           *flag = 2;
         } else if (text.find(kVendorOid11) != std::string::npos) {
           if (*flag != 1) *flag = 3;

@@ -1,4 +1,5 @@
 // Discovery address lists: stored lines, the all-networks entries, ranges and their bound.
+#include "common/maker_identity.h"
 #include "prefstore/maker_answer_entry.h"
 #include "store_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(AddressListsTest, DiscoveryTablesAndMakerFlag) {
 
   prefstore::MakerAnswerEntry entries[3] = {};
   entries[0].kind = 2;
-  std::memcpy(entries[0].value, "\x00\x80\x92\x01\x02\x03", 6);
+  std::memcpy(entries[0].value, kMakerMacPrefixes[0], 3);  // a maker MAC
   entries[1].kind = 1;
   std::strcpy(reinterpret_cast<char*>(entries[1].value), "1.3.6.1.4.1.11.2.3");
   entries[2].kind = 9;

@@ -3,21 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/maker_identity.h"
 #include "record_decode.h"
 
 namespace {
 
-// The maker's MAC prefixes: a configuration value of this build.
-constexpr uint8_t kMakerMacPrefixes[3][3] = {
-    {0x02, 0x1C, 0xE0},
-    {0x02, 0x1C, 0xE1},
-    {0x02, 0x1C, 0xE2},
-};
-
-constexpr const char* kPrintServerObjectIds[] = {
-    "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.21.2.1",
-    "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.52.2.1",
-};
 constexpr char kVendor11Prefix[] = "1.3.6.1.4.1.11";
 constexpr char kVendor641Prefix[] = "1.3.6.1.4.1.641";
 
@@ -27,13 +17,6 @@ constexpr int kPosMakerA = 60;
 constexpr int kPosMakerB = 64;
 
 }  // namespace
-
-bool IsMakerMacPrefix(const uint8_t* mac) {
-  for (const auto& prefix : kMakerMacPrefixes) {
-    if (std::memcmp(mac, prefix, 3) == 0) return true;
-  }
-  return false;
-}
 
 uint8_t DetectDeviceKind(const PollView& poll, uint8_t kind) {
   if (poll.Error(kPosObjectId) != 0) return kKindOtherVendor;
@@ -47,7 +30,7 @@ uint8_t DetectDeviceKind(const PollView& poll, uint8_t kind) {
       provisional = kKindMaker;
     }
   }
-  for (const char* print_server : kPrintServerObjectIds) {
+  for (const char* print_server : kMakerPrintServerObjectIds) {
     if (object_id == print_server) return kKindMakerPrintServer;
   }
   if (object_id.find(kVendor11Prefix) != std::string::npos) {

@@ -27,5 +27,3 @@ void DecodeAnswers(const PollView& poll, bool utf8, uint16_t access_kind, Device
 // stored (a model without its closing ";", or longer than 255 characters).
 bool ParseDeviceIdString(std::string_view value, char* model);
 
-// The maker's three MAC prefixes (the first three bytes of its network interfaces).
-bool IsMakerMacPrefix(const uint8_t* mac);

@@ -1,0 +1,27 @@
+// How the maker's own devices are recognised in discovery and poll answers. One place for
+// these configuration values, so that the settings store's discovery test and the device
+// list's kind decision always agree.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// The maker's hardware-address prefixes (first three bytes of a network card's MAC).
+inline constexpr uint8_t kMakerMacPrefixes[3][3] = {
+    {0x02, 0x1C, 0xE0},
+    {0x02, 0x1C, 0xE1},
+    {0x02, 0x1C, 0xE2},
+};
+
+inline bool IsMakerMacPrefix(const uint8_t* mac) {
+  for (const auto& prefix : kMakerMacPrefixes) {
+    if (std::memcmp(mac, prefix, 3) == 0) return true;
+  }
+  return false;
+}
+
+// sysObjectID values of the maker's print servers.
+inline constexpr const char* kMakerPrintServerObjectIds[2] = {
+    "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.21.2.1",
+    "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.52.2.1",
+};
