@@ -143,10 +143,11 @@ TEST_F(ParamtoolProcess, LibraryAndCacheFileExitCodes) {
   EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", "bad.x"}), -15);
   EXPECT_EQ(Paramtool({"-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", "bad.x"}), -15);
   EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", "none.x"}), -15);
-  // A device the list does not know has no SNMP version to try: no answer.
+  // A device the list does not know is reached as the protocol settings choose for a
+  // device without a record: community access first.
   EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-id",
                        "QPA000000002501021ce0000001127000010001"}),
-            -1);
+            0);
   EXPECT_EQ(Paramtool({"-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-id", "x"}), 0);
   const std::string cache = WriteCache(1, false, "Quenmar QP-2040dn");
   EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "1", "-i", kPrinter, "-x", cache}), -1);
