@@ -13,6 +13,11 @@ def text(record, offset, size):
     return record[offset:offset + size].split(b'\0', 1)[0].decode('utf-8', 'replace')
 
 
+def pages(record):
+    value = struct.unpack_from('<I', record, 4920)[0]   # page counter; all ones = none
+    return '-' if value == 0xFFFFFFFF else str(value)
+
+
 def main():
     folder = sys.argv[1].rstrip('/') + '/'
     data = open(folder + 'list.dat', 'rb').read()
@@ -29,12 +34,13 @@ def main():
             text(r, 144, 16) or '-',
             r[6],
             'answering' if r[5] else 'NOT ANSWERING',
-            text(r, 728, 48) or '-',
+            pages(r),
+            (text(r, 728, 48) or '-') if r[5] else '-',
         ))
-    print('%-4s %-15s %-17s %-18s %-15s %-4s %-13s %s' % (
-        'No.', 'Address', 'MAC', 'Model', 'Serial', 'Kind', 'Answer', 'Status'))
+    print('%-4s %-15s %-17s %-18s %-12s %-4s %-13s %-8s %s' % (
+        'No.', 'Address', 'MAC', 'Model', 'Serial', 'Kind', 'Answer', 'Pages', 'Status'))
     for row in rows:
-        print('%-4d %-15s %-17s %-18s %-15s %-4d %-13s %s' % row)
+        print('%-4d %-15s %-17s %-18s %-12s %-4d %-13s %-8s %s' % row)
     print('%d devices' % len(rows))
 
 
