@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Simulated printer fleet on loopback addresses: generate, start and stop.
 
-    fleet.py start --state DIR [--count N] [--base 127.0.10.1] [--port 161]
+    fleet.py start --state DIR [--count N] [--v3-only M] [--base 127.0.10.1] [--port 161]
     fleet.py stop  --state DIR
 
 One snmpsimd process serves up to --per-process devices, each device on its own loopback
@@ -56,14 +56,19 @@ def silent_address(base):
     return '%s.%s.%s.%d' % (octets[0], octets[1], octets[2], SILENT_HOST)
 
 
-def fleet_devices(base, count):
+def fleet_devices(base, count, v3_only=0):
+    """count devices in personality order, then v3_only devices that answer SNMPv3 only."""
     first = int(base.split('.')[3])
     devices = []
-    for index in range(count):
+    for index in range(count + v3_only):
         # Numbers follow the address so that fleets of one base never repeat a serial or MAC.
         number = (int(base.split('.')[2]) * ADDRESSES_PER_BLOCK) + first + index
-        personality = personalities.ROTATION[index % len(personalities.ROTATION)]
-        devices.append(personalities.Device(number, personality, device_address(base, index)))
+        if index < count:
+            personality = personalities.ROTATION[index % len(personalities.ROTATION)]
+        else:
+            personality = personalities.V3_ONLY_PERSONALITY
+        devices.append(personalities.Device(number, personality, device_address(base, index),
+                                            v3_only=index >= count))
     return devices
 
 
@@ -108,6 +113,8 @@ def prepare_process_data(state, process, devices):
         names = [READ_COMMUNITY, WRITE_COMMUNITY]
         if device.personality.device_kind == 2:
             names.append(device.personality.password)
+        if device.v3_only:
+            names = []   # every community falls through to the silent data: no answer
         for community in names:
             os.symlink(record, os.path.join(data_dir, community_folder(community), transport))
         os.symlink(record, os.path.join(data_dir, transport))   # SNMPv3, default context
@@ -156,14 +163,31 @@ def sysdescr_request(request_id):
     return tlv(0x30, b'\x02\x01\x00' + tlv(0x04, READ_COMMUNITY.encode()) + pdu)
 
 
-def wait_until_answering(addresses, port, deadline):
-    pending = set(addresses)
+def v3_discovery_request(message_id):
+    """SNMPv3 engine discovery (no user, reportable): every SNMPv3 agent answers it with a
+    report, also one that answers no community (BER, built by hand)."""
+    def tlv(tag, content):
+        return bytes([tag, len(content)]) + content
+
+    def integer(value):
+        return tlv(0x02, value.to_bytes(4, 'big'))
+    empty = tlv(0x04, b'')
+    header = tlv(0x30, integer(message_id) + integer(65507) + tlv(0x04, b'\x04') + integer(3))
+    security = tlv(0x04, tlv(0x30, empty + integer(0) + integer(0) + empty + empty + empty))
+    pdu = tlv(0xA0, integer(message_id) + integer(0) + integer(0) + tlv(0x30, b''))
+    return tlv(0x30, integer(3) + header + security + tlv(0x30, empty + empty + pdu))
+
+
+def wait_until_answering(devices, port, deadline):
+    """Addresses of the devices that did not answer before the deadline."""
+    requests = {d.address: v3_discovery_request(1) if d.v3_only else sysdescr_request(1) for d in devices}
+    pending = set(requests)
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.settimeout(0.2)
     try:
         while pending and time.monotonic() < deadline:
             for address in list(pending):
-                sock.sendto(sysdescr_request(1), (address, port))
+                sock.sendto(requests[address], (address, port))
             end = time.monotonic() + 0.5
             while time.monotonic() < end and pending:
                 try:
@@ -201,13 +225,15 @@ def acquire_lock(base, state, wait_seconds):
 
 
 def write_fleet_list(state, base, port, devices, per_process):
-    lines = ['# number address personality serial mac model kind engine_id',
+    lines = ['# device|v3only number address personality serial mac model kind engine_id',
              'silent %s' % silent_address(base), 'port %d' % port]
     for index, d in enumerate(devices):
         p = d.personality
-        lines.append('device %d %s %s %s %s %s %d %s' % (
-            d.number, d.address, p.key, d.serial, d.mac_text, p.model, p.device_kind,
-            engine_id(base, index // per_process)))
+        # A device without community access has a line of its own kind, so that readers that
+        # expect every "device" to answer its communities pass it by.
+        lines.append('%s %d %s %s %s %s %s %d %s' % (
+            'v3only' if d.v3_only else 'device', d.number, d.address, p.key, d.serial,
+            d.mac_text, p.model, p.device_kind, engine_id(base, index // per_process)))
     write_if_changed(os.path.join(state, 'fleet.txt'), '\n'.join(lines) + '\n')
 
 
@@ -221,7 +247,7 @@ def start(args):
         raise SystemExit('the base address must end in 1..%d' % ADDRESSES_PER_BLOCK)
     stop(state)
     lock = acquire_lock(args.base, state, args.wait)
-    devices = fleet_devices(args.base, args.count)
+    devices = fleet_devices(args.base, args.count, args.v3_only)
     groups = [devices[i:i + args.per_process] for i in range(0, len(devices), args.per_process)]
     os.makedirs(os.path.join(state, 'logs'), exist_ok=True)
     pids = []
@@ -236,13 +262,13 @@ def start(args):
         out.write('\n'.join(str(pid) for pid in pids) + '\n')
     write_fleet_list(state, args.base, args.port, devices, args.per_process)
     os.close(lock)
-    missing = wait_until_answering([d.address for d in devices], args.port, time.monotonic() + args.timeout)
+    missing = wait_until_answering(devices, args.port, time.monotonic() + args.timeout)
     if missing:
         stop(state)
         raise SystemExit('%d devices did not come up (first: %s); see %s/logs' %
                          (len(missing), sorted(missing)[0], state))
-    print('fleet of %d devices up from %s (silent: %s), state in %s' %
-          (len(devices), args.base, silent_address(args.base), state))
+    print('fleet of %d devices up from %s (%d SNMPv3 only, silent: %s), state in %s' %
+          (len(devices), args.base, args.v3_only, silent_address(args.base), state))
 
 
 def process_alive(pid):
@@ -285,6 +311,8 @@ def main():
     up = sub.add_parser('start')
     up.add_argument('--state', required=True, help='folder for data, cache, logs and process ids')
     up.add_argument('--count', type=int, default=12, help='number of devices (1..1000)')
+    up.add_argument('--v3-only', type=int, default=0,
+                    help='further devices, after the others, that answer SNMPv3 only')
     up.add_argument('--base', default='127.0.10.1', help='address of the first device')
     up.add_argument('--port', type=int, default=int(os.environ.get('PELORIN_SNMP_PORT', '161')))
     up.add_argument('--per-process', type=int, default=100, help='devices per snmpsimd process')
@@ -296,6 +324,8 @@ def main():
     if args.command == 'start':
         if not 1 <= args.count <= 1000:
             raise SystemExit('--count must be 1..1000')
+        if args.v3_only < 0 or args.count + args.v3_only > 1000:
+            raise SystemExit('--v3-only must be 0 or more, with --count at most 1000 devices')
         start(args)
     else:
         stop(args.state)

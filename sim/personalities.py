@@ -6,6 +6,7 @@ The identity values are listed in README.md; the device data catalog's model fil
 to match them.
 """
 
+import hashlib
 from dataclasses import dataclass
 
 MAKER_PRIVATE = '1.3.6.1.4.1.6947'
@@ -21,8 +22,15 @@ MAIL_RESULT = MAKER_NIC + '.7.2.0'
 WLAN_TRIGGER = MAKER_NIC + '.8.1.0'
 WLAN_COUNT = MAKER_NIC + '.8.2.0'
 WLAN_TABLE = MAKER_NIC + '.8.3.1'
+WLAN_PRESENT = MAKER_NIC + '.8.4.0'
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
+
+# Device password objects: the password mode (plain password or challenge and block), the
+# layout of the encrypted password block, and its salt (the challenge where there is one).
+PASSWORD_MODE = MAKER_SETTINGS + '.100.1.1.0'
+PASSWORD_BLOCK_SCHEME = MAKER_SETTINGS + '.100.1.3.0'
+PASSWORD_SALT = MAKER_SETTINGS + '.100.10.1.0'
 
 INTEGER, OCTETS, OID, IPADDRESS, COUNTER, GAUGE, TICKS = '2', '4', '6', '64', '65', '66', '67'
 
@@ -40,37 +48,48 @@ class Personality:
     mac_prefix: bytes      # first three bytes of the MAC address
     password: str          # administrator password (for a print server: its password community)
     password_mode: int     # 0 plain password object, 1 challenge and password block
+    block_scheme: int      # layout of the encrypted password block the device takes (0 or 1)
     spec: str              # SPEC line of the firmware table
     colour: bool
+    card_type: int         # network card type code (0: the device serves no card objects)
+    wireless: bool         # the card has a wireless interface
+    toner_levels: tuple    # remaining toner in percent: black, then cyan, magenta, yellow
 
 
 PRINTER = Personality(
     key='printer', maker='Quenmar', model='QP-2040dn',
     description='Quenmar QP-2040dn', object_id=MAKER_PRIVATE + '.1.1.2040',
     device_kind=1, firmware='2R7_2000.003.012', serial_prefix='QPA', mac_prefix=bytes([0x02, 0x1C, 0xE0]),
-    password='', password_mode=0, spec='P40-STD', colour=False)
+    password='', password_mode=0, block_scheme=0, spec='P40-STD', colour=False,
+    card_type=3, wireless=False, toner_levels=(50,))
 
 MULTIFUNCTION = Personality(
     key='mfp', maker='Quenmar', model='QM-4055ci',
     description='Quenmar QM-4055ci', object_id=MAKER_PRIVATE + '.1.1.4055',
     device_kind=1, firmware='2XD_S000.002.301', serial_prefix='QMA', mac_prefix=bytes([0x02, 0x1C, 0xE0]),
-    password='mfpadmin', password_mode=1, spec='M55-CLR', colour=True)
+    password='mfpadmin', password_mode=1, block_scheme=1, spec='M55-CLR', colour=True,
+    card_type=2201, wireless=True, toner_levels=(50, 8, 70, 80))
 
 PRINT_SERVER_BOX = Personality(
     key='printserver', maker='Quenmar', model='QS-300',
     description='Quenmar QS-300 Print Server, Firmware Ver. 3.12, Build 0417',
     object_id=MAKER_PRIVATE + '.2.3.9.297.93.1.7.21.2.1',
     device_kind=2, firmware='3.12', serial_prefix='QSA', mac_prefix=bytes([0x02, 0x1C, 0xE1]),
-    password='psadmin', password_mode=0, spec='PS-300', colour=False)
+    password='psadmin', password_mode=0, block_scheme=0, spec='PS-300', colour=False,
+    card_type=17, wireless=False, toner_levels=())
 
 OTHER_PRINTER = Personality(
     key='other', maker='Nordvik', model='LX-710',
     description='Nordvik LX-710 Laser Printer', object_id='1.3.6.1.4.1.641.2.47',
     device_kind=4, firmware='LX710.21.4', serial_prefix='NVK', mac_prefix=bytes([0x02, 0xA0, 0xB0]),
-    password='', password_mode=0, spec='', colour=False)
+    password='', password_mode=0, block_scheme=0, spec='', colour=False,
+    card_type=0, wireless=False, toner_levels=(50,))
 
 # Devices of a fleet take the personalities in this order, round and round.
 ROTATION = (PRINTER, MULTIFUNCTION, PRINT_SERVER_BOX, OTHER_PRINTER)
+
+# A device whose community access is switched off (it answers SNMPv3 only) has this one.
+V3_ONLY_PERSONALITY = MULTIFUNCTION
 
 
 @dataclass(frozen=True)
@@ -78,6 +97,7 @@ class Device:
     number: int            # 1-based number in the fleet, unique across fleets of one base
     personality: Personality
     address: str
+    v3_only: bool = False  # community access switched off: only SNMPv3 users are answered
 
     @property
     def serial(self):
@@ -134,12 +154,33 @@ def _plain_block(records):
     return bytes(data)
 
 
-def _supply_entries(levels):
-    """Supply entries: type, flag, count, big-endian value; type 0xFF ends them."""
+# Supply entry types of the maker's supply block: toner levels (in hundredths of a percent)
+# and toner states, first set and second set, each in the order black, cyan, magenta, yellow.
+SUPPLY_LEVEL_TYPES = (111, 112, 113, 114)
+SUPPLY_STATE_TYPES = (49, 50, 51, 52)
+SECOND_SET_STATE_TYPES = (99, 118, 119, 120)
+SUPPLY_STATE_CLEAR = 0
+SUPPLY_STATE_LOW = 2       # a toner that runs low
+LOW_TONER_PERCENT = 10
+
+
+def _supply_entries(entries):
+    """Supply entries: type, flag 1, count, big-endian value; type 0xFF ends them."""
     data = bytearray()
-    for supply_type, level in levels:
-        data += bytes([supply_type, 1, 1, level])
+    for supply_type, value, size in entries:
+        data += bytes([supply_type, 1, size]) + value.to_bytes(size, 'big')
     return bytes(data + b'\xff')
+
+
+def _supply_block(levels):
+    """Per toner present: its level, its state and its second-set state."""
+    entries = []
+    for colour, level in enumerate(levels):
+        state = SUPPLY_STATE_LOW if level <= LOW_TONER_PERCENT else SUPPLY_STATE_CLEAR
+        entries += [(SUPPLY_LEVEL_TYPES[colour], level * 100, 2),
+                    (SUPPLY_STATE_TYPES[colour], state, 1),
+                    (SECOND_SET_STATE_TYPES[colour], SUPPLY_STATE_CLEAR, 1)]
+    return _supply_entries(entries)
 
 
 def _mib2(device, ip_bytes):
@@ -185,12 +226,12 @@ def _printer_mib(device):
         _text('1.3.6.1.2.1.43.16.5.1.2.1.1', 'Ready'),
         _text('1.3.6.1.2.1.43.16.5.1.2.1.2', p.model),
     ]
-    supplies = ['Black Toner', 'Cyan Toner', 'Magenta Toner', 'Yellow Toner'] if p.colour else ['Black Toner']
-    for index, name in enumerate(supplies, 1):
+    names = ('Black Toner', 'Cyan Toner', 'Magenta Toner', 'Yellow Toner')
+    for index, level in enumerate(p.toner_levels, 1):
         rows += [
-            _text('1.3.6.1.2.1.43.11.1.1.6.1.%d' % index, name),
+            _text('1.3.6.1.2.1.43.11.1.1.6.1.%d' % index, names[index - 1]),
             ('1.3.6.1.2.1.43.11.1.1.8.1.%d' % index, INTEGER, '100'),
-            ('1.3.6.1.2.1.43.11.1.1.9.1.%d' % index, INTEGER, str(40 + 10 * index)),
+            ('1.3.6.1.2.1.43.11.1.1.9.1.%d' % index, INTEGER, str(level)),
         ]
     if p.colour:
         # Two current alerts: the alert location is the device's error code.
@@ -218,7 +259,7 @@ def _maker_device(device):
         _hex(MAKER_DEVICE + '.8.0', _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)])),
         _hex(MAKER_DEVICE + '.10.0', _marked_block([(1, pages - colour_pages, 4), (2, colour_pages, 4),
                                                       (6, pages // 4, 4), (96, 120 * device.number, 4)])),
-        _hex(MAKER_DEVICE + '.11.0', _marked_block([(1, 88, 1), (2, 91, 1), (4, 70, 1)])),
+        _hex(MAKER_DEVICE + '.11.0', _supply_block(p.toner_levels)),
         _text(MAKER_DEVICE + '.17.0', p.firmware),
         _hex(MAKER_DEVICE + '.18.0', bytes([1, 0, 5, 25, 2, 0, 3, 50]) if p.colour else bytes([1, 0, 5, 25])),
         _hex(MAKER_DEVICE + '.20.0', _plain_block([(1, 2, 2), (2, 1, 2)])),
@@ -243,19 +284,28 @@ def _maker_device(device):
     return rows
 
 
+def password_salt(device):
+    """The fixed 20-byte salt of a device without the challenge: SHA-1 of its serial number."""
+    return hashlib.sha1(device.serial.encode()).digest()
+
+
 def _password_objects(device):
     p = device.personality
     password_hex = 'pwhex=' + p.password.encode().hex()
     rows = [
-        (MAKER_SETTINGS + '.100.1.1.0', INTEGER, str(p.password_mode)),
-        (MAKER_SETTINGS + '.100.1.3.0', INTEGER, str(p.password_mode)),
+        (PASSWORD_MODE, INTEGER, str(p.password_mode)),
+        (PASSWORD_BLOCK_SCHEME, INTEGER, str(p.block_scheme)),
         _behaviour(PRINT_SERVER + '.1.6.0', OCTETS, 'mode=plainpw,' + password_hex),
     ]
     if p.password_mode >= 1:
+        # The challenge doubles as the salt of the encrypted password block: a fresh one on
+        # every read.
         rows += [
-            _behaviour(MAKER_SETTINGS + '.100.10.1.0', OCTETS, 'mode=challenge'),
+            _behaviour(PASSWORD_SALT, OCTETS, 'mode=challenge'),
             _behaviour(MAKER_SETTINGS + '.100.10.2.0', OCTETS, 'mode=pwblock,' + password_hex),
         ]
+    else:
+        rows.append(_hex(PASSWORD_SALT, password_salt(device)))
     return rows
 
 
@@ -281,6 +331,10 @@ def _maker_settings(device):
         rows += [
             (MAKER_SETTINGS + '.101.1.0', INTEGER, '1'),
             (MAKER_SETTINGS + '.101.2.0', INTEGER, '1'),
+        ]
+    if p.wireless:
+        rows += [
+            (WLAN_PRESENT, INTEGER, '1'),
             _behaviour(WLAN_TRIGGER, OCTETS, 'mode=wlantrigger'),
             _behaviour(WLAN_COUNT, INTEGER, 'mode=wlancount,delay=1500,count=3'),
         ]
@@ -298,8 +352,9 @@ def _print_server_subtree(device):
     rows = [
         _text(PRINT_SERVER + '.1.4.0', p.firmware),
         _rw(PRINT_SERVER + '.2.3.0', INTEGER, 0),
-        (PRINT_SERVER + '.4.1.0', INTEGER, '3'),
-        (PRINT_SERVER + '.4.5.0', INTEGER, '4'),
+        # The network card's type code, in both objects that carry it.
+        (PRINT_SERVER + '.4.1.0', INTEGER, str(p.card_type)),
+        (PRINT_SERVER + '.4.5.0', INTEGER, str(p.card_type)),
         _rw(PRINT_SERVER + '.5.2.3.0', IPADDRESS, device.address),
         _rw(PRINT_SERVER + '.5.2.4.0', IPADDRESS, '255.0.0.0'),
         _rw(PRINT_SERVER + '.5.2.5.0', IPADDRESS, '0.0.0.0'),
@@ -318,6 +373,15 @@ def _print_server_subtree(device):
     return rows
 
 
+def _print_server_identity(device):
+    # The serial number and status line of the box itself, where the device list reads every
+    # device's: the Printer MIB's general serial number and first console line.
+    return [
+        _text('1.3.6.1.2.1.43.5.1.1.17.1', device.serial),
+        _text('1.3.6.1.2.1.43.16.5.1.2.1.1', 'Ready'),
+    ]
+
+
 def _print_server_password_probe(device):
     # Print servers of this kind take their administrator password as an SNMP community;
     # this object answers under every community the device knows.
@@ -329,7 +393,8 @@ def records(device):
     p = device.personality
     rows = _mib2(device, None)
     if p is PRINT_SERVER_BOX:
-        rows += _print_server_subtree(device) + _password_objects(device) + _print_server_password_probe(device)
+        rows += (_print_server_subtree(device) + _print_server_identity(device) + _password_objects(device) +
+                 _print_server_password_probe(device))
     elif p is OTHER_PRINTER:
         rows += _printer_mib(device)
     else:

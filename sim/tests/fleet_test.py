@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Tests of the simulated fleet: what the personalities serve, decoded as the device list
+reads it, and (with --state DIR of a running fleet) what the agents answer over the network.
+
+    fleet_test.py                 records and data layout only
+    fleet_test.py --state DIR     also the running fleet of DIR (its fleet.txt)
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+import fleet  # noqa: E402
+import personalities as P  # noqa: E402
+
+def records_of(device):
+    """The device's records as {oid: (tag, value)}."""
+    table = {}
+    for line in P.records(device):
+        oid, tag, value = line.split('|', 2)
+        table[oid] = (tag, value)
+    return table
+
+
+def supply_entries(data):
+    """(type, flag, value) of a supply block, read as the device list reads it."""
+    entries, at = [], 0
+    while at + 3 <= len(data) and data[at] != 0xFF:
+        kind, flag, count = data[at], data[at + 1], data[at + 2]
+        entries.append((kind, flag, int.from_bytes(data[at + 3:at + 3 + count], 'big')))
+        at += 3 + count
+    return entries
+
+
+def test_fleet(count=12, v3_only=1):
+    return fleet.fleet_devices('127.0.10.1', count, v3_only)
+
+
+class RecordsTest(unittest.TestCase):
+    def setUp(self):
+        self.devices = test_fleet()
+        self.by_key = {}
+        for d in self.devices:
+            self.by_key.setdefault(d.personality.key, d)
+
+    def test_supply_block_levels_and_states_follow_the_toner(self):
+        for key in ('printer', 'mfp'):
+            d = self.by_key[key]
+            recs = records_of(d)
+            tag, value = recs[P.MAKER_DEVICE + '.11.0']
+            self.assertEqual(tag, '4x')
+            entries = supply_entries(bytes.fromhex(value))
+            self.assertTrue(all(flag == 1 for _, flag, _ in entries))
+            levels = {kind - 111: v // 100 for kind, _, v in entries if 111 <= kind <= 114}
+            states = {kind - 49: v for kind, _, v in entries if 49 <= kind <= 52}
+            second = sorted(kind for kind, _, _ in entries if kind in (99, 118, 119, 120))
+            toner = d.personality.toner_levels
+            self.assertEqual(levels, dict(enumerate(toner)), key)
+            self.assertEqual(states, {i: (2 if level <= 10 else 0) for i, level in enumerate(toner)}, key)
+            self.assertEqual(second, [99, 118, 119, 120][:len(toner)], key)
+            # The Printer MIB reports the same levels.
+            for i, level in enumerate(toner, 1):
+                self.assertEqual(recs['1.3.6.1.2.1.43.11.1.1.9.1.%d' % i], ('2', str(level)))
+        self.assertEqual(self.by_key['mfp'].personality.toner_levels[1], 8)   # cyan runs low
+
+    def test_only_the_multifunction_device_has_a_wireless_card(self):
+        for key, card, wireless in (('printer', '3', False), ('mfp', '2201', True),
+                                    ('printserver', '17', False)):
+            recs = records_of(self.by_key[key])
+            for oid in (P.PRINT_SERVER + '.4.1.0', P.PRINT_SERVER + '.4.5.0'):
+                self.assertEqual(recs[oid], ('2', card), key)
+            self.assertEqual(P.WLAN_PRESENT in recs, wireless, key)
+            self.assertEqual(P.WLAN_TRIGGER in recs, wireless, key)
+        self.assertEqual(records_of(self.by_key['mfp'])[P.WLAN_PRESENT], ('2', '1'))
+        self.assertNotIn(P.PRINT_SERVER + '.4.1.0', records_of(self.by_key['other']))
+
+    def test_print_server_serves_serial_and_status_line(self):
+        d = self.by_key['printserver']
+        recs = records_of(d)
+        self.assertEqual(recs['1.3.6.1.2.1.43.5.1.1.17.1'], ('4', d.serial))
+        self.assertEqual(recs['1.3.6.1.2.1.43.16.5.1.2.1.1'], ('4', 'Ready'))
+
+    def test_password_scheme_and_salt_of_every_maker_device(self):
+        for key, mode, scheme in (('printer', 0, 0), ('mfp', 1, 1), ('printserver', 0, 0)):
+            d = self.by_key[key]
+            recs = records_of(d)
+            self.assertEqual(recs[P.PASSWORD_MODE], ('2', str(mode)), key)
+            self.assertEqual(recs[P.PASSWORD_BLOCK_SCHEME], ('2', str(scheme)), key)
+            tag, value = recs[P.PASSWORD_SALT]
+            if mode:
+                self.assertEqual((tag, value), ('4:pelorin', 'mode=challenge'), key)
+            else:
+                self.assertEqual(tag, '4x', key)
+                self.assertEqual(bytes.fromhex(value), P.password_salt(d), key)
+                self.assertEqual(len(P.password_salt(d)), 20)
+        other = records_of(self.by_key['other'])
+        for oid in (P.PASSWORD_MODE, P.PASSWORD_BLOCK_SCHEME, P.PASSWORD_SALT):
+            self.assertNotIn(oid, other)
+
+    def test_v3_only_devices_follow_the_others_and_keep_their_addresses(self):
+        plain = fleet.fleet_devices('127.0.10.1', 12)
+        self.assertEqual(self.devices[:12], plain)
+        extra = self.devices[12]
+        self.assertTrue(extra.v3_only)
+        self.assertEqual((extra.address, extra.serial, extra.mac_text),
+                         ('127.0.10.13', 'QMA0002513', '021ce00009d1'))
+        self.assertIs(extra.personality, P.V3_ONLY_PERSONALITY)
+
+    def test_v3_only_device_has_no_community_data(self):
+        with tempfile.TemporaryDirectory() as state:
+            data = fleet.prepare_process_data(state, 0, self.devices)
+            fleet.write_fleet_list(state, '127.0.10.1', 161, self.devices, 100)
+            for community in (fleet.READ_COMMUNITY, fleet.WRITE_COMMUNITY):
+                links = os.listdir(os.path.join(data, fleet.community_folder(community)))
+                self.assertEqual(len(links), 12, community)
+                self.assertNotIn('1.3.6.1.6.1.1.13.snmprec', links)
+            self.assertIn('1.3.6.1.6.1.1.13.snmprec', os.listdir(data))
+            with open(os.path.join(state, 'fleet.txt')) as listed:
+                words = [line.split()[0] for line in listed if line.strip()]
+            self.assertEqual(words.count('device'), 12)
+            self.assertEqual(words.count('v3only'), 1)
+
+
+def snmpget(address, oid, *access):
+    result = subprocess.run(['snmpget', '-On', '-Oqv', '-t', '1', '-r', '1'] + list(access) +
+                            [address, oid], capture_output=True, text=True)
+    return result.returncode, result.stdout.strip()
+
+
+def listed_devices(state):
+    """The first device of each personality, and of each line kind, in the fleet list."""
+    lines = {}
+    with open(os.path.join(state, 'fleet.txt')) as listed:
+        for line in listed:
+            words = line.split()
+            if words and words[0] in ('device', 'v3only'):
+                lines.setdefault((words[0], words[3]), words)
+    return lines
+
+
+COMMUNITY = ['-v2c', '-c', fleet.READ_COMMUNITY]
+V3_FACTORY = ['-v3', '-l', 'authPriv', '-u', 'admin', '-a', 'MD5', '-A', 'tolvir',
+              '-x', 'AES', '-X', 'tolvir']
+
+
+@unittest.skipUnless(os.environ.get('PELORIN_FLEET_TEST_STATE'), 'no running fleet given')
+class RunningFleetTest(unittest.TestCase):
+    def setUp(self):
+        self.listed = listed_devices(os.environ['PELORIN_FLEET_TEST_STATE'])
+
+    def test_v3_only_device_answers_snmpv3_and_no_community(self):
+        v3only = [w for (kind, _), w in self.listed.items() if kind == 'v3only']
+        self.assertTrue(v3only, 'the fleet lists no v3-only device')
+        address, serial = v3only[0][2], v3only[0][4]
+        self.assertEqual(snmpget(address, P.MAKER_DEVICE + '.1.0', *V3_FACTORY), (0, '"%s"' % serial))
+        for access in (COMMUNITY, ['-v1', '-c', fleet.WRITE_COMMUNITY]):
+            self.assertNotEqual(snmpget(address, '1.3.6.1.2.1.1.1.0', *access)[0], 0, access)
+
+    def test_answers_carry_the_catalog_values(self):
+        mfp = self.listed[('device', 'mfp')][2]
+        printer = self.listed[('device', 'printer')][2]
+        server = self.listed[('device', 'printserver')]
+        self.assertEqual(snmpget(mfp, P.PRINT_SERVER + '.4.1.0', *COMMUNITY), (0, '2201'))
+        self.assertEqual(snmpget(mfp, P.WLAN_PRESENT, *COMMUNITY), (0, '1'))
+        self.assertEqual(snmpget(printer, P.PRINT_SERVER + '.4.5.0', *COMMUNITY), (0, '3'))
+        self.assertEqual(snmpget(server[2], '1.3.6.1.2.1.43.5.1.1.17.1', *COMMUNITY),
+                         (0, '"%s"' % server[4]))
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--state')
+    args, rest = parser.parse_known_args()
+    if args.state:
+        os.environ['PELORIN_FLEET_TEST_STATE'] = args.state
+    unittest.main(argv=[sys.argv[0]] + rest)
