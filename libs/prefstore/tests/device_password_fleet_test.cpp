@@ -207,12 +207,11 @@ TEST_F(DevicePasswordFleetTest, SchemeZeroOtherSchemesAndUnusableSalts) {
 
 TEST_F(DevicePasswordFleetTest, DevicesWithoutASaltGiveTheFailedSaltRead) {
   REQUIRE_ACCESS_CHOICE();
-  // The printer answers its scheme but has no salt; the other maker's printer has neither.
-  // Both accesses are tried, and each fails at the salt.
-  for (const char* device : {kPrinter, kOtherMaker}) {
-    unsigned char block[64];
-    EXPECT_EQ(Make(device, nullptr, "pw", block), -4) << device;
-  }
+  // The other maker's printer serves neither scheme nor salt: both accesses are tried, and
+  // each fails at the salt. The maker's printer serves scheme 0 with a fixed salt.
+  unsigned char block[64];
+  EXPECT_EQ(Make(kOtherMaker, nullptr, "pw", block), -4);
+  EXPECT_EQ(Make(kPrinter, nullptr, "pw", block), 48);
 }
 
 TEST_F(DevicePasswordFleetTest, AnUnansweredSchemeGivesNoAnswer) {
