@@ -1,5 +1,6 @@
 // The simulated fleet as the fixture "fleet" started it: its fleet.txt lists each device's
-// address, personality, serial number, MAC and model, and the silent address.
+// address, personality, serial number, MAC and model, and the silent address. Devices that
+// answer SNMPv3 only are kept apart, so that tests of community access pass them by.
 #pragma once
 
 #include <array>
@@ -20,7 +21,8 @@ struct Device {
 
 struct Fleet {
   std::string silent_address;
-  std::vector<Device> devices;
+  std::vector<Device> devices;   // answer the communities and SNMPv3
+  std::vector<Device> v3_only;   // answer SNMPv3 only
   bool ok() const { return !devices.empty() && !silent_address.empty(); }
 };
 
@@ -47,12 +49,12 @@ inline Fleet ReadFleet() {
     words >> word;
     if (word == "silent") {
       words >> fleet.silent_address;
-    } else if (word == "device") {
+    } else if (word == "device" || word == "v3only") {
       Device d;
       std::string number;
       words >> number >> d.address >> d.personality >> d.serial >> d.mac_text >> d.model >> d.kind;
       d.mac = ParseMac(d.mac_text);
-      fleet.devices.push_back(d);
+      (word == "device" ? fleet.devices : fleet.v3_only).push_back(d);
     }
   }
   return fleet;

@@ -1,5 +1,6 @@
-// Whole-list runs over the simulated fleet: what reaches the device list, what happens to
-// the silent device, the notification run and the update time.
+// Whole-list runs over the simulated fleet with both SNMP accesses enabled: what reaches the
+// device list, how the v3-only device is reached, what happens to the silent device, and the
+// notification run.
 #include "pollstat_fixture.h"
 
 #include <thread>
@@ -9,46 +10,142 @@ namespace {
 
 using fleet::Fleet;
 
+constexpr std::array<uint8_t, 6> kSilentMac{0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE};
+
+// The record takes the access a device was read with together with the address its network
+// card reports; the other maker's printer has no such object, so its record keeps the access
+// it was listed with.
+bool HasCardAddress(const fleet::Device& d) { return d.personality != "other"; }
+
+// Whole-list runs with both protocols enabled, as an installation starts: community access
+// first and SNMPv3 with the factory profile as fallback, so that the fleet's v3-only device
+// is reached too.
 class WholeListTest : public PollstatTest {
  protected:
   void SetUp() override {
     PollstatTest::SetUp();
     fleet_ = fleet::ReadFleet();
     ASSERT_TRUE(fleet_.ok()) << "no fleet in " << fleet::StateFolder();
+    ASSERT_FALSE(fleet_.v3_only.empty()) << "the fleet serves no v3-only device";
     if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+    UseBothProtocolsWithTheFactoryProfile();
   }
+
+  // The installation's own first profile is the one the devices leave the factory with.
+  void UseBothProtocolsWithTheFactoryProfile() {
+    ASSERT_EQ(Store<PFN_SetSnmpCurrentProfile>("SetSnmpCurrentProfile")(0), 1);
+    prefstore::SnmpProfile profile{};
+    ASSERT_EQ(Store<PFN_GetSnmpProfile>("GetSnmpProfile")(0, &profile), 1);
+    ASSERT_EQ(Text(profile.userName, sizeof profile.userName), "admin");
+    ASSERT_EQ(profile.secretKind, 0);       // pass phrases
+    ASSERT_EQ(profile.authAlgorithm, 2);    // MD5
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(profile.authSecret),
+                          profile.authSecretLength),
+              "tolvir");
+    ASSERT_EQ(profile.privacyValue, 2);     // AES-128
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(profile.privacySecret),
+                          profile.privacySecretLength),
+              "tolvir");
+    ASSERT_EQ(Store<PFN_SetSnmpProtocol>("SetSnmpProtocol")(1, 1), 1);
+  }
+
+  // The fleet, its v3-only devices and the silent address (identified before when a model
+  // is given).
+  std::vector<ListEntry> Entries(const std::string& silent_model) {
+    std::vector<ListEntry> entries = FleetEntries(fleet_, silent_model);
+    for (const fleet::Device& d : fleet_.v3_only)
+      entries.push_back({d.address, d.mac, d.kind == 2 ? 2 : 1, ""});
+    return entries;
+  }
+
+  // Every device that answers has what the run reads into its record, and was read over
+  // the access it answers: community access, or SNMPv3 for a v3-only device. The model text
+  // comes with a full check only; a light check keeps it.
+  void ExpectEveryAnsweringDeviceFilled(const std::vector<DeviceRecord>& list,
+                                        const std::string& run, bool identified) {
+    struct Expected {
+      const fleet::Device* device;
+      uint16_t access;
+    };
+    std::vector<Expected> expected;
+    for (const fleet::Device& d : fleet_.devices) expected.push_back({&d, kAccessCommunity});
+    for (const fleet::Device& d : fleet_.v3_only) expected.push_back({&d, kAccessSnmpV3});
+    for (const Expected& e : expected) {
+      const fleet::Device& d = *e.device;
+      const DeviceRecord* r = FindByMac(list, d.mac);
+      ASSERT_NE(r, nullptr) << run << " " << d.address;
+      EXPECT_EQ(r->answered, 1) << run << " " << d.address;
+      if (HasCardAddress(d)) {
+        EXPECT_EQ(r->readAccess, e.access) << run << " " << d.address;
+      }
+      // The model text is the device's own description, maker's name first.
+      const std::string model = Text(r->modelName, sizeof r->modelName);
+      if (identified) {
+        EXPECT_NE(model.find(d.model), std::string::npos)
+            << run << " " << d.address << ": " << model;
+      }
+      EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), d.serial)
+          << run << " " << d.address;
+      EXPECT_EQ(Text(r->statusText, sizeof r->statusText), "Ready") << run << " " << d.address;
+    }
+  }
+
+  void ExpectNotificationRun() {
+    for (int i = 0; i < 100 && !AlertrunStarted(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(AlertrunStarted());
+  }
+
   Fleet fleet_;
 };
 
 TEST_F(WholeListTest, LightRunFillsEveryAnsweringDeviceAndKeepsTheIdentifiedSilentOne) {
-  MakeList(FleetEntries(fleet_, "QP-2040dn"));
+  MakeList(Entries("QP-2040dn"));
   {
     std::vector<DeviceRecord> before = ReadList("list.dat");
-    const DeviceRecord* silent = FindByMac(before, {0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE});
+    const DeviceRecord* silent = FindByMac(before, kSilentMac);
     ASSERT_NE(silent, nullptr);
     ASSERT_EQ(Text(silent->modelName, sizeof silent->modelName), "QP-2040dn");
   }
   ASSERT_EQ(RunPollstat({"-pro", "-map", "-light"}), 0);
 
   std::vector<DeviceRecord> list = ReadList("list.dat");
-  EXPECT_EQ(list.size(), fleet_.devices.size() + 1);
-  for (const fleet::Device& d : fleet_.devices) {
-    const DeviceRecord* r = FindByMac(list, d.mac);
-    ASSERT_NE(r, nullptr) << d.address;
-    EXPECT_EQ(r->answered, 1) << d.address;
-    EXPECT_EQ(r->readAccess, 1) << d.address;
-    if (d.personality == "printserver") continue;   // no printer MIB behind a print server
-    EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), d.serial) << d.address;
-    EXPECT_NE(Text(r->statusText, sizeof r->statusText), "") << d.address;
-  }
-  const DeviceRecord* silent = FindByMac(list, {0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE});
+  EXPECT_EQ(list.size(), fleet_.devices.size() + fleet_.v3_only.size() + 1);
+  ExpectEveryAnsweringDeviceFilled(list, "light", false);
+  // A device that was identified once stays, marked as not answering.
+  const DeviceRecord* silent = FindByMac(list, kSilentMac);
   ASSERT_NE(silent, nullptr);
   EXPECT_EQ(Text(silent->modelName, sizeof silent->modelName), "QP-2040dn");
   EXPECT_EQ(silent->answered, 0);
   // The whole-list run ends with the notification run.
-  for (int i = 0; i < 100 && !AlertrunStarted(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(AlertrunStarted());
+  ExpectNotificationRun();
+}
+
+TEST_F(WholeListTest, FullThenLightRunKeepEveryAnsweringDeviceAndDropTheNeverIdentifiedSilentOne) {
+  MakeList(Entries(""));
+  ASSERT_EQ(RunPollstat({"-pro", "-map"}), 0);
+  std::vector<DeviceRecord> list = ReadList("list.dat");
+  // A silent device that was never identified is no device of the list.
+  EXPECT_EQ(FindByMac(list, kSilentMac), nullptr);
+  EXPECT_EQ(list.size(), fleet_.devices.size() + fleet_.v3_only.size());
+  ExpectEveryAnsweringDeviceFilled(list, "full", true);
+  ExpectNotificationRun();
+  std::vector<DeviceRecord> after_full = list;
+
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-light"}), 0);
+  list = ReadList("list.dat");
+  EXPECT_EQ(list.size(), fleet_.devices.size() + fleet_.v3_only.size());
+  ExpectEveryAnsweringDeviceFilled(list, "light after full", true);
+  // The light check read the v3-only device again rather than leaving the full check's record:
+  // its community tries alone take longer than the clock's second.
+  for (const fleet::Device& d : fleet_.v3_only) {
+    const DeviceRecord* before = FindByMac(after_full, d.mac);
+    const DeviceRecord* now = FindByMac(list, d.mac);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(std::memcmp(before->updateTime, now->updateTime, sizeof now->updateTime), 0)
+        << d.address;
+  }
 }
 
 }  // namespace
@@ -81,14 +178,18 @@ class SnmpV3Test : public WholeListTest {
 
 TEST_F(SnmpV3Test, FactoryUserReadsTheFleet) {
   UseV3Only("admin");
-  MakeList(FleetEntries(fleet_, "QP-2040dn"));
+  MakeList(Entries("QP-2040dn"));
   ASSERT_EQ(RunPollstat({"-pro", "-map", "-light", "-n"}), 0);
   std::vector<DeviceRecord> list = ReadList("list.dat");
-  for (const fleet::Device& d : fleet_.devices) {
+  std::vector<fleet::Device> devices = fleet_.devices;
+  devices.insert(devices.end(), fleet_.v3_only.begin(), fleet_.v3_only.end());
+  for (const fleet::Device& d : devices) {
     const DeviceRecord* r = FindByMac(list, d.mac);
     ASSERT_NE(r, nullptr) << d.address;
     EXPECT_EQ(r->answered, 1) << d.address;
-    if (d.personality == "printserver") continue;
+    if (HasCardAddress(d)) {
+      EXPECT_EQ(r->readAccess, kAccessSnmpV3) << d.address;
+    }
     EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), d.serial) << d.address;
   }
 }
