@@ -95,133 +95,100 @@ OIDCATALOG_EXPORT(DeviceInfoManager_GetSendOrderOids,
                   (OIDCATALOG_MODEL_ID, const char *cardType, int32_t group, int32_t letter,
                    int32_t max, int32_t *itemIds))
 
+/* The requests both card families (network card, wireless settings) answer with the same
+ * parameters, declared under the family's prefix: family_GetNumOfPage, _GetPageNumList,
+ * _GetNumOfMultiPage, _GetMultiPageList, _GetNameOfHelp, _GetNumOfSelectedOid,
+ * _GetSelectedOid, _GetNumOfSelectedOidValue, _GetSelectedOidValue, _GetNumOfSendOrderOids,
+ * _GetSendOrderOids and the dependent selections and validity lists
+ * _GetNumOfTwoDimDependSelectOid, _GetTwoDimDependSelectOid,
+ * _GetNumOfTwoDimDependSelectOidValue, _GetTwoDimDependSelectOidValue,
+ * _GetNumOfThreeDimDependSelectOid, _GetThreeDimDependSelectOid,
+ * _GetNumOfThreeDimDependSelectOidValue, _GetThreeDimDependSelectOidValue,
+ * _GetNumOfTwoDimDependValid, _GetTwoDimDependValidList (21). */
+#define OIDCATALOG_CARD_FAMILY_EXPORTS(family)                                                \
+  OIDCATALOG_EXPORT(family##_GetNumOfPage,                                                    \
+                    (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t *count))           \
+  OIDCATALOG_EXPORT(family##_GetPageNumList,                                                  \
+                    (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t max,               \
+                     int32_t *pages))                                                         \
+  OIDCATALOG_EXPORT(family##_GetNumOfMultiPage,                                               \
+                    (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t *count))           \
+  OIDCATALOG_EXPORT(family##_GetMultiPageList,                                                \
+                    (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t max,               \
+                     int32_t *rows))                                                          \
+  OIDCATALOG_EXPORT(family##_GetNameOfHelp, (OIDCATALOG_NIC_ID, int32_t page, char *name))    \
+  OIDCATALOG_EXPORT(family##_GetNumOfSelectedOid, (OIDCATALOG_NIC_ID, int32_t *count))        \
+  OIDCATALOG_EXPORT(family##_GetSelectedOid,                                                  \
+                    (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds))                       \
+  OIDCATALOG_EXPORT(family##_GetNumOfSelectedOidValue,                                        \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t *count))                      \
+  OIDCATALOG_EXPORT(family##_GetSelectedOidValue,                                             \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t max, int32_t *values))        \
+  OIDCATALOG_EXPORT(family##_GetNumOfSendOrderOids,                                           \
+                    (OIDCATALOG_NIC_ID, int32_t group, int32_t letter, int32_t *count))       \
+  OIDCATALOG_EXPORT(family##_GetSendOrderOids,                                                \
+                    (OIDCATALOG_NIC_ID, int32_t group, int32_t letter, int32_t max,           \
+                     int32_t *itemIds))                                                       \
+  OIDCATALOG_EXPORT(family##_GetNumOfTwoDimDependSelectOid,                                   \
+                    (OIDCATALOG_NIC_ID, int32_t *count))                                      \
+  OIDCATALOG_EXPORT(family##_GetTwoDimDependSelectOid,                                        \
+                    (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds, int32_t *parentIds))   \
+  OIDCATALOG_EXPORT(family##_GetNumOfTwoDimDependSelectOidValue,                              \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentValue,                  \
+                     int32_t parentId, int32_t *count))                                       \
+  OIDCATALOG_EXPORT(family##_GetTwoDimDependSelectOidValue,                                   \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentValue,                  \
+                     int32_t parentId, int32_t max, int32_t *values))                         \
+  OIDCATALOG_EXPORT(family##_GetNumOfThreeDimDependSelectOid,                                 \
+                    (OIDCATALOG_NIC_ID, int32_t *count))                                      \
+  OIDCATALOG_EXPORT(family##_GetThreeDimDependSelectOid,                                      \
+                    (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds,                        \
+                     int32_t *firstParentIds, int32_t *secondParentIds))                      \
+  OIDCATALOG_EXPORT(family##_GetNumOfThreeDimDependSelectOidValue,                            \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t firstParentValue,             \
+                     int32_t firstParentId, int32_t secondParentValue,                        \
+                     int32_t secondParentId, int32_t *count))                                 \
+  OIDCATALOG_EXPORT(family##_GetThreeDimDependSelectOidValue,                                 \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t firstParentValue,             \
+                     int32_t firstParentId, int32_t secondParentValue,                        \
+                     int32_t secondParentId, int32_t max, int32_t *values))                   \
+  OIDCATALOG_EXPORT(family##_GetNumOfTwoDimDependValid,                                       \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentId, int32_t *count))    \
+  OIDCATALOG_EXPORT(family##_GetTwoDimDependValidList,                                        \
+                    (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentId, int32_t max,        \
+                     int32_t *values))
+
 /* ---- Network-card requests (26) ---- */
 /* name holds 256 bytes; language is a message-catalog column 1..12. */
 OIDCATALOG_EXPORT(NICInfoManager_GetNicName,
                   (int32_t kind, const char *description, const char *cardText,
                    const char *modelName, int32_t language, char *name))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfPage,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetPageNumList,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t max, int32_t *pages))
 /* capabilities: 255 bytes of type-length-value entries. */
 OIDCATALOG_EXPORT(NICInfoManager_GetNumOfOidResource,
                   (OIDCATALOG_NIC_ID, const uint8_t *capabilities, int32_t page, int32_t *count))
 OIDCATALOG_EXPORT(NICInfoManager_GetOidResourceIdList,
                   (OIDCATALOG_NIC_ID, const uint8_t *capabilities, int32_t page, int32_t max,
                    int32_t *itemIds))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfMultiPage,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetMultiPageList,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t max, int32_t *rows))
 OIDCATALOG_EXPORT(NICInfoManager_GetNumOfMultiResource,
                   (OIDCATALOG_NIC_ID, const uint8_t *capabilities, int32_t row, int32_t *count))
 OIDCATALOG_EXPORT(NICInfoManager_GetMultiResourceIdList,
                   (OIDCATALOG_NIC_ID, const uint8_t *capabilities, int32_t row, int32_t max,
                    int32_t *itemIds))
-OIDCATALOG_EXPORT(NICInfoManager_GetNameOfHelp,
-                  (OIDCATALOG_NIC_ID, int32_t page, char *name))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfSelectedOid, (OIDCATALOG_NIC_ID, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetSelectedOid,
-                  (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfSelectedOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetSelectedOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t max, int32_t *values))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfSendOrderOids,
-                  (OIDCATALOG_NIC_ID, int32_t group, int32_t letter, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetSendOrderOids,
-                  (OIDCATALOG_NIC_ID, int32_t group, int32_t letter, int32_t max,
-                   int32_t *itemIds))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfTwoDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetTwoDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds, int32_t *parentIds))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfTwoDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentValue, int32_t parentId,
-                   int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetTwoDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentValue, int32_t parentId,
-                   int32_t max, int32_t *values))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfThreeDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetThreeDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds, int32_t *firstParentIds,
-                   int32_t *secondParentIds))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfThreeDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t firstParentValue,
-                   int32_t firstParentId, int32_t secondParentValue, int32_t secondParentId,
-                   int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetThreeDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t firstParentValue,
-                   int32_t firstParentId, int32_t secondParentValue, int32_t secondParentId,
-                   int32_t max, int32_t *values))
-OIDCATALOG_EXPORT(NICInfoManager_GetNumOfTwoDimDependValid,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentId, int32_t *count))
-OIDCATALOG_EXPORT(NICInfoManager_GetTwoDimDependValidList,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentId, int32_t max,
-                   int32_t *values))
+/* NICInfoManager_GetNameOfHelp: name holds 256 bytes. */
+OIDCATALOG_CARD_FAMILY_EXPORTS(NICInfoManager)
 
 /* ---- Wireless-settings requests (26) ---- */
 OIDCATALOG_EXPORT(WNCInfoManager_GetDialogVersion, (OIDCATALOG_NIC_ID, int32_t *version))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfPage,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetPageNumList,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t max, int32_t *pages))
 OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfOidResource,
                   (OIDCATALOG_NIC_ID, int32_t page, int32_t *count))
 OIDCATALOG_EXPORT(WNCInfoManager_GetOidResourceIdList,
                   (OIDCATALOG_NIC_ID, int32_t page, int32_t max, int32_t *itemIds))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfMultiPage,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetMultiPageList,
-                  (OIDCATALOG_NIC_ID, const uint8_t *conditions, int32_t max, int32_t *rows))
 OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfMultiResource,
                   (OIDCATALOG_NIC_ID, int32_t row, int32_t *count))
 OIDCATALOG_EXPORT(WNCInfoManager_GetMultiResourceIdList,
                   (OIDCATALOG_NIC_ID, int32_t row, int32_t max, int32_t *itemIds))
-/* name holds 261 bytes. */
-OIDCATALOG_EXPORT(WNCInfoManager_GetNameOfHelp, (OIDCATALOG_NIC_ID, int32_t page, char *name))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfSelectedOid, (OIDCATALOG_NIC_ID, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetSelectedOid,
-                  (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfSelectedOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetSelectedOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t max, int32_t *values))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfSendOrderOids,
-                  (OIDCATALOG_NIC_ID, int32_t group, int32_t letter, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetSendOrderOids,
-                  (OIDCATALOG_NIC_ID, int32_t group, int32_t letter, int32_t max,
-                   int32_t *itemIds))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfTwoDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetTwoDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds, int32_t *parentIds))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfTwoDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentValue, int32_t parentId,
-                   int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetTwoDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentValue, int32_t parentId,
-                   int32_t max, int32_t *values))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfThreeDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetThreeDimDependSelectOid,
-                  (OIDCATALOG_NIC_ID, int32_t max, int32_t *itemIds, int32_t *firstParentIds,
-                   int32_t *secondParentIds))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfThreeDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t firstParentValue,
-                   int32_t firstParentId, int32_t secondParentValue, int32_t secondParentId,
-                   int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetThreeDimDependSelectOidValue,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t firstParentValue,
-                   int32_t firstParentId, int32_t secondParentValue, int32_t secondParentId,
-                   int32_t max, int32_t *values))
-OIDCATALOG_EXPORT(WNCInfoManager_GetNumOfTwoDimDependValid,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentId, int32_t *count))
-OIDCATALOG_EXPORT(WNCInfoManager_GetTwoDimDependValidList,
-                  (OIDCATALOG_NIC_ID, int32_t itemId, int32_t parentId, int32_t max,
-                   int32_t *values))
+/* WNCInfoManager_GetNameOfHelp: name holds 261 bytes. */
+OIDCATALOG_CARD_FAMILY_EXPORTS(WNCInfoManager)
 
 /* ---- OID catalogue (11); area 0 = device items, 1 = network-card items ---- */
 /* size = length of the OID text + 1 (0 when the item is missing). */
