@@ -44,13 +44,16 @@ TEST_P(CommunityAccess, GetNextAnswersTheFollowingObject) {
 }
 
 TEST_P(CommunityAccess, SetPersistsForTheDeviceOnly) {
+    // Each version writes a printer of its own: the version cases may run at the same time.
+    const int device = Version() == 1 ? 5 : 9;
+    const int other_device = Version() == 1 ? 9 : 5;
     const std::string place = "Room " + std::to_string(100 + Version());
-    Outcome set = Exchange(broker, AddressOf(5), SNMP_OP_SET, Version(), {TextEntry(kSysLocation, place)});
+    Outcome set = Exchange(broker, AddressOf(device), SNMP_OP_SET, Version(), {TextEntry(kSysLocation, place)});
     ASSERT_EQ(set.result, 0);
-    Outcome read = Exchange(broker, AddressOf(5), SNMP_OP_GET, Version(), {Entry(kSysLocation)});
+    Outcome read = Exchange(broker, AddressOf(device), SNMP_OP_GET, Version(), {Entry(kSysLocation)});
     ASSERT_EQ(read.result, 0);
     EXPECT_EQ(TextOf(read.answers.at(0)), place);
-    Outcome other = Exchange(broker, AddressOf(9), SNMP_OP_GET, Version(), {Entry(kSysLocation)});
+    Outcome other = Exchange(broker, AddressOf(other_device), SNMP_OP_GET, Version(), {Entry(kSysLocation)});
     ASSERT_EQ(other.result, 0);
     EXPECT_NE(TextOf(other.answers.at(0)), place);
 }
