@@ -10,6 +10,17 @@ set(PELORIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(MAKE_DIRECTORY ${PELORIN_STAGE})
 set(PELORIN_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 
+# The test fleet of this build (sim/README.md). Its first address comes from
+# PELORIN_FLEET_BASE at configure time, so that several builds on one machine run their
+# suites side by side, each with a fleet of its own; tests read the addresses from the
+# fleet's state folder (testsupport/fleet.h).
+set(PELORIN_FLEET_STATE ${CMAKE_BINARY_DIR}/fleet)
+if(DEFINED ENV{PELORIN_FLEET_BASE})
+  set(PELORIN_FLEET_BASE $ENV{PELORIN_FLEET_BASE} CACHE STRING "first address of the test fleet")
+else()
+  set(PELORIN_FLEET_BASE 127.0.10.1 CACHE STRING "first address of the test fleet")
+endif()
+
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -55,7 +66,8 @@ function(pelorin_test name)
   target_compile_definitions(${name} PRIVATE
     PELORIN_STAGE_DIR="${PELORIN_STAGE}"
     PELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    PELORIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    PELORIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    PELORIN_FLEET_STATE_DIR="${PELORIN_FLEET_STATE}")
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()

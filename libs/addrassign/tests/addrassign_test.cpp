@@ -21,10 +21,11 @@
 #include "platform/test_installation.h"
 #include "snmpbroker/snmpbroker.h"
 #include "testsupport/stage_library.h"
+#include "testsupport/fleet.h"
 
 namespace {
 
-constexpr char kPrintServer[] = "127.0.10.3";
+const char* const kPrintServer = testfleet::AddressOf(3);
 constexpr char kSettingType[] = "1.3.6.1.4.1.3791.2.3.4.5.2.6.0";
 constexpr char kMacObject[] = "1.3.6.1.4.1.3791.2.3.4.5.2.12.0";
 constexpr char kAddressObject[] = "1.3.6.1.4.1.3791.2.3.4.5.2.3.0";
@@ -219,7 +220,9 @@ TEST_F(AddrassignTest, DeviceReceivesTheSet) {
   EXPECT_EQ(type.number, 5);
   OidMessEntry address = Device::Get(kAddressObject);
   ASSERT_TRUE(device.Exchange(SNMP_OP_GET, &address));
-  EXPECT_EQ(std::memcmp(address.value, "\x7f\x00\x0a\x03", 4), 0);
+  in_addr expected{};
+  ASSERT_EQ(inet_pton(AF_INET, kPrintServer, &expected), 1);
+  EXPECT_EQ(std::memcmp(address.value, &expected, 4), 0);
 
   EXPECT_EQ(assign_(kPrintServer, "255.0.0.0", "0.0.0.0", MacText(mac).c_str(), kPrintServer, 1),
             0);

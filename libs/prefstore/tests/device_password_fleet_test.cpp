@@ -13,14 +13,15 @@
 #include <string>
 
 #include "fleet_list_fixture.h"
+#include "testsupport/fleet.h"
 
 namespace {
 
-constexpr char kPrinter[] = "127.0.10.1";         // scheme 0, serves no salt
-constexpr char kMultifunction[] = "127.0.10.2";   // scheme 1 with a fresh 20-byte salt
-constexpr char kOtherMaker[] = "127.0.10.4";      // no password objects at all
-constexpr char kUnlisted[] = "127.0.10.6";        // answers, but is not in the device list
-constexpr char kSilent[] = "127.0.10.254";        // listed, never answers
+const char* const kPrinter = testfleet::AddressOf(1);        // scheme 0, serves no salt
+const char* const kMultifunction = testfleet::AddressOf(2);  // scheme 1 with a fresh 20-byte salt
+const char* const kOtherMaker = testfleet::AddressOf(4);     // no password objects at all
+const char* const kUnlisted = testfleet::AddressOf(6);       // answers, but is not in the device list
+const char* const kSilent = testfleet::SilentAddress();      // listed, never answers
 constexpr char kKeyText[] = "current-secret";
 constexpr char kMultifunctionPassword[] = "mfpadmin";
 

@@ -6,10 +6,11 @@
 #include "roster_fixture.h"
 #include "snmp_binding/snmp_manager_binding.h"
 #include "snmp_binding/snmp_session.h"
+#include "testsupport/fleet.h"
 
 namespace {
 
-constexpr char kFleetPrinter[] = "127.0.10.1";
+const char* const kFleetPrinter = testfleet::AddressOf(1);
 constexpr int32_t kNicMacItem = 4;
 constexpr int32_t kNicAddressItem = 12;
 
@@ -74,7 +75,7 @@ TEST_F(FleetAddressTest, IpAddressAnswerOfTheCardIsStoredAsText) {
   // The device moved to its present address since it was listed.
   DeviceRecord current = {};
   std::memcpy(current.macAddress, mac.value, 6);
-  std::strcpy(current.ipAddress, "127.0.10.200");
+  std::snprintf(current.ipAddress, sizeof current.ipAddress, "%s200", testfleet::TestFleet().AddressPrefix().c_str());
   PollAnswers answers;
   answers.Answer(1, ValueOf(mac));
   answers.Answer(2, ValueOf(address));

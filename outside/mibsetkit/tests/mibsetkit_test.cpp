@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include "testsupport/fleet.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(MibSetKit, WritesThroughTheBroker) {
     ASSERT_EQ(kit.Init("galvoset", SNMP_OP_SET, SNMP_FAMILY_IPV4, 200, &session), 1);
     ASSERT_NE(session, 0);
     kit.SetWaitTime(1, 0, session);
-    kit.SetAddress("127.0.10.3", session);
+    kit.SetAddress(testfleet::AddressOf(3), session);
     const uint8_t gateway[4] = {10, 0, 0, 254};
     OidMessEntry entries[] = {
         Entry("1.3.6.1.4.1.3791.2.3.4.5.2.5.0", SNMP_TYPE_IPADDRESS, gateway, 4),
@@ -86,7 +87,7 @@ TEST(MibSetKit, WritesThroughTheBroker) {
     EXPECT_EQ(kit.Quit(session), 1);
 
     ASSERT_EQ(kit.Init("henzor", SNMP_OP_GET, SNMP_FAMILY_IPV4, 200, &session), 1);
-    kit.SetAddress("127.0.10.3", session);
+    kit.SetAddress(testfleet::AddressOf(3), session);
     OidMessEntry read = Entry("1.3.6.1.4.1.3791.2.3.4.5.2.5.0", SNMP_TYPE_NULL, nullptr, 0);
     kit.SetOidMess(&read, 1, session);
     EXPECT_EQ(kit.Load(session), 0);
@@ -106,7 +107,7 @@ TEST(MibSetKit, SilentDeviceAndIpx) {
         int32_t session = 0;
         ASSERT_EQ(kit.Init("galvoset", SNMP_OP_SET, family, 200, &session), 1);
         kit.SetWaitTime(1, 0, session);
-        kit.SetAddress(family == SNMP_FAMILY_IPV4 ? "127.0.10.254" : "00000001:021CE00009C7", session);
+        kit.SetAddress(family == SNMP_FAMILY_IPV4 ? testfleet::SilentAddress() : "00000001:021CE00009C7", session);
         OidMessEntry entry = Entry("1.3.6.1.4.1.3791.2.3.4.2.3.0", SNMP_TYPE_INTEGER, nullptr, 1);
         kit.SetOidMess(&entry, 1, session);
         EXPECT_EQ(kit.Load(session), -1);

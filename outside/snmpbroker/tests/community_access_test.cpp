@@ -16,7 +16,7 @@ protected:
 TEST_P(CommunityAccess, GetFillsEntriesByType) {
     Outcome got = Exchange(broker, kMultifunction, SNMP_OP_GET, Version(),
                            {Entry(kSysDescr), Entry(kSerial), Entry(kSysServices), Entry(kIfInOctets),
-                            Entry(kIfPhysAddress), Entry("1.3.6.1.2.1.4.20.1.1.127.0.10.2")});
+                            Entry(kIfPhysAddress), Entry(("1.3.6.1.2.1.4.20.1.1." + std::string(kMultifunction)).c_str())});
     ASSERT_EQ(got.result, 0);
     ASSERT_EQ(got.answers.size(), 6u);
     EXPECT_EQ(TextOf(got.answers[0]), "Quenmar QM-4055ci");
@@ -25,7 +25,7 @@ TEST_P(CommunityAccess, GetFillsEntriesByType) {
     EXPECT_EQ(got.answers[2].type, SNMP_TYPE_INTEGER);
     EXPECT_EQ(got.answers[2].number, 72);
     EXPECT_EQ(got.answers[3].type, SNMP_TYPE_COUNTER32);
-    EXPECT_EQ(got.answers[3].number, 1000000 + 37 * 2502);
+    EXPECT_EQ(got.answers[3].number, 1000000 + 37 * testfleet::TestFleet().At(2).number);
     EXPECT_EQ(got.answers[4].number, 6);
     EXPECT_EQ(got.answers[4].value[0], 0x02);
     EXPECT_EQ(got.answers[5].type, SNMP_TYPE_IPADDRESS);

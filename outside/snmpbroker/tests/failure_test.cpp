@@ -136,7 +136,7 @@ TEST(Library, TraceNamesRequestsButNoCommunity) {
     char line[256] = {};
     ASSERT_NE(std::fgets(line, sizeof(line), file), nullptr);
     std::fclose(file);
-    EXPECT_NE(std::string(line).find("127.0.10.1"), std::string::npos);
+    EXPECT_NE(std::string(line).find(kPrinter), std::string::npos);
     EXPECT_EQ(std::string(line).find(kReadCommunity), std::string::npos);
 }
 

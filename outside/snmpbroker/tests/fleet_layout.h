@@ -1,8 +1,9 @@
-// The test fleet (sim/README.md): devices on 127.0.10.1-12 in the order printer, multifunction
-// device, print server, other maker's printer; 127.0.10.254 never answers.
+// The test fleet (sim/README.md) as its state folder lists it: devices 1-12 in the order
+// printer, multifunction device, print server, other maker's printer, and one silent address.
 #pragma once
 
 #include "snmpbroker/snmpbroker.h"
+#include "testsupport/fleet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,11 @@
 
 namespace fleet {
 
-constexpr const char* kPrinter = "127.0.10.1";
-constexpr const char* kMultifunction = "127.0.10.2";
-constexpr const char* kPrintServer = "127.0.10.3";
-constexpr const char* kOtherPrinter = "127.0.10.4";
-constexpr const char* kSilent = "127.0.10.254";
+inline const char* const kPrinter = testfleet::AddressOf(1);
+inline const char* const kMultifunction = testfleet::AddressOf(2);
+inline const char* const kPrintServer = testfleet::AddressOf(3);
+inline const char* const kOtherPrinter = testfleet::AddressOf(4);
+inline const char* const kSilent = testfleet::SilentAddress();
 constexpr int kDeviceCount = 12;
 
 constexpr const char* kReadCommunity = "henzor";
@@ -38,14 +39,9 @@ constexpr const char* kLongText = "1.3.6.1.4.1.6947.2.4.3.6947.5.200.2.0";
 constexpr const char* kMissing = "1.3.6.1.2.1.1.99.0";
 
 // Serial number of device n (1-based) of the test fleet.
-inline std::string SerialOf(int n) {
-    static const char* prefixes[] = {"QPA", "QMA", "QSA", "NVK"};
-    char text[16];
-    std::snprintf(text, sizeof(text), "%s%07d", prefixes[(n - 1) % 4], 2500 + n);
-    return text;
-}
+inline std::string SerialOf(int n) { return testfleet::TestFleet().At(n).serial; }
 
-inline std::string AddressOf(int n) { return "127.0.10." + std::to_string(n); }
+inline std::string AddressOf(int n) { return testfleet::AddressOf(n); }
 
 inline OidMessEntry Entry(const char* oid) {
     OidMessEntry entry;

@@ -25,7 +25,7 @@ void RunWorkers(int threads, int rounds, int version) {
                 Outcome got = Exchange(broker, AddressOf(device), SNMP_OP_GET, version,
                                        {Entry(kSysDescr), Entry("1.3.6.1.2.1.2.2.1.6.1")}, &profile, 5);
                 bool ok = got.result == 0 && got.answers.size() == 2 && got.answers[1].number == 6 &&
-                          got.answers[1].value[5] == static_cast<uint8_t>((2500 + device) & 0xFF);
+                          got.answers[1].value[5] == testfleet::TestFleet().At(device).mac[5];
                 (ok ? good : bad)++;
             }
         });

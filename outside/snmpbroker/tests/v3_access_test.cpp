@@ -146,7 +146,7 @@ TEST_F(V3Access, LocalizedKeysAndEngineId) {
     broker.Quit(session);
     std::vector<uint8_t> engineId(engine, engine + engineLength);
     const std::string engineText(reinterpret_cast<const char*>(engine) + 5, static_cast<size_t>(engineLength - 5));
-    EXPECT_EQ(engineText, "PLSIM-127.0.10.1-0");
+    EXPECT_EQ(engineText, "PLSIM-" + std::string(kPrinter) + "-0");
 
     std::vector<uint8_t> key = LocalizedMd5Key("tolvir", engineId);
     SnmpV3Settings localized = profile;

@@ -12,13 +12,14 @@
 
 #include "cache_file.h"
 #include "tool_process.h"
+#include "testsupport/fleet.h"
 
 namespace paramtool {
 namespace {
 
-constexpr char kPrinter[] = "127.0.10.1";
-constexpr char kMultifunction[] = "127.0.10.2";
-constexpr char kSilent[] = "127.0.10.254";
+const char* const kPrinter = testfleet::AddressOf(1);
+const char* const kMultifunction = testfleet::AddressOf(2);
+const char* const kSilent = testfleet::SilentAddress();
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "common/device_record.h"
-#include "fleet_devices.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
+#include "testsupport/fleet.h"
+
+namespace fleet = testfleet;
 
 namespace pollstat_test {
 

@@ -15,6 +15,7 @@
 #include "platform/test_installation.h"
 #include "probe_options.h"
 #include "rosterlib/rosterlib_api.h"
+#include "testsupport/fleet.h"
 
 namespace probewait {
 namespace {
@@ -154,8 +155,8 @@ class ListedDevice {
 
 TEST_F(ProbewaitProcess, MailTestAndWirelessSearchAgainstTheSimulator) {
   if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
-  const uint8_t mac[6] = {0x02, 0x1c, 0xe0, 0x00, 0x00, 0x02};
-  ListedDevice device("127.0.10.2", mac);
+  const testfleet::Device& mfp = testfleet::TestFleet().Of("mfp");
+  ListedDevice device(mfp.address.c_str(), mfp.mac.data());
   ASSERT_TRUE(device.listed());
   if (!device.HasAccess()) GTEST_SKIP() << "the device list chooses no SNMP version yet";
   const std::string id = "-d|" + device.id();

@@ -8,12 +8,13 @@
 #include "platform/library.h"
 #include "snmp_binding/snmp_manager_binding.h"
 #include "snmp_binding/snmp_session.h"
+#include "testsupport/fleet.h"
 
 namespace {
 
-constexpr char kPrinter[] = "127.0.10.1";
-constexpr char kMultifunction[] = "127.0.10.2";
-constexpr char kSilent[] = "127.0.10.254";
+const char* const kPrinter = testfleet::AddressOf(1);
+const char* const kMultifunction = testfleet::AddressOf(2);
+const char* const kSilent = testfleet::SilentAddress();
 constexpr char kSysDescr[] = "1.3.6.1.2.1.1.1.0";
 constexpr char kSysServices[] = "1.3.6.1.2.1.1.7.0";
 constexpr char kSerial[] = "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.1.0";
