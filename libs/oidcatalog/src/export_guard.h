@@ -3,16 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+
+#include "common/export_guard.h"
 
 namespace catalog {
 
 template <class Body>
 int32_t Guard(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return -1;
-  }
+  return common::GuardExport<int32_t>(-1, std::forward<Body>(body));
 }
 
 }  // namespace catalog

@@ -1,0 +1,60 @@
+// Replaces a file in one step: the new contents go to a temporary file beside the target,
+// reach the disk, and are renamed over the target. A reader, or a process killed at any
+// moment, sees the old file or the new one, never a mixture. Every writer of a stored file
+// uses this, so the rule lives in one place.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+// How the new file's access is set.
+enum class FileAccess {
+  kKeepOrOpen,   // the old file's mode when it exists, else full access for everyone (0666)
+  kKeepOrOwner,  // the old file's mode when it exists, else owner only (0600)
+  kOpen,         // 0666 (umask ignored)
+  kOwnerGroup,   // 0660
+  kOwnerOnly,    // 0600
+};
+
+// Streams a file's new contents; nothing changes on disk for readers until Commit().
+// Dropping the writer without Commit() removes the temporary file and keeps the old one.
+class ReplacingFileWriter {
+ public:
+  explicit ReplacingFileWriter(const std::string& path, FileAccess access = FileAccess::kKeepOrOpen);
+  ~ReplacingFileWriter();
+  ReplacingFileWriter(const ReplacingFileWriter&) = delete;
+  ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
+
+  // False once any step failed; later writes are ignored and Commit() fails.
+  bool ok() const { return fd_ >= 0 && !failed_; }
+  // Buffered; false after a failure.
+  bool Write(const void* data, size_t size);
+  bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+  // Flushes, syncs, renames over the target and syncs its folder. true when the new file
+  // is in place.
+  bool Commit();
+
+ private:
+  bool Flush();
+  void Discard();
+
+  std::string path_;
+  std::string temp_path_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+// The whole file at once through ReplacingFileWriter. 0 or -1.
+int ReplaceFileContents(const std::string& path, const void* data, size_t size,
+                        FileAccess access = FileAccess::kKeepOrOpen);
+inline int ReplaceFileContents(const std::string& path, const std::string& data,
+                               FileAccess access = FileAccess::kKeepOrOpen) {
+  return ReplaceFileContents(path, data.data(), data.size(), access);
+}
+
+}  // namespace plat
