@@ -13,6 +13,8 @@ namespace names {
 inline constexpr char kListFileLock[] = "Web_Pel_Orin_ListFileAccess_Mutex_Object";
 // Held while devices are added to the list (relaysend, discover); pollstat waits for it.
 inline constexpr char kAddDeviceRecordLock[] = "PLN-Add-DeviceRecord";
+// The same lock of the web edition's device adding.
+inline constexpr char kWebAddDeviceRecordLock[] = "OVP-Add-DeviceRecord";
 
 // pollstat's whole-list run lock and its 12-byte progress block (stop byte, done, total).
 inline constexpr char kStatusCheckRunLock[] = "Web_Pel_Orin_pollstat_Mutex_Object_Pro";
@@ -22,10 +24,21 @@ inline constexpr char kStatusCheckProgressBlock[] = "Qm_Status_Check_Progress_In
 // lock its readers and writers take.
 inline constexpr char kDiscoverProgressBlock[] = "Qm_Discover_Progress_Info_Pro";
 inline constexpr char kDiscoverProgressLock[] = "PLN-Accessing-Shared_Memory";
+// The web edition's discovery progress block and its lock; without the block its progress
+// and cancel request ("<Discover Cancel>") live in the user file "alldiscover.dat".
+inline constexpr char kWebDiscoverProgressBlock[] = "Qm_Discover_Progress_Info";
+inline constexpr char kWebDiscoverProgressLock[] = "OVP-Accessing-Shared_Memory";
+inline constexpr char kDiscoverInfoFile[] = "alldiscover.dat";
+inline constexpr char kDiscoverInfoLock[] = "Web_Pel_Orin_Discover_Info_Access_Mutex_Object";
 
 // The scheduler's four change bytes (discovery, status refresh, network log, local log).
 inline constexpr char kScheduleChangeBlock[] = "Global\\OVPTIMER_SHARED_MEMORY_KEY_FOR_PELORIN";
 inline constexpr char kScheduleChangeLock[] = "Pel_Orin_Red3_TimerOperate_Mutex_Object";
+// The schedule file of the user folder (80-byte records), written by the settings store and
+// read by the scheduler service, and the settings store's lock over it, which the scheduler
+// takes for each read and write as well.
+inline constexpr char kScheduleFile[] = "ovpschdl.dat";
+inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Object";
 
 // A log run: one at a time, and its 20-byte progress block with the lock that guards it.
 inline constexpr char kLogRunLock[] = "LOGRUNNER_MUTEX_FOR_PELORIN_PRO";

@@ -1,18 +1,19 @@
 // The schedules of "ovpschdl.dat": one 80-byte ScheduleRecord per schedule, numbered by
 // position. The scheduler service reads the same file (and writes a few fields of it)
-// without taking the store's lock.
+// under the same lock.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "common/shared_names.h"
 #include "prefstore/schedule_record.h"
 
 namespace prefstore {
 
-inline constexpr char kScheduleFileName[] = "ovpschdl.dat";
+inline constexpr const char* kScheduleFileName = names::kScheduleFile;
 inline constexpr char kScheduleTempName[] = "ovpschdl.tmp";
 inline constexpr char kScheduleBackupName[] = "ovpschdl_backup.dat";
-inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Object";
+inline constexpr const char* kScheduleFileLock = names::kScheduleFileLock;
 
 // Holds the schedule lock for one scope unless the caller holds it already.
 class ScheduleLock {

@@ -3,6 +3,8 @@
 // edition's names are used, as pollstat and relaysend do.
 #pragma once
 
+#include "common/shared_names.h"
+
 namespace discover {
 
 struct KernelNames {
@@ -17,8 +19,8 @@ const KernelNames& NamesFor(bool product);
 // Held for the whole run, in both editions: opsbridge's run monitor looks for it.
 inline constexpr char kDiscoveryRunningLock[] = "Global\\Web_Pel_Orin_Discovery_Mutex_Object";
 // Guards "alldiscover.dat".
-inline constexpr char kDiscoverInfoLock[] = "Global\\Web_Pel_Orin_Discover_Info_Access_Mutex_Object";
-inline constexpr char kDiscoverInfoFile[] = "alldiscover.dat";
+inline constexpr const char* kDiscoverInfoLock = names::kDiscoverInfoLock;
+inline constexpr const char* kDiscoverInfoFile = names::kDiscoverInfoFile;
 inline constexpr char kErrorReportFile[] = "ADDERROR.TXT";
 
 }  // namespace discover
