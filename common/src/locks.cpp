@@ -1,5 +1,7 @@
 #include "common/locks.h"
 
+#include <strings.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -8,9 +10,16 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
-// The machine-wide name of a lock; empty when it is too long.
+bool HasNamespacePrefix(const char* name) {
+  return strncasecmp(name, "Global\\", 7) == 0 || strncasecmp(name, "Local\\", 6) == 0;
+}
+
+// The machine-wide name of a lock; empty when it is too long. A name that already carries a
+// namespace prefix keeps it alone, so "Global\X" and "X" name one lock.
 std::string GlobalName(const char* name) {
-  std::string full = std::string(kGlobalLockPrefix) + (name ? name : "");
+  if (name == nullptr) name = "";
+  const std::string full =
+      HasNamespacePrefix(name) ? std::string(name) : kGlobalLockPrefix + std::string(name);
   if (full.size() > static_cast<size_t>(kMaxLockNameLength)) return std::string();
   return full;
 }

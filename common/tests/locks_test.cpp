@@ -35,6 +35,19 @@ TEST_F(LocksTest, CreateReportsBusyWhileHeld) {
   EXPECT_EQ(Close_MutexHandle(&second), -1);
 }
 
+TEST_F(LocksTest, NameWithItsNamespacePrefixIsTheSameLock) {
+  LockHandle held = nullptr;
+  bool existed = true;
+  ASSERT_EQ(Create_GlobalMutex(&held, "Global\\PrefixedLock", &existed), 0);
+  ASSERT_FALSE(existed);
+  for (const char* name : {"PrefixedLock", "global\\PrefixedLock", "Local\\PrefixedLock"}) {
+    LockHandle other = nullptr;
+    EXPECT_EQ(Create_GlobalMutex(&other, name, &existed), 0);
+    EXPECT_TRUE(existed) << name;
+  }
+  Release_GlobalMutex(&held);
+}
+
 TEST_F(LocksTest, WaitReturnsAtOnceWithoutAnOwner) {
   // Nobody holds the lock.
   LockHandle reader = Wait_GlobalMutex("ReaderLock");

@@ -146,7 +146,8 @@ class Collection {
   void CollectFrom(const std::string& agent) {
     plat::TcpClient connection;
     if (!ConnectToAgent(&connection, agent, port_)) {
-      TraceError("agent %s cannot be reached for its results", agent.c_str());
+      DbgOutA_TraceWrite(kTraceLevelError, "agent %s cannot be reached for its results",
+                         agent.c_str());
       return;
     }
     const Bytes request = ResultRequestMessage();
@@ -154,19 +155,21 @@ class Collection {
     uint8_t head[5];
     const long got = connection.ReceiveSome(head, sizeof head, kAgentAnswerWaitMs);
     if (got < 1) {
-      TraceError("agent %s did not answer the result request", agent.c_str());
+      DbgOutA_TraceWrite(kTraceLevelError, "agent %s did not answer the result request",
+                         agent.c_str());
       return;
     }
     if (head[0] == 0) return;
     if (got < long(sizeof head) &&
         !connection.ReceiveExact(head + got, sizeof head - size_t(got), kReportPauseMs)) {
-      TraceError("agent %s: its result answer is cut short", agent.c_str());
+      DbgOutA_TraceWrite(kTraceLevelError, "agent %s: its result answer is cut short",
+                         agent.c_str());
       return;
     }
     uint32_t count = ReadBigEndian32(head + 1);
     if (count > kMaxReportsPerAgent) {
-      TraceError("agent %s announces %u reports; %u are taken", agent.c_str(), count,
-                 kMaxReportsPerAgent);
+      DbgOutA_TraceWrite(kTraceLevelError, "agent %s announces %u reports; %u are taken",
+                         agent.c_str(), count, kMaxReportsPerAgent);
       count = kMaxReportsPerAgent;
     }
     AddDevices(agent, ReceiveDeviceReports(&connection, count, agent));
@@ -181,16 +184,17 @@ class Collection {
       std::string reason;
       const ReportRead read = ReadDeviceReport(connection, &answer, &reason);
       if (read == ReportRead::kFailed) {
-        TraceError("agent %s: report %u of %u failed: %s", agent.c_str(), i + 1, count,
-                   reason.c_str());
+        DbgOutA_TraceWrite(kTraceLevelError, "agent %s: report %u of %u failed: %s", agent.c_str(),
+                           i + 1, count, reason.c_str());
         break;
       }
       if (read == ReportRead::kSkipped) {
-        TraceError("agent %s: report %u of %u skipped: %s", agent.c_str(), i + 1, count,
-                   reason.c_str());
+        DbgOutA_TraceWrite(kTraceLevelError, "agent %s: report %u of %u skipped: %s", agent.c_str(),
+                           i + 1, count, reason.c_str());
       } else {
         if (!reason.empty()) {
-          TraceError("agent %s: report %u of %u: %s", agent.c_str(), i + 1, count, reason.c_str());
+          DbgOutA_TraceWrite(kTraceLevelError, "agent %s: report %u of %u: %s", agent.c_str(),
+                             i + 1, count, reason.c_str());
         }
         answers.push_back(answer);
       }
@@ -211,10 +215,11 @@ class Collection {
           continue;
         const int32_t result = list_.exports().Add_DeviceRecord(kind, answer.mac(), answer.address,
                                                                 nullptr, int32_t(reference), 0);
-        TraceInfo("agent %s: device %s kind %u %s", agent.c_str(), answer.address, kind,
-                  result == 0  ? "added"
-                  : result > 0 ? "refreshed"
-                               : "not added");
+        DbgOutA_TraceWrite(kTraceLevelDetail, "agent %s: device %s kind %u %s", agent.c_str(),
+                           answer.address, kind,
+                           result == 0  ? "added"
+                           : result > 0 ? "refreshed"
+                                        : "not added");
         if (result == 0) ++added;
       }
     }
@@ -250,8 +255,8 @@ bool SendDiscoveryRequests(const SettingsStore& store, const DiscoveryMode& mode
   for (const std::string& agent : store.AgentAddresses(false)) {
     if (IsDiscoveryCancelled(mode)) return false;
     const bool accepted = AskToSearch(agent, port, definition);
-    TraceInfo("agent %s %s the discovery request", agent.c_str(),
-              accepted ? "accepted" : "did not accept");
+    DbgOutA_TraceWrite(kTraceLevelDetail, "agent %s %s the discovery request", agent.c_str(),
+                       accepted ? "accepted" : "did not accept");
     if (accepted) accepting->push_back(agent);
   }
   return true;
@@ -261,21 +266,22 @@ void CollectAgentDevices(const SettingsStore& store, const DiscoveryMode& mode, 
                          const std::vector<std::string>& accepting) {
   DeviceListStore list;
   if (!list.bound()) {
-    TraceError("rosterlib or one of its exports is missing");
+    DbgOutA_TraceWrite(kTraceLevelError, "rosterlib or one of its exports is missing");
     return;
   }
   OwnedLock adding(mode.add_lock);
   if (!adding.held()) return;
   uint8_t opened = 0;
   if (list.exports().Open_ListFile(OwnerNumber(), &opened) < 0 || opened == 0) {
-    TraceError("the device list cannot be opened");
+    DbgOutA_TraceWrite(kTraceLevelError, "the device list cannot be opened");
     return;
   }
   Collection collection(store, list, mode, port);
   AgentQueue queue(accepting, mode.worker_lock);
   std::vector<std::thread> workers;
   const int count = WorkerCount(int(accepting.size()));
-  TraceInfo("%zu accepting agents, %d workers", accepting.size(), count);
+  DbgOutA_TraceWrite(kTraceLevelDetail, "%zu accepting agents, %d workers", accepting.size(),
+                     count);
   for (int i = 0; i < count; ++i) workers.emplace_back([&] { collection.Worker(&queue); });
   for (std::thread& w : workers) w.join();
   list.exports().Close_ListFile(1, OwnerNumber());
@@ -286,7 +292,7 @@ int RunAgentDiscovery(const SettingsStore& store, const DiscoveryMode& mode) {
   if (!store.AgentPort(&port)) return 0;
   std::vector<std::string> accepting;
   if (!SendDiscoveryRequests(store, mode, port, &accepting)) {
-    TraceInfo("the discovery was cancelled");
+    DbgOutA_TraceWrite(kTraceLevelDetail, "the discovery was cancelled");
     return -1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(DiscoveryPauseMs()));

@@ -29,7 +29,7 @@ int RunJob(const JobRequest& request) {
   if (request.job == AgentJob::kNone) return 0;
   SettingsStore store;
   if (!store.bound()) {
-    TraceError("prefstore or one of its agent exports is missing");
+    DbgOutA_TraceWrite(kTraceLevelError, "prefstore or one of its agent exports is missing");
     return 0;
   }
   switch (request.job) {
@@ -84,11 +84,11 @@ int RunAgentSend(const std::vector<std::string>& args) {
     }
   }
   if (args.size() != 1) return -1;
-  TraceOpen();
-  TraceInfo("relaysend %s", args[0].c_str());
+  DbgOutA_Open(kTraceChannel);
+  DbgOutA_TraceWrite(kTraceLevelDetail, "relaysend %s", args[0].c_str());
   const int code = RunJob(ParseJobArgument(args[0]));
-  TraceInfo("exit code %d", code);
-  TraceClose();
+  DbgOutA_TraceWrite(kTraceLevelDetail, "exit code %d", code);
+  DbgOutA_Close();
   return code;
 }
 

@@ -18,7 +18,8 @@ constexpr char kAgentReceiver[] = "agentrecv.exe";
 void RunAndWait(const std::vector<std::string>& args) {
   plat::ProcessHandle process;
   if (plat::StartProcess(args, &process, true) != 0) {
-    TraceError("%s %s cannot be started", args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
+    DbgOutA_TraceWrite(kTraceLevelError, "%s %s cannot be started", args[0].c_str(),
+                       args.size() > 1 ? args[1].c_str() : "");
     return;
   }
   int code = 0;
@@ -27,7 +28,7 @@ void RunAndWait(const std::vector<std::string>& args) {
 
 bool LocalAddress(uint32_t* address) {
   if (Get_LocalIPv4(address) == 0) return true;
-  TraceError("the local IPv4 address cannot be found");
+  DbgOutA_TraceWrite(kTraceLevelError, "the local IPv4 address cannot be found");
   return false;
 }
 
@@ -41,8 +42,8 @@ void ChangeAgentPort(const SettingsStore& store, uint16_t port) {
     for (const std::string& address : store.AgentAddresses(true)) {
       if (CPing().Ping(address) != kPingAnswered) continue;
       const bool sent = SendToAgent(address, port, message);
-      TraceInfo("agent %s at port %u: port %u %s", address.c_str(), port, new_port,
-                sent ? "sent" : "not sent");
+      DbgOutA_TraceWrite(kTraceLevelDetail, "agent %s at port %u: port %u %s", address.c_str(),
+                         port, new_port, sent ? "sent" : "not sent");
     }
   }
   RunAndWait({kAgentReceiver, "-stop"});
@@ -57,13 +58,14 @@ void SendOtherAgentSettings(const SettingsStore& store) {
   address[sizeof address - 1] = '\0';
   // A switched-off other agent server is not told anything.
   if (enabled == 0) {
-    TraceInfo("the other agent server is switched off");
+    DbgOutA_TraceWrite(kTraceLevelDetail, "the other agent server is switched off");
     return;
   }
   uint32_t local = 0;
   if (!LocalAddress(&local)) return;
   const bool sent = SendToAgent(address, port, OtherAgentSettingsMessage(local));
-  TraceInfo("other agent server %s:%u %s", address, port, sent ? "told" : "not reached");
+  DbgOutA_TraceWrite(kTraceLevelDetail, "other agent server %s:%u %s", address, port,
+                     sent ? "told" : "not reached");
 }
 
 }  // namespace relaysend

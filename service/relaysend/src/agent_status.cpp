@@ -14,7 +14,8 @@ void StoreStatuses(const SettingsStore& store, const std::vector<std::string>& a
   std::vector<CAgentData> statuses;
   for (const std::string& address : addresses) {
     const int status = AgentStatus(address, port);
-    TraceInfo("agent %s: %s", address.c_str(), status == kAgentAlive ? "alive" : "not answering");
+    DbgOutA_TraceWrite(kTraceLevelDetail, "agent %s: %s", address.c_str(),
+                       status == kAgentAlive ? "alive" : "not answering");
     statuses.emplace_back(address, status, 1);
   }
   if (statuses.empty()) return;

@@ -15,11 +15,10 @@
 #include "agent_simulator.h"
 #include "common/device_record.h"
 #include "platform/library.h"
-#include "platform/registry.h"
-#include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "testsupport/child_process.h"
 #include "testsupport/fleet.h"
+#include "testsupport/program_installation.h"
 
 namespace relaysend_test {
 
@@ -34,19 +33,12 @@ class RelaysendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(install_.ok());
-    std::string folder = install_.folder();
-    folder.pop_back();
-    plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
-    ::mkdir(install_.UserFolder().c_str(), 0777);
-    started_log_ = install_.folder() + "started.log";
-    setenv("PELORIN_STUB_LOG", started_log_.c_str(), 1);
     setenv("PELORIN_AGENT_PAUSE_MS", "200", 1);
     store_ = plat::LoadLibraryByName("prefstore.dll");
     ASSERT_NE(store_, nullptr) << plat::LastLibraryError();
   }
   void TearDown() override {
-    for (const char* name : {"PELORIN_STUB_LOG", "PELORIN_AGENT_PAUSE_MS", "PELORIN_SILENT_ADDRESSES",
-                             "PELORIN_LOCAL_IPV4"})
+    for (const char* name : {"PELORIN_AGENT_PAUSE_MS", "PELORIN_SILENT_ADDRESSES", "PELORIN_LOCAL_IPV4"})
       unsetenv(name);
     simulator_.reset();
     if (store_ != nullptr) plat::FreeLibraryModule(store_);
@@ -117,12 +109,11 @@ class RelaysendTest : public ::testing::Test {
     std::fclose(f);
     return list;
   }
-  std::string Started() const { return testsupport::ChildProcess::ReadAll(started_log_); }
+  std::string Started() const { return install_.Started(); }
 
-  plat::TestInstallation install_;
+  testsupport::ProgramInstallation install_;
   void* store_ = nullptr;
   std::unique_ptr<AgentSimulator> simulator_;
-  std::string started_log_;
   std::string output_;
 };
 

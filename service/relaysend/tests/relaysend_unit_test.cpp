@@ -12,6 +12,7 @@
 #include "agent_messages.h"
 #include "agent_send.h"
 #include "device_report.h"
+#include "testsupport/loopback_listener.h"
 #include "testsupport/case_names.h"
 
 namespace relaysend {
@@ -176,20 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Reports, ReportShapeTest, ::testing::ValuesIn(kShapes),
 class ReportConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t size = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
-    ::listen(listener_, 1);
-    ASSERT_TRUE(client_.Connect(INADDR_LOOPBACK, ntohs(a.sin_port), 1000));
-    peer_ = ::accept(listener_, nullptr, nullptr);
+    ASSERT_TRUE(client_.Connect(INADDR_LOOPBACK, listener_.port(), 1000));
+    peer_ = listener_.Accept();
   }
   void TearDown() override {
     if (peer_ >= 0) ::close(peer_);
-    ::close(listener_);
   }
   void SendInPieces(const Bytes& bytes, size_t piece) {
     for (size_t at = 0; at < bytes.size(); at += piece) {
@@ -197,7 +189,8 @@ class ReportConnectionTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  int listener_ = -1, peer_ = -1;
+  testsupport::LoopbackListener listener_;
+  int peer_ = -1;
   plat::TcpClient client_;
 };
 

@@ -6,13 +6,12 @@
 namespace taskclock {
 namespace {
 
-constexpr int kMaxPassMilliseconds = 60000;
-
 int PauseFromEnvironment() {
   const char* text = std::getenv("PELORIN_SCHEDULER_PASS_MS");
   if (text == nullptr || text[0] == '\0') return kPassMilliseconds;
   const int value = std::atoi(text);
-  return value >= 1 && value <= kMaxPassMilliseconds ? value : kPassMilliseconds;
+  // The setting only shortens the pass.
+  return value >= 1 && value <= kPassMilliseconds ? value : kPassMilliseconds;
 }
 
 bool StartFromEnvironment(const ScheduleClock& calendar, time_t* start) {

@@ -46,6 +46,17 @@ inline std::string UtcText(time_t t) {
   return text;
 }
 
+// What the console does after changing a schedule: byte n of the change block, under the
+// timer lock.
+inline void SignalScheduleChange(int byte) {
+  plat::SharedBlock* block = plat::OpenSharedBlock(names::kScheduleChangeBlock);
+  ASSERT_NE(block, nullptr);
+  LockHandle lock = Lock_GlobalMutex(names::kScheduleChangeLock);
+  static_cast<volatile uint8_t*>(plat::BlockData(block))[byte] = 1;
+  Release_GlobalMutex(&lock);
+  plat::CloseSharedBlock(block);
+}
+
 class TestClock final : public ScheduleClock {
  public:
   explicit TestClock(time_t start) : now_(start) {}
@@ -175,16 +186,7 @@ class SchedulerTest : public ::testing::Test {
     scheduler_.reset();
   }
 
-  // What the console does after changing a schedule: byte n of the change block, under the
-  // timer lock.
-  void SignalChange(int byte) {
-    plat::SharedBlock* block = plat::OpenSharedBlock(names::kScheduleChangeBlock);
-    ASSERT_NE(block, nullptr);
-    LockHandle lock = Lock_GlobalMutex(names::kScheduleChangeLock);
-    static_cast<volatile uint8_t*>(plat::BlockData(block))[byte] = 1;
-    Release_GlobalMutex(&lock);
-    plat::CloseSharedBlock(block);
-  }
+  void SignalChange(int byte) { SignalScheduleChange(byte); }
 
   plat::TestInstallation install_;
   TestClock clock_{0};

@@ -20,32 +20,23 @@
 #include "common/shared_names.h"
 #include "platform/library.h"
 #include "platform/process.h"
-#include "platform/registry.h"
 #include "platform/shared_block.h"
-#include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "prefstore/schedule_record.h"
+#include "scheduler_fixture.h"
 #include "testsupport/child_process.h"
+#include "testsupport/program_installation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using taskclock_test::Utc;
 using prefstore::ScheduleRecord;
 using prefstore::ScheduleRequest;
 using testsupport::ChildProcess;
 using testsupport::WaitUntil;
 
 constexpr char kDisplayName[] = "Quenmar PelorinPro Scheduler";
-
-time_t Utc(int year, int month, int day, int hour, int minute) {
-  std::tm f{};
-  f.tm_year = year - 1900;
-  f.tm_mon = month - 1;
-  f.tm_mday = day;
-  f.tm_hour = hour;
-  f.tm_min = minute;
-  return timegm(&f);
-}
 
 // The account that owns a folder, by name.
 std::string OwnerOf(const std::string& folder) {
@@ -98,34 +89,23 @@ class TaskclockProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(install_.ok());
-    std::string folder = install_.folder();
-    folder.pop_back();
-    plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
-    ::mkdir(install_.UserFolder().c_str(), 0777);
-    started_log_ = install_.folder() + "started.log";
-    setenv("PELORIN_STUB_LOG", started_log_.c_str(), 1);
     setenv("TZ", "UTC", 1);
     setenv("PELORIN_SCHEDULER_PASS_MS", "25", 1);
     unsetenv("NOTIFY_SOCKET");
     for (const char* program : {"discover", "pollstat", "relaysend", "logrunner"}) {
-      PutRecorder(program);
+      install_.PutRecorder(program, RECORDING_STANDIN);
     }
   }
   void TearDown() override {
     if (store_ != nullptr) plat::FreeLibraryModule(store_);
-    for (const char* name : {"PELORIN_STUB_LOG", "TZ", "PELORIN_SCHEDULER_PASS_MS",
-                             "PELORIN_SCHEDULER_CLOCK", "NOTIFY_SOCKET", "PELORIN_JOURNAL_SOCKET",
-                             "PELORIN_SYSTEMCTL", "PELORIN_SYSTEMD_UNIT_DIR", "SYSTEMCTL_STATE"})
+    for (const char* name : {"TZ", "PELORIN_SCHEDULER_PASS_MS", "PELORIN_SCHEDULER_CLOCK",
+                             "NOTIFY_SOCKET", "PELORIN_JOURNAL_SOCKET", "PELORIN_SYSTEMCTL",
+                             "PELORIN_SYSTEMD_UNIT_DIR", "SYSTEMCTL_STATE"})
       unsetenv(name);
   }
 
-  void PutRecorder(const char* program) {
-    const std::string path = install_.folder() + program;
-    fs::remove(path);
-    fs::copy_file(RECORDING_STANDIN, path);
-  }
   std::string Program() const { return install_.folder() + "taskclock"; }
-  std::string Started() const { return ChildProcess::ReadAll(started_log_); }
+  std::string Started() const { return install_.Started(); }
   std::string Output(const char* name) const { return install_.folder() + name; }
 
   // The settings store's Set_Schedule, as the console's schedule editor calls it.
@@ -143,15 +123,6 @@ class TaskclockProcessTest : public ::testing::Test {
     q.dayOfMonth = day_of_month;
     ASSERT_EQ(set(&q), 0);
   }
-  // The console's note after a schedule change: a change byte, under the timer lock.
-  static void SignalChange(int byte) {
-    plat::SharedBlock* block = plat::OpenSharedBlock(names::kScheduleChangeBlock);
-    ASSERT_NE(block, nullptr);
-    LockHandle lock = Lock_GlobalMutex(names::kScheduleChangeLock);
-    static_cast<volatile uint8_t*>(plat::BlockData(block))[byte] = 1;
-    Release_GlobalMutex(&lock);
-    plat::CloseSharedBlock(block);
-  }
   std::vector<ScheduleRecord> ScheduleFile() const {
     const std::string bytes = ChildProcess::ReadAll(install_.UserFolder() + "ovpschdl.dat");
     std::vector<ScheduleRecord> records(bytes.size() / sizeof(ScheduleRecord));
@@ -159,8 +130,7 @@ class TaskclockProcessTest : public ::testing::Test {
     return records;
   }
 
-  plat::TestInstallation install_;
-  std::string started_log_;
+  testsupport::ProgramInstallation install_;
   void* store_ = nullptr;
 };
 
@@ -200,7 +170,7 @@ TEST_F(TaskclockProcessTest, DebugModeStartsTheJobsTakesUpAStoredScheduleAndStop
 
   ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "discover ") == 1; }, 10000)) << Started();
   StoreSchedule(prefstore::kTaskDiscovery, prefstore::kClockDaily, 10, 8);
-  SignalChange(0);
+  taskclock_test::SignalScheduleChange(0);
   ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "discover ") == 2; }, 15000)) << Started();
   taskclock.Signal(SIGTERM);
   ASSERT_TRUE(taskclock.Wait(10000));
