@@ -172,6 +172,8 @@ TEST_F(TaskclockProcessTest, DebugModeStartsTheJobsTakesUpAStoredScheduleAndStop
   StoreSchedule(prefstore::kTaskDiscovery, prefstore::kClockDaily, 10, 8);
   taskclock_test::SignalScheduleChange(0);
   ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "discover ") == 2; }, 15000)) << Started();
+  // The status refresh at each of its intervals: 10:04:03 and 10:09:06.
+  ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "pollstat ") == 2; }, 15000)) << Started();
   taskclock.Signal(SIGTERM);
   ASSERT_TRUE(taskclock.Wait(10000));
   EXPECT_EQ(taskclock.exit_code(), 0);
@@ -180,10 +182,9 @@ TEST_F(TaskclockProcessTest, DebugModeStartsTheJobsTakesUpAStoredScheduleAndStop
   EXPECT_EQ(Count(started, "discover -C -pro -map\n"), 2u) << started;
   EXPECT_EQ(Count(started, "logrunner -pro\n"), 1u) << started;
   EXPECT_EQ(Count(started, "logrunner -pro -local\n"), 1u) << started;
-  // The two default records, every 5 minutes from 09:59: at 10:04:03 (and 10:09:06 when
-  // the stop came late).
-  EXPECT_GE(Count(started, "pollstat -pro -map -service -light\n"), 1u) << started;
-  EXPECT_GE(Count(started, "relaysend -C\n"), 1u) << started;
+  // The two default records, every 5 minutes from 09:59.
+  EXPECT_GE(Count(started, "pollstat -pro -map -service -light\n"), 2u) << started;
+  EXPECT_GE(Count(started, "relaysend -C\n"), 2u) << started;
 
   const std::string output = taskclock.Output();
   EXPECT_EQ(output.rfind(std::string("Debugging ") + kDisplayName + ".\n", 0), 0u) << output;
