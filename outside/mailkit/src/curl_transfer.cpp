@@ -61,6 +61,7 @@ CURLcode CurlTransfer::Connect(MailProtocol protocol, const Endpoint& endpoint,
   const bool check = endpoint.check_certificate;
   const long timeout = timeout_seconds;
   timeout_seconds_ = timeout_seconds;
+  check_certificate_ = check;
   const CURLcode results[] = {
       curl_easy_setopt(handle_, CURLOPT_URL, url.c_str()),
       curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR,
@@ -153,7 +154,7 @@ int CurlTransfer::OnDebug(CURL*, curl_infotype type, char* data, size_t size, vo
 // Adds the test CA file's certificates to the store that libcurl filled from the system.
 CURLcode CurlTransfer::OnTlsContext(CURL*, void* tls_context, void* self) {
   const auto* transfer = static_cast<const CurlTransfer*>(self);
-  if (transfer->ca_file_.empty()) return CURLE_OK;
+  if (transfer->ca_file_.empty() || !transfer->check_certificate_) return CURLE_OK;
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(tls_context));
   if (store == nullptr || X509_STORE_load_file(store, transfer->ca_file_.c_str()) != 1) {
     return CURLE_SSL_CACERT_BADFILE;

@@ -59,6 +59,7 @@ class CurlTransfer {
   CURL* handle_ = nullptr;
   CommandTrace trace_;
   std::string ca_file_;
+  bool check_certificate_ = false;
   int timeout_seconds_ = 30;
 };
 

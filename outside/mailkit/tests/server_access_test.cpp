@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ TEST_P(ServerAccess, CheckPassesAndTheMailArrives) {
     const std::vector<std::string> logins = peer.PopLogins();
     ASSERT_EQ(logins.size(), 2u) << "one login for the check, one for the mail";
     EXPECT_EQ(logins[1], method + testmail::kUser + " 127.0.0.1 ok");
+    const std::vector<std::string> events = peer.PopEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "127.0.0.1 quit"), 2)
+        << "each POP session ends with QUIT";
   }
 }
 
