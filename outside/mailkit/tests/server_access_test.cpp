@@ -129,29 +129,38 @@ INSTANTIATE_TEST_SUITE_P(EveryLoginAndEncryption, ServerAccess,
                          ::testing::ValuesIn(AccessCases()),
                          [](const auto& info) { return info.param.name; });
 
+// A peer, what the caller passes it, and the failure both the check and a send must give.
+struct RefusalCase {
+  const char* what;
+  PeerOptions peer;
+  void (*arguments)(ServerArguments&);
+  int code;
+};
+
 class ServerCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     MailPeer::TrustTestCa();
     ASSERT_TRUE(kit_.ok()) << plat::LastLibraryError();
   }
-  // The check and a send give the same failure, and the peer receives nothing.
-  void ExpectRefused(const MailPeer& peer, const ServerArguments& server, int code) {
-    EXPECT_EQ(Check(kit_, server), code);
-    EXPECT_EQ(Send(kit_, server, MailArguments()), code);
-    EXPECT_TRUE(peer.Messages().empty());
+  // The check and a send give the case's failure, and the peer receives nothing.
+  void ExpectEachRefused(const std::vector<RefusalCase>& cases) {
+    for (const RefusalCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      MailPeer peer(c.peer);
+      ASSERT_TRUE(peer.ok()) << peer.error();
+      ServerArguments server = ServerArguments::For(peer);
+      c.arguments(server);
+      EXPECT_EQ(Check(kit_, server), c.code);
+      EXPECT_EQ(Send(kit_, server, MailArguments()), c.code);
+      EXPECT_TRUE(peer.Messages().empty());
+    }
   }
   MailkitBinding kit_;
 };
 
 TEST_F(ServerCheck, WrongCredentialsFailAndNothingIsSent) {
-  struct Case {
-    const char* what;
-    PeerOptions peer;
-    void (*arguments)(ServerArguments&);
-    int code;
-  };
-  const Case cases[] = {
+  ExpectEachRefused({
       {"PLAIN, wrong password", PeerOptions().Auth("PLAIN"),
        [](ServerArguments& a) { a.WithSmtpAuth().password = "wrong"; }, MAILKIT_E_SMTP_AUTH},
       {"LOGIN, wrong user", PeerOptions().Auth("LOGIN"),
@@ -174,25 +183,11 @@ TEST_F(ServerCheck, WrongCredentialsFailAndNothingIsSent) {
       {"APOP, wrong password", PeerOptions().Apop().PopBeforeSmtp(),
        [](ServerArguments& a) { a.WithPopBeforeSmtp(1).password = "wrong"; },
        MAILKIT_E_POP_LOGIN},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MailPeer peer(c.peer);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    ServerArguments server = ServerArguments::For(peer);
-    c.arguments(server);
-    ExpectRefused(peer, server, c.code);
-  }
+  });
 }
 
 TEST_F(ServerCheck, LoginTheServerDoesNotOfferFailsInsteadOfSendingWithout) {
-  struct Case {
-    const char* what;
-    PeerOptions peer;
-    void (*arguments)(ServerArguments&);
-    int code;
-  };
-  const Case cases[] = {
+  ExpectEachRefused({
       {"SMTP AUTH against a server without AUTH", PeerOptions(),
        [](ServerArguments& a) { a.WithSmtpAuth(); }, MAILKIT_E_SMTP_AUTH_UNSUPPORTED},
       {"NTLM against a server with PLAIN only", PeerOptions().Auth("PLAIN"),
@@ -209,15 +204,7 @@ TEST_F(ServerCheck, LoginTheServerDoesNotOfferFailsInsteadOfSendingWithout) {
        MAILKIT_E_TLS},
       {"TLS against a plain server", PeerOptions(),
        [](ServerArguments& a) { a.smtp_encryption = MAILKIT_ENCRYPTION_TLS; }, MAILKIT_E_TLS},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MailPeer peer(c.peer);
-    ASSERT_TRUE(peer.ok()) << peer.error();
-    ServerArguments server = ServerArguments::For(peer);
-    c.arguments(server);
-    ExpectRefused(peer, server, c.code);
-  }
+  });
 }
 
 TEST_F(ServerCheck, MailWithoutPopLoginIsRefusedByAPopBeforeSmtpServer) {
