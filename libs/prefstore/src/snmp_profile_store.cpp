@@ -35,12 +35,14 @@ std::string DefaultPassPhrase() {
   return kDefaultPassPhrase;
 }
 
+// The whole records of the file. A few stray bytes after the last whole record (a write
+// cut short by an older version, a copy gone wrong) are no record: they are passed over
+// and left in the file as they are, so that every profile before them stays readable.
 bool ReadRecords(FILE* f, std::vector<SnmpProfileFileRecord>* records) {
   records->clear();
   SnmpProfileFileRecord record;
-  size_t n;
-  while ((n = std::fread(&record, 1, sizeof record, f)) == sizeof record) records->push_back(record);
-  return n == 0 && std::ferror(f) == 0;
+  while (std::fread(&record, 1, sizeof record, f) == sizeof record) records->push_back(record);
+  return std::ferror(f) == 0;
 }
 
 }  // namespace
