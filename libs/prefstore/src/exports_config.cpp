@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "alertcore_client.h"
 #include "config_file_manager.h"
 #include "config_record_defaults.h"
+#include "platform/replace_file.h"
 #include "prefstore/prefstore_api.h"
 #include "proxy_password_protection.h"
 #include "secret_file.h"
@@ -289,15 +292,14 @@ PREFSTORE_API int UpdateConfigFileToOVPVer130(const char* version, const char* p
 
   GlobalLockGuard lock(prefstore::kConfigFileLock);
   if (!lock.held()) return 0;
-  FILE* f = std::fopen(path, "r+b");
-  if (f == nullptr) return 0;
+  std::ifstream in(path, std::ios::binary);
+  std::string file(std::istreambuf_iterator<char>(in), {});
   ConfigFileRecord record;
-  if (std::fread(&record, 1, sizeof record, f) == sizeof record &&
-      record.formatNumber == prefstore::kConfigFormatVer130) {
-    prefstore::ApplyVersion130Fixes(&record, int(minor));
-    std::fseek(f, 0, SEEK_SET);
-    std::fwrite(&record, 1, sizeof record, f);
-  }
-  std::fclose(f);
+  if (file.size() < sizeof record) return 0;
+  std::memcpy(&record, file.data(), sizeof record);
+  if (record.formatNumber != prefstore::kConfigFormatVer130) return 0;
+  prefstore::ApplyVersion130Fixes(&record, int(minor));
+  file.replace(0, sizeof record, reinterpret_cast<const char*>(&record), sizeof record);
+  plat::ReplaceFileContents(path, file, plat::FileAccess::kKeepOrOwner);
   return 0;
 }

@@ -145,23 +145,15 @@ std::string EncodeFilterBody(const FilterBody& body) {
 }
 
 int WriteFilterEntries(const std::vector<FilterEntry>& entries) {
-  FILE* out = OpenSecretFile(kFilterTempName, "wb");
-  if (out == nullptr) return -1;
-  bool ok = true;
+  std::string file;
   for (const FilterEntry& entry : entries) {
     const std::string body = EncodeFilterBody(entry.body);
     FilterHeader header = entry.header;
     header.bodyLength = int32_t(body.size());
-    ok = std::fwrite(&header, sizeof header, 1, out) == 1 &&
-         std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    if (!ok) break;
+    file.append(reinterpret_cast<const char*>(&header), sizeof header);
+    file.append(body);
   }
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok || ReplaceUserFile(kFilterTempName, kFilterFileName) != 0) {
-    RemoveUserFile(kFilterTempName);
-    return -1;
-  }
-  return 0;
+  return ReplaceUserFile(kFilterFileName, file, FileAccess::kSecret);
 }
 
 int BackupFilterFile(int mode) {
@@ -174,10 +166,10 @@ int BackupFilterFile(int mode) {
         RemoveUserFile(kFilterBackupName);
         return -1;
       }
-      return CopySecretFile(kFilterFileName, kFilterBackupName);
+      return CopyUserFile(kFilterFileName, kFilterBackupName, FileAccess::kSecret);
     case 2:
       if (!UserFileExists(kFilterBackupName)) return -1;
-      return ReplaceUserFile(kFilterBackupName, kFilterFileName);
+      return MoveUserFile(kFilterBackupName, kFilterFileName);
     default:
       return -1;
   }

@@ -15,10 +15,6 @@ constexpr int kLineBufferSize = 512;
 
 CBaseDiscoveryConfig::~CBaseDiscoveryConfig() = default;
 
-std::string CBaseDiscoveryConfig::TemporaryNameOf(const char* file) {
-  return std::string(file) + ".tmp";
-}
-
 void CBaseDiscoveryConfig::MoveFromInstallFolder(const char* file) {
   char installed[kInstallPathSize];
   Get_InstallPath(file, installed);
@@ -40,21 +36,9 @@ int CBaseDiscoveryConfig::LoadLines(const char* file) {
 }
 
 int CBaseDiscoveryConfig::RewriteLines(const char* file, const std::vector<std::string>& lines) {
-  const std::string temporary = TemporaryNameOf(file);
-  CQmLogrunnerFile out;
-  if (out.OpenNew(temporary.c_str(), 1) != 0) return -1;
-  for (const std::string& line : lines) {
-    if (out.WriteLine(line.c_str()) != 0) {
-      out.Close();
-      prefstore::RemoveUserFile(temporary);
-      return -1;
-    }
-  }
-  if (out.Close() != 0 || prefstore::ReplaceUserFile(temporary, file) != 0) {
-    prefstore::RemoveUserFile(temporary);
-    return -1;
-  }
-  return 0;
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return prefstore::ReplaceUserFile(file, text, prefstore::FileAccess::kShared);
 }
 
 int CBaseDiscoveryConfig::AddLine(const std::string& line, const char* file) {

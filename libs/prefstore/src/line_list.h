@@ -1,6 +1,7 @@
 // CBaseDiscoveryConfig: a list file of the user folder with one entry per line, compared as
-// whole lines. The file's name is also the name of its lock. A rewrite goes through the
-// list's own temporary file ("<name>.tmp"), so lists never meet on one temporary file.
+// whole lines. The file's name is also the name of its lock. A rewrite replaces the file in
+// one step through a temporary file of its own (store_folder.h), so lists never meet on
+// one temporary file.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,9 +29,8 @@ class CBaseDiscoveryConfig {
   int LoadLines(const char* file);
   // Moves a list left in the installation folder by an older version into the user folder.
   static void MoveFromInstallFolder(const char* file);
-  // Rewrites the file with the lines through its temporary file. 0 or -1.
+  // Replaces the file with the lines. 0 or -1.
   static int RewriteLines(const char* file, const std::vector<std::string>& lines);
-  static std::string TemporaryNameOf(const char* file);
 
  protected:
   std::vector<std::string> lines_;

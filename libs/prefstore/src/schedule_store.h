@@ -10,7 +10,6 @@
 namespace prefstore {
 
 inline constexpr char kScheduleFileName[] = "ovpschdl.dat";
-inline constexpr char kScheduleTempName[] = "ovpschdl.tmp";
 inline constexpr char kScheduleBackupName[] = "ovpschdl_backup.dat";
 inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Object";
 
