@@ -25,7 +25,9 @@ bool ReadText(FILE* f, size_t size, std::string* text) {
   return true;
 }
 
-// Reads one body of `length` bytes; false when it is short or its parts overrun it.
+// Reads one body of `length` bytes (the caller has checked that the file holds them);
+// false when it is short or its parts overrun it. Every count is bounded by the length
+// before it sizes a list.
 bool ReadBody(FILE* f, int32_t length, FilterBody* body) {
   if (length < int32_t(4 + sizeof(FilterConditionBlock))) return false;
   int64_t left = length;
@@ -66,7 +68,18 @@ void AppendText(std::string* out, const std::string& text, size_t size) {
   out->append(field);
 }
 
-// Reads headers one by one, handing each to visit; visit reads or skips the body.
+// Bytes from the current position to the end of the file; -1 when unknown.
+int64_t BytesLeft(FILE* f) {
+  const long here = std::ftell(f);
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(f);
+  if (end < 0 || std::fseek(f, here, SEEK_SET) != 0) return -1;
+  return int64_t(end) - int64_t(here);
+}
+
+// Reads headers one by one, handing each to visit; visit reads or skips the body. A body
+// is never taken to be longer than what the file holds after its header, so that a damaged
+// length cannot size anything: such an entry makes the scan fail.
 template <class Visit>
 int ScanFilterFile(Visit visit) {
   FilePtr f(OpenSecretFile(kFilterFileName, "rb"));
@@ -75,7 +88,7 @@ int ScanFilterFile(Visit visit) {
     FilterHeader header;
     const size_t got = std::fread(&header, 1, sizeof header, f.get());
     if (got < sizeof header) return 0;   // end, or an incomplete trailing header
-    if (header.bodyLength < 0) return -1;
+    if (header.bodyLength < 0 || header.bodyLength > BytesLeft(f.get())) return -1;
     const int step = visit(f.get(), header);
     if (step <= 0) return step;           // 0 stop, -1 error
   }
