@@ -223,7 +223,7 @@ PREFSTORE_API int Set_IPListDeviceAddress(const char* address) {
     std::string entry;
     const int normalised = NormaliseSearchEntry(address, true, &entry);
     if (normalised == -2) return -1;
-    if (normalised == 0) CIPListBroadcast().AddLine(entry, kIPListFile);
+    if (normalised == 0 && CIPListBroadcast().AddSearchEntry(entry) == -2) return -1;
     return 0;
   });
 }
@@ -233,7 +233,7 @@ PREFSTORE_API int Set_IPListDeviceAddresses(const char* first, const char* last)
     std::string entry;
     const int made = MakeRangeEntry(first, last, true, &entry);
     if (made == -2) return -1;
-    if (made == 0) CIPListBroadcast().AddLine(entry, kIPListFile);
+    if (made == 0 && CIPListBroadcast().AddSearchEntry(entry) == -2) return -1;
     return 0;
   });
 }
@@ -246,7 +246,7 @@ PREFSTORE_API int Edit_IPListDeviceAddresses(const char* old_entry, const char* 
     const int made = NormaliseSearchEntry(new_entry, true, &new_stored);
     if (made == -2) return -1;
     if (made != 0) return 0;
-    CIPListBroadcast().ReplaceLine(old_stored, new_stored, kIPListFile);
+    if (CIPListBroadcast().ReplaceSearchEntry(old_stored, new_stored) == -2) return -1;
     return 0;
   });
 }

@@ -41,15 +41,22 @@ int CBaseDiscoveryConfig::RewriteLines(const char* file, const std::vector<std::
   return prefstore::ReplaceUserFile(file, text, prefstore::FileAccess::kShared);
 }
 
-int CBaseDiscoveryConfig::AddLine(const std::string& line, const char* file) {
+int CBaseDiscoveryConfig::AddLine(const std::string& line, const char* file,
+                                  const LinesCheck& allowed) {
   GlobalLockGuard lock(file);
   if (!lock.held()) return -1;
   if (!prefstore::UserFileExists(file)) MoveFromInstallFolder(file);
   CQmLogrunnerFile stream;
   if (stream.OpenAppend(file, 0) != 0) return -1;
   char buffer[kLineBufferSize];
+  std::vector<std::string> lines;
   while (stream.ReadLine(buffer, sizeof buffer) >= 0) {
     if (line == buffer) return -1;
+    if (allowed) lines.emplace_back(buffer);
+  }
+  if (allowed) {
+    lines.push_back(line);
+    if (!allowed(lines)) return -2;
   }
   // A file written by hand may end without a line feed; the new line must not join it.
   if (stream.LacksFinalLineFeed() && stream.WriteLine("") != 0) return -1;
@@ -75,7 +82,7 @@ int CBaseDiscoveryConfig::DeleteLine(const std::string& line, const char* file) 
 }
 
 int CBaseDiscoveryConfig::ReplaceLine(const std::string& old_line, const std::string& new_line,
-                                      const char* file) {
+                                      const char* file, const LinesCheck& allowed) {
   GlobalLockGuard lock(file);
   if (!lock.held() || LoadLines(file) < 0) return -1;
   std::vector<std::string> lines;
@@ -84,6 +91,7 @@ int CBaseDiscoveryConfig::ReplaceLine(const std::string& old_line, const std::st
   for (std::string& existing : lines) {
     if (existing == old_line) existing = new_line;
   }
+  if (allowed && !allowed(lines)) return -2;
   return RewriteLines(file, lines);
 }
 
