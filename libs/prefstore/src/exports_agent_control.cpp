@@ -20,11 +20,15 @@ constexpr char kRelaySend[] = "relaysend";
 constexpr char kWebAgent[] = "webagent";
 constexpr char kAgentReceiver[] = "agentrecv";
 
+// A port is stored only when it is below 65536 (the value taken as unsigned); the other
+// settings of the same call are stored and acted on all the same.
+bool StorablePort(int32_t port) { return uint32_t(port) < 65536u; }
+
+// Stores the agent-server port (unless it cannot be stored) and gives the one stored before.
 int StoreAgentServerPort(int32_t port, uint16_t* previous) {
-  if (port <= 0 || port > 65535) return -1;
   return ConfigFileManager().Update([&](ConfigFileRecord& r) {
     *previous = r.agentServerPort;
-    r.agentServerPort = uint16_t(port);
+    if (StorablePort(port)) r.agentServerPort = uint16_t(port);
   });
 }
 
@@ -62,22 +66,22 @@ PREFSTORE_API int Set_AnotherAgentSettings(int32_t enabled, const char* address,
   return common::GuardExport(-1, [&]() -> int {
     const std::string text = address != nullptr ? address : "";
     if (!text.empty() && !IsDottedIPv4(text.c_str())) return -1;
-    if (port < 0 || port > 65535) return -1;
     ConfigFileRecord before;
     if (ConfigFileManager().Read(&before) != 0) return 1;
+    const uint16_t previous_port = before.otherAgentPort;
+    const uint16_t new_port = StorablePort(port) ? uint16_t(port) : previous_port;
     const int stored = ConfigFileManager().Update([&](ConfigFileRecord& r) {
       r.otherAgentOn = enabled != 0 ? 1 : 0;
       std::memset(r.otherAgentAddress, 0, sizeof r.otherAgentAddress);
       std::memcpy(r.otherAgentAddress, text.data(), text.size());
-      r.otherAgentPort = uint16_t(port);
+      r.otherAgentPort = new_port;
     });
     if (stored != 0) return -1;
     int result = 0;
     std::string web;
     const bool web_known = WebEditionFolder(&web);
     if (enabled != 0 && web_known) result = RunWebProgram(web, kRelaySend, {"-R"});
-    const uint16_t previous_port = before.otherAgentPort;
-    if (before.agentServerPort == previous_port && uint16_t(port) != previous_port && web_known) {
+    if (before.agentServerPort == previous_port && new_port != previous_port && web_known) {
       if (RunWebProgram(web, kWebAgent, {"-pause"}) != 0) return -1;
       result = RunWebProgram(web, kWebAgent, {"-resume"});
     }

@@ -251,19 +251,10 @@ PREFSTORE_API int FilterList_GetFilterCondition(int32_t filter, int32_t, const c
 PREFSTORE_API int FilterList_IsNeedFilterPassword(int32_t filter, char* flag, PrefFilterListHandle) {
   return common::GuardExport(-1, [&]() -> int {
     bool is_protected = true;
-    if (filter == 0) {
-      ConfigFileRecord r;
-      if (ConfigFileManager().Read(&r) != 0) return -1;
-      is_protected = r.filterZeroPasswordOn != 0;
-    } else {
-      GlobalLockGuard lock(kFilterFileLock);
-      if (!lock.held() || EnsureFilterFile() != 0) return -1;
-      FilterEntry entry;
-      const int found = FindFilterEntry(filter, &entry);
-      if (found < 0) return -1;
-      // A filter that does not exist asks for a password too.
-      is_protected = found == 0 || entry.header.passwordFlag == 1;
-    }
+    FilterProof unused;
+    const int result =
+        CheckFilterPassword(filter, nullptr, nullptr, nullptr, nullptr, &is_protected, &unused);
+    if (result != 0) return result;
     if (flag != nullptr) *flag = is_protected ? 1 : 0;
     return 0;
   });
