@@ -16,6 +16,8 @@ namespace names {
 inline constexpr char kListFileLock[] = "Web_Pel_Orin_ListFileAccess_Mutex_Object";
 // Held while devices are added to the list (relaysend, discover); pollstat waits for it.
 inline constexpr char kAddDeviceRecordLock[] = "PLN-Add-DeviceRecord";
+// The same lock of the web edition's device adding.
+inline constexpr char kWebAddDeviceRecordLock[] = "OVP-Add-DeviceRecord";
 // The working device list that rosterlib keeps and pollstat copies and replaces.
 inline constexpr char kWorkingListFile[] = "tmp.dat";
 
@@ -30,6 +32,9 @@ inline constexpr char kStatusCheckProgressFile[] = "pollstat.sta";
 // lock its readers and writers take.
 inline constexpr char kDiscoverProgressBlock[] = "Qm_Discover_Progress_Info_Pro";
 inline constexpr char kDiscoverProgressLock[] = "PLN-Accessing-Shared_Memory";
+// The web edition's discovery progress block and its lock.
+inline constexpr char kWebDiscoverProgressBlock[] = "Qm_Discover_Progress_Info";
+inline constexpr char kWebDiscoverProgressLock[] = "OVP-Accessing-Shared_Memory";
 // Held by the discovery program for its whole run, in both editions; opsbridge's run
 // monitor looks for it. Without "-map" the run reports in its progress file, guarded by
 // the info lock; the error report of a list-file run is read by the console.
@@ -41,6 +46,10 @@ inline constexpr char kDiscoverErrorReportFile[] = "ADDERROR.TXT";
 // The scheduler's four change bytes (discovery, status refresh, network log, local log).
 inline constexpr char kScheduleChangeBlock[] = "Global\\OVPTIMER_SHARED_MEMORY_KEY_FOR_PELORIN";
 inline constexpr char kScheduleChangeLock[] = "Pel_Orin_Red3_TimerOperate_Mutex_Object";
+// The schedule file of the user folder (80-byte records), written by the settings store and
+// read by the scheduler service, and the settings store's lock over it.
+inline constexpr char kScheduleFile[] = "ovpschdl.dat";
+inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Object";
 
 // A log run: one at a time, and its 20-byte progress block with the lock that guards it.
 inline constexpr char kLogRunLock[] = "LOGRUNNER_MUTEX_FOR_PELORIN_PRO";
@@ -87,9 +96,9 @@ inline constexpr EditionNames kWebNames = {
     "Web_Pel_Orin_pollstat_Mutex_Object",
     "Qm_Status_Check_Progress_Info",
     "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object",
-    "OVP-Add-DeviceRecord",
-    "Qm_Discover_Progress_Info",
-    "OVP-Accessing-Shared_Memory",
+    kWebAddDeviceRecordLock,
+    kWebDiscoverProgressBlock,
+    kWebDiscoverProgressLock,
 };
 
 // product: the names of a run with "-pro"; else the web edition's.

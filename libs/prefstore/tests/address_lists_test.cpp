@@ -58,8 +58,7 @@ TEST_F(AddressListsTest, ReplacingByAnExistingLineChangesNothing) {
   EXPECT_EQ(ReadUser("cbpi.txt"), "10.0.0.255\n10.0.1.255\n");
   EXPECT_EQ(PREF(Edit_IPBroadcastDeviceAddresses)("10.0.0.255", "10.0.2.255"), 0);
   EXPECT_EQ(ReadUser("cbpi.txt"), "10.0.2.255\n10.0.1.255\n");
-  EXPECT_FALSE(Exists(UserFile("disk.tmp")));
-  EXPECT_FALSE(Exists(UserFile("cbpi.txt.tmp")));
+  EXPECT_EQ(LeftOverTemporaries(), "");
 }
 
 TEST_F(AddressListsTest, IpxNumbersMustBeEightHexadecimalDigits) {
