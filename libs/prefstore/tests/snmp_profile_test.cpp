@@ -205,7 +205,7 @@ TEST_F(SnmpProfileTest, ChangingTheLanguageRenamesProfileZeroKeepingItsSecrets) 
 
 TEST_F(SnmpProfileTest, EditLockWaitsOnlyAsLongAsAsked) {
   bool existed = true;
-  plat::MutexHandle* other = plat::CreateNamedMutex("Global\\EditingSNMPv3Setting_Mutex", false, &existed);
+  plat::MutexHandle* other = plat::CreateNamedMutex(prefstore::kSnmpProfileEditLock, false, &existed);
   ASSERT_NE(other, nullptr);
   PrefLockHandle handle = nullptr;
   const auto start = std::chrono::steady_clock::now();
