@@ -1,6 +1,7 @@
 // Exports of the column sets.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "column_list_manager.h"
@@ -27,6 +28,17 @@ const ColumnList* FindList(const std::vector<ColumnList>& lists, int32_t id) {
     if (list.id == id) return &list;
   }
   return nullptr;
+}
+
+// The name of a stored list: 0 with *found (false when no list has that id), or -1 when
+// the lists cannot be read.
+int StoredListName(int32_t id, std::string* name, bool* found) {
+  std::vector<ColumnList> lists;
+  if (ColumnListManager().LoadLists(&lists) != 0) return -1;
+  const ColumnList* list = FindList(lists, id);
+  *found = list != nullptr;
+  if (list != nullptr) *name = list->name;
+  return 0;
 }
 
 // The item ids of a list as the readers give them; -1 when they exceed the capacity.
@@ -73,13 +85,12 @@ PREFSTORE_API int ColumnListManager_GetColumnsListName(int32_t list_id, int32_t 
       if (found) *found = 1;
       return 0;
     }
-    ColumnListManager manager;
-    std::vector<ColumnList> lists;
-    if (manager.LoadLists(&lists) != 0) return -1;
-    const ColumnList* list = FindList(lists, list_id);
-    if (list == nullptr) return 0;
-    if (int32_t(list->name.size()) >= size) return -1;
-    std::memcpy(name, list->name.c_str(), list->name.size() + 1);
+    std::string stored;
+    bool exists = false;
+    if (StoredListName(list_id, &stored, &exists) != 0) return -1;
+    if (!exists) return 0;
+    if (int32_t(stored.size()) >= size) return -1;
+    std::memcpy(name, stored.c_str(), stored.size() + 1);
     if (found) *found = 1;
     return 0;
   });
@@ -97,12 +108,11 @@ PREFSTORE_API int ColumnListManager_GetSizeOfColumnsListName(int32_t list_id, in
       if (found) *found = 1;
       return 0;
     }
-    ColumnListManager manager;
-    std::vector<ColumnList> lists;
-    if (manager.LoadLists(&lists) != 0) return -1;
-    const ColumnList* list = FindList(lists, list_id);
-    if (list == nullptr) return 0;
-    *size = int32_t(list->name.size() + 1);
+    std::string stored;
+    bool exists = false;
+    if (StoredListName(list_id, &stored, &exists) != 0) return -1;
+    if (!exists) return 0;
+    *size = int32_t(stored.size() + 1);
     if (found) *found = 1;
     return 0;
   });

@@ -19,6 +19,13 @@ int ReplacedPosition(const std::vector<ScheduleRecord>& records, int task_kind, 
   return r == nullptr ? -1 : int(r - records.data());
 }
 
+// The caller's 48-byte request; false for none.
+bool CopyRequest(const void* request48, ScheduleRequest* request) {
+  if (request48 == nullptr) return false;
+  std::memcpy(request, request48, sizeof *request);
+  return true;
+}
+
 }  // namespace
 
 PREFSTORE_API int TimerManager_GetNumOfSchedule(int32_t lock_flag, uint32_t* count) {
@@ -69,9 +76,8 @@ PREFSTORE_API int TimerManager_GetExplainOfSetting(int32_t lock_flag, int32_t re
 
 PREFSTORE_API int Set_Schedule(const void* request48) {
   return common::GuardExport(-1, [&]() -> int {
-    if (request48 == nullptr) return -1;
     ScheduleRequest q;
-    std::memcpy(&q, request48, sizeof q);
+    if (!CopyRequest(request48, &q)) return -1;
     ScheduleLock lock;
     if (!lock.ready()) return -1;
     int replace = -1;
@@ -86,9 +92,8 @@ PREFSTORE_API int Set_Schedule(const void* request48) {
 
 PREFSTORE_API int Edit_Schedule(int32_t n, const void* request48) {
   return common::GuardExport(-1, [&]() -> int {
-    if (request48 == nullptr) return -1;
     ScheduleRequest q;
-    std::memcpy(&q, request48, sizeof q);
+    if (!CopyRequest(request48, &q)) return -1;
     ScheduleLock lock;
     if (!lock.ready()) return -1;
     std::vector<ScheduleRecord> records;
