@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -10,21 +11,22 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
-bool HasNamespacePrefix(const char* name) {
-  return strncasecmp(name, "Global\\", 7) == 0 || strncasecmp(name, "Local\\", 6) == 0;
-}
-
-// The machine-wide name of a lock; empty when it is too long. A name that already carries a
-// namespace prefix keeps it alone, so "Global\X" and "X" name one lock.
+// The machine-wide name of a lock; empty when it is too long. This is the one place that
+// puts the prefix in front: a name that carries it already keeps it as it stands, so that
+// a caller's "Global\X" and "X" are one lock, not "Global\Global\X" and "Global\X".
 std::string GlobalName(const char* name) {
-  if (name == nullptr) name = "";
-  const std::string full =
-      HasNamespacePrefix(name) ? std::string(name) : kGlobalLockPrefix + std::string(name);
+  const std::string given = name ? name : "";
+  std::string full = HasGlobalPrefix(given.c_str()) ? given : kGlobalLockPrefix + given;
   if (full.size() > static_cast<size_t>(kMaxLockNameLength)) return std::string();
   return full;
 }
 
 }  // namespace
+
+bool HasGlobalPrefix(const char* name) {
+  const size_t length = std::strlen(kGlobalLockPrefix);
+  return name != nullptr && strncasecmp(name, kGlobalLockPrefix, length) == 0;
+}
 
 LockHandle Lock_GlobalMutex(const char* name) {
   std::string full = GlobalName(name);

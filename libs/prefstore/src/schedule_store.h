@@ -1,6 +1,6 @@
 // The schedules of "ovpschdl.dat": one 80-byte ScheduleRecord per schedule, numbered by
 // position. The scheduler service reads the same file (and writes a few fields of it)
-// under the same lock.
+// without taking the store's lock.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,7 +11,6 @@
 namespace prefstore {
 
 inline constexpr const char* kScheduleFileName = names::kScheduleFile;
-inline constexpr char kScheduleTempName[] = "ovpschdl.tmp";
 inline constexpr char kScheduleBackupName[] = "ovpschdl_backup.dat";
 inline constexpr const char* kScheduleFileLock = names::kScheduleFileLock;
 

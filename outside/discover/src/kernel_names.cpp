@@ -1,22 +1,19 @@
 #include "kernel_names.h"
 
-#include "common/shared_names.h"
-
 namespace discover {
 
+namespace {
+
+KernelNames FromEdition(const names::EditionNames& edition) {
+  return {edition.discover_progress_block, edition.discover_progress_lock,
+          edition.add_device_record_lock, edition.status_check_run_lock};
+}
+
+}  // namespace
+
 const KernelNames& NamesFor(bool product) {
-  static const KernelNames kProduct = {
-      names::kDiscoverProgressBlock,
-      names::kDiscoverProgressLock,
-      names::kAddDeviceRecordLock,
-      names::kStatusCheckRunLock,
-  };
-  static const KernelNames kWeb = {
-      names::kWebDiscoverProgressBlock,
-      names::kWebDiscoverProgressLock,
-      names::kWebAddDeviceRecordLock,
-      "Global\\Web_Pel_Orin_pollstat_Mutex_Object",
-  };
+  static const KernelNames kProduct = FromEdition(names::kProductNames);
+  static const KernelNames kWeb = FromEdition(names::kWebNames);
   return product ? kProduct : kWeb;
 }
 
