@@ -175,6 +175,7 @@ TEST_F(AgentControlTest, PortChangesRunTheProgramsInOrder) {
 // A port of 65,536 or more is not stored; the rest of the call is done all the same.
 TEST_F(AgentControlTest, PortsThatCannotBeStoredAreSkipped) {
   InstallWebEdition();
+  fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
   ASSERT_EQ(PREF(Set_ServerAgentPortRed3)(12001), 0);
   EXPECT_EQ(PREF(Set_ServerAgentPortRed3)(65536), 0);

@@ -45,22 +45,22 @@ class LockedProgressBlock {
 
 const DiscoveryMode& ProductMode() {
   static const DiscoveryMode mode = {"dp3",
-                                     names::kAddDeviceRecordLock,
+                                     names::kProductNames.add_device_record_lock,
                                      "PLN-Add-DeviceRecord-Thread",
                                      "AGENTSENDCLASSMUTEX_PRO",
-                                     names::kDiscoverProgressLock,
-                                     names::kDiscoverProgressBlock,
+                                     names::kProductNames.discover_progress_lock,
+                                     names::kProductNames.discover_progress_block,
                                      true};
   return mode;
 }
 
 const DiscoveryMode& WebEditionMode() {
   static const DiscoveryMode mode = {"d",
-                                     names::kWebAddDeviceRecordLock,
+                                     names::kWebNames.add_device_record_lock,
                                      "OVP-Add-DeviceRecord-Thread",
                                      "AGENTSENDCLASSMUTEX",
-                                     names::kWebDiscoverProgressLock,
-                                     names::kWebDiscoverProgressBlock,
+                                     names::kWebNames.discover_progress_lock,
+                                     names::kWebNames.discover_progress_block,
                                      false};
   return mode;
 }
