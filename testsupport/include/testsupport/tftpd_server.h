@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -97,8 +98,10 @@ class TftpdServer {
     if (::geteuid() == 0) {
       args.insert(args.end(), {"-s", folder_});
     } else {
-      // Without root there is neither chroot nor a change of user: serve the folder itself.
-      args.insert(args.end(), {"-u", std::to_string(::geteuid()), folder_});
+      // Without root there is neither chroot nor a change of user: serve the folder itself
+      // as the calling user.
+      const passwd* user = ::getpwuid(::geteuid());
+      args.insert(args.end(), {"-u", user != nullptr ? user->pw_name : "nobody", folder_});
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
