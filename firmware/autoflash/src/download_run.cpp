@@ -1,8 +1,8 @@
 #include "download_run.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "common/scoped_file.h"
 #include "common/scoped_library.h"
 #include "debugtrace/qm_dbg_out.h"
 #include "download_request.h"
@@ -18,11 +18,6 @@ namespace {
 constexpr char kTag[] = "P3AFS:";
 constexpr char kSizeCommand[] = "SIZE";
 constexpr char kDownloadCommand[] = "DOWNLOAD";
-
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 int32_t AskSize(FILE* request, PFN_GetHttpDataSizeWithAuthEx get_size) {
   const std::string url = ReadRequestLine(request);
@@ -52,7 +47,7 @@ int32_t Download(FILE* request, PFN_GetHttpDataWithAuthEx get_data) {
 }  // namespace
 
 int32_t RunDownloadRequest(const std::string& request_path) {
-  File request(std::fopen(plat::NativePath(request_path).c_str(), "r"));
+  ScopedFile request = OpenScopedFile(request_path, "r");
   if (request == nullptr) {
     DbgOutA_TraceWrite(kTraceLevelError, "%s Parameter file open %s\n", kTag, request_path.c_str());
     return kRequestFileUnreadable;

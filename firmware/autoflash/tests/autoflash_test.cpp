@@ -20,25 +20,20 @@ namespace {
 class AutoflashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    install_ = std::make_unique<plat::TestInstallation>();
-    ASSERT_TRUE(install_->ok());
-    ::mkdir(install_->UserFolder().c_str(), 0777);
-    server_ = std::make_unique<testsupport::HttpTestServer>(install_->folder() + "served");
-    ASSERT_TRUE(server_->ok());
-    ::setenv("PELORIN_HTTP_EXTRA_CA", server_->CaFile().c_str(), 1);
+    served_ = std::make_unique<testsupport::ServedInstallation>();
+    ASSERT_TRUE(served_->ok());
+    server_ = &served_->server();
     firmware_ = std::string(300000, '\0');
     for (size_t i = 0; i < firmware_.size(); ++i) firmware_[i] = static_cast<char>(i % 251);
     server_->Serve("fw.bin", firmware_);
     ::mkdir(Path("firm").c_str(), 0777);
   }
   void TearDown() override {
-    ::unsetenv("PELORIN_HTTP_EXTRA_CA");
     ::unsetenv("PELORIN_TRACE_DIR");
-    server_.reset();
-    install_.reset();
+    served_.reset();
   }
 
-  std::string Path(const std::string& name) const { return install_->folder() + name; }
+  std::string Path(const std::string& name) const { return served_->Path(name); }
   // The path as the console writes it, with backslashes.
   std::string WindowsPath(const std::string& name) const {
     std::string path = Path(name);
@@ -67,8 +62,8 @@ class AutoflashTest : public ::testing::Test {
     return result;
   }
 
-  std::unique_ptr<plat::TestInstallation> install_;
-  std::unique_ptr<testsupport::HttpTestServer> server_;
+  std::unique_ptr<testsupport::ServedInstallation> served_;
+  testsupport::HttpTestServer* server_ = nullptr;
   std::string firmware_;
 };
 

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "platform/folders.h"
+#include "common/scoped_file.h"
 #include "upload_codes.h"
 
 namespace firmpush {
@@ -25,11 +24,6 @@ constexpr long kThirdWindowBase = 108;
 constexpr char kKindTag[] = "H=";
 constexpr char kPjlLanguage[] = "@PJL ENTER LANGUAGE=PCL";
 constexpr char kKv5300[] = "KV-5300";
-
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 // Up to 128 bytes at the offset (fewer at the end of the file).
 std::string ReadWindow(FILE* file, long offset) {
@@ -78,7 +72,7 @@ int32_t CheckPjlFile(FILE* file, int32_t device_kind, const std::string& model) 
 
 int32_t CheckFirmwareFile(const char* path, int32_t device_kind, const char* model_text) {
   if (path == nullptr) return kRefusedFile;
-  File file(std::fopen(plat::NativePath(path).c_str(), "rb"));
+  const ScopedFile file = OpenScopedFile(path, "rb");
   struct stat info {};
   if (file == nullptr || ::fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
     return kRefusedFile;

@@ -9,11 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "platform/folders.h"
+#include "common/scoped_file.h"
 #include "tftp_packets.h"
 #include "tftpsend/tftpsend_api.h"
 #include "transfer_settings.h"
@@ -29,18 +28,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCancelSliceMs = 100;
 constexpr int32_t kLargestFile = INT32_MAX;   // the size counter is 32-bit
 
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {
   return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
 class Transfer {
  public:
-  Transfer(File file, const sockaddr_in& device, const TransferSettings& settings,
+  Transfer(ScopedFile file, const sockaddr_in& device, const TransferSettings& settings,
            const PushWatch& watch)
       : file_(std::move(file)), device_(device), settings_(settings), watch_(watch) {}
 
@@ -65,7 +59,7 @@ class Transfer {
   Step Stale();
   Step Retry();
 
-  File file_;
+  ScopedFile file_;
   const sockaddr_in device_;
   const TransferSettings settings_;
   const PushWatch watch_;
@@ -187,7 +181,7 @@ bool ParseDeviceAddress(const char* text, uint16_t port, sockaddr_in* out) {
 int32_t FirmwarePush(const char* local_path, const char* address, const char* remote_name,
                      const PushWatch& watch) {
   if (local_path == nullptr) return TFTPSEND_NO_FILE;
-  File file(std::fopen(plat::NativePath(local_path).c_str(), "rb"));
+  ScopedFile file = OpenScopedFile(local_path, "rb");
   if (file == nullptr) return TFTPSEND_NO_FILE;
   struct stat info {};
   if (::fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestFile)

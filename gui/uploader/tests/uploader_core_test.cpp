@@ -17,9 +17,9 @@
 #include "platform/test_installation.h"
 #include "save_target.h"
 #include "signature_check.h"
-#include "testsupport/http_test_server.h"
 #include "update_controller.h"
 #include "update_signing.h"
+#include "uploader_fixture.h"
 #include "uploader_command_line.h"
 
 namespace {
@@ -157,28 +157,8 @@ TEST_F(SignatureTest, OnlyTheInstallationsKeyVerifies) {
 }
 
 // The controller with the real httpkit in a test installation.
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public uploadertest::UploaderFixture {
  protected:
-  void SetUp() override {
-    install_ = std::make_unique<plat::TestInstallation>();
-    ASSERT_TRUE(install_->ok());
-    ::mkdir(install_->UserFolder().c_str(), 0777);
-    server_ = std::make_unique<testsupport::HttpTestServer>(install_->folder() + "served");
-    ASSERT_TRUE(server_->ok());
-    ::setenv("PELORIN_HTTP_EXTRA_CA", server_->CaFile().c_str(), 1);
-    opener_log_ = install_->folder() + "opened.log";
-    ::setenv("PELORIN_OPENER",
-             uploadertest::WriteRecordingOpener(install_->folder() + "opener.sh", opener_log_).c_str(), 1);
-    ASSERT_TRUE(key_.WritePublicKey(install_->folder() + uploader::kSigningKeyFile));
-    program_ = std::string(100000, 'S');
-  }
-  void TearDown() override {
-    ::unsetenv("PELORIN_HTTP_EXTRA_CA");
-    ::unsetenv("PELORIN_OPENER");
-    server_.reset();
-    install_.reset();
-  }
-
   UploaderCommandLine CommandLine(const std::string& path) const {
     UploaderCommandLine command_line;
     command_line.url = server_->Url("https", path);
@@ -194,29 +174,14 @@ class ControllerTest : public ::testing::Test {
       controller->Tick();
     }
   }
-  std::string Opened() const {
-    for (int i = 0; i < 100; ++i) {
-      std::ifstream log(opener_log_);
-      std::string line;
-      if (std::getline(log, line)) return line;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return {};
-  }
 
-  std::unique_ptr<plat::TestInstallation> install_;
-  std::unique_ptr<testsupport::HttpTestServer> server_;
-  uploadertest::SigningKey key_;
-  std::string opener_log_;
-  std::string program_;
   uploader::UploaderTexts texts_{"Program Update", "Downloading", "Cancel", "", "not verified", "failed", "bad"};
 };
 
 TEST_F(ControllerTest, SignedFileIsOpened) {
-  server_->Serve("setup.exe", program_);
-  server_->Serve("setup.exe.sig", key_.Sign(program_));
+  ServeUpdate("setup.exe", true);
   uploader::UploaderController controller(CommandLine("/files/setup.exe"), texts_);
-  const std::string target = install_->folder() + "new/folder/setup.exe";   // made on the way
+  const std::string target = Path("new/folder/setup.exe");   // made on the way
   ASSERT_TRUE(controller.Begin(target));
   EXPECT_TRUE(controller.state().timer_running);
   RunTimer(&controller);
@@ -227,12 +192,12 @@ TEST_F(ControllerTest, SignedFileIsOpened) {
   EXPECT_TRUE(controller.state().close_requested);
   EXPECT_EQ(controller.state().notice, "");
   EXPECT_EQ(controller.state().opened, target);
-  EXPECT_EQ(Opened(), target);
+  EXPECT_EQ(ReadLog(opener_log_), target + "\n");
 }
 
 TEST_F(ControllerTest, UnsignedOrMissingFileIsNotOpened) {
-  server_->Serve("setup.exe", program_);
-  server_->Serve("forged.exe", program_);
+  ServeUpdate("setup.exe", false);
+  ServeUpdate("forged.exe", false);
   server_->Serve("forged.exe.sig", uploadertest::SigningKey().Sign(program_));
   struct Case {
     const char* path;
@@ -243,7 +208,7 @@ TEST_F(ControllerTest, UnsignedOrMissingFileIsNotOpened) {
                {"/files/missing.exe", "failed", false}};
   for (const Case& c : cases) {
     uploader::UploaderController controller(CommandLine(c.path), texts_);
-    const std::string target = install_->folder() + "update.exe";
+    const std::string target = Path("update.exe");
     std::remove(target.c_str());
     ASSERT_TRUE(controller.Begin(target));
     RunTimer(&controller);
@@ -253,14 +218,14 @@ TEST_F(ControllerTest, UnsignedOrMissingFileIsNotOpened) {
     EXPECT_EQ(controller.state().opened, "") << c.path;
     EXPECT_EQ(plat::FileExists(target), c.saved) << c.path;   // left where it was saved
   }
-  EXPECT_EQ(Opened(), "");
+  EXPECT_EQ(ReadLog(opener_log_), "");
 }
 
 // Cancel sets abort: the download stops, nothing is saved and the window closes.
 TEST_F(ControllerTest, CancelStopsTheDownload) {
   server_->Serve("big.exe", std::string(2 * 1024 * 1024, 'B'));
   uploader::UploaderController controller(CommandLine("/slow/big.exe"), texts_);
-  const std::string target = install_->folder() + "big.exe";
+  const std::string target = Path("big.exe");
   ASSERT_TRUE(controller.Begin(target));
   while (controller.state().position == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -20,48 +20,33 @@
 #include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "signature_check.h"
-#include "testsupport/http_test_server.h"
-#include "update_signing.h"
+#include "uploader_fixture.h"
 
 extern char** environ;
 
 namespace {
 
-class UploaderProgramTest : public ::testing::Test {
+class UploaderProgramTest : public uploadertest::UploaderFixture {
  protected:
   void SetUp() override {
-    install_ = std::make_unique<plat::TestInstallation>();
-    ASSERT_TRUE(install_->ok());
-    ::mkdir(install_->UserFolder().c_str(), 0777);
-    ::mkdir((install_->folder() + "documents").c_str(), 0777);
     testsupport::HttpServerOptions options;
     options.proxy_user = "office user";
     options.proxy_password = "pr\xc3\xb6xy";
-    server_ = std::make_unique<testsupport::HttpTestServer>(install_->folder() + "served", options);
-    ASSERT_TRUE(server_->ok());
-    ::setenv("PELORIN_HTTP_EXTRA_CA", server_->CaFile().c_str(), 1);
+    StartServer(options);
+    ::mkdir(Path("documents").c_str(), 0777);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    opener_log_ = install_->folder() + "opened.log";
-    notice_log_ = install_->folder() + "notices.log";
-    ::setenv("PELORIN_OPENER",
-             uploadertest::WriteRecordingOpener(install_->folder() + "opener.sh", opener_log_).c_str(), 1);
-    ::setenv("PELORIN_NOTICE_LOG", notice_log_.c_str(), 1);
     ::setenv("PELORIN_SAVE_DIALOG_ANSWER", "*", 1);   // the proposal: documents/<name>
-    ASSERT_TRUE(key_.WritePublicKey(install_->folder() + uploader::kSigningKeyFile));
-    program_ = std::string(150000, 'U');
   }
   void TearDown() override {
-    for (const char* name : {"PELORIN_HTTP_EXTRA_CA", "QT_QPA_PLATFORM", "PELORIN_OPENER",
-                             "PELORIN_NOTICE_LOG", "PELORIN_SAVE_DIALOG_ANSWER"})
-      ::unsetenv(name);
-    server_.reset();
-    install_.reset();
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::unsetenv("PELORIN_SAVE_DIALOG_ANSWER");
+    UploaderFixture::TearDown();
   }
 
   // Runs "uploader <command line>" with the bytes on its standard input; its exit code.
   int Run(const std::string& command_line, const std::string& input = "") {
     std::vector<std::string> args = plat::SplitCommandLine("uploader.exe " + command_line);
-    args[0] = install_->folder() + "uploader";
+    args[0] = Path("uploader");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,45 +77,28 @@ class UploaderProgramTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1003;
   }
   std::string Saved(const std::string& name) const {
-    std::ifstream in(install_->folder() + "documents/" + name, std::ios::binary);
+    std::ifstream in(Path("documents/" + name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  static std::string ReadAll(const std::string& path) {
-    // The opener runs detached: give it a moment to write.
-    for (int i = 0; i < 50; ++i) {
-      std::ifstream in(path);
-      std::string text((std::istreambuf_iterator<char>(in)), {});
-      if (!text.empty()) return text;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return {};
-  }
-
-  std::unique_ptr<plat::TestInstallation> install_;
-  std::unique_ptr<testsupport::HttpTestServer> server_;
-  uploadertest::SigningKey key_;
-  std::string opener_log_, notice_log_;
-  std::string program_;
 };
 
 // "/URL:<https address> /NEW": downloaded into the proposed place, verified, opened.
 TEST_F(UploaderProgramTest, SignedUpdateIsOpened) {
-  server_->Serve("setup.exe", program_);
-  server_->Serve("setup.exe.sig", key_.Sign(program_));
+  ServeUpdate("setup.exe", true);
   EXPECT_EQ(Run("/URL:" + server_->Url("https", "/files/setup.exe") + " /NEW"), 0);
   EXPECT_EQ(Saved("setup.exe"), program_);
-  EXPECT_EQ(ReadAll(opener_log_), install_->folder() + "documents/setup.exe\n");
-  EXPECT_EQ(ReadAll(notice_log_), "");
+  EXPECT_EQ(ReadLog(opener_log_), Path("documents/setup.exe\n"));
+  EXPECT_EQ(ReadLog(notice_log_), "");
 }
 
 // Without a signature the file stays where it was saved, unopened, and the user is told.
 TEST_F(UploaderProgramTest, UnsignedUpdateStaysUnopened) {
-  server_->Serve("setup.exe", program_);
+  ServeUpdate("setup.exe", false);
   EXPECT_EQ(Run("/URL:" + server_->Url("https", "/files/setup.exe") + " /NEW"), 0);
   EXPECT_EQ(Saved("setup.exe"), program_);
-  EXPECT_EQ(ReadAll(notice_log_),
+  EXPECT_EQ(ReadLog(notice_log_),
             "The update was saved but not opened: its signature could not be verified.\n");
-  EXPECT_EQ(ReadAll(opener_log_), "");
+  EXPECT_EQ(ReadLog(opener_log_), "");
 }
 
 // The long form as the console writes it: the user name (quoted, with a blank) and the
@@ -141,28 +109,27 @@ TEST_F(UploaderProgramTest, CredentialsGoToTheProxy) {
   auto set = reinterpret_cast<PFN_Set_ProxySettings>(plat::GetLibraryExport(store, "Set_ProxySettings"));
   ASSERT_EQ(set(1, "127.0.0.1", server_->http_port(), "", ""), 0);
   plat::FreeLibraryModule(store);
-  server_->Serve("setup.exe", program_);
-  server_->Serve("setup.exe.sig", key_.Sign(program_));
+  ServeUpdate("setup.exe", true);
   const std::string url = server_->Url("http", "/files/setup.exe");
   const std::u16string password = u"pr\u00f6xy";
   std::string input;
   for (char16_t unit : password) input += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
   EXPECT_EQ(Run("\"/UN:office user\" /PW: /URL:" + url + " /PXS:ignored.example /PXP:3128", input), 0);
   EXPECT_EQ(Saved("setup.exe"), program_);
-  EXPECT_EQ(ReadAll(opener_log_), install_->folder() + "documents/setup.exe\n");
+  EXPECT_EQ(ReadLog(opener_log_), Path("documents/setup.exe\n"));
   const std::vector<std::string> requests = server_->Requests();
   EXPECT_NE(std::find(requests.begin(), requests.end(), "proxy GET /files/setup.exe"), requests.end());
   for (const std::string& request : requests) EXPECT_EQ(request.rfind("proxy ", 0), 0u) << request;
   // A wrong password gets no file.
-  std::remove((install_->folder() + "documents/setup.exe").c_str());
+  std::remove(Path("documents/setup.exe").c_str());
   EXPECT_EQ(Run("\"/UN:office user\" /PW: /URL:" + url, std::string("x\0", 2)), 0);
   EXPECT_EQ(Saved("setup.exe"), "");
-  EXPECT_EQ(ReadAll(notice_log_), "The update could not be downloaded.\n");
+  EXPECT_EQ(ReadLog(notice_log_), "The update could not be downloaded.\n");
 }
 
 // Cancelling the save dialog ends the program and downloads nothing.
 TEST_F(UploaderProgramTest, CancelledSaveDialogDownloadsNothing) {
-  server_->Serve("setup.exe", program_);
+  ServeUpdate("setup.exe", false);
   ::setenv("PELORIN_SAVE_DIALOG_ANSWER", "", 1);
   EXPECT_EQ(Run("/URL:" + server_->Url("https", "/files/setup.exe") + " /NEW"), 0);
   EXPECT_TRUE(server_->Requests().empty());
@@ -171,7 +138,7 @@ TEST_F(UploaderProgramTest, CancelledSaveDialogDownloadsNothing) {
 
 TEST_F(UploaderProgramTest, UnusableCommandLineIsRefused) {
   EXPECT_EQ(Run("/URL:" + std::string(1501, 'u') + " /NEW"), 1);
-  EXPECT_EQ(ReadAll(notice_log_), "The update program was started with an unusable command line.\n");
+  EXPECT_EQ(ReadLog(notice_log_), "The update program was started with an unusable command line.\n");
   EXPECT_TRUE(server_->Requests().empty());
 }
 

@@ -30,27 +30,25 @@ class UploaderViewTest : public ::testing::Test {
     application_ = new QApplication(argc, argv);
   }
   void SetUp() override {
-    install_ = std::make_unique<plat::TestInstallation>();
-    ASSERT_TRUE(install_->ok());
-    server_ = std::make_unique<testsupport::HttpTestServer>(install_->folder() + "served");
-    ASSERT_TRUE(server_->ok());
+    served_ = std::make_unique<testsupport::ServedInstallation>();
+    ASSERT_TRUE(served_->ok());
+    server_ = &served_->server();
   }
   void TearDown() override {
     ::unsetenv("PELORIN_SAVE_DIALOG_ANSWER");
-    server_.reset();
-    install_.reset();
+    served_.reset();
   }
 
   static QApplication* application_;
-  std::unique_ptr<plat::TestInstallation> install_;
-  std::unique_ptr<testsupport::HttpTestServer> server_;
+  std::unique_ptr<testsupport::ServedInstallation> served_;
+  testsupport::HttpTestServer* server_ = nullptr;
 };
 
 QApplication* UploaderViewTest::application_ = nullptr;
 
 TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   server_->Serve("big.exe", std::string(2 * 1024 * 1024, 'B'));
-  const std::string target = install_->folder() + "big.exe";
+  const std::string target = served_->Path("big.exe");
   ::setenv("PELORIN_SAVE_DIALOG_ANSWER", target.c_str(), 1);
   uploader::UploaderCommandLine command_line;
   command_line.url = server_->Url("http", "/slow/big.exe");

@@ -32,24 +32,21 @@ constexpr char kProxyPassword[] = "proxy-pw";
 class HttpkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    install_ = std::make_unique<plat::TestInstallation>();
-    ASSERT_TRUE(install_->ok());
-    ::mkdir(install_->UserFolder().c_str(), 0777);
     testsupport::HttpServerOptions options;
     options.user = kUser;
     options.password = kPassword;
     options.proxy_user = kProxyUser;
     options.proxy_password = kProxyPassword;
-    server_ = std::make_unique<testsupport::HttpTestServer>(install_->folder() + "served", options);
-    ASSERT_TRUE(server_->ok());
-    ::setenv("PELORIN_HTTP_EXTRA_CA", server_->CaFile().c_str(), 1);
+    served_ = std::make_unique<testsupport::ServedInstallation>(options);
+    ASSERT_TRUE(served_->ok());
+    server_ = &served_->server();
     module_ = plat::LoadLibraryByName(HTTPKIT_LIBRARY);
     ASSERT_NE(module_, nullptr) << plat::LastLibraryError();
     size_ = Bind<PFN_GetHttpDataSizeWithAuthEx>("GetHttpDataSizeWithAuthEx");
     get_ = Bind<PFN_GetHttpDataWithAuthEx>("GetHttpDataWithAuthEx");
     get_with_auth_ = Bind<PFN_GetHttpDataWithAuth>("GetHttpDataWithAuth");
     ASSERT_EQ(Bind<PFN_WinsockStart>("WinsockStart")(), 1);
-    downloads_ = install_->folder() + "downloads/";
+    downloads_ = served_->Path("downloads/");
     ::mkdir(downloads_.c_str(), 0777);
   }
   void TearDown() override {
@@ -57,9 +54,7 @@ class HttpkitTest : public ::testing::Test {
       Bind<PFN_WinsockClose>("WinsockClose")();
       plat::FreeLibraryModule(module_);
     }
-    ::unsetenv("PELORIN_HTTP_EXTRA_CA");
-    server_.reset();
-    install_.reset();
+    served_.reset();
   }
 
   template <class F>
@@ -86,6 +81,14 @@ class HttpkitTest : public ::testing::Test {
     }
     return names;
   }
+  // The progress block as the program that shows the progress makes it (total 100).
+  static plat::SharedBlock* CreateProgressBlock() {
+    bool existed = true;
+    plat::SharedBlock* block = plat::CreateSharedBlock(names::kHttpDownloadProgressBlock,
+                                                       sizeof(HttpDownloadProgress), &existed);
+    if (block != nullptr) static_cast<HttpDownloadProgress*>(plat::BlockData(block))->total = kProgressRange;
+    return block;
+  }
   void SetSettingsProxy(int use, const std::string& user, const std::string& password) {
     void* store = plat::LoadLibraryByName("prefstore.dll");
     ASSERT_NE(store, nullptr);
@@ -94,8 +97,8 @@ class HttpkitTest : public ::testing::Test {
     plat::FreeLibraryModule(store);
   }
 
-  std::unique_ptr<plat::TestInstallation> install_;
-  std::unique_ptr<testsupport::HttpTestServer> server_;
+  std::unique_ptr<testsupport::ServedInstallation> served_;
+  testsupport::HttpTestServer* server_ = nullptr;
   void* module_ = nullptr;
   PFN_GetHttpDataSizeWithAuthEx size_ = nullptr;
   PFN_GetHttpDataWithAuthEx get_ = nullptr;
@@ -171,18 +174,19 @@ TEST_F(HttpkitTest, ArgumentsAndPlacesThatCannotWork) {
   EXPECT_EQ(get_("ftp://127.0.0.1/fw.bin", 0, downloads_.c_str(), "fw.bin"), HTTPKIT_E_ARGUMENT);
   EXPECT_EQ(get_(nullptr, 0, downloads_.c_str(), "fw.bin"), HTTPKIT_E_ARGUMENT);
   EXPECT_EQ(size_(nullptr, nullptr), HTTPKIT_E_ARGUMENT);
-  // Nobody listens on the server's port once it has gone.
-  const std::string gone = server_->Url("http", "/files/fw.bin");
-  server_.reset();
+  // Nobody listens on a server's port once it has gone.
+  std::string gone;
+  {
+    testsupport::HttpTestServer temporary(served_->Path("gone"));
+    ASSERT_TRUE(temporary.ok());
+    gone = temporary.Url("http", "/files/fw.bin");
+  }
   EXPECT_EQ(get_(gone.c_str(), 0, downloads_.c_str(), "fw.bin"), HTTPKIT_E_UNREACHABLE);
   EXPECT_TRUE(FolderNames().empty());
   // A folder given with backslashes, as the programs hand it over.
-  testsupport::HttpTestServer again(install_->folder() + "served2");
-  ASSERT_TRUE(again.ok());
-  again.Serve("fw.bin", "firmware");
   std::string windows_folder = downloads_;
   for (char& c : windows_folder) c = c == '/' ? '\\' : c;
-  EXPECT_EQ(get_(again.Url("http", "/files/fw.bin").c_str(), 0, windows_folder.c_str(), "fw.bin"), 200);
+  EXPECT_EQ(get_(url.c_str(), 0, windows_folder.c_str(), "fw.bin"), 200);
   EXPECT_EQ(Downloaded("fw.bin"), "firmware");
 }
 
@@ -218,12 +222,9 @@ TEST_F(HttpkitTest, ProxyOfTheSettingsStore) {
 // arrives under a temporary name, and the end is marked once it stands under its own.
 TEST_F(HttpkitTest, ProgressBlockFollowsTheDownload) {
   server_->Serve("slow.bin", std::string(48 * 1024, 's'));
-  bool existed = true;
-  plat::SharedBlock* block = plat::CreateSharedBlock(names::kHttpDownloadProgressBlock,
-                                                     sizeof(HttpDownloadProgress), &existed);
+  plat::SharedBlock* block = CreateProgressBlock();
   ASSERT_NE(block, nullptr);
   auto* progress = static_cast<HttpDownloadProgress*>(plat::BlockData(block));
-  progress->total = kProgressRange;
   std::atomic<int32_t> result{-100};
   std::thread download([&] {
     result = get_(server_->Url("https", "/slow/slow.bin").c_str(), 0, downloads_.c_str(), "slow.bin");
@@ -253,12 +254,9 @@ TEST_F(HttpkitTest, ProgressBlockFollowsTheDownload) {
 // Abort set by the block's creator stops the download; nothing is left in the folder.
 TEST_F(HttpkitTest, AbortStopsTheDownload) {
   server_->Serve("slow.bin", std::string(400 * 1024, 's'));
-  bool existed = true;
-  plat::SharedBlock* block = plat::CreateSharedBlock(names::kHttpDownloadProgressBlock,
-                                                     sizeof(HttpDownloadProgress), &existed);
+  plat::SharedBlock* block = CreateProgressBlock();
   ASSERT_NE(block, nullptr);
   auto* progress = static_cast<HttpDownloadProgress*>(plat::BlockData(block));
-  progress->total = kProgressRange;
   std::atomic<int32_t> result{-100};
   const auto started = std::chrono::steady_clock::now();
   std::thread download([&] {
@@ -279,7 +277,7 @@ TEST_F(HttpkitTest, AbortStopsTheDownload) {
 }
 
 TEST_F(HttpkitTest, ExportsTheFiveNames) {
-  EXPECT_EQ(testsupport::ExportedNames(install_->folder() + "httpkit.so"),
+  EXPECT_EQ(testsupport::ExportedNames(served_->Path("httpkit.so")),
             (std::set<std::string>{"GetHttpDataSizeWithAuthEx", "GetHttpDataWithAuthEx",
                                    "GetHttpDataWithAuth", "WinsockStart", "WinsockClose"}));
 }

@@ -7,20 +7,20 @@
 //   server.CaFile()                          // the test CA's PEM, for PELORIN_HTTP_EXTRA_CA
 #pragma once
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "platform/test_installation.h"
+#include "testsupport/process_group.h"
 
 namespace testsupport {
 
@@ -43,19 +43,8 @@ class HttpTestServer {
     if (!options.user.empty()) args.insert(args.end(), {"--user", options.user, "--password", options.password});
     if (!options.proxy_user.empty())
       args.insert(args.end(), {"--proxy-user", options.proxy_user, "--proxy-password", options.proxy_password});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    const int spawned = posix_spawnp(&pid_, "python3", nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) {
-      pid_ = 0;
-      return;
-    }
+    pid_ = SpawnInOwnGroup(args);
+    if (pid_ == 0) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && !ReadReady(ready)) {
       if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -65,12 +54,7 @@ class HttpTestServer {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  ~HttpTestServer() {
-    if (pid_ > 0) {
-      ::kill(-pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~HttpTestServer() { EndProcessGroup(pid_); }
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
@@ -111,6 +95,34 @@ class HttpTestServer {
   int http_port_ = 0;
   int https_port_ = 0;
   std::string ca_file_;
+};
+
+// A test installation (with its user folder) and a local HTTP(S) server in it, whose test CA
+// the HTTP library of this process and its children trusts (PELORIN_HTTP_EXTRA_CA) while
+// the object lives.
+class ServedInstallation {
+ public:
+  explicit ServedInstallation(const HttpServerOptions& options = {}) {
+    if (!install_.ok()) return;
+    ::mkdir(install_.UserFolder().c_str(), 0777);
+    server_ = std::make_unique<HttpTestServer>(install_.folder() + "served", options);
+    if (server_->ok()) ::setenv("PELORIN_HTTP_EXTRA_CA", server_->CaFile().c_str(), 1);
+  }
+  ~ServedInstallation() {
+    ::unsetenv("PELORIN_HTTP_EXTRA_CA");
+    server_.reset();
+  }
+  ServedInstallation(const ServedInstallation&) = delete;
+  ServedInstallation& operator=(const ServedInstallation&) = delete;
+
+  bool ok() const { return install_.ok() && server_ != nullptr && server_->ok(); }
+  HttpTestServer& server() { return *server_; }
+  // A path in the installation's folder.
+  std::string Path(const std::string& name) const { return install_.folder() + name; }
+
+ private:
+  plat::TestInstallation install_;
+  std::unique_ptr<HttpTestServer> server_;
 };
 
 }  // namespace testsupport

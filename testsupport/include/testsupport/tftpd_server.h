@@ -11,8 +11,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "testsupport/process_group.h"
 
 namespace testsupport {
 
@@ -44,10 +42,7 @@ class TftpdServer {
     for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) Start(FreePort());
   }
   ~TftpdServer() {
-    if (pid_ > 0) {
-      ::kill(-pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    EndProcessGroup(pid_);
     if (port_ != 69) ::unsetenv("PELORIN_TFTP_PORT");
   }
   TftpdServer(const TftpdServer&) = delete;
@@ -91,8 +86,17 @@ class TftpdServer {
     return endpoint;
   }
 
+  // Nobody has the port on the address right now.
+  bool PortFree(uint16_t port) const {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in local = Endpoint(port);
+    const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    if (fd >= 0) ::close(fd);
+    return free;
+  }
+
   bool Start(uint16_t port) {
-    if (port == 0) return false;
+    if (port == 0 || !PortFree(port)) return false;
     std::vector<std::string> args = {kTftpServerProgram, "-L", "-a",
                                      address_ + ":" + std::to_string(port), "-c"};
     if (::geteuid() == 0) {
@@ -103,20 +107,10 @@ class TftpdServer {
       const passwd* user = ::getpwuid(::geteuid());
       args.insert(args.end(), {"-u", user != nullptr ? user->pw_name : "nobody", folder_});
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kTftpServerProgram, nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return false;
+    const pid_t pid = SpawnInOwnGroup(args);
+    if (pid == 0) return false;
     if (!Answers(port, pid)) {
-      ::kill(-pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
+      EndProcessGroup(pid);
       return false;
     }
     pid_ = pid;
@@ -129,8 +123,8 @@ class TftpdServer {
     return true;
   }
 
-  // The server is up once it answers a read request for a file it does not have; a server
-  // that could not bind its address ends at once.
+  // The server is up once it answers a read request for a file it does not have and is
+  // still running; a server that could not bind its address ends at once.
   bool Answers(uint16_t port, pid_t pid) const {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
@@ -148,7 +142,10 @@ class TftpdServer {
       }
     }
     ::close(fd);
-    return answered;
+    // Another test's server on the same address and port may have answered for a server
+    // that could not bind: ours must still be running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return answered && ::waitpid(pid, nullptr, WNOHANG) == 0;
   }
 
   std::string address_;
