@@ -16,11 +16,11 @@
 #include "platform/library.h"
 #include "platform/profile_ini.h"
 #include "platform/registry.h"
-#include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "snmp_binding/snmp_manager_binding.h"
 #include "snmp_binding/snmp_session.h"
 #include "testsupport/fleet.h"
+#include "testsupport/product_installation.h"
 #include "testsupport/stage_library.h"
 #include "testsupport/tftpd_server.h"
 
@@ -50,12 +50,8 @@ struct Read {
 class FirmpushTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    install_ = std::make_unique<plat::TestInstallation>();
+    install_ = std::make_unique<testsupport::ProductInstallation>();
     ASSERT_TRUE(install_->ok());
-    std::string folder = install_->folder();
-    folder.pop_back();
-    plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
-    ::mkdir(install_->UserFolder().c_str(), 0777);
     store_ = plat::LoadLibraryByName("prefstore.dll");
     ASSERT_NE(store_, nullptr) << plat::LastLibraryError();
     // Both SNMP versions, and a short wait for devices that do not answer a version.
@@ -140,7 +136,7 @@ class FirmpushTest : public ::testing::Test {
     return job;
   }
 
-  std::unique_ptr<plat::TestInstallation> install_;
+  std::unique_ptr<testsupport::ProductInstallation> install_;
   void* store_ = nullptr;
   void* firmpush_ = nullptr;
 };

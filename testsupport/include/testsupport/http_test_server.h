@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/test_installation.h"
 #include "testsupport/process_group.h"
+#include "testsupport/product_installation.h"
 
 namespace testsupport {
 
@@ -97,15 +97,14 @@ class HttpTestServer {
   std::string ca_file_;
 };
 
-// A test installation (with its user folder) and a local HTTP(S) server in it, whose test CA
+// A test installation of the product and a local HTTP(S) server in it, whose test CA
 // the HTTP library of this process and its children trusts (PELORIN_HTTP_EXTRA_CA) while
 // the object lives.
 class ServedInstallation {
  public:
   explicit ServedInstallation(const HttpServerOptions& options = {}) {
     if (!install_.ok()) return;
-    ::mkdir(install_.UserFolder().c_str(), 0777);
-    server_ = std::make_unique<HttpTestServer>(install_.folder() + "served", options);
+    server_ = std::make_unique<HttpTestServer>(install_.Path("served"), options);
     if (server_->ok()) ::setenv("PELORIN_HTTP_EXTRA_CA", server_->CaFile().c_str(), 1);
   }
   ~ServedInstallation() {
@@ -118,10 +117,10 @@ class ServedInstallation {
   bool ok() const { return install_.ok() && server_ != nullptr && server_->ok(); }
   HttpTestServer& server() { return *server_; }
   // A path in the installation's folder.
-  std::string Path(const std::string& name) const { return install_.folder() + name; }
+  std::string Path(const std::string& name) const { return install_.Path(name); }
 
  private:
-  plat::TestInstallation install_;
+  ProductInstallation install_;
   std::unique_ptr<HttpTestServer> server_;
 };
 
