@@ -45,7 +45,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 std::string Collection(int round) {
   std::string text;
   text.reserve(48u << 20);
-  char line[256];
+  char line[512];
   for (int pc = 0; pc < kPcs; ++pc) {
     std::snprintf(line, sizeof line,
                   "<Client PC>\nNAME,\"PC-%05d\"\nAPPLI_VERSION,\"3.1\"\nDATE,\"2018/11/6 7:17:15\"\n"

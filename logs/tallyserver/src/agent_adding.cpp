@@ -1,5 +1,6 @@
 #include "agent_adding.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "address_range.h"
@@ -60,9 +61,9 @@ void AddByAddress(ServerContext* ctx, const std::string& text) {
   }
 }
 
-void AddByName(ServerContext* ctx, const std::string& name) {
-  for (const AgentEntry& entry : ctx->agents)
-    if (EqualsIgnoringCase(entry.pc_name, name)) return;
+// names: the PC names of the list in lower case, kept up to date.
+void AddByName(ServerContext* ctx, const std::string& name, std::unordered_set<std::string>* names) {
+  if (!names->insert(LowerCase(CleanAgentText(name, kPcNameWidth))).second) return;
   AgentEntry entry;
   entry.pc_name = CleanAgentText(name, kPcNameWidth);
   entry.enabled = 1;
@@ -98,9 +99,11 @@ void AddAgents(ServerContext* ctx, const std::string& text, bool from_file) {
   if (!texts.empty()) {
     const std::string& first = texts.front();
     const bool address_mode = first.find('.') != std::string::npos && CheckAddressRange(first) == 0;
+    std::unordered_set<std::string> names;
+    for (const AgentEntry& entry : ctx->agents) names.insert(LowerCase(entry.pc_name));
     for (const std::string& t : texts) {
       if (address_mode) AddByAddress(ctx, t);
-      else AddByName(ctx, t);
+      else AddByName(ctx, t, &names);
     }
   }
   AgentCommand refresh;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <unordered_map>
 
 #include "agent_dispatch.h"
 #include "agent_messages.h"
@@ -16,20 +17,33 @@ namespace {
 // between waits, as the console expects within a fraction of a second.
 constexpr int kReceiveSliceMs = 100;
 
-// The agent of a reply: by MAC address when it has the full 17 characters, else by PC name.
-int FindRepliedAgent(const AgentList& list, const AgentIdentity& id) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    const bool match = id.mac.size() == kMacCompareLength ? EqualsIgnoringCase(list[i].mac.substr(0, kMacCompareLength), id.mac)
-                                                          : EqualsIgnoringCase(list[i].pc_name, id.pc_name);
-    if (match) return int(i);
+// The agents of the list by MAC address (17 characters) and by PC name, lower case, so that
+// a reply costs the same however long the list is. The first entry of a key counts.
+class ReplyIndex {
+ public:
+  explicit ReplyIndex(const AgentList& list) {
+    for (size_t i = 0; i < list.size(); ++i) Add(list[i], i);
   }
-  return -1;
-}
+  void Add(const AgentEntry& entry, size_t position) {
+    if (entry.mac.size() >= kMacCompareLength)
+      by_mac_.emplace(LowerCase(entry.mac.substr(0, kMacCompareLength)), position);
+    by_name_.emplace(LowerCase(entry.pc_name), position);
+  }
+  // The agent of a reply: by MAC address when it has the full 17 characters, else by PC name.
+  int Find(const AgentIdentity& id) const {
+    const auto& index = id.mac.size() == kMacCompareLength ? by_mac_ : by_name_;
+    const auto found = index.find(LowerCase(id.mac.size() == kMacCompareLength ? id.mac : id.pc_name));
+    return found == index.end() ? -1 : int(found->second);
+  }
+
+ private:
+  std::unordered_map<std::string, size_t> by_mac_, by_name_;
+};
 
 // A reply is taken when it opens with the discovery text, its lengths lie within the
 // datagram, the address and MAC lengths are in range, and the address it names is the
 // address it came from: a reply cannot plant an entry for somebody else's address.
-bool TakeReply(ServerContext* ctx, const std::string& datagram, const std::string& source) {
+bool TakeReply(ServerContext* ctx, ReplyIndex* index, const std::string& datagram, const std::string& source) {
   const size_t head = sizeof kDiscoverText - 1;
   if (datagram.compare(0, head, kDiscoverText) != 0) return false;
   AgentIdentity id;
@@ -44,7 +58,7 @@ bool TakeReply(ServerContext* ctx, const std::string& datagram, const std::strin
     return false;
   }
   AgentList& list = ctx->agents;
-  const int known = FindRepliedAgent(list, id);
+  const int known = index->Find(id);
   if (known >= 0) {
     list[size_t(known)].status = kAnswered;
     return true;
@@ -59,6 +73,7 @@ bool TakeReply(ServerContext* ctx, const std::string& datagram, const std::strin
   entry.enabled = 1;
   entry.status = kAnswered;
   list.push_back(entry);
+  index->Add(entry, list.size() - 1);
   return true;
 }
 
@@ -97,6 +112,7 @@ int DiscoverAgents(ServerContext* ctx, int broadcast_timeout) {
   }
 
   for (AgentEntry& entry : ctx->agents) entry.status = kNoAnswer;
+  ReplyIndex index(ctx->agents);
   time_t start = std::time(nullptr);
   while (true) {
     std::string datagram, source;
@@ -104,7 +120,7 @@ int DiscoverAgents(ServerContext* ctx, int broadcast_timeout) {
     bool cut = false;
     if (receiver.ReceiveFrom(kReceiveSliceMs, kMaxDiscoveryReply, &datagram, &source, &source_port,
                              &cut, &error) == UdpSocket::Receive::kData &&
-        !cut && TakeReply(ctx, datagram, source))
+        !cut && TakeReply(ctx, &index, datagram, source))
       start = std::time(nullptr);
     const long elapsed = long(std::time(nullptr) - start);
     if (ctx->progress_mode) {

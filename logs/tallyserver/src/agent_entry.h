@@ -56,6 +56,8 @@ enum class AgentLineRead { kEntry, kNotAnEntry, kMalformed };
 AgentLineRead ParseAgentLine(std::string_view line, AgentEntry* entry);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// The text in lower case: the key of the lookups that ignore case.
+std::string LowerCase(std::string_view text);
 // strcasecmp order of two texts.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
 

@@ -2,6 +2,7 @@
 // README.md).
 #include <string>
 
+#include "common/export_guard.h"
 #include "platform/folders.h"
 #include "tally_server.h"
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     if (i > 1) command_line += ' ';
     command_line += argv[i];
   }
-  return tally::RunTallyServer(command_line);
+  // A failure nobody expected (memory) ends the run as every other failure does: with 0.
+  return common::GuardExport(0, [&] { return tally::RunTallyServer(command_line); });
 }

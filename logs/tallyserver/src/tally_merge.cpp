@@ -139,6 +139,11 @@ time_t ParseReportDate(const std::string& text) {
   return mktime(&local);
 }
 
+TallyRecordBuilder::TallyRecordBuilder(std::vector<TallyColumn> columns, const AgentList* agents)
+    : columns_(std::move(columns)) {
+  for (const AgentEntry& entry : *agents) agents_by_name_.emplace(LowerCase(entry.pc_name), &entry);
+}
+
 std::vector<int> TallyRecordBuilder::KeyColumns() const {
   std::vector<int> keys;
   for (size_t i = 0; i < columns_.size(); ++i)
@@ -169,13 +174,9 @@ void TallyRecordBuilder::FillAgentColumns() {
       name = column.value;
       break;
     }
-  const AgentEntry* agent = nullptr;
-  for (const AgentEntry& entry : *agents_)
-    if (EqualsIgnoringCase(entry.pc_name, name)) {
-      agent = &entry;
-      break;
-    }
-  if (agent == nullptr) return;
+  const auto found = agents_by_name_.find(LowerCase(name));
+  if (found == agents_by_name_.end()) return;
+  const AgentEntry* agent = found->second;
   for (TallyColumn& column : columns_) {
     if (!column.pc) continue;
     if (EqualsIgnoringCase(column.name, "IP_ADDRESS")) column.value = TallyValue(agent->address);

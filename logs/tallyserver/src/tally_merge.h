@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server_context.h"
@@ -28,8 +29,7 @@ struct TallyColumn {
 // record text. Used by MergeTallyLog; on its own by the tests.
 class TallyRecordBuilder {
  public:
-  TallyRecordBuilder(std::vector<TallyColumn> columns, const AgentList* agents)
-      : columns_(std::move(columns)), agents_(agents) {}
+  TallyRecordBuilder(std::vector<TallyColumn> columns, const AgentList* agents);
 
   // One line of "servertmp.dat" (line end removed). Appends finished records to *records.
   void TakeLine(const std::string& line, std::string* records);
@@ -51,7 +51,9 @@ class TallyRecordBuilder {
   void WriteRecord(std::string* records) const;
 
   std::vector<TallyColumn> columns_;
-  const AgentList* agents_;
+  // The first agent of each PC name (lower case), so that a record costs the same however
+  // long the agent list is.
+  std::unordered_map<std::string, const AgentEntry*> agents_by_name_;
   bool pc_group_ = false;  // the current group; printer at the start
   bool pending_ = false;   // a printer record waits to be written
   int engine_kind_ = 2;    // the error-text column of "CODE=" values
