@@ -3,7 +3,10 @@
 // that gave no usable answer, and agent texts that look like a file name or not.
 #include <map>
 
+#include "common/codepage_map.h"
 #include "name_service.h"
+#include "platform/text.h"
+#include "report_libraries.h"
 #include "tally_fixture.h"
 #include "tally_server.h"
 
@@ -87,6 +90,33 @@ TEST_F(AgentExchangeTest, AgentTextAfterDashAlIsAFileOnlyWhenItLooksLikeOne) {
   ASSERT_EQ(Run("-c -al" + install_.folder() + "missing.txt"), 0);
   EXPECT_EQ(ListedAgents().size(), 3u);
   EXPECT_EQ(sim_->Received(Agent(1)).size(), sent);
+}
+
+// Error history texts go through the installation's textconv (double-byte OEM code pages)
+// or rosterlib's character map (all others).
+TEST_F(AgentExchangeTest, ErrorTextsTakeTheSystemsCodePage) {
+  const int oem = plat::OemCodePage(), ansi = plat::AnsiCodePage();
+  {
+    plat::SetOemCodePage(932);
+    plat::SetAnsiCodePage(932);
+    tally::ReportLibraries libraries;
+    const std::string utf8 = "\xe7\xb4\x99\xe8\xa9\xb0\xe3\x81\xbe\xe3\x82\x8a";
+    EXPECT_EQ(libraries.ConvertTextToAnsi("Paper " + utf8), "Paper " + plat::ConvertCodePage(utf8, 65001, 932));
+  }
+  plat::SetOemCodePage(437);
+  plat::SetAnsiCodePage(ansi);
+  {
+    tally::ReportLibraries libraries;
+    std::string expected = "Jam \xe9";
+    uint8_t mapped = 0;
+    Convert_CharByCodePage(0xe9, &mapped);
+    expected.back() = char(mapped);
+    EXPECT_EQ(libraries.ConvertTextToAnsi("Jam \xe9"), expected);
+  }
+  // Without the libraries the text is used as it is.
+  std::filesystem::remove(install_.folder() + "rosterlib.so");
+  EXPECT_EQ(tally::ReportLibraries().ConvertTextToAnsi("Jam \xe9"), "Jam \xe9");
+  plat::SetOemCodePage(oem);
 }
 
 }  // namespace

@@ -419,6 +419,21 @@ TEST_F(TallyServerTest, AgentsAddedByAddressRangeAndFileAreRefreshed) {
   EXPECT_EQ(list[3].pc_name, "PC-03");
 }
 
+TEST_F(TallyServerTest, ArgumentsOverTheirWidthsAreRefused) {
+  TraceOn();
+  ListAgents({Entry("127.0.162.61", "keep")});
+  ASSERT_EQ(RunServer("-c -a" + std::string(256, 'n')), 0);
+  ASSERT_EQ(RunServer("-c -k" + std::string(2048, 'k')), 0);
+  ASSERT_EQ(RunServer("-c -al/" + std::string(511, 'f') + ".txt"), 0);
+  const std::vector<AgentEntry> list = ListedAgents();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].pc_name, "keep");
+  const std::string trace = Trace();
+  EXPECT_NE(trace.find("Argument of  -a refused: 256 characters, at most 255"), std::string::npos);
+  EXPECT_NE(trace.find("Argument of  -k refused: 2048 characters, at most 2047"), std::string::npos);
+  EXPECT_NE(trace.find("Argument of  -al refused: 516 characters, at most 511"), std::string::npos);
+}
+
 TEST_F(TallyServerTest, IndexListsDeleteSwitchAndSelectAgents) {
   StartAgents(4);
   std::vector<AgentEntry> entries;
