@@ -60,6 +60,7 @@ class Personality:
     model_objects: bool = True     # serves the objects the device list reads a model name from
     memory_kib: int = 0            # hrMemorySize (in KiB); 0: not served
     catalog_complete: bool = False # serves every object the catalog describes for its model
+    printer: bool = True           # a printer at all (an SNMP agent of something else, if not)
 
 
 PRINTER = Personality(
@@ -403,6 +404,7 @@ def _print_server_password_probe(device):
 # and wireless settings, and the memory size).
 
 HR_MEMORY_SIZE = '1.3.6.1.2.1.25.2.2.0'          # hrMemorySize, in KiB
+HOST_RESOURCES_DEVICES = '1.3.6.1.2.1.25.3.'     # hrDevice and hrPrinter rows of a printer
 IF_TYPE_LOOPBACK = '24'
 IF_TYPE_ETHERNET = '6'
 
@@ -425,13 +427,23 @@ NO_MODEL = Personality(
     card_type=0, wireless=False, toner_levels=(40,),
     model_objects=False)
 
+# An SNMP agent that is no printer: its only interface is the software loopback, so it has no
+# hardware address that a device could be listed by. It answers, but is nothing to add.
+LOOPBACK_ONLY = Personality(
+    key='loopbackonly', maker='Corvane', model='CV-40',
+    description='Corvane CV-40 network camera', object_id='1.3.6.1.4.1.9999.2.40',
+    device_kind=0, firmware='CV40-2.1', serial_prefix='CVN', mac_prefix=bytes([0x02, 0x43, 0x56]),
+    password='', password_mode=0, block_scheme=0, spec='', colour=False,
+    card_type=0, wireless=False, toner_levels=(),
+    loopback_first=True, printer=False)
+
 FULL_PRINTER = dataclasses.replace(PRINTER, key='fullprinter', memory_kib=131072,
                                    catalog_complete=True)
 FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_kib=524288,
                                          catalog_complete=True)
 
 # Field devices take these personalities in this order, round and round.
-FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION)
+FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -441,14 +453,18 @@ MODEL_OBJECTS = ('1.3.6.1.2.1.25.3.2.1.3.1', '1.3.6.1.2.1.43.5.1.1.16.1',
 
 
 def _loopback_first_interfaces(device):
-    """Interface 1 is the software loopback without a hardware address; the Ethernet card,
-    with the MAC, is interface 2 and carries the IPv4 address."""
-    return [
-        ('1.3.6.1.2.1.2.1.0', INTEGER, '2'),
+    """Interface 1 is the software loopback without a hardware address; a printer's Ethernet
+    card, with the MAC, is interface 2 and carries the IPv4 address."""
+    rows = [
         _text('1.3.6.1.2.1.2.2.1.2.1', 'lo'),
         ('1.3.6.1.2.1.2.2.1.3.1', INTEGER, IF_TYPE_LOOPBACK),
         ('1.3.6.1.2.1.2.2.1.5.1', GAUGE, '10000000'),
         _text('1.3.6.1.2.1.2.2.1.6.1', ''),
+    ]
+    if not device.personality.printer:
+        return rows
+    return rows + [
+        ('1.3.6.1.2.1.2.1.0', INTEGER, '2'),
         ('1.3.6.1.2.1.2.2.1.1.2', INTEGER, '2'),
         _text('1.3.6.1.2.1.2.2.1.2.2', 'eth0'),
         ('1.3.6.1.2.1.2.2.1.3.2', INTEGER, IF_TYPE_ETHERNET),
@@ -494,10 +510,12 @@ def _field_device(device):
     if p.maker == 'Quenmar':
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
-    else:
+    elif p.printer:
         rows += _printer_mib(device)
     if p.loopback_first:
         rows += _loopback_first_interfaces(device)
+    if not p.printer:
+        rows = [row for row in rows if not row[0].startswith(HOST_RESOURCES_DEVICES)]
     if p.memory_kib:
         rows.append((HR_MEMORY_SIZE, INTEGER, str(p.memory_kib)))
     if p.catalog_complete:

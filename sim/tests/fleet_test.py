@@ -155,20 +155,20 @@ def page_items(path):
 
 class FieldDevicesTest(unittest.TestCase):
     def setUp(self):
-        self.devices = fleet.fleet_devices('127.0.10.1', 12, 1, 4)
+        self.devices = fleet.fleet_devices('127.0.10.1', 12, 1, 5)
         self.field = {d.personality.key: d for d in self.devices[13:]}
 
     def test_field_devices_follow_the_fleet_and_keep_its_devices(self):
         self.assertEqual(self.devices[:13], test_fleet())
         self.assertEqual([d.personality.key for d in self.devices[13:]],
-                         ['loopfirst', 'nomodel', 'fullprinter', 'fullmfp'])
+                         ['loopfirst', 'nomodel', 'fullprinter', 'fullmfp', 'loopbackonly'])
         self.assertEqual(self.devices[13].address, '127.0.10.14')
         with tempfile.TemporaryDirectory() as state:
             fleet.write_fleet_list(state, '127.0.10.1', 161, self.devices, 100)
             with open(os.path.join(state, 'fleet.txt')) as listed:
                 words = [line.split()[0] for line in listed if line.strip()]
         self.assertEqual((words.count('device'), words.count('v3only'), words.count('field')),
-                         (12, 1, 4))
+                         (12, 1, 5))
 
     def test_loopback_first_printer(self):
         recs = records_of(self.field['loopfirst'])
@@ -185,6 +185,12 @@ class FieldDevicesTest(unittest.TestCase):
             self.assertNotIn(oid, recs)
         self.assertIn('1.3.6.1.2.1.43.10.2.1.4.1.1', recs)                 # page counter
         self.assertEqual(recs['1.3.6.1.2.1.43.5.1.1.17.1'][1], self.field['nomodel'].serial)
+
+    def test_loopback_only_agent_has_no_hardware_address(self):
+        recs = records_of(self.field['loopbackonly'])
+        self.assertEqual(recs['1.3.6.1.2.1.2.1.0'], ('2', '1'))
+        self.assertEqual(recs['1.3.6.1.2.1.2.2.1.3.1'], ('2', '24'))
+        self.assertFalse([oid for oid in recs if oid.startswith(('1.3.6.1.2.1.2.2.1.6.2', '1.3.6.1.2.1.43.'))])
 
     def test_full_devices_serve_every_object_of_their_catalog_pages(self):
         device_oids, card_oids = catalog_oids('DEVOID.dat'), catalog_oids('NICOID.dat')
