@@ -155,6 +155,26 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
   EXPECT_EQ(plat::OpenSharedBlock(kProgressBlock), nullptr);
 }
 
+// A device list with a damaged record (here a device kind the list does not know) is
+// neither polled nor written back nor committed.
+TEST_F(LocksTest, DamagedListIsNeitherPolledNorCommitted) {
+  MakeList(FleetEntries(fleet_, ""));
+  for (const char* file : {"list.dat", "tmp.dat"}) {
+    std::vector<DeviceRecord> records = ReadList(file);
+    ASSERT_FALSE(records.empty()) << file;
+    records.back().deviceKind = 9;
+    std::ofstream(UserPath(file), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(records.data()),
+               static_cast<std::streamsize>(records.size() * sizeof(DeviceRecord)));
+  }
+  const std::vector<DeviceRecord> before = ReadList("list.dat");
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -12);
+  const std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
+  EXPECT_EQ(ReadList("tmp.dat").back().answered, 0);
+}
+
 TEST_F(LocksTest, SchedulerRunIsSkippedWhileAutomaticRefreshIsOff) {
   MakeList(FleetEntries(fleet_, ""));
   ASSERT_NE(Store<PFN_SetAutoRefreshOnOff>("SetAutoRefreshOnOff")(0), 0);
