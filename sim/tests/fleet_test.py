@@ -127,30 +127,15 @@ class RecordsTest(unittest.TestCase):
             self.assertEqual(words.count('v3only'), 1)
 
 
-CATALOG = os.path.join(os.path.dirname(os.path.dirname(HERE)), 'data', 'catalog')
-
-
-def catalog_oids(name):
-    """{item id: OID} of a catalogue file of the device data catalog."""
-    oids, lines = {}, open(os.path.join(CATALOG, name), encoding='latin-1').read().splitlines()
-    for at, line in enumerate(lines[:-1]):
-        if line.startswith('<OID>'):
-            fields = lines[at + 1].split(',')
-            oids[int(fields[0])] = fields[1]
-    return oids
+# The catalog files' readers of the data test: item ids of pages, and the OID catalogues.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), 'data', 'tests'))
+import data_test  # noqa: E402
 
 
 def page_items(path):
-    """The item ids of every page of a catalog file (conditions in brackets and braces left out)."""
-    items, inside = set(), False
-    for line in open(os.path.join(CATALOG, path), encoding='latin-1').read().splitlines():
-        if line.startswith('<'):
-            inside = line.strip() == '<Page>'
-            continue
-        if inside and line.strip():
-            for field in line.split(',')[1:]:
-                items.add(int(field.split('(')[0]))
-    return items
+    """The item ids of every page of a catalog file (conditions left out)."""
+    lines = data_test.sections(os.path.join(data_test.CATALOG, path)).get('<Page>', [])
+    return {item for line in lines for item in data_test.item_ids('<Page>', line)}
 
 
 class FieldDevicesTest(unittest.TestCase):
@@ -193,7 +178,7 @@ class FieldDevicesTest(unittest.TestCase):
         self.assertFalse([oid for oid in recs if oid.startswith(('1.3.6.1.2.1.2.2.1.6.2', '1.3.6.1.2.1.43.'))])
 
     def test_full_devices_serve_every_object_of_their_catalog_pages(self):
-        device_oids, card_oids = catalog_oids('DEVOID.dat'), catalog_oids('NICOID.dat')
+        device_oids, card_oids = data_test.oid_items('DEVOID.dat'), data_test.oid_items('NICOID.dat')
         cases = (('fullprinter', 'dev-encoded/qp2040.txt', ('nic/NIC5100.dat',)),
                  ('fullmfp', 'dev-encoded/qm4055.txt', ('nic/NIC5100.dat', 'wnc/WNC0100.dat')))
         for key, model_file, card_files in cases:

@@ -46,6 +46,14 @@ void FillOutputs(const DeviceRecord& r, const AddressOutputs& o) {
   if (o.kind != nullptr) *o.kind = r.deviceKind;
 }
 
+// The outputs of the record of a number of the working list; 0 or -1.
+int AddressOfNumber(int32_t record_number, const AddressOutputs& o, DeviceRecord* record) {
+  ClearOutputs(o);
+  if (FindWorkingRecordByNumber(record_number, record) != 0) return -1;
+  FillOutputs(*record, o);
+  return 0;
+}
+
 void MacText(const uint8_t* m, char* out) {
   std::snprintf(out, 13, "%02x%02x%02x%02x%02x%02x", m[0], m[1], m[2], m[3], m[4], m[5]);
 }
@@ -114,12 +122,8 @@ extern "C" {
 int32_t Get_DeviceAddress(int32_t record_number, char* serial, uint8_t* mac, char* ip,
                           char* ipx, uint8_t* kind) {
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
-    AddressOutputs o{serial, mac, ip, ipx, kind};
-    ClearOutputs(o);
     DeviceRecord record;
-    if (FindWorkingRecordByNumber(record_number, &record) != 0) return -1;
-    FillOutputs(record, o);
-    return 0;
+    return AddressOfNumber(record_number, AddressOutputs{serial, mac, ip, ipx, kind}, &record);
   });
 }
 
@@ -127,11 +131,10 @@ int32_t Get_DeviceAddress2(int32_t record_number, char* serial, uint8_t* mac, ch
                            char* ipx, uint8_t* kind, uint16_t* read_access,
                            uint16_t* second_access, char* device_id) {
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
-    AddressOutputs o{serial, mac, ip, ipx, kind};
-    ClearOutputs(o);
     DeviceRecord record;
-    if (FindWorkingRecordByNumber(record_number, &record) != 0) return -1;
-    FillOutputs(record, o);
+    if (AddressOfNumber(record_number, AddressOutputs{serial, mac, ip, ipx, kind}, &record) != 0) {
+      return -1;
+    }
     if (read_access != nullptr) *read_access = record.readAccess;
     if (second_access != nullptr) *second_access = record.secondAccess;
     if (device_id != nullptr) RecordDeviceId(record, device_id);

@@ -25,6 +25,14 @@ int LabelText(const char* id, int32_t language, std::string* out) {
   return result;
 }
 
+// The committed record of a key, with its log mark. 0, or the lookup's failure.
+int LookupWithLogMark(const char* key, DeviceRecord* record) {
+  ScopedDeviceList list;
+  LookupOptions options;
+  options.log_mark = true;
+  return LookupRecord(list.get(), key, options, record, nullptr);
+}
+
 void WriteHtml(const std::string& text, char* out) {
   char assembled[kHtmlSize] = {};
   std::strncpy(assembled, text.c_str(), kHtmlSize - 1);
@@ -37,7 +45,8 @@ extern "C" {
 
 int32_t Get_DeviceStatusString(const DeviceRecord* record, int32_t table_type, char* out,
                                int32_t size) {
-  return common::GuardExport<int32_t>(-1, [&] { return BuildStatusText(record, table_type, out, size, 0) ? 0 : -1; });
+  return common::GuardExport<int32_t>(
+      -1, [&] { return BuildStatusText(record, table_type, out, size, 0) ? 0 : -1; });
 }
 
 int32_t DeviceList_GetDataByOidInStatus(DeviceRecord* record, int32_t language,
@@ -52,11 +61,8 @@ int32_t DeviceList_GetDataByOidInStatus(DeviceRecord* record, int32_t language,
 int32_t Get_StatusByDevInfo(const char* key, int32_t language, SnmpValueSet* set) {
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
     if (set == nullptr) return -1;
-    ScopedDeviceList list;
-    LookupOptions options;
-    options.log_mark = true;
     DeviceRecord record;
-    int result = LookupRecord(list.get(), key, options, &record, nullptr);
+    int result = LookupWithLogMark(key, &record);
     if (result != 0) return result;
     for (int32_t i = 0; i < set->count; ++i) {
       if (set->kinds == nullptr || set->itemIds == nullptr) break;
@@ -87,14 +93,13 @@ int32_t Get_StatusByDevInfo(const char* key, int32_t language, SnmpValueSet* set
 int32_t Get_DeviceInfo(const char* key, int32_t language, char* name, char* address,
                        char* text16, char* text5004) {
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
-    ScopedDeviceList list;
-    LookupOptions options;
-    options.log_mark = true;
     DeviceRecord record;
-    int result = LookupRecord(list.get(), key, options, &record, nullptr);
+    int result = LookupWithLogMark(key, &record);
     if (result != 0) return result;
     std::string label;
-    if (name != nullptr) WriteHtml(std::string(record.nodeName, strnlen(record.nodeName, 256)), name);
+    if (name != nullptr) {
+      WriteHtml(std::string(record.nodeName, strnlen(record.nodeName, 256)), name);
+    }
     if (address != nullptr) {
       result = LabelText("MES000001004", language, &label);
       WriteHtml(" / " + label + std::string(record.ipAddress, strnlen(record.ipAddress, 16)),

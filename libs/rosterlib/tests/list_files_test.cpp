@@ -92,7 +92,9 @@ DeviceRecord SoundRecord() {
   return sound;
 }
 
-std::string Bytes(const DeviceRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+std::string Bytes(const DeviceRecord& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
 
 TEST_P(DamagedListTest, OpenRefusesIt) {
   ::mkdir(installation_->UserFolder().c_str(), 0700);

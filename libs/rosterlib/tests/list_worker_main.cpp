@@ -45,7 +45,8 @@ int RefreshWithFailingWrites(void* library, int n) {
   auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
   auto close = Bind<Close_ListFile_fn>(library, "Close_ListFile");
   auto add = Bind<Add_DeviceRecord_fn>(library, "Add_DeviceRecord");
-  auto fail_flushes = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "PelorinTestFailFlushes"));
+  auto fail_flushes =
+      reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "PelorinTestFailFlushes"));
   if (fail_flushes == nullptr) return 13;
   uint8_t mac[6] = {0x02, 0x1C, 0xE2, 0x00, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
   uint8_t opened = 0;

@@ -103,7 +103,8 @@ Outcome RunEngines(const ParamtoolOptions& options, ParamtoolLibraries& librarie
     if (order.pageIds.empty()) {
       // A read of a page without items has nothing to report; a write that was given lines
       // and sends none of them has failed.
-      const bool lines_given = options.mode == RunMode::kWrite && !context.file->ReadLines().empty();
+      const bool lines_given =
+          options.mode == RunMode::kWrite && !context.file->ReadLines().empty();
       return lines_given ? Outcome::kNothingSent : Outcome::kDone;
     }
   }

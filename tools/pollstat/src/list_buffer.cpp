@@ -21,7 +21,8 @@ std::string BufferName() {
 
 // A damaged working list is neither polled nor written back.
 bool AllSound(const DeviceRecord* records, int32_t count) {
-  return std::all_of(records, records + count, [](const DeviceRecord& r) { return IsSoundDeviceRecord(r); });
+  return std::all_of(records, records + count,
+                     [](const DeviceRecord& r) { return IsSoundDeviceRecord(r); });
 }
 
 // Reads count records of tmp.dat while holding a reader's handle to the list-file lock.

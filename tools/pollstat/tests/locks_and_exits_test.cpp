@@ -89,7 +89,9 @@ TEST_F(LocksTest, StopThroughTheProgressFileEndsARunOfOneDevicePerWorker) {
   plat::ProcessHandle run;
   ASSERT_EQ(StartPollstat({"-pro", "-light"}, &run), 0);
   const std::string progress = UserPath("pollstat.sta");
-  for (int i = 0; i < 1000 && !std::ifstream(progress).good(); ++i) std::this_thread::sleep_for(5ms);
+  for (int i = 0; i < 1000 && !std::ifstream(progress).good(); ++i) {
+    std::this_thread::sleep_for(5ms);
+  }
   ASSERT_TRUE(std::ifstream(progress).good());
   std::ofstream(progress, std::ios::trunc) << "<Pollstat Device>\n0/14\n<Pollstat Cancel>\nTRUE\n";
   EXPECT_EQ(Wait(&run), -9);
@@ -132,7 +134,8 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
   EXPECT_EQ(RunPollstat({"-pro", "-ix"}), -16);
   EXPECT_EQ(RunPollstat({"-pro", "-i", ""}), -16);
   EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device, "-nouselist"}), -16);
-  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device, "-nouselist", std::string(50, 'B')}), -16);
+  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device, "-nouselist", std::string(50, 'B')}),
+            -16);
   EXPECT_EQ(RunPollstat({"-pro", "-map", "-reflesh", installation_->folder()}), -7);
   const std::vector<DeviceRecord> after = ReadList("list.dat");
   ASSERT_EQ(after.size(), before.size());
