@@ -178,7 +178,8 @@ class FieldDevicesTest(unittest.TestCase):
         self.assertFalse([oid for oid in recs if oid.startswith(('1.3.6.1.2.1.2.2.1.6.2', '1.3.6.1.2.1.43.'))])
 
     def test_full_devices_serve_every_object_of_their_catalog_pages(self):
-        device_oids, card_oids = data_test.oid_items('DEVOID.dat'), data_test.oid_items('NICOID.dat')
+        device_oids = data_test.oid_items('DEVOID.dat')
+        card_oids = data_test.oid_items('NICOID.dat')
         cases = (('fullprinter', 'dev-encoded/qp2040.txt', ('nic/NIC5100.dat',)),
                  ('fullmfp', 'dev-encoded/qm4055.txt', ('nic/NIC5100.dat', 'wnc/WNC0100.dat')))
         for key, model_file, card_files in cases:
