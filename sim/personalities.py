@@ -539,7 +539,7 @@ def records(device):
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
-    if p is not OTHER_PRINTER:
+    if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     unique = {}
     for oid, tag, value in rows:
