@@ -2,8 +2,13 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace keysort {
+
+namespace {
+constexpr size_t kPrefetchDistance = 16;
+}  // namespace
 
 KeyIndex::KeyIndex(const RecordStore& records, const KeyColumns& keys)
     : records_(records), keys_(keys) {
@@ -12,7 +17,7 @@ KeyIndex::KeyIndex(const RecordStore& records, const KeyColumns& keys)
   size_t capacity = 16;
   while (capacity < records.size() * 2) capacity *= 2;
   mask_ = capacity - 1;
-  heads_.assign(capacity, kNone);
+  slots_.assign(capacity, Slot());
   next_.assign(records.size(), kNone);
   main_keys_.assign(records.size(), std::string_view());
   if (keys.empty()) return;
@@ -23,26 +28,46 @@ KeyIndex::KeyIndex(const RecordStore& records, const KeyColumns& keys)
     main_keys_[i] = *key;
     taken[i] = true;
   }
+  std::vector<uint64_t> hashes(records.size());
+  for (size_t i = 0; i < records.size(); ++i) hashes[i] = std::hash<std::string_view>()(main_keys_[i]);
   // Walking backwards and putting each record in front keeps every group in file order.
   for (size_t i = records.size(); i-- > 0;) {
+    if (i >= kPrefetchDistance) __builtin_prefetch(&slots_[hashes[i - kPrefetchDistance] & mask_]);
     if (!taken[i]) continue;
-    size_t slot = Slot(main_keys_[i]);
-    next_[i] = heads_[slot];
-    heads_[slot] = static_cast<uint32_t>(i);
+    const uint64_t hash = hashes[i];
+    Slot* slot = FindSlot(main_keys_[i], hash);
+    next_[i] = slot->head;
+    slot->head = static_cast<uint32_t>(i);
+    slot->tag = static_cast<uint32_t>(hash >> 32);
   }
 }
 
-size_t KeyIndex::Slot(std::string_view main_key) const {
-  size_t slot = std::hash<std::string_view>()(main_key) & mask_;
-  while (heads_[slot] != kNone && main_keys_[heads_[slot]] != main_key) slot = (slot + 1) & mask_;
-  return slot;
+const KeyIndex::Slot& KeyIndex::FindSlot(std::string_view main_key, uint64_t hash) const {
+  const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    const Slot& slot = slots_[i];
+    if (slot.head == kNone) return slot;
+    if (slot.tag == tag && main_keys_[slot.head] == main_key) return slot;
+  }
+}
+
+KeyIndex::Slot* KeyIndex::FindSlot(std::string_view main_key, uint64_t hash) {
+  return const_cast<Slot*>(&std::as_const(*this).FindSlot(main_key, hash));
+}
+
+void KeyIndex::Prefetch(std::string_view probe) const {
+  if (keys_.empty()) return;
+  if (std::optional<std::string_view> key = GetField(probe, keys_[0])) {
+    __builtin_prefetch(&slots_[std::hash<std::string_view>()(*key) & mask_]);
+  }
 }
 
 std::optional<size_t> KeyIndex::FindMatch(std::string_view probe) const {
   if (keys_.empty()) return std::nullopt;
   std::optional<std::string_view> key = GetField(probe, keys_[0]);
   if (!key) return std::nullopt;
-  for (uint32_t i = heads_[Slot(*key)]; i != kNone; i = next_[i]) {
+  const uint64_t hash = std::hash<std::string_view>()(*key);
+  for (uint32_t i = FindSlot(*key, hash).head; i != kNone; i = next_[i]) {
     if (FurtherKeysMatch(records_[i], probe, keys_)) return i;
   }
   return std::nullopt;

@@ -20,6 +20,9 @@ namespace keysort {
 
 namespace {
 
+// How many records ahead a search announces its table slot.
+constexpr size_t kPrefetchDistance = 16;
+
 // The second column, when the command line names no key.
 const KeyColumns kDefaultKeys = {1};
 
@@ -96,6 +99,7 @@ void WriteInKeyOrder(const RecordStore& old_records, const RecordStore& new_reco
   if (keys.empty()) return;  // no record can have a key
   const KeyIndex new_index(new_records, keys);
   for (size_t i = 1; i < old_records.size(); ++i) {
+    if (i + kPrefetchDistance < old_records.size()) new_index.Prefetch(old_records[i + kPrefetchDistance]);
     std::string_view record = old_records[i];
     if (!HasKey(record, keys)) {
       SayKeyless(messages, record);
@@ -107,6 +111,7 @@ void WriteInKeyOrder(const RecordStore& old_records, const RecordStore& new_reco
   }
   const KeyIndex old_index(old_records, keys);
   for (size_t i = 1; i < new_records.size(); ++i) {
+    if (i + kPrefetchDistance < new_records.size()) old_index.Prefetch(new_records[i + kPrefetchDistance]);
     std::string_view record = new_records[i];
     if (!HasKey(record, keys)) {
       SayKeyless(messages, record);

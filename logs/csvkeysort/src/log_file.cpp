@@ -32,7 +32,11 @@ bool LOGLogFile::ReadLine(bool* ended) {
     const size_t available = buffer_end_ - buffer_pos_;
     const void* feed = std::memchr(begin, '\n', available);
     const size_t length = feed ? static_cast<const char*>(feed) - begin + 1 : available;
-    for (size_t i = 0; i < length; ++i) quotes_.Feed(begin[i]);
+    // Most lines hold no quote at all: the scanner needs to see only lines that do, or a
+    // line inside a quoted part.
+    if (quotes_.InQuote() || std::memchr(begin, '"', length) != nullptr) {
+      for (size_t i = 0; i < length; ++i) quotes_.Feed(begin[i]);
+    }
     const size_t room = kMaxRecordLength + 1 - std::min(record_.size(), kMaxRecordLength + 1);
     record_.append(begin, std::min(length, room));
     buffer_pos_ += length;
