@@ -92,33 +92,37 @@ int CopyNewLog(const std::vector<std::string>& args, std::FILE* messages) {
   return kExitDone;
 }
 
+// Searches the index for every record after the header that has a key, and hands the record
+// and its match to visit; a record without a key is said and passed over.
+template <class Visit>
+void SearchEachKeyedRecord(const RecordStore& records, const KeyIndex& searched,
+                           const KeyColumns& keys, std::FILE* messages, Visit visit) {
+  for (size_t i = 1; i < records.size(); ++i) {
+    if (i + kPrefetchDistance < records.size()) searched.Prefetch(records[i + kPrefetchDistance]);
+    std::string_view record = records[i];
+    if (!HasKey(record, keys)) {
+      SayKeyless(messages, record);
+      continue;
+    }
+    visit(record, searched.FindMatch(record));
+  }
+}
+
 // The two passes over logs held in memory; old[0] is the header already written.
 void WriteInKeyOrder(const RecordStore& old_records, const RecordStore& new_records,
                      const KeyColumns& keys, std::FILE* messages,
                      plat::ReplacingFileWriter* output) {
   if (keys.empty()) return;  // no record can have a key
-  const KeyIndex new_index(new_records, keys);
-  for (size_t i = 1; i < old_records.size(); ++i) {
-    if (i + kPrefetchDistance < old_records.size()) new_index.Prefetch(old_records[i + kPrefetchDistance]);
-    std::string_view record = old_records[i];
-    if (!HasKey(record, keys)) {
-      SayKeyless(messages, record);
-      continue;
-    }
-    if (std::optional<size_t> match = new_index.FindMatch(record)) {
-      output->Write(new_records[*match].data(), new_records[*match].size());
-    }
-  }
-  const KeyIndex old_index(old_records, keys);
-  for (size_t i = 1; i < new_records.size(); ++i) {
-    if (i + kPrefetchDistance < new_records.size()) old_index.Prefetch(new_records[i + kPrefetchDistance]);
-    std::string_view record = new_records[i];
-    if (!HasKey(record, keys)) {
-      SayKeyless(messages, record);
-      continue;
-    }
-    if (!old_index.FindMatch(record)) output->Write(record.data(), record.size());
-  }
+  // Each old record in its order: the first new record with its key.
+  SearchEachKeyedRecord(old_records, KeyIndex(new_records, keys), keys, messages,
+                        [&](std::string_view, std::optional<size_t> match) {
+                          if (match) output->Write(new_records[*match].data(), new_records[*match].size());
+                        });
+  // Then the new records whose key the old log does not have.
+  SearchEachKeyedRecord(new_records, KeyIndex(old_records, keys), keys, messages,
+                        [&](std::string_view record, std::optional<size_t> match) {
+                          if (!match) output->Write(record.data(), record.size());
+                        });
 }
 
 }  // namespace
