@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "reorder_fixture.h"
+#include "testsupport/case_names.h"
 
 namespace keysort_test {
 namespace {
+
+using testsupport::PrintTo;
 
 using Log = std::optional<std::string>;
 const Log kMissing = std::nullopt;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/process.h"
-#include "platform/test_installation.h"
+#include "testsupport/program_installation.h"
 
 namespace {
 
@@ -20,10 +19,7 @@ std::string ReadFile(const std::string& path) {
 
 class CsvkeysortProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(installation_.ok());
-    std::filesystem::create_directories(installation_.UserFolder());
-  }
+  void SetUp() override { ASSERT_TRUE(installation_.ok()); }
 
   int Run(const std::string& command_line) {
     plat::ProcessHandle process;
@@ -35,7 +31,7 @@ class CsvkeysortProgram : public ::testing::Test {
 
   std::string User(const std::string& name) const { return installation_.UserFolder() + name; }
 
-  plat::TestInstallation installation_;
+  testsupport::ProgramInstallation installation_;
 };
 
 TEST_F(CsvkeysortProgram, MergesLogsOfTheUserFolder) {

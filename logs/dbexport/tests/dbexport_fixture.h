@@ -1,38 +1,26 @@
-// dbexport run as a real process of a fresh installation: the template and the logs are
+// dbexport run as a real process of a private installation: the template and the logs are
 // files of its user folder, standard input is given text, and what the program says is kept.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/test_installation.h"
-
-extern char** environ;
+#include "testsupport/child_process.h"
+#include "testsupport/program_installation.h"
 
 namespace dbexport_test {
 
 struct RunResult {
-  int code = -1;
+  int code = -1;  // -1000 when the program did not end within a minute
   std::string out;
   std::string err;
 };
-
-inline std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A template whose framing lines suit SQLite (and any standard SQL database).
 inline std::string SqliteTemplateEntry(const std::string& input, const std::string& output,
@@ -55,10 +43,7 @@ inline std::string SqliteTemplateEntry(const std::string& input, const std::stri
 
 class DbexportRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(installation_.ok());
-    std::filesystem::create_directories(installation_.UserFolder());
-  }
+  void SetUp() override { ASSERT_TRUE(installation_.ok()); }
 
   std::string User(const std::string& name) const { return installation_.UserFolder() + name; }
   void WriteUser(const std::string& name, const std::string& text) const {
@@ -66,56 +51,36 @@ class DbexportRun : public ::testing::Test {
   }
   std::optional<std::string> ReadUser(const std::string& name) const {
     if (!std::filesystem::exists(User(name))) return std::nullopt;
-    return ReadWhole(User(name));
+    return testsupport::ChildProcess::ReadAll(User(name));
   }
 
   // Starts the program; its standard input holds input.
-  pid_t Start(const std::vector<std::string>& args, const std::string& input = "") {
+  std::unique_ptr<testsupport::ChildProcess> Start(const std::vector<std::string>& args,
+                                                   const std::string& input = "") {
     const std::string base = installation_.folder() + "run-" + std::to_string(++runs_);
     std::ofstream(base + ".in", std::ios::binary) << input;
     std::vector<std::string> all = {installation_.folder() + "dbexport"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (base + ".in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return std::make_unique<testsupport::ChildProcess>(all, base, base + ".in");
   }
 
-  // Waits for the program started last; -1000 when it did not end within a minute.
-  RunResult Finish(pid_t pid) {
+  static RunResult Finish(testsupport::ChildProcess* program) {
     RunResult result;
-    const std::string base = installation_.folder() + "run-" + std::to_string(runs_);
-    for (int i = 0; i < 6000 && pid > 0; ++i) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadWhole(base + ".out");
-        result.err = ReadWhole(base + ".err");
-        return result;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!program->started() || !program->Wait(60000)) {
+      result.code = -1000;
+      return result;
     }
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    result.code = -1000;
+    result.code = program->exit_code();
+    result.out = program->Output();
+    result.err = program->Errors();
     return result;
   }
 
   RunResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-    return Finish(Start(args, input));
+    return Finish(Start(args, input).get());
   }
 
-  plat::TestInstallation installation_;
+  testsupport::ProgramInstallation installation_;
   int runs_ = 0;
 };
 

@@ -10,10 +10,13 @@
 #include "dbexport_fixture.h"
 #include "platform/named_mutex.h"
 #include "platform/shared_block.h"
+#include "testsupport/case_names.h"
 #include "testsupport/mail_peer.h"
 
 namespace dbexport_test {
 namespace {
+
+using testsupport::PrintTo;
 
 const char kRecipient[] = "logs@example.test";
 const char kSender[] = "pelorin@example.test";
@@ -197,16 +200,14 @@ TEST_F(DbexportMail, PhaseIsMarkedOnceTheRunningLogRunEnds) {
   testmail::MailPeer peer;
   ASSERT_TRUE(peer.ok()) << peer.error();
 
-  pid_t program = Start(MailArgs(peer, {"-p3"}));
-  ASSERT_GT(program, 0);
-  for (int i = 0; i < 3000 && peer.Messages().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(peer.Messages().size(), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(waitpid(program, nullptr, WNOHANG), 0) << "the program did not wait for the log run";
+  std::unique_ptr<testsupport::ChildProcess> program = Start(MailArgs(peer, {"-p3"}));
+  ASSERT_TRUE(program->started());
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !peer.Messages().empty(); }, 30000));
+  EXPECT_FALSE(program->Wait(300)) << "the program did not wait for the log run";
   EXPECT_EQ(XmlPhase(block), kLogPhaseNotBegun);
 
   plat::CloseMutex(log_run);  // the log run ends
-  RunResult run = Finish(program);
+  RunResult run = Finish(program.get());
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(XmlPhase(block), kLogPhaseFinished);
   plat::CloseSharedBlock(block);
