@@ -119,7 +119,10 @@ std::string ResolveProgram(const std::string& name) {
   return {};
 }
 
-int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet) {
+namespace {
+
+// Starts the program with stdin from stdin_fd (or /dev/null when it is -1).
+int Spawn(const std::vector<std::string>& args, ProcessHandle* out, bool quiet, int stdin_fd) {
   if (out == nullptr || args.empty()) return -1;
   *out = ProcessHandle{};
   std::string program = ResolveProgram(args[0]);
@@ -133,7 +136,11 @@ int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool 
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (stdin_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
   if (quiet) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -156,6 +163,33 @@ int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool 
   if (rc != 0) return -1;
   out->pid = pid;
   return 0;
+}
+
+// A pipe holds at least this much without a reader (POSIX guarantees 4096 bytes).
+constexpr size_t kPipeCapacity = 4096;
+
+}  // namespace
+
+int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet) {
+  return Spawn(args, out, quiet, -1);
+}
+
+int StartProcessWithInput(const std::vector<std::string>& args, const std::string& input,
+                          ProcessHandle* out, bool quiet) {
+  if (input.size() > kPipeCapacity) return -1;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  // The text goes into the pipe before the child exists: nothing blocks, and a child that
+  // never reads cannot make the write fail.
+  ssize_t written = write(fds[1], input.data(), input.size());
+  close(fds[1]);
+  if (written != static_cast<ssize_t>(input.size())) {
+    close(fds[0]);
+    return -1;
+  }
+  int rc = Spawn(args, out, quiet, fds[0]);
+  close(fds[0]);
+  return rc;
 }
 
 int StartCommandLine(const std::string& command_line, ProcessHandle* out, bool quiet) {
