@@ -82,7 +82,7 @@ ProductTexts ReadProductTexts(const std::string& previous_oem) {
   t.version = "3.00.0000";
   t.copyright = "Copyright (C) Quenmar Corporation. All rights reserved.";
   t.notice[0] = "SNMP engine: Copyright (C) Tessaline Networks.";
-  t.notice[1] = "Portions of the SNMP engine are licensed from Tessaline Networks.";
+  t.notice[1] = "Parts of the SNMP engine are licensed from Tessaline.";
   t.notice[2] = "All other trademarks belong to their owners.";
   t.oem = previous_oem;
   if (!plat::RegKeyExists(Hive::LocalMachine, plat::kProductKey)) return t;

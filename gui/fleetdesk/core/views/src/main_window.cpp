@@ -71,6 +71,11 @@ MainWindow::MainWindow(CfleetdeskApp& app)
 MainWindow::~MainWindow() {
   SaveAndDestroy();
   timers_.KillAll();
+  notifier_.reset();
+  // The list shows the controllers, which go before the base class closes the window.
+  delete takeCentralWidget();
+  list_ = nullptr;
+  delete splash_;
 }
 
 bool MainWindow::Create() {
@@ -172,8 +177,10 @@ void MainWindow::BuildToolbars() {
   banner_->addWidget(picture(0));
   banner_->addWidget(picture(1));
   auto* support = new QToolButton(banner_);
-  support->setIcon(QIcon(BannerPiece(2, state.japanese_banner)));
-  support->setIconSize(QSize(100, 30));
+  const QPixmap support_picture = BannerPiece(2, state.japanese_banner);
+  support->setIcon(QIcon(support_picture));
+  support->setIconSize(support_picture.size());
+  support->setFixedSize(support_picture.size());
   support->setAutoRaise(true);
   connect(support, &QToolButton::clicked, [this] { parts_.frame.OnCommand(kCmdSupportSite); });
   banner_->addWidget(support);

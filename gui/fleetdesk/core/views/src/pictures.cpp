@@ -62,13 +62,13 @@ QPixmap ProductPicture(bool oem) {
   p.setPen(Qt::NoPen);
   p.setBrush(sky);
   p.drawRoundedRect(QRectF(0, 0, 420, 300), 18, 18);
-  DrawPrinter(p, QRectF(300, 20, 96, 96), QColor(230, 236, 242));
+  DrawPrinter(p, QRectF(328, 22, 76, 76), QColor(230, 236, 242));
   p.setPen(Qt::white);
   QFont title = p.font();
-  title.setPixelSize(26);
+  title.setPixelSize(21);
   title.setBold(true);
   p.setFont(title);
-  p.drawText(QRectF(22, 30, 280, 40), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRectF(22, 30, 300, 40), Qt::AlignLeft | Qt::AlignVCenter,
              oem ? "Printer Manager 3" : "Pelorin Professional 3");
   QFont tag = p.font();
   tag.setPixelSize(13);

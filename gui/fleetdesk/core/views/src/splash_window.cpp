@@ -82,7 +82,10 @@ void SplashWindow::Close() {
   closing_ = true;
   qApp->removeEventFilter(this);
   hide();
-  if (owner_ != nullptr) owner_->update();
+  if (owner_ != nullptr) {
+    owner_->activateWindow();  // the keys go to the console again
+    owner_->update();
+  }
   deleteLater();
 }
 
