@@ -31,6 +31,8 @@ struct CfleetdeskDoc::Build {
   int hint = 0;
   DeviceColumnSet columns;
   DeviceTable table;
+  RowOrderer orderer;
+  RowOrder order;
 };
 
 CfleetdeskDoc::CfleetdeskDoc(CfleetdeskApp& app) : app_(app) {
@@ -65,11 +67,14 @@ bool CfleetdeskDoc::ReloadColumnSet() {
   return loaded;
 }
 
+// The first table is built beside the window thread like every later one, so the window
+// shows at once; the views hear of it with hint 108.
 bool CfleetdeskDoc::OnNewDocument() {
   LoadFilterNames();
   LoadColumnSetNames();
   ReloadColumnSet();
-  RebuildNow(0);
+  columns_ = next_columns_;  // the views make their columns before the rows come
+  StartBuild(kHintReloaded);
   return true;
 }
 
@@ -133,11 +138,13 @@ void CfleetdeskDoc::StartBuild(int hint) {
   auto build = std::make_shared<Build>();
   build->hint = hint;
   build->columns = next_columns_;
+  if (orderer_) build->orderer = orderer_();
   const uint16_t filter = filter_id_;
   const TableOptions options = Options();
   std::weak_ptr<bool> alive = alive_;
   worker_ = std::thread([this, build, filter, options, alive] {
     build->table = BuildDeviceTable(build->columns, filter, options);
+    if (build->orderer) build->order = build->orderer(build->table.rows, build->columns);
     winkit::PostToWindowThread([this, build, alive] {
       if (auto still = alive.lock(); still && *still) FinishBuild(build);
     });
@@ -148,6 +155,7 @@ void CfleetdeskDoc::FinishBuild(std::shared_ptr<Build> build) {
   if (worker_.joinable()) worker_.join();
   const bool bindings_failed = build->table.bindings_failed || build->table.catalog_failed;
   Swap(std::move(build->table), std::move(build->columns));
+  order_ = std::move(build->order);
   building_ = false;
   winkit::CurrentInteraction().SetBusyCursor(false);
   if (bindings_failed) winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
@@ -174,6 +182,7 @@ void CfleetdeskDoc::RebuildNow(int hint) {
   DeviceTable table = BuildDeviceTable(next_columns_, filter_id_, Options());
   const bool failed = table.bindings_failed || table.catalog_failed;
   Swap(std::move(table), next_columns_);
+  order_ = RowOrder{};
   winkit::CurrentInteraction().SetBusyCursor(false);
   if (failed) winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
   if (hint != 0) UpdateAllViews(hint);

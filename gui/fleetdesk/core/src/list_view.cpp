@@ -56,14 +56,58 @@ constexpr ContextEntry kContextMenu[] = {
     {kCmdDeleteLoggingDevice, "CTL000020412"}, {kCmdViewDeviceLog, "CTL000020413"},
 };
 
+bool PassesStatusFilter(const DeviceListRow& row, int status_filter) {
+  for (const StatusView& view : kStatusViews) {
+    if (view.filter == status_filter) return view.flag == 0 || (row.status_flags & view.flag);
+  }
+  return true;
+}
+
+// Sorts the items by the column with keys computed once per row.
+void SortItems(const std::vector<DeviceListRow>& rows, const DeviceColumnSet& columns, int column,
+               bool ascending, std::vector<uint32_t>* items) {
+  if (columns.empty()) return;
+  const uint16_t kind = columns.columns[static_cast<size_t>(column)].sort_kind;
+  std::vector<RowKey> keys(rows.size());
+  for (uint32_t row : *items) keys[row] = MakeRowKey(rows[row], static_cast<size_t>(column), kind);
+  std::stable_sort(items->begin(), items->end(), [&](uint32_t a, uint32_t b) {
+    return CompareKeys(keys[a], keys[b], kind, ascending) < 0;
+  });
+}
+
 }  // namespace
+
+RowOrder OrderRows(const std::vector<DeviceListRow>& rows, const DeviceColumnSet& columns,
+                   int sort_column, bool ascending, int status_filter) {
+  RowOrder order;
+  order.valid = true;
+  order.sort_column =
+      sort_column < 0 || static_cast<size_t>(sort_column) >= columns.size() ? 0 : sort_column;
+  order.ascending = ascending;
+  order.status_filter = status_filter;
+  order.items.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (PassesStatusFilter(rows[i], status_filter)) order.items.push_back(static_cast<uint32_t>(i));
+  SortItems(rows, columns, order.sort_column, ascending, &order.items);
+  return order;
+}
 
 CfleetdeskView::CfleetdeskView(CfleetdeskDoc& doc, CfleetdeskApp& app) : doc_(doc), app_(app) {
   doc_.AddObserver(this);
+  // Each build orders its rows beside the window thread, as the view stands when it begins.
+  doc_.SetRowOrderer([this] {
+    const int column = sort_column_, filter = doc_.StatusFilter();
+    const bool ascending = sort_ascending_;
+    return [column, ascending, filter](const std::vector<DeviceListRow>& rows,
+                                       const DeviceColumnSet& columns) {
+      return OrderRows(rows, columns, column, ascending, filter);
+    };
+  });
 }
 
 CfleetdeskView::~CfleetdeskView() {
   if (!destroyed_) OnDestroy();
+  doc_.SetRowOrderer(nullptr);
   doc_.RemoveObserver(this);
 }
 
@@ -126,22 +170,19 @@ void CfleetdeskView::BuildColumns() {
   if (display_.columns_changed) display_.columns_changed();
 }
 
-bool CfleetdeskView::Passes(const DeviceListRow& row) const {
-  for (const StatusView& view : kStatusViews) {
-    if (view.filter == doc_.StatusFilter()) return view.flag == 0 || (row.status_flags & view.flag);
-  }
-  return true;
-}
-
 void CfleetdeskView::FillList(bool keep_position) {
   const auto& rows = doc_.Rows();
-  items_.clear();
-  items_.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (Passes(rows[i])) items_.push_back(static_cast<uint32_t>(i));
+  const RowOrder& ready = doc_.PresortedOrder();
+  if (ready.valid && ready.sort_column == sort_column_ && ready.ascending == sort_ascending_ &&
+      ready.status_filter == doc_.StatusFilter()) {
+    items_ = ready.items;
+  } else {
+    RowOrder order = OrderRows(rows, doc_.Columns(), sort_column_, sort_ascending_, doc_.StatusFilter());
+    sort_column_ = order.sort_column;
+    items_ = std::move(order.items);
+  }
   selected_.assign(rows.size(), 0);
   selected_count_ = 0;
-  Sort();
   if (display_.refilled) display_.refilled(keep_position);
   if (on_filled_) on_filled_();
 }
@@ -150,16 +191,7 @@ void CfleetdeskView::Sort() {
   if (sort_column_ < 0 || static_cast<size_t>(sort_column_) >= doc_.Columns().size()) {
     sort_column_ = 0;
   }
-  if (doc_.Columns().empty()) return;
-  const uint16_t kind = doc_.Columns().columns[static_cast<size_t>(sort_column_)].sort_kind;
-  const auto& rows = doc_.Rows();
-  // One key per row, computed once; the sort then compares keys only.
-  std::vector<RowKey> keys(rows.size());
-  for (uint32_t row : items_) keys[row] = MakeRowKey(rows[row], static_cast<size_t>(sort_column_), kind);
-  const bool ascending = sort_ascending_;
-  std::stable_sort(items_.begin(), items_.end(), [&](uint32_t a, uint32_t b) {
-    return CompareKeys(keys[a], keys[b], kind, ascending) < 0;
-  });
+  SortItems(doc_.Rows(), doc_.Columns(), sort_column_, sort_ascending_, &items_);
 }
 
 int CfleetdeskView::ImageOf(const DeviceListRow& row) {

@@ -75,6 +75,7 @@ class QtConsoleTest : public ConsoleTest {
         << (interaction_.messages.empty() ? std::string("no message") : interaction_.messages[0]);
     ASSERT_NE(windows_->Window(), nullptr);
     interaction_.SetParentWindow(windows_->Window());
+    ASSERT_TRUE(WaitFor([this] { return !Window().Document().IsBuilding(); }, 60000));
   }
   void FleetList() {
     UseFleetList();
@@ -117,7 +118,7 @@ TEST_F(QtConsoleTest, F5TheStatusViewAndAHeaderClick) {
   EXPECT_EQ(window.StatusCombo()->currentIndex(), 0);
 
   // A click on the address column's header sorts by it, a second one reverses.
-  QHeaderView* header = window.List()->header();
+  QHeaderView* header = window.List()->horizontalHeader();
   const QPoint address(header->sectionViewportPosition(3) + 10, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, address);
   EXPECT_EQ(window.ListView().SortColumn(), 3);

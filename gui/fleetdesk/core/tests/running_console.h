@@ -23,6 +23,8 @@ class RunningConsoleTest : public ConsoleTest {
     ASSERT_TRUE(app_->InitInstance(*windows_, {"-Embedding"}));
     ASSERT_NE(windows_->parts, nullptr);
     parts().view.SetDisplay({nullptr, [this](bool) { ++refills_; }, nullptr, nullptr});
+    // The first table comes from a worker.
+    ASSERT_TRUE(ui_.RunPostedUntil([this] { return !doc().IsBuilding(); }, 60000));
   }
   void StopConsole() {
     ui_.RunPosted();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,18 @@ class DocumentObserver {
   virtual void OnUpdate(int hint) = 0;
 };
 
+// The order in which a view shows the rows: worked out beside the window thread together
+// with the table, as the view's sort and status filter stood when the build began (a sort
+// of 65,534 rows would otherwise hold the window thread).
+struct RowOrder {
+  bool valid = false;
+  int sort_column = 0;
+  bool ascending = true;
+  int status_filter = 0;
+  std::vector<uint32_t> items;   // row indexes in display order
+};
+using RowOrderer = std::function<RowOrder(const std::vector<DeviceListRow>&, const DeviceColumnSet&)>;
+
 class CfleetdeskDoc {
  public:
   // Reads "Column_Set", "Filter_ID" and "Status_Filter" from the profile.
@@ -39,7 +52,8 @@ class CfleetdeskDoc {
   CfleetdeskDoc(const CfleetdeskDoc&) = delete;
   CfleetdeskDoc& operator=(const CfleetdeskDoc&) = delete;
 
-  // The names, the column set and the first table, built at once (no hint).
+  // The names and the column set at once; the first table beside the window thread, then
+  // hint 108.
   bool OnNewDocument();
 
   // Rebuild for the current filter, then hint 108.
@@ -79,9 +93,14 @@ class CfleetdeskDoc {
   void RemoveObserver(DocumentObserver* observer);
   void UpdateAllViews(int hint);
 
+  // The view gives, at the start of every build, how to order the rows it will show.
+  void SetRowOrderer(std::function<RowOrderer()> snapshot) { orderer_ = std::move(snapshot); }
+  // The order made with the last table (not valid after a build on the window thread).
+  const RowOrder& PresortedOrder() const { return order_; }
+
   // A build is running or waiting to be swapped in.
   bool IsBuilding() const { return building_; }
-  // Runs a build on the calling thread and swaps it in (start-up, tests). hint 0: none.
+  // Runs a build on the calling thread and swaps it in (benchmarks, tests). hint 0: none.
   void RebuildNow(int hint);
 
   CfleetdeskApp& App() { return app_; }
@@ -103,6 +122,8 @@ class CfleetdeskDoc {
   DeviceColumnSet columns_;          // the columns of table_
   DeviceColumnSet next_columns_;     // the current column set, for the next build
   DeviceTable table_;
+  RowOrder order_;
+  std::function<RowOrderer()> orderer_;
   int unconfigured_count_ = 0;
   std::vector<DocumentObserver*> observers_;
 

@@ -30,6 +30,10 @@ struct ViewColumn {
 // kind the texts code unit by code unit.
 int CompareRows(const DeviceListRow& a, const DeviceListRow& b, size_t column, uint16_t sort_kind,
                 bool ascending);
+// The rows that pass the status filter (0 all, 1 critical, 2 non-critical, 3 not answering,
+// 4 unconfigured, 5 ready), sorted by the column (an index out of range becomes 0).
+RowOrder OrderRows(const std::vector<DeviceListRow>& rows, const DeviceColumnSet& columns,
+                   int sort_column, bool ascending, int status_filter);
 // A date and time text as days since 1899-12-30 (the design's date numbers); false when it
 // does not parse.
 bool ParseDateText(const std::u16string& text, double* days);
@@ -96,7 +100,6 @@ class CfleetdeskView : public DocumentObserver {
 
  private:
   void Sort();
-  bool Passes(const DeviceListRow& row) const;
 
   CfleetdeskDoc& doc_;
   CfleetdeskApp& app_;

@@ -73,26 +73,29 @@ QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, i
 
 DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)> commands,
                                    std::function<bool(int)> enabled, QWidget* parent)
-    : QTreeView(parent),
+    : QTableView(parent),
       view_(view),
       model_(new DeviceListModel(view)),
       commands_(std::move(commands)),
       enabled_(std::move(enabled)) {
   model_->setParent(this);
   setModel(model_);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
+  setShowGrid(false);
+  setWordWrap(false);
   setSelectionMode(ExtendedSelection);
   setSelectionBehavior(SelectRows);
-  header()->setSectionsClickable(true);
-  header()->setStretchLastSection(false);
-  header()->setSortIndicatorShown(true);
-  connect(header(), &QHeaderView::sectionClicked, [this](int column) {
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, [this](int column) {
     view_.OnColumnClick(column);
   });
-  connect(header(), &QHeaderView::sectionResized, [this](int column, int, int width) {
+  connect(horizontalHeader(), &QHeaderView::sectionResized, [this](int column, int, int width) {
     if (!syncing_) view_.SetColumnWidth(column, width);
   });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged,
@@ -123,7 +126,7 @@ void DeviceListWidget::ShowColumns() {
     const int c = static_cast<int>(i);
     // A column of width 0 stays in the list, hidden, so indexes equal the set's indexes.
     setColumnHidden(c, columns[i].width == 0);
-    if (columns[i].width > 0) header()->resizeSection(c, columns[i].width);
+    if (columns[i].width > 0) horizontalHeader()->resizeSection(c, columns[i].width);
   }
   horizontalScrollBar()->setValue(0);
   ShowSortIndicator();
@@ -163,7 +166,7 @@ void DeviceListWidget::ShowSelection() {
 }
 
 void DeviceListWidget::ShowSortIndicator() {
-  header()->setSortIndicator(view_.SortColumn(),
+  horizontalHeader()->setSortIndicator(view_.SortColumn(),
                              view_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 

@@ -17,6 +17,7 @@
 #include "fleetdesk/views/device_list_widget.h"
 #include "fleetdesk/views/pictures.h"
 #include "fleetdesk/views/splash_window.h"
+#include "platform/text.h"
 #include "winkit/qt/qt_text.h"
 
 namespace fleetdesk::views {
@@ -43,9 +44,11 @@ QString MenuText(const std::u16string& text) {
   return shown;
 }
 
-// Labels are 5 + 7 * f * characters wide; f is 1.5 for the wide catalogs.
+// Labels are 5 + 7 * f * characters wide; f is 1.5 for language 2 on a Japanese or
+// Chinese system (OEM code page 932 or 936), whose characters are wider.
 int LabelWidth(const std::u16string& text, int language_id) {
-  const double f = language_id == 2 ? 1.5 : 1.0;
+  const int oem = plat::OemCodePage();
+  const double f = language_id == 2 && (oem == 932 || oem == 936) ? 1.5 : 1.0;
   return static_cast<int>(5 + 7 * f * static_cast<double>(text.size()));
 }
 

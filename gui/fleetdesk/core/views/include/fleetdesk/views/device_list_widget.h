@@ -1,10 +1,11 @@
 // The device list: a report view over the list controller's items (a model of row
 // indexes, so a reload or a sort never copies the texts), with the status icons, the status
-// colours on the colour columns, sorting by header clicks and the context menu.
+// colours on the colour columns, sorting by header clicks and the context menu. A table
+// view with rows of one fixed height lays out 65,534 rows without visiting them.
 #pragma once
 
 #include <QAbstractItemModel>
-#include <QTreeView>
+#include <QTableView>
 #include <functional>
 
 #include "fleetdesk/list_view.h"
@@ -29,7 +30,7 @@ class DeviceListModel : public QAbstractItemModel {
   QIcon icons_[4];
 };
 
-class DeviceListWidget : public QTreeView {
+class DeviceListWidget : public QTableView {
  public:
   // commands: where context-menu commands go (the frame's routing).
   DeviceListWidget(CfleetdeskView& view, std::function<void(int command)> commands,
