@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/views/device_list_widget.h"
@@ -179,13 +178,11 @@ void MainWindow::BuildToolbars() {
   };
   banner_->addWidget(picture(0));
   banner_->addWidget(picture(1));
-  auto* support = new QToolButton(banner_);
-  const QPixmap support_picture = BannerPiece(2, state.japanese_banner);
-  support->setIcon(QIcon(support_picture));
-  support->setIconSize(support_picture.size());
-  support->setFixedSize(support_picture.size());
-  support->setAutoRaise(true);
-  connect(support, &QToolButton::clicked, [this] { parts_.frame.OnCommand(kCmdSupportSite); });
+  // Button 2 is the support site's command, shown as its picture.
+  QLabel* support = picture(2);
+  support->setCursor(Qt::PointingHandCursor);
+  support->installEventFilter(this);
+  support_button_ = support;
   banner_->addWidget(support);
   banner_->addWidget(picture(3));
   addToolBarBreak();
@@ -314,6 +311,14 @@ void MainWindow::RestoreFromOtherConsole() {
   show();
   raise();
   activateWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == support_button_ && event->type() == QEvent::MouseButtonRelease) {
+    parts_.frame.OnCommand(kCmdSupportSite);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

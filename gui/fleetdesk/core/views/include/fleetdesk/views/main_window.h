@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenuBar();
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
   SplashWindow* splash_ = nullptr;
   std::map<int, QAction*> actions_;
   QToolBar* banner_ = nullptr;
+  QLabel* support_button_ = nullptr;
   QToolBar* main_toolbar_ = nullptr;
   QToolBar* filter_bar_ = nullptr;
   QComboBox* status_combo_ = nullptr;
