@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -121,8 +122,10 @@ std::string ResolveProgram(const std::string& name) {
 
 namespace {
 
-// Starts the program with stdin from stdin_fd (or /dev/null when it is -1).
-int Spawn(const std::vector<std::string>& args, ProcessHandle* out, bool quiet, int stdin_fd) {
+// Starts the program; input_fd and output_fd, when not negative, become the child's
+// standard input and output (else stdin is /dev/null and stdout the caller's).
+int SpawnProgram(const std::vector<std::string>& args, ProcessHandle* out, bool quiet,
+                 int output_fd, int input_fd = -1) {
   if (out == nullptr || args.empty()) return -1;
   *out = ProcessHandle{};
   std::string program = ResolveProgram(args[0]);
@@ -136,8 +139,8 @@ int Spawn(const std::vector<std::string>& args, ProcessHandle* out, bool quiet, 
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
-  if (stdin_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
+  if (input_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
   } else {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   }
@@ -145,6 +148,7 @@ int Spawn(const std::vector<std::string>& args, ProcessHandle* out, bool quiet, 
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
+  if (output_fd >= 0) posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
   // The child starts with default signal handling and nothing blocked, whatever the
   // caller ignores or blocks (SIGPIPE, for one).
   sigset_t all, none;
@@ -171,25 +175,53 @@ constexpr size_t kPipeCapacity = 4096;
 }  // namespace
 
 int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet) {
-  return Spawn(args, out, quiet, -1);
+  return SpawnProgram(args, out, quiet, -1);
 }
 
 int StartProcessWithInput(const std::vector<std::string>& args, const std::string& input,
                           ProcessHandle* out, bool quiet) {
   if (input.size() > kPipeCapacity) return -1;
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
   // The text goes into the pipe before the child exists: nothing blocks, and a child that
   // never reads cannot make the write fail.
-  ssize_t written = write(fds[1], input.data(), input.size());
-  close(fds[1]);
+  const ssize_t written = ::write(fds[1], input.data(), input.size());
+  ::close(fds[1]);
   if (written != static_cast<ssize_t>(input.size())) {
-    close(fds[0]);
+    ::close(fds[0]);
     return -1;
   }
-  int rc = Spawn(args, out, quiet, fds[0]);
-  close(fds[0]);
-  return rc;
+  const int started = SpawnProgram(args, out, quiet, -1, fds[0]);
+  ::close(fds[0]);
+  return started;
+}
+
+int RunForOutput(const std::vector<std::string>& args, std::string* output, int* exit_code,
+                 size_t max_output) {
+  if (output == nullptr) return -1;
+  output->clear();
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+  ProcessHandle process;
+  const int started = SpawnProgram(args, &process, false, pipe_fds[1]);
+  ::close(pipe_fds[1]);
+  if (started != 0) {
+    ::close(pipe_fds[0]);
+    return -1;
+  }
+  char buffer[4096];
+  while (true) {
+    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const size_t room = max_output - std::min(max_output, output->size());
+    output->append(buffer, std::min(room, size_t(got)));
+  }
+  ::close(pipe_fds[0]);
+  int code = 0;
+  if (WaitProcess(&process, -1, &code) != 0) return -1;
+  if (exit_code != nullptr) *exit_code = code;
+  return 0;
 }
 
 int StartCommandLine(const std::string& command_line, ProcessHandle* out, bool quiet) {
