@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/scoped_library.h"
 #include "common/message_manager.h"
 #include "common/shared_names.h"
 #include "debugtrace/qm_dbg_out.h"
@@ -78,26 +79,20 @@ bool CfleetdeskApp::BindOidData() {
 // The settings store must serve the SNMP settings: its lock within 3 s, the protocols,
 // and the default profile's name in the current language.
 bool CfleetdeskApp::CheckSnmpSettings() {
-  void* store = plat::LoadLibraryByName("prefstore.dll");
-  if (store == nullptr) return false;
-  auto protocol = reinterpret_cast<PFN_GetSnmpProtocol>(plat::GetLibraryExport(store, "GetSnmpProtocol"));
-  auto init = reinterpret_cast<PFN_InitSetupSnmp>(plat::GetLibraryExport(store, "InitSetupSnmp"));
-  auto exit = reinterpret_cast<PFN_ExitSetupSnmp>(plat::GetLibraryExport(store, "ExitSetupSnmp"));
-  auto check = reinterpret_cast<PFN_CheckSnmpSettingName>(
-      plat::GetLibraryExport(store, "CheckSnmpSettingName"));
-  bool passed = false;
-  if (protocol != nullptr && init != nullptr && exit != nullptr && check != nullptr) {
-    PrefLockHandle lock = nullptr;
-    if (init(kSnmpSettingsWaitMs, &lock) != 0) {
-      unsigned char v1v2c = 1, v3 = 0;
-      protocol(&v1v2c, &v3);
-      snmp_v1v2c = v1v2c;
-      passed = check() != 0;
-      exit(&lock);
-    }
-  }
-  plat::FreeLibraryModule(store);
-  return passed;
+  ScopedLibrary store("prefstore.dll");
+  auto protocol = store.Get<PFN_GetSnmpProtocol>("GetSnmpProtocol");
+  auto init = store.Get<PFN_InitSetupSnmp>("InitSetupSnmp");
+  auto exit = store.Get<PFN_ExitSetupSnmp>("ExitSetupSnmp");
+  auto check = store.Get<PFN_CheckSnmpSettingName>("CheckSnmpSettingName");
+  if (protocol == nullptr || init == nullptr || exit == nullptr || check == nullptr) return false;
+  PrefLockHandle lock = nullptr;
+  if (init(kSnmpSettingsWaitMs, &lock) == 0) return false;
+  unsigned char v1v2c = 1, v3 = 0;
+  protocol(&v1v2c, &v3);
+  snmp_v1v2c = v1v2c;
+  const bool kept = check() != 0;
+  exit(&lock);
+  return kept;
 }
 
 // The framework's own switches: an embedded or automated start shows no splash.
@@ -192,31 +187,38 @@ int CfleetdeskApp::ExitInstance() {
   return 0;
 }
 
+namespace {
+
+// printf into at most 32768 characters (longer output is cut), as 16-bit text.
+std::u16string FormatTrace(const char* format, va_list args) {
+  std::vector<char> text(kTraceBufferSize);
+  std::vsnprintf(text.data(), text.size(), format, args);
+  return winkit::Widen(text.data());
+}
+
+}  // namespace
+
 void DebugTrace(const CfleetdeskApp& app, uint32_t level, const char* file, int line,
                 const char* format, ...) {
   (void)file;
   (void)line;
   if (app.Trace() == nullptr || format == nullptr) return;
-  std::vector<char> text(kTraceBufferSize);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text.data(), text.size(), format, args);
+  const std::u16string text = FormatTrace(format, args);
   va_end(args);
-  const std::u16string wide = winkit::Widen(text.data());
-  app.Trace()->TraceWrite(level, u"%s", wide.c_str());
+  app.Trace()->TraceWrite(level, u"%s", text.c_str());
 }
 
 void DebugDump(const CfleetdeskApp& app, const void* data, uint32_t size, const char* file,
                const char* format, ...) {
   (void)file;
   if (app.Trace() == nullptr || format == nullptr || data == nullptr) return;
-  std::vector<char> text(kTraceBufferSize);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text.data(), text.size(), format, args);
+  const std::u16string caption = FormatTrace(format, args);
   va_end(args);
-  const std::u16string wide = winkit::Widen(text.data());
-  app.Trace()->DumpWrite(data, size, u"%s", wide.c_str());
+  app.Trace()->DumpWrite(data, size, u"%s", caption.c_str());
 }
 
 std::vector<std::u16string> ProductLines(const ProductTexts& texts) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/scoped_library.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/stand_ins.h"
 #include "platform/files.h"
@@ -35,9 +36,6 @@ struct LogFormatExports {
   DownloadOldVerLogFn download_old_ver_log;
   DeleteOldTallyFileFn delete_old_tally_file;
 };
-constexpr const char* kLogFormatExportNames[] = {
-    "Get_LogVersion", "Clear_AllLogDevice", "CheckOldLogDataExist", "Download_OldVer_Log",
-    "DeleteOldTallyFile"};
 
 // Offers the backup of the old log data; false when the person kept the backup choice and
 // the backup did not reach its file (then nothing may be cleared).
@@ -57,30 +55,29 @@ bool BackUpOldLog(const LogFormatExports& log) {
 
 void CfleetdeskApp::CheckLogVersion() {
   const std::string stored = ConsoleProfile().GetString(kSettingsSection, kLogVersionEntry, "");
-  void* module = plat::LoadLibraryByName("./jobledger.dll");
-  if (module == nullptr) return;
-  LogFormatExports log{};
-  if (!plat::BindExports(module, kLogFormatExportNames, reinterpret_cast<void**>(&log), 5)) {
-    plat::FreeLibraryModule(module);
+  ScopedLibrary module("./jobledger.dll");
+  const LogFormatExports log{
+      module.Get<GetLogVersionFn>("Get_LogVersion"),
+      module.Get<ClearAllLogDeviceFn>("Clear_AllLogDevice"),
+      module.Get<CheckOldLogDataExistFn>("CheckOldLogDataExist"),
+      module.Get<DownloadOldVerLogFn>("Download_OldVer_Log"),
+      module.Get<DeleteOldTallyFileFn>("DeleteOldTallyFile"),
+  };
+  // All five or none.
+  if (!log.get_log_version || !log.clear_all_log_device || !log.check_old_log_data_exist ||
+      !log.download_old_ver_log || !log.delete_old_tally_file) {
     return;
   }
   char current[kLogVersionSize] = {};
-  if (log.get_log_version(current, kLogVersionSize) == 0 || stored == current) {
-    plat::FreeLibraryModule(module);
-    return;
-  }
+  if (log.get_log_version(current, kLogVersionSize) == 0 || stored == current) return;
   log.delete_old_tally_file();
   if (log.check_old_log_data_exist() == 1) {
     // A failed backup leaves the logs and the stored version, so the check comes again.
-    if (!BackUpOldLog(log)) {
-      plat::FreeLibraryModule(module);
-      return;
-    }
+    if (!BackUpOldLog(log)) return;
     log.clear_all_log_device();
     winkit::ShowCatalogMessage("PRO000100052", winkit::MB_OK | winkit::MB_ICONINFORMATION);
   }
   ConsoleProfile().WriteString(kSettingsSection, kLogVersionEntry, current);
-  plat::FreeLibraryModule(module);
 }
 
 void CfleetdeskApp::OnAppAbout() {
@@ -90,8 +87,10 @@ void CfleetdeskApp::OnAppAbout() {
 
 std::string UploaderCommandLine(const WebUpdateLaunchInfo& launch, bool short_form) {
   if (short_form) return "/URL:" + launch.url + " /NEW";
-  return "/UN:" + launch.proxy_user + " /URL:" + launch.url + " /PXS:" + launch.proxy_server +
-         " /PXP:" + std::to_string(launch.proxy_port);
+  // "/PW:" carries no value: it tells the update program that the password follows on its
+  // standard input.
+  return "/UN:" + launch.proxy_user + " /PW: /URL:" + launch.url + " /PXS:" +
+         launch.proxy_server + " /PXP:" + std::to_string(launch.proxy_port);
 }
 
 void CfleetdeskApp::OnCheckForUpdates() {
@@ -100,10 +99,16 @@ void CfleetdeskApp::OnCheckForUpdates() {
   if (update.CheckForUpdate(&launch) != 1) return;
   const std::vector<std::string> args =
       plat::SplitCommandLine("uploader.exe " + UploaderCommandLine(launch, update.short_form));
-  // The proxy password reaches the update program on its standard input, never on its
-  // command line, where every user of the machine could read it.
+  // The proxy password reaches the update program on its standard input (UTF-16LE, no
+  // terminator), never on its command line, where every user of the machine could read it.
+  const std::u16string password = winkit::Widen(launch.proxy_password);
+  std::string input;
+  for (char16_t c : password) {
+    input += static_cast<char>(c & 0xFF);
+    input += static_cast<char>(c >> 8);
+  }
   plat::ProcessHandle uploader;
-  plat::StartProcessWithInput(args, launch.proxy_password + "\n", &uploader);
+  plat::StartProcessWithInput(args, input, &uploader);
   if (windows_ != nullptr) windows_->CloseMainWindow();
 }
 

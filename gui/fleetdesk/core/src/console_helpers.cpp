@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/scoped_library.h"
 #include "platform/files.h"
-#include "platform/library.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
 #include "winkit/catalog_text.h"
@@ -26,22 +26,6 @@ int HexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-// A library loaded for one call and freed after it.
-class ScopedLibrary {
- public:
-  explicit ScopedLibrary(const char* name) : module_(plat::LoadLibraryByName(name)) {}
-  ~ScopedLibrary() {
-    if (module_ != nullptr) plat::FreeLibraryModule(module_);
-  }
-  template <class F>
-  F Get(const char* name) const {
-    return module_ == nullptr ? nullptr : reinterpret_cast<F>(plat::GetLibraryExport(module_, name));
-  }
-
- private:
-  void* module_;
-};
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "devicelist/device_list_binding.h"
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/product_settings.h"
-#include "platform/library.h"
+#include "common/scoped_library.h"
 #include "platform/text.h"
 #include "settings_binding/column_list_manager_binding.h"
 #include "settings_binding/filter_list_binding.h"
@@ -189,21 +189,6 @@ int StatusClassOf(const DeviceRecord& record, uint32_t flags) {
   return kClassError;
 }
 
-// References held on libraries for a whole build, so that the bindings made and released
-// inside it do not load and unload them again and again.
-class HeldLibrary {
- public:
-  explicit HeldLibrary(const char* name) : module_(plat::LoadLibraryByName(name)) {}
-  ~HeldLibrary() {
-    if (module_ != nullptr) plat::FreeLibraryModule(module_);
-  }
-  HeldLibrary(const HeldLibrary&) = delete;
-  HeldLibrary& operator=(const HeldLibrary&) = delete;
-
- private:
-  void* module_;
-};
-
 }  // namespace
 
 ColumnInfo& DeviceColumnSet::At(size_t i) {
@@ -263,8 +248,10 @@ DeviceTable BuildDeviceTable(const DeviceColumnSet& columns, uint16_t filter_id,
     table.bindings_failed = true;
     return table;
   }
-  HeldLibrary log_manager("jobledger.dll");
-  HeldLibrary device_list("rosterlib.dll");
+  // References held for the whole build, so that the bindings made and released inside it
+  // do not load and unload these libraries again and again.
+  ScopedLibrary log_manager("jobledger.dll");
+  ScopedLibrary device_list("rosterlib.dll");
   // One binding of the catalog for the whole build (its per-device lookups stay cheap).
   DeviceInfoManagerBinding catalog;
   DeviceInfoManagerBinding* status_types = catalog.GetLibraryHandle() != nullptr ? &catalog : nullptr;

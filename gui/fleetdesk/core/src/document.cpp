@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/scoped_library.h"
 #include "common/user_folder.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/product_settings.h"
 #include "fleetdesk/stand_ins.h"
-#include "platform/library.h"
 #include "platform/process.h"
 #include "rosterlib/rosterlib_api.h"
 #include "settings_binding/column_list_manager_binding.h"
@@ -210,16 +210,13 @@ const std::u16string* CfleetdeskDoc::GetCellText(size_t row, size_t column) cons
 }
 
 bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
-  void* module = plat::LoadLibraryByName("rosterlib.dll");
-  if (module == nullptr) return false;
-  auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(module, "Open_ListFile"));
-  auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(module, "Close_ListFile"));
-  auto remove = reinterpret_cast<Remove_DeviceRecord_fn>(
-      plat::GetLibraryExport(module, "Remove_DeviceRecord"));
+  ScopedLibrary roster("rosterlib.dll");
+  auto open = roster.Get<Open_ListFile_fn>("Open_ListFile");
+  auto close = roster.Get<Close_ListFile_fn>("Close_ListFile");
+  auto remove = roster.Get<Remove_DeviceRecord_fn>("Remove_DeviceRecord");
   const int32_t owner = plat::CurrentProcessId();
   uint8_t opened = 0;
   if (open == nullptr || close == nullptr || remove == nullptr || open(owner, &opened) < 0) {
-    plat::FreeLibraryModule(module);
     return false;
   }
   std::vector<char> slots(device_ids.size() * kLogSlotSize, '\0');
@@ -231,10 +228,8 @@ bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
     remove(slot);
   }
   // The print log forgets the devices only once the device list really did.
-  const bool committed = close(1, owner) >= 0;
-  if (!committed) {
+  if (close(1, owner) < 0) {
     winkit::ShowCatalogMessage("PRO000100054", winkit::MB_OK | winkit::MB_ICONERROR);
-    plat::FreeLibraryModule(module);
     return false;
   }
   LogOperationRequest request;
@@ -243,7 +238,6 @@ bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
   request.device_slots = slots.data();
   const std::string log_path = std::string(Get_UserFolder().GetPath()) + "deviceslog";
   CLogProgressDlg::RunOperation(request, log_path.c_str());
-  plat::FreeLibraryModule(module);
   return true;
 }
 

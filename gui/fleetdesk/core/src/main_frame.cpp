@@ -14,8 +14,8 @@
 #include "fleetdesk/product_settings.h"
 #include "fleetdesk/stand_ins.h"
 #include "frame_menus.h"
+#include "common/scoped_library.h"
 #include "platform/files.h"
-#include "platform/library.h"
 #include "platform/named_mutex.h"
 #include "platform/shared_block.h"
 #include "prefstore/prefstore_api.h"
@@ -38,27 +38,10 @@ constexpr char kBarStateEntry[] = "Bar State";
 constexpr size_t kProgressDoneOffset = 4;
 constexpr size_t kProgressTotalOffset = 8;
 
-// A library of the installation for one operation.
-class ScopedStore {
- public:
-  ScopedStore() : module_(plat::LoadLibraryByName("prefstore.dll")) {}
-  ~ScopedStore() {
-    if (module_ != nullptr) plat::FreeLibraryModule(module_);
-  }
-  template <class F>
-  F Get(const char* name) const {
-    return module_ == nullptr ? nullptr : reinterpret_cast<F>(plat::GetLibraryExport(module_, name));
-  }
-  bool Loaded() const { return module_ != nullptr; }
-
- private:
-  void* module_;
-};
-
 // The interval count of the first status-refresh schedule, taken as minutes; 0 when there
 // is none or it cannot be read.
 int ScheduleMinutes() {
-  ScopedStore store;
+  ScopedLibrary store("prefstore.dll");
   auto get = store.Get<PFN_TimerManager_GetScheduleData>("TimerManager_GetScheduleData");
   if (get == nullptr) return 0;
   prefstore::ScheduleRecord record{};
@@ -68,7 +51,7 @@ int ScheduleMinutes() {
 
 // The refresh-on-start-up setting; on when it cannot be read.
 bool RefreshOnStartUp() {
-  ScopedStore store;
+  ScopedLibrary store("prefstore.dll");
   auto get = store.Get<PFN_GetRefreshOnStartUp>("GetRefreshOnStartUp");
   unsigned char on = 1;
   if (get == nullptr || get(&on) != 1) return true;
@@ -424,7 +407,7 @@ void CMainFrame::PumpWindowMessages() {
 void CMainFrame::UpdateLastRefreshTime(bool store_now) {
   MenuEntry* entry = FindMenuEntry(state_.menu, kCmdRefreshAll);
   if (entry == nullptr) return;
-  ScopedStore store;
+  ScopedLibrary store("prefstore.dll");
   if (!store.Loaded()) {
     winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
     return;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "common/library_utils.h"
+#include "common/scoped_library.h"
 #include "common/shared_names.h"
 #include "platform/named_mutex.h"
 #include "winkit/catalog_text.h"
@@ -42,21 +42,14 @@ bool CNoticeDeleteOldLogDlg::OnOk() {
 
 int CLogProgressDlg::RunOperation(const LogOperationRequest& request, const char* path) {
   (void)path;  // used by the download operation only
-  LibraryModule module = Load_Library("jobledger.dll");
-  if (module == nullptr) return -1;
-  int result = 0;
-  if (request.type == 2) {
-    typedef int32_t (*DeleteLogDeviceFn)(int32_t, const char*);
-    auto remove = Get_LibraryFunction<DeleteLogDeviceFn>(module, "Delete_LogDevice_C");
-    if (remove != nullptr) {
-      remove(request.count, request.device_slots);  // its result is not used
-      result = 1;
-    } else {
-      result = -1;
-    }
-  }
-  Free_Library(module);
-  return result;
+  ScopedLibrary log_manager("jobledger.dll");
+  if (!log_manager.Loaded()) return -1;
+  if (request.type != 2) return 0;
+  typedef int32_t (*DeleteLogDeviceFn)(int32_t, const char*);
+  auto remove = log_manager.Get<DeleteLogDeviceFn>("Delete_LogDevice_C");
+  if (remove == nullptr) return -1;
+  remove(request.count, request.device_slots);  // its result is not used
+  return 1;
 }
 
 int CWebUpdate::CheckForUpdate(WebUpdateLaunchInfo* launch) {

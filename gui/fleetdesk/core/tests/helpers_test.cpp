@@ -230,7 +230,7 @@ TEST(UpdateCommandLineTest, PasswordNeverOnTheCommandLine) {
   launch.proxy_password = "s3cret";
   EXPECT_EQ(UploaderCommandLine(launch, true), "/URL:http://updates.example/verlist.dat /NEW");
   EXPECT_EQ(UploaderCommandLine(launch, false),
-            "/UN:proxy-user /URL:http://updates.example/verlist.dat /PXS:proxy.example /PXP:8080");
+            "/UN:proxy-user /PW: /URL:http://updates.example/verlist.dat /PXS:proxy.example /PXP:8080");
 }
 
 }  // namespace

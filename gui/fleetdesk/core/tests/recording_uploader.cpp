@@ -1,7 +1,7 @@
 // A stand-in of the update program for the console's tests, copied into a test
-// installation as "uploader": it records its command line and the SHA-1 of the line it
-// reads from its standard input (the proxy password), never the line itself, in the file
-// named by PELORIN_STUB_LOG.
+// installation as "uploader": it records its command line and the SHA-1 of what it reads
+// from its standard input to the end (the proxy password), never the password itself, in the
+// file named by PELORIN_STUB_LOG.
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
-  std::string line;
-  std::getline(std::cin, line);
+  const std::string line((std::istreambuf_iterator<char>(std::cin)), {});
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_Digest(line.data(), line.size(), digest, &size, EVP_sha1(), nullptr);

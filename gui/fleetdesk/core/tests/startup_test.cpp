@@ -281,8 +281,11 @@ TEST_F(StartUpTest, SupportSiteThroughTheOpener) {
   unsetenv("PELORIN_OPENER");
 }
 
+// SHA-1 of "pr0xy secret" as UTF-16LE, what the update program reads.
+constexpr char kPasswordSha1[] = "1d99fc9bf4e9b1f45ca648a6af23287c31cc3686";
+
 TEST_F(StartUpTest, UpdateProgramGetsTheProxyPasswordOnItsInputOnly) {
-  fs::copy_file(TestProgram("recording_uploader"), InstallPath("uploader"));
+  ReplaceStaged(installation_->folder(), "uploader", TestProgram("recording_uploader"));
   CfleetdeskApp app;
   HeadlessWindows windows;
   app.OnCheckForUpdates();  // nothing to install: nothing starts
@@ -300,8 +303,8 @@ TEST_F(StartUpTest, UpdateProgramGetsTheProxyPasswordOnItsInputOnly) {
   const auto calls = StubCalls("uploader");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0],
-            "uploader\t/UN:proxy-user\t/URL:http://updates.example/verlist.dat\t/PXS:proxy.example\t"
-            "/PXP:8080\tsha1=4c2a660e9a6e89f5e973a6ffde68b75923ba07d6");
+            std::string("uploader\t/UN:proxy-user\t/PW:\t/URL:http://updates.example/verlist.dat\t"
+                        "/PXS:proxy.example\t/PXP:8080\tsha1=") + kPasswordSha1);
   EXPECT_EQ(calls[0].find("secret"), std::string::npos);
   windows.parts.reset();
   app.ExitInstance();

@@ -134,7 +134,8 @@ class CAboutDlg : public winkit::DialogController {
 // the OEM line when there is one, an empty line, the three notice lines.
 std::vector<std::u16string> ProductLines(const ProductTexts& texts);
 
-// The command line of the update program for a launch record (the password is not on it).
+// The command line of the update program for a launch record: "/URL:%s /NEW", or
+// "/UN:%s /PW: /URL:%s /PXS:%s /PXP:%d" (the password follows on its standard input).
 struct WebUpdateLaunchInfo;
 std::string UploaderCommandLine(const WebUpdateLaunchInfo& launch, bool short_form);
 
