@@ -130,4 +130,16 @@ int CloseMutex(MutexHandle* h) {
   return 0;
 }
 
+bool NamedMutexExists(const char* name) {
+  std::string path = LockFilePath(name);
+  if (path.empty()) return false;
+  int fd = detail::OpenLockFile(path);
+  if (fd < 0) return false;
+  // Every handle holds a read lock on the existence byte; asking for a write lock there
+  // shows them without taking anything.
+  bool exists = detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte);
+  close(fd);
+  return exists;
+}
+
 }  // namespace plat

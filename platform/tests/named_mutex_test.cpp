@@ -226,3 +226,29 @@ TEST_F(NamedMutexTest, OpenFindsOnlyAnExistingMutexAndWaitsForItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Watching a lock never takes it: a creator that starts while a watcher looks still finds
+// the mutex free.
+TEST_F(NamedMutexTest, ExistenceTestSeesHoldersInAnyProcessAndCreatesNothing) {
+  EXPECT_FALSE(plat::NamedMutexExists(nullptr));
+  EXPECT_FALSE(plat::NamedMutexExists("Global\\watched"));
+  bool existed = true;
+  MutexHandle* fresh = CreateNamedMutex("watched", true, &existed);
+  EXPECT_FALSE(existed);  // the test before created nothing
+  EXPECT_TRUE(plat::NamedMutexExists("Global\\watched"));
+  CloseMutex(fresh);
+  EXPECT_FALSE(plat::NamedMutexExists("watched"));
+
+  std::string ready = Path("ready");
+  plat::ProcessHandle* holder = StartChild({"hold-lock", "Global\\watched", "0", ready, "-1"});
+  ASSERT_TRUE(WaitForFile(ready));
+  EXPECT_TRUE(plat::NamedMutexExists("watched"));
+  kill(holder->pid, SIGKILL);
+  int code = 0;
+  ASSERT_EQ(0, plat::WaitProcess(holder, 10000, &code));
+  EXPECT_FALSE(plat::NamedMutexExists("watched"));
+}
+
+}  // namespace

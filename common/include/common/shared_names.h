@@ -76,6 +76,12 @@ inline constexpr char kHttpDownloadProgressBlock[] = "Qm_Http_Download_Progress_
 // The console's top-level window class, which the configurator posts its reload to.
 inline constexpr char kConsoleWindowClass[] = "Pelorin Professional 3";
 
+// Messages posted to the console's window (WM_APP is 0x8000). The configurator asks for a
+// reload of the device list after it changed devices; a second console asks the first one
+// to come to the front before it ends.
+inline constexpr unsigned kDeviceListReloadMessage = 0x8000 + 10;     // WM_DEVICELIST_RELOAD
+inline constexpr unsigned kConsoleRestoreMessage = 0x8000 + 0x3F0;    // our own value
+
 // The names that differ between the two editions.
 struct EditionNames {
   const char* status_check_run_lock;        // pollstat's single-instance lock

@@ -32,4 +32,9 @@ bool ReleaseMutexOwnership(MutexHandle* h);
 // Gives up ownership and the handle. 0, or -1 for a null handle.
 int CloseMutex(MutexHandle* h);
 
+// Whether some handle to the mutex is open, in any process, without opening one (the
+// counterpart of OpenMutex): a program that only watches another's lock never makes that
+// program believe the lock is taken. false for a bad name.
+bool NamedMutexExists(const char* name);
+
 }  // namespace plat
