@@ -52,6 +52,16 @@ TEST_F(ProcessesTest, TwoWritersAndTwoReadersLoseNoRecord) {
   EXPECT_EQ(*numbers.rbegin(), 1060);
 }
 
+TEST_F(ProcessesTest, OneProcessAddsWhileAnotherFindsEveryDevice) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto finder = Start({"find", "1", "150"});
+  auto adder = Start({"add", "1", "150"});
+  EXPECT_EQ(Wait(&adder), 0);
+  EXPECT_EQ(Wait(&finder), 0);
+  EXPECT_EQ(ReadRecords("list.dat").size(), 150u);
+}
+
 TEST_F(ProcessesTest, LastProcessToUnloadRemovesWorkingList) {
   // This test process unloads its own copy first so that the worker is the only user.
   plat::FreeLibraryModule(library_);
