@@ -15,6 +15,7 @@
 #include "common/device_record.h"
 #include "platform/library.h"
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
@@ -217,7 +218,7 @@ BENCHMARK(BM_UpdateRecordWorkingList)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(b
 // The status check's write-back: the copy replaces "tmp.dat" under the writer lock (a new
 // file renamed over the old one, as pollstat writes it).
 bool WriteBack(Installation& inst, const std::vector<DeviceRecord>& copy) {
-  LockHandle lock = Lock_GlobalMutex("Web_Pel_Orin_ListFileAccess_Mutex_Object");
+  LockHandle lock = Lock_GlobalMutex(names::kListFileLock);
   std::string temp = inst.User("tmp.new");
   std::FILE* out = std::fopen(temp.c_str(), "wb");
   bool written = out != nullptr &&
