@@ -144,6 +144,17 @@ void BM_SearchAddsAndCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchAddsAndCommit)->Arg(1000)->Arg(8000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMillisecond);
 
+// What every add, refresh and removal must take first: one cycle of the writer lock.
+void BM_WriterLockCycle(benchmark::State& state) {
+  Installation inst;
+  for (auto _ : state) {
+    LockHandle lock = Lock_GlobalMutex(names::kListFileLock);
+    Release_GlobalMutex(&lock);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriterLockCycle)->Unit(benchmark::kMicrosecond);
+
 // The commit alone (sorted by address), of the same lists.
 void BM_Commit(benchmark::State& state) {
   Installation inst;
@@ -228,6 +239,27 @@ bool WriteBack(Installation& inst, const std::vector<DeviceRecord>& copy) {
   Release_GlobalMutex(&lock);
   return written;
 }
+
+// One device's update into the caller's copy of the list (Update_RecordEx with the list),
+// as the status check's workers do it for every device.
+void BM_UpdateRecordListCopy(benchmark::State& state) {
+  Installation inst;
+  uint32_t count = static_cast<uint32_t>(state.range(0));
+  auto update = inst.Fn<Update_RecordEx_fn>("Update_RecordEx");
+  Answers answers(inst.Fn<DeviceList_GetOidListForDeviceInfo_fn>("DeviceList_GetOidListForDeviceInfo"));
+  std::vector<DeviceRecord> copy;
+  for (uint32_t n = 1; n <= count; ++n) copy.push_back(MakeRecord(n));
+  int32_t copy_count = static_cast<int32_t>(count);
+  uint32_t n = 0;
+  for (auto _ : state) {
+    DeviceRecord current = copy[(n++ * 7919) % count];
+    answers.Become(current);
+    update(255, 1, current.serialNumber, current.macAddress, current.ipAddress, nullptr,
+           &answers.set, 1, &current, copy.data(), &copy_count, 2, 0);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UpdateRecordListCopy)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMicrosecond);
 
 // A whole-list status check's work on the list, without the network: read "tmp.dat" into a
 // copy, update every device in the copy (Update_RecordEx with the list), write the copy

@@ -164,9 +164,11 @@ class CsvFileLock {
 // The rows of every record of "list.dat" in file order, under the reader lock. 0, or -1
 // when "list.dat" cannot be read or the catalog cannot be had at all.
 int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
-  // One reference on the catalog for the whole export, so that the per-row name lookups
-  // do not map and unmap the library again for every device.
+  // One reference on the catalog, and on the string codec it loads for every model
+  // request, for the whole export, so that the per-row name lookups do not map and unmap
+  // the libraries again for every device.
   LibraryModule catalog = Load_Library("oidcatalog.dll");
+  LibraryModule codec = Load_Library("strcodec.dll");
   int result = -1;
   {
     ListReaderLock lock;
@@ -186,6 +188,7 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
       close(in);
     }
   }
+  if (codec != nullptr) Free_Library(codec);
   if (catalog != nullptr) Free_Library(catalog);
   return result;
 }
