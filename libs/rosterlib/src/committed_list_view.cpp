@@ -12,6 +12,7 @@
 #include "list_reader.h"
 #include "position_index.h"
 #include "record_file_io.h"
+#include "working_list_journal.h"
 
 namespace {
 
@@ -78,6 +79,17 @@ class CommittedListView {
     }
     list_stamp_ = list_before;
     index_stamp_ = index_before;
+    // Files exactly as the last commit left them need no clock grain to pass: the commit
+    // set their times itself.
+    JournalHead head;
+    if (ReadJournalHead(&head)) {
+      if (head.committedList.settled && SameVersion(head.committedList, list_before)) {
+        list_stamp_.settled = 1;
+      }
+      if (head.committedIndex.settled && SameVersion(head.committedIndex, index_before)) {
+        index_stamp_.settled = 1;
+      }
+    }
     valid_ = true;
     return true;
   }

@@ -19,6 +19,7 @@
 #include "settings_link.h"
 #include "record_file_io.h"
 #include "sort_keys.h"
+#include "working_list_journal.h"
 #include "working_list_session.h"
 
 namespace {
@@ -56,16 +57,23 @@ struct CommitIndex {
 
 // "index.dat": one 4-byte record position per record in display order. A failed write
 // removes the index (readers then fall back to file order); the commit still succeeds.
-void WriteIndexFile(const std::vector<uint32_t>& positions) {
+// The stamp of the index as written (a missing index when the write failed).
+FileStamp WriteIndexFile(const std::vector<uint32_t>& positions) {
+  FileStamp stamp = {};
+  stamp.settled = 1;
   FILE* out = Get_UserFolder().Open(kIndexFile, "wb");
-  if (out == nullptr) return;
+  if (out == nullptr) return StampOfPath(UserFilePath(kIndexFile));
   bool ok = positions.empty() ||
             fwrite(positions.data(), sizeof(uint32_t), positions.size(), out) == positions.size();
   if (fflush(out) != 0) ok = false;
-  FileStamp stamp;
-  if (ok) StampOwnWrite(fileno(out), &stamp);  // readers' views of the list see every later write
+  // Readers' views of the list see every later write.
+  if (ok && !StampOwnWrite(fileno(out), &stamp)) stamp = StampOfPath(UserFilePath(kIndexFile));
   if (fclose(out) != 0) ok = false;
-  if (!ok) std::remove(UserFilePath(kIndexFile).c_str());
+  if (ok) return stamp;
+  std::remove(UserFilePath(kIndexFile).c_str());
+  FileStamp missing = {};
+  missing.settled = 1;
+  return missing;
 }
 
 enum class CopyResult { kOk, kReadFailed, kWriteFailed, kTooMany };
@@ -157,9 +165,11 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
   bool dropped = false;
   CopyResult copied = CopyPresentRecords(working, fileno(temp), sort, &index, &dropped);
   close(working);
-  FileStamp stamp;
+  FileStamp list_stamp = {};
   // Readers' views of "list.dat" see every later write by anyone.
-  if (copied == CopyResult::kOk) StampOwnWrite(fileno(temp), &stamp);
+  if (copied == CopyResult::kOk && !StampOwnWrite(fileno(temp), &list_stamp)) {
+    StampOfOpenFile(fileno(temp), &list_stamp);
+  }
   bool closed = fclose(temp) == 0;
   std::string temp_path = UserFilePath(kCommitTempFile);
   ListShareState& state = SharedListState();
@@ -185,7 +195,9 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
     std::remove(temp_path.c_str());
     return -1;
   }
-  if (sort) WriteIndexFile(index.positions);
+  FileStamp index_stamp =
+      sort ? WriteIndexFile(index.positions) : StampOfPath(UserFilePath(kIndexFile));
+  JournalCommit(list_stamp, index_stamp);
   uint64_t now = plat::CurrentFileTime();
   state.changeTime = now;
   state.commitTime = now;

@@ -33,6 +33,8 @@ JournalHead HeadOf(const WorkingListJournal& journal) {
   head.epoch = journal.epoch;
   head.changes = journal.changes;
   head.stamp = journal.stamp;
+  head.committedList = journal.committedList;
+  head.committedIndex = journal.committedIndex;
   return head;
 }
 
@@ -46,6 +48,8 @@ bool ReadJournalHead(JournalHead* head) {
   copy.epoch = __atomic_load_n(&journal.epoch, __ATOMIC_RELAXED);
   copy.changes = __atomic_load_n(&journal.changes, __ATOMIC_RELAXED);
   copy.stamp = journal.stamp;
+  copy.committedList = journal.committedList;
+  copy.committedIndex = journal.committedIndex;
   __atomic_thread_fence(__ATOMIC_ACQUIRE);
   if (LoadVersion(journal) != before) return false;
   *head = copy;
@@ -93,4 +97,11 @@ JournalHead JournalNewEpoch(const FileStamp& stamp) {
   journal.changes = 0;
   journal.stamp = stamp;
   return HeadOf(journal);
+}
+
+void JournalCommit(const FileStamp& list, const FileStamp& index) {
+  WorkingListJournal& journal = SharedWorkingListJournal();
+  JournalChange change(journal);
+  journal.committedList = list;
+  journal.committedIndex = index;
 }

@@ -1,6 +1,7 @@
 // The record changes of the working list "tmp.dat", kept in the state that every process
 // shares, so that each process can bring its own index of the list up to date by reading
-// only the records that changed (rules in docs/device-list.md).
+// only the records that changed; and the committed files as the last commit left them
+// (rules in docs/device-list.md).
 //
 // Only writers change the journal, and only while they hold the writer lock. Readers that
 // hold no lock read it as a sequence lock: `version` is odd while a writer is changing it,
@@ -22,15 +23,21 @@ struct WorkingListJournal {
   uint64_t epoch;
   uint64_t changes;  // record writes journalled in this epoch so far
   FileStamp stamp;   // "tmp.dat" as the last writer left it
+  // "list.dat" and "index.dat" as the last commit left them: a view of the committed list
+  // read from exactly these files needs no clock grain to pass before it is trusted.
+  FileStamp committedList;
+  FileStamp committedIndex;
   uint32_t positions[kJournalLength];  // record position of write n at [n % kJournalLength]
 };
-static_assert(sizeof(WorkingListJournal) == 64 + 4 * kJournalLength);
+static_assert(sizeof(WorkingListJournal) == 144 + 4 * kJournalLength);
 
 // A consistent reading of the journal's head.
 struct JournalHead {
   uint64_t epoch = 0;
   uint64_t changes = 0;
   FileStamp stamp = {};
+  FileStamp committedList = {};
+  FileStamp committedIndex = {};
 };
 
 // The head, or false while a writer is changing it (or died doing so).
@@ -45,3 +52,5 @@ bool ReadJournalPositions(const JournalHead& head, uint64_t from, std::vector<ui
 JournalHead JournalRecordWrites(const std::vector<uint32_t>& positions, const FileStamp& stamp);
 // The file was made anew, emptied, removed or changed by somebody else.
 JournalHead JournalNewEpoch(const FileStamp& stamp);
+// A commit replaced "list.dat" (and "index.dat") with these files.
+void JournalCommit(const FileStamp& list, const FileStamp& index);
