@@ -141,26 +141,6 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
   return 0;
 }
 
-// The CSV lock for a whole export: an existence lock, retried every 10 ms while it exists.
-class CsvFileLock {
- public:
-  CsvFileLock() {
-    bool existed = true;
-    while (Create_GlobalMutex(&handle_, kCsvFileLockName, &existed) == 0 && existed) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~CsvFileLock() {
-    if (handle_ != nullptr) Release_GlobalMutex(&handle_);
-  }
-  CsvFileLock(const CsvFileLock&) = delete;
-  CsvFileLock& operator=(const CsvFileLock&) = delete;
-  bool held() const { return handle_ != nullptr; }
-
- private:
-  LockHandle handle_ = nullptr;
-};
-
 // The rows of every record of "list.dat" in file order, under the reader lock. 0, or -1
 // when "list.dat" cannot be read or the catalog cannot be had at all.
 int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
@@ -200,7 +180,8 @@ extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
   (void)unused2;
   ScopedDeviceList list;
   if (!list) return -1;
-  CsvFileLock lock;
+  // The CSV lock for the whole export: an existence lock, retried every 10 ms while busy.
+  GlobalLockGuard lock(kCsvFileLockName);
   if (!lock.held()) return -1;
   plat::ReplacingFileWriter out(UserFilePath(kCsvFile));
   // A "list.csv" that cannot be written is a failed export, not an empty success.

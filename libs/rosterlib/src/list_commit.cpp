@@ -78,17 +78,6 @@ FileStamp WriteIndexFile(const std::vector<uint32_t>& positions) {
 
 enum class CopyResult { kOk, kReadFailed, kWriteFailed, kTooMany };
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Copies the present records of the working list to the temporary in blocks: each block is
 // read once, renumbered and compacted in place, and written once.
 CopyResult CopyPresentRecords(int working, int temp, bool sort, CommitIndex* index,
@@ -96,19 +85,15 @@ CopyResult CopyPresentRecords(int working, int temp, bool sort, CommitIndex* ind
   constexpr size_t kBlockRecords = 256;
   std::unique_ptr<DeviceRecord[]> block(new DeviceRecord[kBlockRecords]);
   uint32_t number = 0;
-  uint64_t offset = 0;
+  uint64_t read_at = 0;
+  uint64_t write_at = 0;
   for (;;) {
     size_t got = 0;
     char* bytes = reinterpret_cast<char*>(block.get());
-    while (got < kBlockRecords * sizeof(DeviceRecord)) {
-      ssize_t n = pread(working, bytes + got, kBlockRecords * sizeof(DeviceRecord) - got,
-                        static_cast<off_t>(offset + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return CopyResult::kReadFailed;
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
+    if (!ReadAt(working, read_at, bytes, kBlockRecords * sizeof(DeviceRecord), &got)) {
+      return CopyResult::kReadFailed;
     }
-    offset += got;
+    read_at += got;
     size_t whole = got / sizeof(DeviceRecord);  // whole records only
     size_t kept = 0;
     for (size_t i = 0; i < whole; ++i) {
@@ -124,7 +109,10 @@ CopyResult CopyPresentRecords(int working, int temp, bool sort, CommitIndex* ind
       if (kept != i) std::memcpy(&block[kept], &record, sizeof record);
       ++kept;
     }
-    if (!WriteAll(temp, bytes, kept * sizeof(DeviceRecord))) return CopyResult::kWriteFailed;
+    if (!WriteAt(temp, write_at, bytes, kept * sizeof(DeviceRecord))) {
+      return CopyResult::kWriteFailed;
+    }
+    write_at += kept * sizeof(DeviceRecord);
     if (whole < kBlockRecords) return CopyResult::kOk;
   }
 }

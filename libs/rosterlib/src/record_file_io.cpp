@@ -13,7 +13,9 @@ namespace {
 // Records read at once by a whole-file pass (about 1.4 MB).
 constexpr size_t kBlockRecords = 256;
 
-bool ReadFully(int fd, void* data, size_t size, uint64_t offset, size_t* got) {
+}  // namespace
+
+bool ReadAt(int fd, uint64_t offset, void* data, size_t size, size_t* got) {
   *got = 0;
   char* at = static_cast<char*>(data);
   while (*got < size) {
@@ -26,30 +28,32 @@ bool ReadFully(int fd, void* data, size_t size, uint64_t offset, size_t* got) {
   return true;
 }
 
-}  // namespace
-
-bool ReadRecordAt(int fd, uint32_t position, DeviceRecord* record) {
-  size_t got = 0;
-  return ReadFully(fd, record, sizeof *record, RecordOffset(position), &got) &&
-         got == sizeof *record;
-}
-
-bool ReadRecordHeadAt(int fd, uint32_t position, DeviceRecord* record) {
-  size_t got = 0;
-  return ReadFully(fd, record, kRecordHeadBytes, RecordOffset(position), &got) &&
-         got == kRecordHeadBytes;
-}
-
-bool WriteRecordAtOffset(int fd, uint64_t offset, const DeviceRecord& record) {
-  const char* at = reinterpret_cast<const char*>(&record);
+bool WriteAt(int fd, uint64_t offset, const void* data, size_t size) {
+  const char* at = static_cast<const char*>(data);
   size_t done = 0;
-  while (done < sizeof record) {
-    ssize_t n = pwrite(fd, at + done, sizeof record - done, static_cast<off_t>(offset + done));
+  while (done < size) {
+    ssize_t n = pwrite(fd, at + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+bool ReadRecordAt(int fd, uint32_t position, DeviceRecord* record) {
+  size_t got = 0;
+  return ReadAt(fd, RecordOffset(position), record, sizeof *record, &got) &&
+         got == sizeof *record;
+}
+
+bool ReadRecordHeadAt(int fd, uint32_t position, DeviceRecord* record) {
+  size_t got = 0;
+  return ReadAt(fd, RecordOffset(position), record, kRecordHeadBytes, &got) &&
+         got == kRecordHeadBytes;
+}
+
+bool WriteRecordAtOffset(int fd, uint64_t offset, const DeviceRecord& record) {
+  return WriteAt(fd, offset, &record, sizeof record);
 }
 
 bool ForEachRecordInFile(int fd,
@@ -58,8 +62,8 @@ bool ForEachRecordInFile(int fd,
   uint32_t position = 0;
   for (;;) {
     size_t got = 0;
-    if (!ReadFully(fd, block.get(), kBlockRecords * sizeof(DeviceRecord), RecordOffset(position),
-                   &got)) {
+    if (!ReadAt(fd, RecordOffset(position), block.get(), kBlockRecords * sizeof(DeviceRecord),
+                &got)) {
       return false;
     }
     size_t whole = got / sizeof(DeviceRecord);

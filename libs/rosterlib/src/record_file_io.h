@@ -20,6 +20,12 @@ inline uint32_t WholeRecords(uint64_t size) {
   return records > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(records);
 }
 
+// Reads up to size bytes at offset (fewer only at the end of the file) into data and sets
+// *got; false on a failed read.
+bool ReadAt(int fd, uint64_t offset, void* data, size_t size, size_t* got);
+// Writes all size bytes at offset; false on a short or failed write.
+bool WriteAt(int fd, uint64_t offset, const void* data, size_t size);
+
 // The record at a position; false at or past the end, or on a failed read.
 bool ReadRecordAt(int fd, uint32_t position, DeviceRecord* record);
 // The first bytes of the record at a position, up to and with its address (recordNumber,
