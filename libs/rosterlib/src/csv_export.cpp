@@ -5,12 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog_link.h"
@@ -30,6 +28,7 @@
 namespace {
 
 constexpr int32_t kCsvLanguage = 1;
+constexpr char kNoUpdateTime[] = "--:--:--";
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -71,7 +70,9 @@ int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   return out->Write(line) ? 0 : -1;
 }
 
+// A device that never answered a status check has no update time.
 std::string UpdateTimeText(const DeviceRecord& r) {
+  if (!HasAnsweredPoll(r)) return kNoUpdateTime;
   std::tm t = {};
   t.tm_sec = r.updateTime[0];
   t.tm_min = r.updateTime[1];
@@ -81,7 +82,7 @@ std::string UpdateTimeText(const DeviceRecord& r) {
   t.tm_year = r.updateTime[5];
   t.tm_isdst = r.updateTime[8];
   std::time_t when = std::mktime(&t);
-  if (when == 0 || when == static_cast<std::time_t>(-1)) return "--:--:--";
+  if (when == 0 || when == static_cast<std::time_t>(-1)) return kNoUpdateTime;
   char text[64];
   std::strftime(text, sizeof text, "%H:%M %b. %d, %Y", &t);
   return text;
@@ -160,7 +161,7 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
       if (!ForEachRecordInFile(in, [&](uint32_t, const DeviceRecord& record) {
             row.clear();
             result = BuildRow(object, record, &row);
-            if (result == 0) out->Write(row);
+            if (result == 0 && !out->Write(row)) result = -1;
             return result == 0;
           })) {
         result = -1;
@@ -176,20 +177,22 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
 }  // namespace
 
 extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
-  (void)unused1;
-  (void)unused2;
-  ScopedDeviceList list;
-  if (!list) return -1;
-  // The CSV lock for the whole export: an existence lock, retried every 10 ms while busy.
-  GlobalLockGuard lock(kCsvFileLockName);
-  if (!lock.held()) return -1;
-  plat::ReplacingFileWriter out(UserFilePath(kCsvFile));
-  // A "list.csv" that cannot be written is a failed export, not an empty success.
-  if (!out.ok()) return -1;
-  int header = WriteHeader(&out, list.get()->tonerColumns);
-  if (header != 0) return header;
-  int result = WriteRows(list.get(), &out);
-  if (result != 0) return result;
-  // An export that could not be written whole leaves the last "list.csv" in place.
-  return out.Commit() ? 0 : -1;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    (void)unused1;
+    (void)unused2;
+    ScopedDeviceList list;
+    if (!list) return -1;
+    // The CSV lock for the whole export: an existence lock, retried every 10 ms while busy.
+    GlobalLockGuard lock(kCsvFileLockName);
+    if (!lock.held()) return -1;
+    plat::ReplacingFileWriter out(UserFilePath(kCsvFile));
+    // An export that cannot write its file has written nothing: that is a failure, not 0.
+    if (!out.ok()) return -1;
+    int header = WriteHeader(&out, list.get()->tonerColumns);
+    if (header != 0) return header;
+    int result = WriteRows(list.get(), &out);
+    if (result != 0) return result;
+    // An export that could not be written whole leaves the last "list.csv" in place.
+    return out.Commit() ? 0 : -1;
+  });
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kWriteFailed = -4;   // the record could not be written to "tmp.dat"
+
 void CopyLimited(char* slot, size_t slot_size, const char* text, size_t limit) {
   std::memset(slot, 0, slot_size);
   size_t n = strnlen(text, limit);
@@ -90,16 +92,18 @@ int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
     if (list.FindFirstByMac(mac, &position, &record)) {
       RefreshKnownDevice(&record, kind, mac, ip_text, ipx_text, reference_address,
                          use_local_address, access_kind, &change);
-      list.Write(position, record);
+      // A refresh that did not reach the file is a failed write, never a success.
+      bool rewritten = list.Write(position, record);
       MarkWorkingListChanged();
       change.record = record;
-      result = 1;
+      if (!rewritten) change.changed = false;
+      result = rewritten ? 1 : kWriteFailed;
     } else {
       uint32_t count = list.RecordCount();
       DeviceRecord added = NewDeviceRecord(kind, mac, ip_text, ipx_text, reference_address,
                                            use_local_address, access_kind,
                                            list.LastRecordNumber(), count > 0);
-      result = list.Append(added) ? 0 : -4;
+      result = list.Append(added) ? 0 : kWriteFailed;
       if (result == 0) MarkWorkingListChanged();
     }
   }
