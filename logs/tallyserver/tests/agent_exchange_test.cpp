@@ -43,7 +43,7 @@ TEST_F(AgentExchangeTest, AddressesWithoutAnAnswerGetTheirHostNames) {
   names_.hosts[Agent(3)] = "printroom3.office.example";
   names_.hosts[Agent(4)] = "1234.office.example";  // all digits before the dot: no name
   names_.hosts[Agent(1)] = "never-asked";          // answered: its own name counts
-  ASSERT_EQ(Run("-c -a127.0.162.1-127.0.162.4"), 0);
+  ASSERT_EQ(Run("-c -a" + Agent(1) + "-" + Agent(4)), 0);
   const std::vector<tally::AgentEntry> list = ListedAgents();
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(Listed(list, Agent(1))->pc_name, "PC-01");
@@ -55,7 +55,7 @@ TEST_F(AgentExchangeTest, AddressesWithoutAnAnswerGetTheirHostNames) {
 TEST_F(AgentExchangeTest, PcNamesAreResolvedBeforeSendingWhenTheSettingSaysSo) {
   StartAgents(2);
   names_.addresses["alpha"] = Agent(2);
-  ListAgents({Entry("127.0.162.70", "alpha")});
+  ListAgents({Entry(Agent(70), "alpha")});
   ASSERT_EQ(Run("-c -t"), 0);
   EXPECT_TRUE(sim_->Received(Agent(2)).empty());  // "Name Resolution" is OFF: the listed address
   SetIni("Name Resolution", "ON");
@@ -78,11 +78,11 @@ TEST_F(AgentExchangeTest, AgentTextAfterDashAlIsAFileOnlyWhenItLooksLikeOne) {
   EXPECT_EQ(list[0].address, Agent(1));
 
   // A file named by its path with one dot; its first line (a name) makes every line a name.
-  WriteAll(install_.folder() + "pcs.txt", "desk9\n127.0.162.1\r\nDESK9\n");
+  WriteAll(install_.folder() + "pcs.txt", "desk9\n" + Agent(1) + "\r\nDESK9\n");
   ASSERT_EQ(Run("-c -al" + install_.folder() + "pcs.txt"), 0);
   list = ListedAgents();
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0].pc_name, "127.0.162.1");
+  EXPECT_EQ(list[0].pc_name, Agent(1));
   EXPECT_EQ(list[1].pc_name, "desk9");
   EXPECT_EQ(list[2].pc_name, "PC-01");
   // A file that cannot be opened adds nothing and sends nothing.

@@ -135,7 +135,7 @@ TEST_P(NotificationFormatTest, EndsTheRunWithoutSavingTheList) {
   const FormatCase& c = GetParam();
   TraceOn();
   SetIni("Connection timeout", "0");
-  const std::string list = "\"a\",\"127.0.162.61\",\"\",\"\",1,0,\"\",\"\"\n";  // saving would add a CR
+  const std::string list = "\"a\",\"" + Agent(61) + "\",\"\",\"\",1,0,\"\",\"\"\n";  // saving would add a CR
   WriteAll(Tally("agentlist.dat"), list);
   ASSERT_EQ(RunServer("-c -no" + c.text), 0);
   EXPECT_NE(Trace().find(std::string("Parameter format error(") + c.trace + ")"), std::string::npos) << Trace();

@@ -22,13 +22,14 @@
 
 namespace tally_test {
 
-// The loopback block of these tests: agents from .1 up, the server's discovery bind address
-// at .250. Each test's simulator takes free ports, so tests share the addresses.
-inline const std::string kAgentPrefix = "127.0.162.";
-inline const std::string kBindAddress = "127.0.162.250";
+// The loopback addresses of these tests lie in the build's own block (the fleet base's first
+// three parts), above the fleet: agent n at .(150 + n), n = 1 to 99, the server's discovery
+// bind address at .250. Each test's simulator takes free ports, so tests share the addresses.
+inline const std::string kAgentBlock = TALLY_AGENT_BLOCK;
+inline const std::string kBindAddress = kAgentBlock + "250";
 inline const std::string kLoopbackBroadcast = "127.255.255.255";
 
-inline std::string Agent(int n) { return kAgentPrefix + std::to_string(n); }
+inline std::string Agent(int n) { return kAgentBlock + std::to_string(150 + n); }
 
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -155,9 +156,6 @@ class TallyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(install_.ok());
     std::filesystem::create_directories(TallyFolder());
-#ifdef CSVKEYSORT_DOUBLE
-    install_.PutRecorder("csvkeysort", CSVKEYSORT_DOUBLE);
-#endif
   }
 
   // tallyserver with the command line (its arguments at the blanks), waited for; its exit

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <thread>
 
 #include "common/locks.h"
@@ -155,7 +156,7 @@ TEST_F(TallyServerTest, DiscoveryKnowsAgentsByMacTestsTheSilentOnesAndRefusesFor
   AgentEntry known = Entry(Agent(3), "Desk-3");
   known.mac = "02:1C:E5:00:00:03";
   known.location = "kept";
-  ListAgents({known, Entry(Agent(4), "PC-04"), Entry("127.0.162.60", "gone")});
+  ListAgents({known, Entry(Agent(4), "PC-04"), Entry(Agent(60), "gone")});
 
   testsupport::ChildProcess process({install_.folder() + "tallyserver", "-cm", "-d"}, install_.folder() + "run");
   plat::SharedBlock* block = nullptr;
@@ -178,7 +179,7 @@ TEST_F(TallyServerTest, DiscoveryKnowsAgentsByMacTestsTheSilentOnesAndRefusesFor
   ASSERT_NE(Listed(list, Agent(4)), nullptr);
   EXPECT_EQ(Listed(list, Agent(4))->status, tally::kAnswered);  // by the unicast test
   EXPECT_EQ(Listed(list, Agent(4))->location, "Room 4");
-  EXPECT_EQ(Listed(list, "127.0.162.60")->status, tally::kNoAnswer);
+  EXPECT_EQ(Listed(list, Agent(60))->status, tally::kNoAnswer);
   EXPECT_EQ(Listed(list, Agent(5)), nullptr);
   EXPECT_EQ(sim_->Received(Agent(4)), std::vector<std::string>{Datagram("AAREFRESH:", "")});
   EXPECT_TRUE(sim_->Received(Agent(3)).empty());
@@ -343,6 +344,14 @@ TEST_F(TallyServerTest, RepliesFromElsewhereAreIgnoredAndBadRepliesRefused) {
   EXPECT_NE(trace.find("datagram from " + Agent(4)), std::string::npos);  // agent 3's reply came from .4
   EXPECT_NE(trace.find("refresh reply refused"), std::string::npos);
   EXPECT_NE(trace.find("reply of more than 4096 bytes refused"), std::string::npos);
+  // Every trace line: the 24-character local time, a blank, one line of text (the garbage
+  // and oversized replies never break a line).
+  const std::vector<std::string> lines = Lines(trace);
+  ASSERT_GE(lines.size(), 2u);
+  const std::regex stamped(R"(^(Mon|Tue|Wed|Thu|Fri|Sat|Sun) [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4} .+$)");
+  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+  EXPECT_EQ(lines.front().substr(25), "tallyserver Service Start.");
+  EXPECT_EQ(lines.back().substr(25), "tallyserver Service End.");
 }
 
 TEST_F(TallyServerTest, HugeReportIsRefusedAndTheOthersAreKept) {
@@ -403,13 +412,13 @@ TEST_F(TallyServerTest, EmptyListDeletesTheTallyLogOfItsMode) {
 
 TEST_F(TallyServerTest, AgentsAddedByAddressRangeAndFileAreRefreshed) {
   StartAgents(3);
-  ASSERT_EQ(RunServer("-c -a127.0.162.1-127.0.162.2"), 0);
+  ASSERT_EQ(RunServer("-c -a" + Agent(1) + "-" + Agent(2)), 0);
   std::vector<AgentEntry> list = ListedAgents();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].pc_name, "PC-01");
   EXPECT_EQ(list[1].pc_name, "PC-02");
   // A file whose first line is an address: every line is an address (or a range).
-  WriteAll(install_.folder() + "agents list.txt", "127.0.162.3\n\n127.0.162.1-127.0.162.2\nDESK9\nDESK-10\n");
+  WriteAll(install_.folder() + "agents list.txt", Agent(3) + "\n\n" + Agent(1) + "-" + Agent(2) + "\nDESK9\nDESK-10\n");
   ASSERT_EQ(RunServer("-c -al" + install_.folder() + "agents list.txt"), 0);
   list = ListedAgents();
   // Duplicates removed; "DESK9" stays as an address nobody answers, "DESK-10" is a range of
@@ -421,7 +430,7 @@ TEST_F(TallyServerTest, AgentsAddedByAddressRangeAndFileAreRefreshed) {
 
 TEST_F(TallyServerTest, ArgumentsOverTheirWidthsAreRefused) {
   TraceOn();
-  ListAgents({Entry("127.0.162.61", "keep")});
+  ListAgents({Entry(Agent(61), "keep")});
   ASSERT_EQ(RunServer("-c -a" + std::string(256, 'n')), 0);
   ASSERT_EQ(RunServer("-c -k" + std::string(2048, 'k')), 0);
   ASSERT_EQ(RunServer("-c -al/" + std::string(511, 'f') + ".txt"), 0);
