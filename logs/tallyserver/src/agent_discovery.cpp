@@ -63,17 +63,8 @@ bool TakeReply(ServerContext* ctx, ReplyIndex* index, const std::string& datagra
     list[size_t(known)].status = kAnswered;
     return true;
   }
-  AgentEntry entry;
-  entry.pc_name = id.pc_name;
-  entry.address = id.address;
-  entry.location = id.location;
-  entry.contact = id.contact;
-  entry.mac = id.mac;
-  entry.version = id.version;
-  entry.enabled = 1;
-  entry.status = kAnswered;
-  list.push_back(entry);
-  index->Add(entry, list.size() - 1);
+  list.push_back(AnsweredEntry(id, 1));
+  index->Add(list.back(), list.size() - 1);
   return true;
 }
 

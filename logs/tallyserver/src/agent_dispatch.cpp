@@ -193,17 +193,7 @@ void AgentExchange::TakeIdentity(const std::string& reply, AgentEntry* copy) {
                       worker_, position_, reply.size());
     return;
   }
-  AgentEntry filled;
-  filled.enabled = copy->enabled;
-  filled.claim = 0;
-  filled.pc_name = identity.pc_name;
-  filled.address = identity.address;
-  filled.location = identity.location;
-  filled.contact = identity.contact;
-  filled.mac = identity.mac;
-  filled.version = identity.version;
-  filled.status = kAnswered;
-  *copy = filled;
+  *copy = AnsweredEntry(identity, copy->enabled);
 }
 
 // The first datagram and every further one that arrives within the connection time-out after

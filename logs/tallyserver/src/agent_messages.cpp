@@ -141,6 +141,20 @@ bool ReadIdentity(std::string_view data, AgentIdentity* identity) {
   return true;
 }
 
+AgentEntry AnsweredEntry(const AgentIdentity& identity, uint8_t enabled) {
+  AgentEntry entry;
+  entry.pc_name = identity.pc_name;
+  entry.address = identity.address;
+  entry.location = identity.location;
+  entry.contact = identity.contact;
+  entry.mac = identity.mac;
+  entry.version = identity.version;
+  entry.enabled = enabled;
+  entry.status = kAnswered;
+  entry.claim = 0;
+  return entry;
+}
+
 std::string SkipReason(AgentCommandKind kind, const AgentEntry& entry, int worker) {
   const std::string number = std::to_string(worker);
   const std::string name = "(" + (entry.pc_name.empty() ? entry.address : entry.pc_name) + ")";

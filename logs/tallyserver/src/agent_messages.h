@@ -65,6 +65,9 @@ struct AgentIdentity {
 // data. Texts are cleaned as they may enter the agent list; the version is "1.0" when its
 // length is 0 or above 15.
 bool ReadIdentity(std::string_view data, AgentIdentity* identity);
+// An entry that holds the identity, answered (status 1), with the enabled flag given; claim
+// mark 0.
+AgentEntry AnsweredEntry(const AgentIdentity& identity, uint8_t enabled);
 
 // Whether an entry is served by a kind, and the trace of a skip ("" when served).
 std::string SkipReason(AgentCommandKind kind, const AgentEntry& entry, int worker);
