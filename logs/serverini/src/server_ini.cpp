@@ -1,5 +1,6 @@
 #include "serverini/server_ini.h"
 
+#include "common/shared_names.h"
 #include "common/user_folder.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -140,5 +141,5 @@ bool CServerIni::ReadBool(int key, bool* out, int entry) {
 }
 
 std::string TallyServerIniPath() {
-  return std::string(Get_UserFolder().GetPath()) + "tally/server.ini";
+  return std::string(Get_UserFolder().GetPath()) + names::kTallyFolder + "/" + names::kTallySettingsFile;
 }

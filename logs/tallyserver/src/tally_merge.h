@@ -13,7 +13,7 @@
 
 namespace tally {
 
-inline constexpr char kColumnDefinitionFile[] = "tallyserver.dat";
+inline constexpr const char* kColumnDefinitionFile = names::kTallyColumnDefinitionFile;
 inline constexpr char kMergeLockName[] = "TALLYSERVER_MUTEX_PRINTDAT";
 // Values and records as long as the tally log keeps them.
 inline constexpr size_t kMaxTallyValue = 255;

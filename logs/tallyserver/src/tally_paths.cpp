@@ -19,7 +19,7 @@ constexpr char kPlainTallyFolder[] = ".\\user\\tally\\";
 TallyPaths::TallyPaths(PathMode mode, UserFolder* user_folder)
     : mode_(mode), user_folder_(user_folder) {
   if (mode_ == PathMode::kUserFolder) {
-    folder_ = std::string(user_folder_->GetPath()) + "tally";
+    folder_ = std::string(user_folder_->GetPath()) + names::kTallyFolder;
     user_folder_->MakeFolder(folder_.c_str());
     folder_ += "/";
   } else {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/shared_names.h"
 #include "common/user_folder.h"
 #include "platform/replace_file.h"
 
@@ -14,14 +15,14 @@ namespace tally {
 
 enum class PathMode { kPlain, kUserFolder };
 
-inline constexpr char kServerIniName[] = "server.ini";
+inline constexpr const char* kServerIniName = names::kTallySettingsFile;
 inline constexpr char kServerLogName[] = "server.log";
-inline constexpr char kAgentListName[] = "agentlist.dat";
+inline constexpr const char* kAgentListName = names::kTallyAgentListFile;
 inline constexpr char kCollectionName[] = "servertmp.dat";
 inline constexpr char kWorkerFileFormat[] = "servertmp_%d.dat";
 inline constexpr char kNewLogName[] = "new_printer.log";
 inline constexpr char kPreviousLogName[] = "pre_printer.log";
-inline constexpr char kUserFolderLogName[] = "printer.dat";
+inline constexpr const char* kUserFolderLogName = names::kTallyLogFile;
 inline constexpr char kPlainLogName[] = "printer.log";
 
 class TallyPaths {

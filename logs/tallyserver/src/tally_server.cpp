@@ -13,12 +13,10 @@ namespace tally {
 
 namespace {
 
-constexpr char kSingleInstanceLock[] = "tallyserverMutex";
-
 // Holds the single-instance lock for the run.
 class SingleInstance {
  public:
-  SingleInstance() { TryCreateMutex(&handle_, kSingleInstanceLock, &busy_); }
+  SingleInstance() { TryCreateMutex(&handle_, kSingleInstanceLockName, &busy_); }
   ~SingleInstance() { Release(); }
   bool first() const { return handle_ != nullptr && !busy_; }
   void Release() { Release_GlobalMutex(&handle_); }

@@ -8,6 +8,9 @@
 
 namespace tally {
 
+// Held for the whole run: a second instance finds it and ends at once.
+inline constexpr char kSingleInstanceLockName[] = "tallyserverMutex";
+
 // The program's main function over its command line as one text (the arguments joined by one
 // blank). The exit code: 1 after " -i", 0 in every other case.
 int RunTallyServer(const std::string& command_line);

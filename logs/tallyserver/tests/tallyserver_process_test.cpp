@@ -13,6 +13,7 @@
 #include "name_service.h"
 #include "platform/shared_block.h"
 #include "serverini/server_ini.h"
+#include "tally_server.h"
 #include "tally_fixture.h"
 
 namespace tally_test {
@@ -73,7 +74,7 @@ TEST_F(TallyServerTest, VersionComesFirstAndASecondInstanceDoesNothing) {
 
   LockHandle held = nullptr;
   bool busy = false;
-  ASSERT_EQ(TryCreateMutex(&held, "tallyserverMutex", &busy), 0);
+  ASSERT_EQ(TryCreateMutex(&held, tally::kSingleInstanceLockName, &busy), 0);
   ASSERT_FALSE(busy);
   EXPECT_EQ(RunServer("-c -t"), 0);
   EXPECT_FALSE(std::filesystem::exists(Ini()));
