@@ -62,7 +62,10 @@ LEDGER_EXPORT int32_t Check_DeviceIsInLogList(const char* device_id, LogCheckHan
 LEDGER_EXPORT int32_t Check_GetLogDeviceAll(LogCheckHandle handle) {
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
     if (handle == nullptr) return -1;
-    return AsManager(handle)->LoadDeviceList();
+    LogDeviceManager* manager = AsManager(handle);
+    if (manager->LoadDeviceList() != 0) return -1;
+    manager->IndexListForLookups();
+    return 0;
   });
 }
 

@@ -1,7 +1,10 @@
 #include "line_reader.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace jobledger {
@@ -9,8 +12,8 @@ namespace jobledger {
 ReadResult ForEachLine(const std::string& path,
                        const std::function<bool(const std::string&)>& on_line,
                        size_t max_line_bytes) {
-  FILE* file = std::fopen(path.c_str(), "rbe");
-  if (file == nullptr) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
   std::string line;
   bool had_text = false;
   bool stopped = false;
@@ -21,8 +24,15 @@ ReadResult ForEachLine(const std::string& path,
     had_text = false;
   };
   char block[64 * 1024];
-  size_t got = 0;
-  while (!stopped && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+  ssize_t got = 0;
+  bool failed = false;
+  while (!stopped) {
+    got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
     const char* p = block;
     const char* end = block + got;
     while (!stopped && p < end) {
@@ -36,9 +46,8 @@ ReadResult ForEachLine(const std::string& path,
       p = newline + 1;
     }
   }
-  const bool failed = std::ferror(file) != 0;
   if (!stopped && had_text) emit();
-  std::fclose(file);
+  close(fd);
   return failed ? ReadResult::kFailed : ReadResult::kRead;
 }
 

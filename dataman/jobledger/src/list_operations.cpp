@@ -41,7 +41,15 @@ void EmptyFolder(const std::string& folder) {
 
 int LogDeviceManager::IsInLogDeviceGroups(const char* device_id) const {
   if (device_id == nullptr) return -1;
+  if (index_valid_) return id_index_.count(device_id) != 0 ? 0 : -1;
   return list_.GroupOf(device_id) >= 0 ? 0 : -1;
+}
+
+void LogDeviceManager::IndexListForLookups() {
+  id_index_.clear();
+  for (const LogDeviceGroup& group : list_.groups)
+    for (const LogDeviceGroupEntry& entry : group.entries) id_index_.insert(entry.deviceId);
+  index_valid_ = true;
 }
 
 int LogDeviceManager::ChangeLogDevice(const char* mac, const char* new_id, const char* name,

@@ -126,7 +126,11 @@ LogDeviceManager::LogDeviceManager() {
   // An existing folder is no error; a folder that cannot be made makes later file steps fail.
   user.MakeFolder(paths_.tallyFolder.c_str());
   user.MakeFolder(paths_.devlogFolder.c_str());
-  uses_user_items_ = UsesUserLogItems(paths_.userLogItems);
+}
+
+bool LogDeviceManager::usesUserLogItems() const {
+  if (uses_user_items_ < 0) uses_user_items_ = UsesUserLogItems(paths_.userLogItems) ? 1 : 0;
+  return uses_user_items_ == 1;
 }
 
 LogDeviceManager::~LogDeviceManager() { DestroyLogDevices(); }
@@ -140,6 +144,7 @@ std::string LogDeviceManager::GroupFolder(int group) const {
 void LogDeviceManager::DestroyLogDevices() { devices_.clear(); }
 
 void LogDeviceManager::ClearDeviceList() {
+  index_valid_ = false;
   list_.Reset();
   DestroyLogDevices();
 }
@@ -197,8 +202,9 @@ int LogDeviceManager::LoadLogItems() {
   ReaderLock reader(kItemLock);
   if (!reader.held()) return -1;
   LogItemLists fresh;
-  const int result = LGM_LogItem(uses_user_items_)
-                         .Load(uses_user_items_ ? paths_.userLogItems : paths_.logItems, &fresh);
+  const bool user_table = usesUserLogItems();
+  const int result =
+      LGM_LogItem(user_table).Load(user_table ? paths_.userLogItems : paths_.logItems, &fresh);
   if (result != 0) return -1;
   items_ = std::move(fresh);
   return 0;
@@ -234,7 +240,7 @@ void LogDeviceManager::BuildLogDevices() {
       if (LogDevice::BindLibraries() != 0) continue;
       device->SetFolder(folder);
       device->SetHistoryLimit(settings_.logHistoryMax);
-      device->SetExtendedItems(uses_user_items_);
+      device->SetExtendedItems(usesUserLogItems());
       if (device->Init(entry.deviceId, 0) == 0) devices_.push_back(std::move(device));
     }
   }
@@ -321,6 +327,7 @@ void LogDeviceManager::DecryptMailCredentials() {
 // ---- Saving ----
 
 void LogDeviceManager::RecordListChange(const ListChange& change) {
+  index_valid_ = false;
   ApplyChange(change, &list_);
   list_changes_.push_back(change);
 }
@@ -356,6 +363,7 @@ int LogDeviceManager::SaveDeviceList() {
     for (const ListChange& change : list_changes_) ApplyChange(change, &content);
   }
   if (WriteListFile(content) != 0) return -1;
+  index_valid_ = false;
   list_ = content;
   list_changes_.clear();
   rewrite_whole_list_ = false;

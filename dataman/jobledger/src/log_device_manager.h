@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "log_device.h"
@@ -93,6 +94,10 @@ class LogDeviceManager {
 
   // ---- Operations on the list ----
   int IsInLogDeviceGroups(const char* device_id) const;
+  // Makes IsInLogDeviceGroups a hash lookup until the list changes, for a caller that asks
+  // about many devices (a LogCheck object), so that a check costs the same however long the
+  // list of log devices is.
+  void IndexListForLookups();
   int ChangeLogDevice(const char* mac, const char* new_id, const char* name, const char* model,
                       const char* location, const char* contact, const char* serial,
                       const char* ip);
@@ -129,7 +134,8 @@ class LogDeviceManager {
   const LogDeviceList& list() const { return list_; }
   const std::vector<std::unique_ptr<LogDevice>>& logDevices() const { return devices_; }
   const LogItemLists& logItems() const { return items_; }
-  bool usesUserLogItems() const { return uses_user_items_; }
+  // Whether "logitem_user.csv" is in use: looked at once per manager, when first needed.
+  bool usesUserLogItems() const;
   const LogPaths& paths() const { return paths_; }
 
  private:
@@ -152,7 +158,9 @@ class LogDeviceManager {
   std::vector<std::unique_ptr<LogDevice>> devices_;
   LogItemLists items_;
   LogPaths paths_;
-  bool uses_user_items_ = false;
+  mutable int uses_user_items_ = -1;  // -1 until looked at
+  std::unordered_set<std::string> id_index_;
+  bool index_valid_ = false;
 
   // What this call changed and its saves write.
   std::vector<ListChange> list_changes_;

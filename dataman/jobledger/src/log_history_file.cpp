@@ -50,13 +50,19 @@ int LogHistoryFile::Append(const std::string& path, const std::vector<std::strin
   if (old_lines >= kTrimAtLines && old.newest.size() > Limit())
     first_kept = old.newest.size() - Limit();
 
-  std::string text;
-  for (size_t i = 0; i < names.size(); ++i) text += (i > 0 ? "," : "") + names[i];
-  text += "\r\n";
-  for (size_t i = first_kept; i < old.newest.size(); ++i) text += old.newest[i] + "\r\n";
-  for (size_t i = 0; i < values.size(); ++i) text += (i > 0 ? "," : "") + QuoteField(values[i]);
-  text += "\r\n";
-  return plat::ReplaceFileContents(path, text) == 0 ? 0 : -1;
+  // Streamed into the replacement: header, kept records, new record.
+  plat::ReplacingFileWriter writer(path);
+  std::string line;
+  for (size_t i = 0; i < names.size(); ++i) (line += i > 0 ? "," : "") += names[i];
+  writer.Write(line += "\r\n");
+  for (size_t i = first_kept; i < old.newest.size(); ++i) {
+    writer.Write(old.newest[i]);
+    writer.Write("\r\n", 2);
+  }
+  line.clear();
+  for (size_t i = 0; i < values.size(); ++i) (line += i > 0 ? "," : "") += QuoteField(values[i]);
+  writer.Write(line += "\r\n");
+  return writer.Commit() ? 0 : -1;
 }
 
 int LogHistoryFile::ReadAll(const std::string& path, std::vector<std::string>* names,
