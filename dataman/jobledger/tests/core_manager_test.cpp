@@ -80,6 +80,14 @@ TEST_F(ManagerTest, ChangesReplayOnTheListAsTheFileHoldsIt) {
   EXPECT_EQ(ReadFile(Devlog("foldlist.dat")), list);
 }
 
+TEST_F(ManagerTest, TheRefreshTimeIsStoredAsItsLow32Bits) {
+  LogDeviceManager manager;
+  ASSERT_EQ(manager.LoadDeviceList(), 0);
+  manager.SetLastRefreshTime((int64_t{1} << 32) + 5);  // after 2106
+  ASSERT_EQ(manager.SaveDeviceList(), 0);
+  EXPECT_EQ(ReadFile(Devlog("foldlist.dat")).substr(0, 3), "5\r\n");
+}
+
 TEST_F(ManagerTest, GroupsWithoutAFolderNameUseTheirOwnFolder) {
   // Written by an older release after every device had been deleted.
   WriteFile(Devlog("foldlist.dat"), "0\r\n,0\r\n,0\r\n,0\r\n,0\r\n,0\r\n");
