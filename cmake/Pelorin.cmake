@@ -21,6 +21,15 @@ else()
   set(PELORIN_FLEET_BASE 127.0.10.1 CACHE STRING "first address of the test fleet")
 endif()
 
+# The mail test peer (sim/mail/README.md): its certificates, made by the CTest fixture
+# "mailpeer", and Debian's Python, which has python3-aiosmtpd (a python3 earlier on PATH may
+# not).
+set(PELORIN_MAIL_PEER_DIR ${CMAKE_BINARY_DIR}/mailpeer)
+find_program(PELORIN_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT PELORIN_SYSTEM_PYTHON)
+  find_program(PELORIN_SYSTEM_PYTHON NAMES python3 REQUIRED)
+endif()
+
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
