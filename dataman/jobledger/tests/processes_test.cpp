@@ -1,26 +1,25 @@
 // A writer and readers in separate processes: a reader always sees a whole "foldlist.dat" and
 // a whole set of settings, never a file half written.
 #include "ledger_fixture.h"
-#include "platform/process.h"
+#include "testsupport/helper_program.h"
 
 namespace ledger_test {
 namespace {
 
-const std::string kWorker = std::string(PELORIN_BINARY_DIR) + "/tests/ledger_worker";
+using testsupport::HelperProgram;
 
 class ProcessesTest : public LedgerTest {
  protected:
-  plat::ProcessHandle Start(std::vector<std::string> args) {
-    args.insert(args.begin(), kWorker);
-    plat::ProcessHandle process;
-    EXPECT_EQ(plat::StartProcess(args, &process), 0);
-    return process;
+  // Starts the workers at once, then waits for each; every one must end with 0.
+  void Run(const std::vector<std::vector<std::string>>& workers) {
+    std::vector<plat::ProcessHandle> processes(workers.size());
+    for (size_t i = 0; i < workers.size(); ++i)
+      ASSERT_TRUE(worker_.Start(workers[i], &processes[i])) << i;
+    for (size_t i = 0; i < workers.size(); ++i)
+      EXPECT_EQ(HelperProgram::Wait(&processes[i]), 0) << workers[i][0] << " " << i;
   }
-  int Wait(plat::ProcessHandle* process) {
-    int code = -1000;
-    EXPECT_EQ(plat::WaitProcess(process, 120000, &code), 0);
-    return code;
-  }
+
+  const HelperProgram worker_{std::string(PELORIN_BINARY_DIR) + "/tests/ledger_worker"};
 };
 
 TEST_F(ProcessesTest, ReadersOfTheListNeverSeeHalfAFile) {
@@ -34,24 +33,16 @@ TEST_F(ProcessesTest, ReadersOfTheListNeverSeeHalfAFile) {
   for (int n = 1; n <= 40; ++n) ids += Device(n).Id() + "\n";
   ids += moved.Id() + "\n";
   WriteFile(installation_->folder() + "ids.txt", ids);
-  plat::ProcessHandle writer = Start({"rename", "30", Device(40).mac, Device(40).Id(), moved.Id()});
-  plat::ProcessHandle reader1 = Start({"check-list", "60", installation_->folder() + "ids.txt"});
-  plat::ProcessHandle reader2 = Start({"check-list", "60", installation_->folder() + "ids.txt"});
-  EXPECT_EQ(Wait(&writer), 0);
-  EXPECT_EQ(Wait(&reader1), 0);
-  EXPECT_EQ(Wait(&reader2), 0);
+  const std::string id_file = installation_->folder() + "ids.txt";
+  Run({{"rename", "30", Device(40).mac, Device(40).Id(), moved.Id()},
+       {"check-list", "60", id_file},
+       {"check-list", "60", id_file}});
   EXPECT_EQ(ListedDevices().size(), 40u);
 }
 
 TEST_F(ProcessesTest, ReadersOfTheSettingsNeverSeeHalfASave) {
-  plat::ProcessHandle first = Start({"write-settings", "1"});
-  ASSERT_EQ(Wait(&first), 0);
-  plat::ProcessHandle writer = Start({"write-settings", "40"});
-  plat::ProcessHandle reader1 = Start({"read-settings", "80"});
-  plat::ProcessHandle reader2 = Start({"read-settings", "80"});
-  EXPECT_EQ(Wait(&writer), 0);
-  EXPECT_EQ(Wait(&reader1), 0);
-  EXPECT_EQ(Wait(&reader2), 0);
+  Run({{"write-settings", "1"}});
+  Run({{"write-settings", "40"}, {"read-settings", "80"}, {"read-settings", "80"}});
 }
 
 }  // namespace
