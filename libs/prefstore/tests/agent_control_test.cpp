@@ -164,7 +164,30 @@ TEST_F(AgentControlTest, PortChangesRunTheProgramsInOrder) {
   uint16_t port = 0;
   EXPECT_EQ(PREF(Get_ServerAgentPort)(&port), 0);
   EXPECT_EQ(port, 12002);
-  EXPECT_EQ(PREF(Set_ServerAgentPort)(70000), -1);
+}
+
+// A port of 65,536 or more is not stored; the rest of the call is done all the same.
+TEST_F(AgentControlTest, PortsThatCannotBeStoredAreSkipped) {
+  InstallWebEdition();
+  fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
+  ASSERT_EQ(PREF(Set_ServerAgentPortRed3)(12001), 0);
+  EXPECT_EQ(PREF(Set_ServerAgentPortRed3)(65536), 0);
+  EXPECT_EQ(PREF(Set_ServerAgentPort)(70000), 0);
+  EXPECT_EQ(Started(), "relaysend [-P11561]\nrelaysend [-P12001]\n"
+                       "relaysend [-P12001]\nwebagent [-pause]\nagentrecv [-stop]\nagentrecv [-start]\n"
+                       "webagent [-resume]\n");
+  uint16_t port = 0;
+  EXPECT_EQ(PREF(Get_ServerAgentPort)(&port), 0);
+  EXPECT_EQ(port, 12001);
+
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "10.20.30.40", 9000), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(0, "10.20.30.41", 65536), 0);
+  unsigned char on = 9;
+  char address[16] = "x";
+  EXPECT_EQ(PREF(Get_AnotherAgentSettings)(&on, address, &port), 0);
+  EXPECT_EQ(on, 0);
+  EXPECT_STREQ(address, "10.20.30.41");
+  EXPECT_EQ(port, 9000);
 }
 
 TEST_F(AgentControlTest, OtherAgentSettings) {

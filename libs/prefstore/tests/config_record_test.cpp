@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/named_mutex.h"
+#include "prefstore/config_file_record.h"
 
 #include "store_fixture.h"
 
@@ -203,7 +204,7 @@ TEST_F(ConfigRecordTest, HeldLockArgumentWorksUnderTheCallersLock) {
   // Holding the record's lock here: a store that took it again would wait for ever.
   bool existed = true;
   PrefLockHandle held =
-      plat::CreateNamedMutex("Global\\Web_Pel_Orin_ConfigOperate_Mutex_Object", false, &existed);
+      plat::CreateNamedMutex(prefstore::kConfigFileLock, false, &existed);
   ASSERT_NE(held, nullptr);
   ASSERT_FALSE(existed);
   ASSERT_EQ(set(&held, 0x1107), 0);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "roster_fixture.h"
@@ -77,7 +78,7 @@ TEST_F(ProcessesTest, WorkingListStaysWhileAnotherProcessHasTheLibraryOrTheLock)
   EXPECT_TRUE(plat::FileExists(UserFile("tmp.dat")));  // the holder still has it loaded
   // Now the list lock is held (by this process, without the library) while the holder
   // unloads: the working list must stay.
-  LockHandle reader = Wait_GlobalMutex("Web_Pel_Orin_ListFileAccess_Mutex_Object");
+  LockHandle reader = Wait_GlobalMutex(names::kListFileLock);
   ASSERT_NE(reader, nullptr);
   std::remove(flag.c_str());
   EXPECT_EQ(Wait(&holder), 0);

@@ -46,7 +46,7 @@ LockHandle TakeRunningLock() {
   for (int i = 0; i < kRunningLockTries; ++i) {
     LockHandle handle = nullptr;
     bool existed = false;
-    if (Create_GlobalMutex(&handle, kDiscoveryRunningLock, &existed) != 0) return nullptr;
+    if (Create_GlobalMutex(&handle, kDiscoveryRunLock, &existed) != 0) return nullptr;
     if (!existed) return handle;
     std::this_thread::sleep_for(kRunningLockPause);
   }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "platform/shared_block.h"
 
 namespace pollstat_test {
@@ -14,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kProgressBlock[] = "Qm_Status_Check_Progress_Info_Pro";
+constexpr const char* kProgressBlock = names::kProductNames.status_check_progress_block;
 
 class LocksTest : public PollstatTest {
  protected:
@@ -85,7 +86,7 @@ TEST_F(LocksTest, RunWaitsWhileDevicesAreBeingAdded) {
   MakeList(entries);
   LockHandle adding = nullptr;
   bool existed = false;
-  ASSERT_EQ(Create_GlobalMutex(&adding, "PLN-Add-DeviceRecord", &existed), 0);
+  ASSERT_EQ(Create_GlobalMutex(&adding, names::kProductNames.add_device_record_lock, &existed), 0);
   ASSERT_FALSE(existed);
   plat::ProcessHandle run;
   ASSERT_EQ(StartPollstat({"-pro", "-map", "-light"}, &run), 0);
@@ -107,7 +108,8 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
   {
     LockHandle held = nullptr;
     bool existed = false;
-    ASSERT_EQ(Create_GlobalMutex(&held, "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object_Pro", &existed), 0);
+    ASSERT_EQ(Create_GlobalMutex(&held, names::kProductNames.status_check_info_lock,
+                                 &existed), 0);
     EXPECT_EQ(RunPollstat({"-pro", "-light"}), -6);
     Release_GlobalMutex(&held);
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/shared_names.h"
 #include "platform/shared_block.h"
 
 namespace pollstat_test {
@@ -94,7 +95,7 @@ TEST_F(RunKindsTest, SingleDeviceRunUpdatesTheListedDevice) {
   const fleet::Device& printer = fleet_.devices[0];
   ASSERT_EQ(RunPollstat({"-pro", "-i", printer.address + ":" + printer.mac_text}), 0);
   // The single-device run updates the working list; the console commits it later.
-  const DeviceRecord* r = FindByMac(ReadList("tmp.dat"), printer.mac);
+  const DeviceRecord* r = FindByMac(ReadList(names::kWorkingListFile), printer.mac);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), printer.serial);
   EXPECT_TRUE(HasModel(*r, printer));
