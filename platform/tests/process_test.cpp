@@ -44,6 +44,19 @@ TEST_F(ProcessTest, ProgramThatCannotStartFailsAtOnce) {
   EXPECT_EQ(-1, plat::StartCommandLine("notrunnable.exe", &p));
 }
 
+TEST_F(ProcessTest, OutputIsCollectedUpToItsLimitAndTheCodeRead) {
+  std::string output;
+  int code = -9;
+  ASSERT_EQ(0, plat::RunForOutput({"/bin/sh", "-c", "printf 'one\\ntwo'; exit 3"}, &output, &code));
+  EXPECT_EQ("one\ntwo", output);
+  EXPECT_EQ(3, code);
+  // More output than asked for is read to its end and dropped: the program never blocks.
+  ASSERT_EQ(0, plat::RunForOutput({"/bin/sh", "-c", "head -c 200000 /dev/zero"}, &output, &code, 10));
+  EXPECT_EQ(std::string(10, '\0'), output);
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(-1, plat::RunForOutput({"no_such_program.exe"}, &output, &code));
+}
+
 TEST_F(ProcessTest, ArgumentsPassWithoutAShell) {
   std::string out = Path("args.txt");
   plat::ProcessHandle p;

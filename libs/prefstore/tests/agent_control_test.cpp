@@ -76,7 +76,7 @@ class AgentControlTest : public StoreTest {
   }
   std::string Started() const { return ReadAll(log_); }
   void SetAgentPort(uint16_t port) {
-    // No relaysend in the program folder: the port is stored all the same.
+    // relaysend of the program folder finds no agent to tell: the port is stored all the same.
     PREF(Set_ServerAgentPortRed3)(port);
     uint16_t stored = 0;
     ASSERT_EQ(PREF(Get_ServerAgentPort)(&stored), 0);
@@ -139,6 +139,9 @@ TEST_F(AgentControlTest, AddingAnAgentTellsRelaysendWithTheAddressAsOneArgument)
 
 TEST_F(AgentControlTest, WithoutTheWebEditionNothingIsStarted) {
   // A relaysend in the program folder must not stand in for the web edition's one.
+  // The stand-in takes the place of the installation's relaysend (a link to the stage's file,
+  // which must not be written through).
+  fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
   EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.3"), -1);
   EXPECT_NE(ReadUser("wentnega.txt").find("10.1.2.3"), std::string::npos);   // the list changed
@@ -154,6 +157,9 @@ TEST_F(AgentControlTest, WithoutTheWebEditionNothingIsStarted) {
 
 TEST_F(AgentControlTest, PortChangesRunTheProgramsInOrder) {
   InstallWebEdition();
+  // The stand-in takes the place of the installation's relaysend (a link to the stage's file,
+  // which must not be written through).
+  fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
   EXPECT_EQ(PREF(Set_ServerAgentPortRed3)(12001), 0);
   EXPECT_EQ(Started(), "relaysend [-P11561]\n");
@@ -169,6 +175,7 @@ TEST_F(AgentControlTest, PortChangesRunTheProgramsInOrder) {
 // A port of 65,536 or more is not stored; the rest of the call is done all the same.
 TEST_F(AgentControlTest, PortsThatCannotBeStoredAreSkipped) {
   InstallWebEdition();
+  fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
   ASSERT_EQ(PREF(Set_ServerAgentPortRed3)(12001), 0);
   EXPECT_EQ(PREF(Set_ServerAgentPortRed3)(65536), 0);

@@ -18,6 +18,7 @@
 #include "node_name.h"
 #include "options.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "progress.h"
 #include "request_entries.h"
 #include "result_files.h"
@@ -27,6 +28,8 @@
 
 namespace discover {
 namespace {
+
+constexpr char kAgentSendProgram[] = "relaysend.exe";
 
 // opsbridge's run monitor creates the running lock for a moment to test it; a start that
 // meets it waits that moment out.
@@ -170,6 +173,7 @@ class Run {
  private:
   int SearchRequest(Search& search, RequestPlan& plan);
   void SearchStored(Search& search, const std::vector<DiscoveryType>& types);
+  void SearchThroughAgents();
   int Finish(int code);
 
   const Options& o_;
@@ -179,6 +183,10 @@ class Run {
   SnmpSetUp snmp_;
   DeviceAdder adder_;
   uint32_t wait_seconds_ = kDefaultWaitSeconds;
+  // The stored search's methods done and in all; the agent broadcast runs last.
+  int methods_done_ = 0;
+  int methods_total_ = 0;
+  bool agent_broadcast_ = false;
 };
 
 int Run::Execute() {
@@ -223,6 +231,9 @@ int Run::Execute() {
     SearchStored(search, types);
   }
   adder_.End();
+  // The agent send program adds its devices under the same add lock, so it runs once this
+  // run has committed the list and given the lock back.
+  if (!request) SearchThroughAgents();
   if (progress_.Cancelled()) TraceInfo("the search was stopped by a cancel request");
   return Finish(code);
 }
@@ -245,7 +256,8 @@ void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) 
   const int32_t method = settings_.Method();
   const bool broadcast = (method & kMethodIpBroadcast) != 0;
   const bool unicast = (method & kMethodIpUnicast) != 0;
-  const int total = int(broadcast) + int(unicast);
+  agent_broadcast_ = (method & kMethodAgentBroadcast) != 0;
+  const int total = int(broadcast) + int(unicast) + int(agent_broadcast_);
   int done = 0;
   TraceInfo("discovery method %d", method);
   progress_.SetMethods(0, total);
@@ -268,9 +280,24 @@ void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) 
     search.Unicast(addresses, &found);
     progress_.SetMethods(++done, total);
   }
-  if ((method & kMethodAgentBroadcast) != 0) {
-    TraceInfo("agent broadcast skipped: the agent send program (relaysend dp3) is not available");
+  methods_done_ = done;
+  methods_total_ = total;
+}
+
+// The agent broadcast: the agent send program asks the agents of the client PCs and adds the
+// devices they report ("dp3" with the product's names, "d" with the web edition's).
+void Run::SearchThroughAgents() {
+  if (!agent_broadcast_ || progress_.Cancelled()) return;
+  const char* mode = o_.product ? "dp3" : "d";
+  plat::ProcessHandle sender;
+  if (plat::StartProcess({kAgentSendProgram, mode}, &sender, true) != 0) {
+    TraceError("the agent send program cannot be started");
+  } else {
+    int code = 0;
+    plat::WaitProcess(&sender, -1, &code);
+    TraceInfo("agent broadcast: relaysend %s ended with %d", mode, code);
   }
+  progress_.SetMethods(++methods_done_, methods_total_);
 }
 
 int Run::Finish(int code) {

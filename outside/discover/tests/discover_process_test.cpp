@@ -220,12 +220,15 @@ TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
 TEST_F(DiscoverTest, BroadcastGoesOnlyToTheListedAddresses) {
   // A listed address on loopback stands in for a subnet's broadcast address: the one device
   // there answers every broadcast request. The all-networks switch (on by default) is not
-  // followed, and the agent broadcast is skipped; the trace says both.
+  // followed; the agent broadcast runs the agent send program, which has no agents here. The
+  // trace says both.
   StoreMethod(1 | 8);
   StoreBroadcastAddress(fleet_[2].address);
   const std::string traces = install_.folder() + "trace";
   ::setenv("PELORIN_TRACE_DIR", traces.c_str(), 1);
+  ::setenv("PELORIN_AGENT_PAUSE_MS", "0", 1);
   ASSERT_EQ(RunDiscover({"-pro", "-map"}), 0);
+  ::unsetenv("PELORIN_AGENT_PAUSE_MS");
   ::unsetenv("PELORIN_TRACE_DIR");
   std::vector<DeviceRecord> list = ReadList();
   ASSERT_EQ(list.size(), 1u);
@@ -233,7 +236,7 @@ TEST_F(DiscoverTest, BroadcastGoesOnlyToTheListedAddresses) {
   EXPECT_STREQ(list[0].ipAddress, fleet_[2].address.c_str());
   const std::string trace = ReadText(traces + "/DSCVR.log");
   EXPECT_NE(trace.find("255.255.255.255) is not sent"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("agent broadcast skipped"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("agent broadcast: relaysend dp3 ended with 0"), std::string::npos) << trace;
   EXPECT_NE(trace.find("broadcast to " + fleet_[2].address), std::string::npos) << trace;
 }
 
