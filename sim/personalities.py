@@ -400,11 +400,36 @@ def records(device):
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
+    if p is not OTHER_PRINTER:
+        rows += _firmware_pull_objects(device)
     unique = {}
     for oid, tag, value in rows:
         unique[oid] = (oid, tag, value)
     ordered = sorted(unique.values(), key=lambda row: tuple(int(arc) for arc in row[0].split('.')))
     return ['%s|%s|%s' % row for row in ordered]
+
+
+# Firmware pull: the objects a pull request writes, the print servers' guard object and the
+# device's note whether a password was accepted before the pull command came.
+PULL_SERVER_ADDRESS = PRINT_SERVER + '.6.1.0'
+PULL_FIRST_TEXT = PRINT_SERVER + '.6.2.0'
+PULL_SECOND_TEXT = PRINT_SERVER + '.6.3.0'
+PULL_COMMAND = PRINT_SERVER + '.6.4.0'
+PULL_GUARD = PRINT_SERVER + '.2.3.0'
+PULL_LOGIN_NOTE = MAKER_SETTINGS + '.200.3.0'
+# The number the guard object takes: the installation's "firmpush.ini" [Pull] Guard.
+PULL_GUARD_NUMBER = 0x51A7
+
+
+def _firmware_pull_objects(device):
+    return [
+        _behaviour(PULL_SERVER_ADDRESS, IPADDRESS, 'mode=pulladdress,value=0.0.0.0'),
+        _rw(PULL_FIRST_TEXT, OCTETS, ''),
+        _rw(PULL_SECOND_TEXT, OCTETS, ''),
+        _behaviour(PULL_COMMAND, INTEGER, 'mode=pullcommand'),
+        _behaviour(PULL_GUARD, INTEGER, 'mode=guard,value=%d' % PULL_GUARD_NUMBER),
+        _behaviour(PULL_LOGIN_NOTE, INTEGER, 'mode=pullnote'),
+    ]
 
 
 def silent_records():

@@ -103,6 +103,22 @@ class RecordsTest(unittest.TestCase):
         for oid in (P.PASSWORD_MODE, P.PASSWORD_BLOCK_SCHEME, P.PASSWORD_SALT):
             self.assertNotIn(oid, other)
 
+    def test_pull_objects_guard_and_login_note(self):
+        for key in ('printer', 'mfp', 'printserver'):
+            recs = records_of(self.by_key[key])
+            self.assertEqual(recs[P.PULL_SERVER_ADDRESS], ('64:pelorin', 'mode=pulladdress,value=0.0.0.0'), key)
+            self.assertEqual(recs[P.PULL_COMMAND], ('2:pelorin', 'mode=pullcommand'), key)
+            self.assertEqual(recs[P.PULL_GUARD], ('2:pelorin', 'mode=guard,value=20903'), key)
+            self.assertEqual(recs[P.PULL_LOGIN_NOTE], ('2:pelorin', 'mode=pullnote'), key)
+        self.assertNotIn(P.PULL_COMMAND, records_of(self.by_key['other']))
+
+    def test_guard_number_is_the_installation_setting(self):
+        setting = os.path.join(os.path.dirname(os.path.dirname(HERE)), 'firmware', 'firmpush',
+                               'data', 'firmpush.ini')
+        with open(setting) as ini:
+            guard = [line.split('=', 1)[1].strip() for line in ini if line.startswith('Guard=')]
+        self.assertEqual(guard, [str(P.PULL_GUARD_NUMBER)])
+
     def test_v3_only_devices_follow_the_others_and_keep_their_addresses(self):
         plain = fleet.fleet_devices('127.0.10.1', 12)
         self.assertEqual(self.devices[:12], plain)
@@ -171,6 +187,45 @@ class RunningFleetTest(unittest.TestCase):
         self.assertEqual(snmpget(printer, P.PRINT_SERVER + '.4.5.0', *COMMUNITY), (0, '3'))
         self.assertEqual(snmpget(server[2], '1.3.6.1.2.1.43.5.1.1.17.1', *COMMUNITY),
                          (0, '"%s"' % server[4]))
+
+
+def snmpset(address, *bindings):
+    write = ['-v2c', '-c', fleet.WRITE_COMMUNITY]
+    result = subprocess.run(['snmpset', '-On', '-t', '1', '-r', '1'] + write + [address] +
+                            list(bindings), capture_output=True, text=True)
+    return result.returncode
+
+
+@unittest.skipUnless(os.environ.get('PELORIN_FLEET_TEST_STATE'), 'no running fleet given')
+class RunningPullTest(unittest.TestCase):
+    """A pull request as the firmware loader sends it, on the fleet's last printer."""
+
+    def setUp(self):
+        with open(os.path.join(os.environ['PELORIN_FLEET_TEST_STATE'], 'fleet.txt')) as listed:
+            printers = [line.split() for line in listed if line.split()[:1] == ['device'] and
+                        line.split()[3] == 'printer']
+        self.address = printers[-1][2]
+
+    def note(self):
+        return snmpget(self.address, P.PULL_LOGIN_NOTE, *COMMUNITY)
+
+    def test_note_tells_whether_a_password_came_first(self):
+        command = (P.PULL_COMMAND, 'i', '90')
+        self.assertEqual(snmpset(self.address, *command), 0)
+        self.assertEqual(self.note(), (0, '2'))
+        # The printer's password is empty: the plain password object takes the empty text.
+        self.assertEqual(snmpset(self.address, P.PRINT_SERVER + '.1.6.0', 's', ''), 0)
+        self.assertEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 'a', '10.0.0.9', *command), 0)
+        self.assertEqual(self.note(), (0, '1'))
+        # The address keeps the type it was set with; four octets work as well.
+        self.assertEqual(snmpget(self.address, P.PULL_SERVER_ADDRESS, *COMMUNITY), (0, '10.0.0.9'))
+        self.assertEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 'x', '0A000008'), 0)
+        self.assertEqual(snmpget(self.address, P.PULL_SERVER_ADDRESS, '-Ox', *COMMUNITY)[1], '0A 00 00 08')
+        self.assertNotEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 's', 'too long'), 0)
+
+    def test_guard_takes_only_its_number(self):
+        self.assertNotEqual(snmpset(self.address, P.PULL_GUARD, 'i', '4660'), 0)
+        self.assertEqual(snmpset(self.address, P.PULL_GUARD, 'i', str(P.PULL_GUARD_NUMBER)), 0)
 
 
 if __name__ == '__main__':

@@ -25,3 +25,8 @@ inline constexpr const char* kMakerPrintServerObjectIds[2] = {
     "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.21.2.1",
     "1.3.6.1.4.1.6947.2.3.9.297.93.1.7.52.2.1",
 };
+
+// The guard object of the maker's print-server firmware: a write of settings of value kind 6
+// and a firmware pull request carry it with this number, or the device refuses them.
+inline constexpr char kPrintServerGuardOid[] = "1.3.6.1.4.1.3791.2.3.4.2.3.0";
+inline constexpr int32_t kPrintServerGuardNumber = 0x51A7;

@@ -1,8 +1,10 @@
-// Stand-in for the firmware loader while the real one is not built: it records every call
-// and answers with a result chosen by the test.
+// Test double of the firmware loader for opsbridge's tests: it records every call and answers
+// with a result chosen by the test. Tests copy it over firmpush.so in their own installation;
+// it is never staged.
 //
 // PELORIN_STUB_LOG: file that receives one line per call: the export's name and its
-//   arguments separated by '|' (a null text is written as "(null)").
+//   arguments separated by '|' (a null text is written as "(null)"). A device password is
+//   recorded only as "sha1:" and the hexadecimal SHA-1 of its bytes, never as itself.
 // PELORIN_STUB_RESULTS: comma-separated results; the n-th call of this library recorded in
 //   the log file answers with the n-th value, the last one repeating. Without it every
 //   call answers 0.
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <openssl/sha.h>
+
 #include "firmpush/firmpush_api.h"
 
 namespace {
@@ -19,6 +23,19 @@ namespace {
 constexpr char kCallPrefix[] = "FirmwareUpLoad";
 
 std::string Text(const char* text) { return text ? text : "(null)"; }
+
+std::string Secret(const char* text) {
+  if (text == nullptr) return "(null)";
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(text), std::strlen(text), digest);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex = "sha1:";
+  for (unsigned char byte : digest) {
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 0xF];
+  }
+  return hex;
+}
 
 // Calls recorded so far; other stand-ins may share the log, so only this library's lines
 // count.
@@ -82,7 +99,7 @@ FIRMPUSH_API int32_t FirmwareUpLoadGET(const char* address, int32_t transfer_kin
                                        const char* first_server, int32_t address_kind,
                                        const char* device_id) {
   return Record("FirmwareUpLoadGET|" + Text(address) + "|" + std::to_string(transfer_kind) +
-                "|" + std::to_string(model_number) + "|" + Text(password) + "|" +
+                "|" + std::to_string(model_number) + "|" + Secret(password) + "|" +
                 Text(second_server) + "|" + Text(server_address) + "|" + Text(first_server) +
                 "|" + std::to_string(address_kind) + "|" + Text(device_id));
 }
@@ -95,7 +112,7 @@ FIRMPUSH_API int32_t FirmwareUpLoadPUT(const char* address, int32_t model_number
   const int32_t total = total_bytes ? *total_bytes : -1;
   const int32_t result =
       Record("FirmwareUpLoadPUT|" + Text(address) + "|" + std::to_string(model_number) + "|" +
-             Text(firmware) + "|" + Text(password) + "|" + Text(file_path) + "|" +
+             Text(firmware) + "|" + Secret(password) + "|" + Text(file_path) + "|" +
              std::to_string(cancel ? *cancel : -1) + "|" + std::to_string(total) + "|" +
              Text(device_id) + "|" + std::to_string(check_kind));
   // A finished transfer has sent every byte.
