@@ -4,6 +4,7 @@
 
 #include "cipher_oracle.h"
 #include "ledger_fixture.h"
+#include "testsupport/case_names.h"
 
 namespace ledger_test {
 namespace {
@@ -72,7 +73,7 @@ struct OldLayoutCase {
   uint8_t reflect_style, reflect_column, network_csv, local_csv, list_csv;
 };
 
-void PrintTo(const OldLayoutCase& c, std::ostream* out) { *out << c.name; }
+using testsupport::PrintTo;
 
 class OldLayoutTest : public LedgerTest, public ::testing::WithParamInterface<OldLayoutCase> {};
 

@@ -1,25 +1,28 @@
 // A writer and readers in separate processes: a reader always sees a whole "foldlist.dat" and
 // a whole set of settings, never a file half written.
 #include "ledger_fixture.h"
-#include "testsupport/helper_program.h"
+#include "testsupport/child_process.h"
 
 namespace ledger_test {
 namespace {
-
-using testsupport::HelperProgram;
 
 class ProcessesTest : public LedgerTest {
  protected:
   // Starts the workers at once, then waits for each; every one must end with 0.
   void Run(const std::vector<std::vector<std::string>>& workers) {
-    std::vector<plat::ProcessHandle> processes(workers.size());
-    for (size_t i = 0; i < workers.size(); ++i)
-      ASSERT_TRUE(worker_.Start(workers[i], &processes[i])) << i;
-    for (size_t i = 0; i < workers.size(); ++i)
-      EXPECT_EQ(HelperProgram::Wait(&processes[i]), 0) << workers[i][0] << " " << i;
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> processes;
+    for (size_t i = 0; i < workers.size(); ++i) {
+      std::vector<std::string> args = workers[i];
+      args.insert(args.begin(), std::string(PELORIN_BINARY_DIR) + "/tests/ledger_worker");
+      processes.push_back(std::make_unique<testsupport::ChildProcess>(
+          args, installation_->folder() + "worker" + std::to_string(i)));
+      ASSERT_TRUE(processes.back()->started()) << i;
+    }
+    for (size_t i = 0; i < processes.size(); ++i) {
+      ASSERT_TRUE(processes[i]->Wait(120000)) << workers[i][0] << " " << i;
+      EXPECT_EQ(processes[i]->exit_code(), 0) << workers[i][0] << " " << i;
+    }
   }
-
-  const HelperProgram worker_{std::string(PELORIN_BINARY_DIR) + "/tests/ledger_worker"};
 };
 
 TEST_F(ProcessesTest, ReadersOfTheListNeverSeeHalfAFile) {
