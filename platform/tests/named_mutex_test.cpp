@@ -206,4 +206,23 @@ TEST_F(NamedMutexTest, LockOfAKilledProcessIsFree) {
   CloseMutex(fresh);
 }
 
+TEST_F(NamedMutexTest, OpenFindsOnlyAnExistingMutexAndWaitsForItsOwner) {
+  EXPECT_EQ(nullptr, plat::OpenNamedMutex("Global\\run"));
+  bool existed = true;
+  MutexHandle* fresh = CreateNamedMutex("run", false, &existed);
+  EXPECT_FALSE(existed);  // the failed open created nothing
+  CloseMutex(fresh);
+
+  std::string ready = Path("ready"), released = Path("released");
+  StartChild({"hold-lock", "Global\\run", "1", ready, "300", released});
+  ASSERT_TRUE(WaitForFile(ready));
+  MutexHandle* opened = plat::OpenNamedMutex("run");
+  ASSERT_NE(nullptr, opened);
+  ASSERT_TRUE(plat::WaitMutex(opened, -1));
+  long long owned_at = MonotonicNs();
+  ASSERT_TRUE(WaitForFile(released));
+  EXPECT_GE(owned_at, std::stoll(ReadText(released)));
+  CloseMutex(opened);
+}
+
 }  // namespace

@@ -55,6 +55,9 @@ inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Obj
 inline constexpr char kLogRunLock[] = "LOGRUNNER_MUTEX_FOR_PELORIN_PRO";
 inline constexpr char kLogStatusBlock[] = "LOGRUNNER_STATUS_SHARED_MEMORY_FOR_PELORIN_PRO";
 inline constexpr char kLogStatusLock[] = "LOGRUNNER_STATUS_MUTEX_FOR_PELORIN_PRO";
+// The web edition's run mutex and progress block (the SQL export without "-p3").
+inline constexpr char kWebLogRunLock[] = "LOGRUNNER_MUTEX_FOR_WEB_PELORIN";
+inline constexpr char kWebLogStatusBlock[] = "LOGRUNNER_STATUS_SHARED_MEMORY_FOR_WEB_PELORIN";
 
 // The tally server's 12-byte progress block (with "-cm") and its lock.
 inline constexpr char kCommonProgressBlock[] = "COMMON_PROGRESS_STATUS_SHARED_MEMORY_FOR_PELORIN_PRO";
