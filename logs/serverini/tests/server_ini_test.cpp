@@ -2,8 +2,6 @@
 // files in the older form the settings store writes, the file's access, and the SMTP
 // credentials enciphered with the installation's key texts (blocks recomputed with OpenSSL).
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "serverini/server_ini.h"
 #include "serverini/tally_mail_auth.h"
 #include "testsupport/case_names.h"
+#include "testsupport/cipher_oracle.h"
 #include "testsupport/product_installation.h"
 
 namespace {
@@ -33,30 +32,6 @@ unsigned ModeOf(const std::string& path) {
   struct stat st {};
   stat(path.c_str(), &st);
   return st.st_mode & 0777;
-}
-
-// The AES key cipherkit derives from a key text (its README), and the cipher text in hex.
-std::string ExpectedHex(const std::string& plain, const std::string& key_text) {
-  std::string material = std::string("pelorin/cipherkit/key-v1") + '\0' + key_text;
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(material.data()), material.size(), digest);
-  std::string padded = plain;
-  padded.resize((plain.size() + 15) / 16 * 16, '\0');
-  std::string cipher(padded.size(), '\0');
-  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  int length = 0;
-  EVP_EncryptInit_ex(context, EVP_aes_128_ecb(), nullptr, digest, nullptr);
-  EVP_CIPHER_CTX_set_padding(context, 0);
-  EVP_EncryptUpdate(context, reinterpret_cast<unsigned char*>(cipher.data()), &length,
-                    reinterpret_cast<const unsigned char*>(padded.data()), int(padded.size()));
-  EVP_CIPHER_CTX_free(context);
-  std::string hex;
-  char digits[3];
-  for (unsigned char byte : cipher) {
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    hex += digits;
-  }
-  return hex;
 }
 
 class ServerIniTest : public ::testing::Test {
@@ -226,7 +201,7 @@ TEST_P(CredentialCipherTest, BlocksAreZeroPaddedAndWrittenInLowerCaseHex) {
   const CipherCase& c = GetParam();
   const std::string hex = EncryptToHex(c.plain, "QARN_VELOSK");
   EXPECT_EQ(hex.size(), c.digits);
-  EXPECT_EQ(hex, ExpectedHex(c.plain, "QARN_VELOSK"));
+  EXPECT_EQ(hex, testsupport::OracleEncrypt(c.plain, "QARN_VELOSK"));
   bool decrypted = false;
   EXPECT_EQ(DecryptFromHex(hex, "QARN_VELOSK", &decrypted), c.plain);
   EXPECT_TRUE(decrypted);
@@ -272,8 +247,8 @@ TEST_F(ServerIniTest, MailAuthIsStoredEncipheredUnderTheInstallationsKeyTexts) {
   ini.ReadString(kIniSmtpUserName, &user);
   ini.ReadString(kIniSmtpPassword, &password);
   ini.ReadString(kIniSmtpDomainName, &domain);
-  EXPECT_EQ(user, ExpectedHex("tally-user", "QARN_VELOSK"));
-  EXPECT_EQ(password, ExpectedHex("s3cret", "DRIL_KOFMUNTA"));
+  EXPECT_EQ(user, testsupport::OracleEncrypt("tally-user", "QARN_VELOSK"));
+  EXPECT_EQ(password, testsupport::OracleEncrypt("s3cret", "DRIL_KOFMUNTA"));
   EXPECT_EQ(domain, "OFFICE");
   const std::string file = ReadAll(Ini());
   EXPECT_EQ(file.find("s3cret"), std::string::npos);
@@ -302,7 +277,7 @@ TEST_F(ServerIniTest, MailAuthIsStoredEncipheredUnderTheInstallationsKeyTexts) {
             plat::kRegOk);
   StoreTallyMailAuth(Ini(), Record("tally-user", "s3cret", ""));
   ini.ReadString(kIniSmtpPassword, &password);
-  EXPECT_EQ(password, ExpectedHex("s3cret", "site password key"));
+  EXPECT_EQ(password, testsupport::OracleEncrypt("s3cret", "site password key"));
   std::memset(&loaded, 0, sizeof loaded);
   LoadTallyMailAuth(Ini(), &loaded);
   EXPECT_STREQ(loaded.smtpPassword, "s3cret");
@@ -317,7 +292,7 @@ TEST_F(ServerIniTest, WithoutTheCipherLibraryCredentialsAreNeitherStoredNorChang
   ini.ReadString(kIniSmtpUserName, &user);
   EXPECT_EQ(user, "");
   // Stored values that cannot be deciphered leave the record's fields as they were.
-  ASSERT_TRUE(ini.WriteString(kIniSmtpUserName, ExpectedHex("before", "QARN_VELOSK")));
+  ASSERT_TRUE(ini.WriteString(kIniSmtpUserName, testsupport::OracleEncrypt("before", "QARN_VELOSK")));
   MailAuthInfo loaded = Record("kept", "kept too", "");
   LoadTallyMailAuth(Ini(), &loaded);
   EXPECT_STREQ(loaded.smtpUser, "kept");
