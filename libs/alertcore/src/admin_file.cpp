@@ -239,7 +239,8 @@ std::string AdminFileName(const std::string& name) {
   std::string encoded;
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    const bool dot_to_encode = c == '.' && (i == 0 || name[i - 1] == '.');
+    const bool dot_to_encode =
+        c == '.' && (i == 0 || name[i - 1] == '.' || (i + 1 < name.size() && name[i + 1] == '.'));
     if (c < 0x20 || c == 0x7F || c == '%' || c == '/' || c == '\\' || dot_to_encode) {
       encoded += '%';
       encoded += HexDigit(c >> 4);

@@ -21,7 +21,7 @@ std::string FormatAdminFile(const NotificationAdmin& admin, bool drum_once);
 bool ParseAdminFile(const std::string& text, bool drum_once, NotificationAdmin* admin);
 
 // The administrator's file name in the notification folder, made from its name: '%', path
-// separators, control characters, a leading '.' and every '.' that follows another are
+// separators, control characters, a leading '.' and every '.' next to another are
 // written as %XX, so that the file always lies inside the folder. A name whose file name
 // would be too long for the file system keeps its beginning and gets a hash of the whole.
 std::string AdminFileName(const std::string& name);
