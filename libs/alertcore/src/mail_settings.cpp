@@ -86,7 +86,7 @@ void MailSettings::FromAuthInfo(const MailAuthInfo& info) {
 }
 
 bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
-                          int32_t language_override, MailSettings* settings) {
+                          MailSettings* settings) {
   LineFile file(path);
   if (!file.is_open()) return false;
   std::vector<std::string> lines;
@@ -112,7 +112,6 @@ bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
   text(1, &s.smtpServer);
   text(2, &s.sender);
   number(3, &s.language, 1);
-  if (language_override != 0) s.language = language_override;
   number(4, &s.smtpPort, kDefaultSmtpPort);
   text(5, &s.popServer);
   number(6, &s.popPort, kDefaultPopPort);

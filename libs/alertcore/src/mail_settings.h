@@ -47,10 +47,9 @@ struct MailSettings {
 };
 
 // Reads the file; false when it cannot be opened (the settings are left as they were). A file
-// that ends early leaves the remaining fields at their defaults. language_override: the
-// registry's language (0: take line 3).
+// that ends early leaves the remaining fields at their defaults.
 bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
-                          int32_t language_override, MailSettings* settings);
+                          MailSettings* settings);
 
 // Replaces the file with the settings; false when it cannot be written.
 bool WriteMailSettingsFile(const std::string& path, const CipherLibrary& cipher,

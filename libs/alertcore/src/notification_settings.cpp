@@ -59,10 +59,15 @@ NotificationSettings::NotificationSettings()
 
 int NotificationSettings::Load() {
   const std::string mail_path = folder_ + kMailSettingsFile;
-  if (!ReadMailSettingsFile(mail_path, libraries_.cipher, registry_.languageOverride, &mail_)) {
-    if (WriteMailSettings() != 0 ||
-        !ReadMailSettingsFile(mail_path, libraries_.cipher, registry_.languageOverride, &mail_))
+  if (!ReadMailSettingsFile(mail_path, libraries_.cipher, &mail_)) {
+    if (WriteMailSettings() != 0 || !ReadMailSettingsFile(mail_path, libraries_.cipher, &mail_))
       return -1;
+  }
+  // The installation's language of the notifications wins over the stored one, which then
+  // follows it.
+  if (registry_.languageOverride != 0 && mail_.language != registry_.languageOverride) {
+    mail_.language = registry_.languageOverride;
+    mail_changed_ = true;
   }
   if (!groups_.Read(kStatusCodeFile)) return -1;
   LoadAdmins();

@@ -16,6 +16,7 @@
 
 #include "alertcore/alertcore_api.h"
 #include "common/mail_auth_info.h"
+#include "platform/files.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/registry.h"
