@@ -1,5 +1,5 @@
-// The installation's user folder and the notification folder "notif" inside it, taken when
-// the library is loaded (a process may load the library again for another installation).
+// The installation's user folder (the library's one UserFolder, made on first use) and the
+// notification folder "notif" inside it.
 #pragma once
 
 #include <string>
