@@ -17,6 +17,7 @@
 #include "device_states.h"
 #include "mail_compose.h"
 #include "mail_queue.h"
+#include "oid_manager.h"
 #include "registry_settings.h"
 #include "wildcard.h"
 
@@ -412,6 +413,10 @@ void RunCheck(NotificationSettings* settings) {
   MailQueue queue;
   if (!queue.ok() || !ServerAnswers(m, mail)) return;
   mail.winsockStart();
+  // The OID catalogue is kept in shared memory while some process holds it; holding it for
+  // the run spares every library the device list store loads for a device from parsing the
+  // catalogue files again.
+  const catalog::OidManager catalogue;
   // With the drum-once option every drum mail is sent once for the run (the merge on save
   // puts each recipient's stored setting back).
   if (settings->registry().drumOnce)
