@@ -1,6 +1,9 @@
 #include "common/locks.h"
 
+#include <strings.h>
+
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -8,14 +11,22 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
-// The machine-wide name of a lock; empty when it is too long.
+// The machine-wide name of a lock; empty when it is too long. This is the one place that
+// puts the prefix in front: a name that carries it already keeps it as it stands, so that
+// a caller's "Global\X" and "X" are one lock, not "Global\Global\X" and "Global\X".
 std::string GlobalName(const char* name) {
-  std::string full = std::string(kGlobalLockPrefix) + (name ? name : "");
+  const std::string given = name ? name : "";
+  std::string full = HasGlobalPrefix(given.c_str()) ? given : kGlobalLockPrefix + given;
   if (full.size() > static_cast<size_t>(kMaxLockNameLength)) return std::string();
   return full;
 }
 
 }  // namespace
+
+bool HasGlobalPrefix(const char* name) {
+  const size_t length = std::strlen(kGlobalLockPrefix);
+  return name != nullptr && strncasecmp(name, kGlobalLockPrefix, length) == 0;
+}
 
 LockHandle Lock_GlobalMutex(const char* name) {
   std::string full = GlobalName(name);

@@ -1,13 +1,16 @@
 // The message catalog object: file scanning, the shared block and the lookups.
 //
-// The shared block is read without a lock, so it is written like a sequence lock: a fill
-// first invalidates the header (marker 0, column -1), writes ids, lengths, offsets and
-// texts, and only then publishes column and marker. A reader checks column and marker
-// before and after copying a text and falls back to the file when they changed, so it
-// never returns a text from a half-written block. Every index a reader takes from the
-// block is checked against the mapped size.
+// The shared block is read without a lock, so it is written as a sequence lock: a fill
+// makes the block's generation word odd, invalidates the header (marker 0, column -1),
+// writes ids, lengths, offsets and texts, publishes column and marker, and makes the
+// generation even again, one step on. A reader notes the generation before it reads and
+// checks it afterwards; when a fill ran meanwhile (or runs), it answers from the file. The
+// header alone cannot tell: a refill of the same column from a changed file ends with the
+// same column and marker it started from. Every index a reader takes from the block is
+// checked against the mapped size.
 #include "common/message_manager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,8 @@ namespace {
 constexpr const char* kCategoryPrefixes[kMessageCategories] = {"LNG", "MES", "DEV", "NIC", "CTL", "PRO"};
 constexpr size_t kHeaderSize = sizeof(MessageCatalogHeader);
 constexpr size_t kMaxIdLength16 = 256;
+// Room after the text area for the generation word (4 bytes, aligned to 4).
+constexpr size_t kGenerationRoom = 8;
 
 int32_t LoadAcquire(int32_t* field) { return std::atomic_ref<int32_t>(*field).load(std::memory_order_acquire); }
 int32_t LoadRelaxed(int32_t* field) { return std::atomic_ref<int32_t>(*field).load(std::memory_order_relaxed); }
@@ -34,6 +39,43 @@ void StoreRelease(int32_t* field, int32_t value) {
 }
 
 MessageCatalogHeader* HeaderOf(void* view) { return static_cast<MessageCatalogHeader*>(view); }
+
+// The generation word sits in the last aligned 4 bytes of the block; everything before it
+// is header, arrays and texts. 0 for a block too small to hold it.
+size_t GenerationOffset(size_t block_size) {
+  if (block_size < kHeaderSize + kGenerationRoom) return 0;
+  return (block_size - sizeof(uint32_t)) & ~(sizeof(uint32_t) - 1);
+}
+
+std::atomic_ref<uint32_t> GenerationOf(void* view, size_t block_size) {
+  return std::atomic_ref<uint32_t>(
+      *reinterpret_cast<uint32_t*>(static_cast<char*>(view) + GenerationOffset(block_size)));
+}
+
+// The writer's side, under the catalog lock: odd while a fill runs.
+uint32_t BeginFill(void* view, size_t block_size) {
+  auto generation = GenerationOf(view, block_size);
+  const uint32_t filling = generation.load(std::memory_order_relaxed) | 1u;
+  generation.store(filling, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  return filling;
+}
+
+void EndFill(void* view, size_t block_size, uint32_t filling) {
+  GenerationOf(view, block_size).store(filling + 1, std::memory_order_release);
+}
+
+// The reader's side: false while a fill runs.
+bool BeginBlockRead(void* view, size_t block_size, uint32_t* generation) {
+  *generation = GenerationOf(view, block_size).load(std::memory_order_acquire);
+  return (*generation & 1u) == 0;
+}
+
+// True when no fill started since BeginBlockRead: what was read is whole.
+bool BlockReadWasWhole(void* view, size_t block_size, uint32_t generation) {
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return GenerationOf(view, block_size).load(std::memory_order_relaxed) == generation;
+}
 
 // Category of a line that begins with a message id; -1 for any other line.
 int RowCategory(const char* line) {
@@ -60,14 +102,15 @@ bool GetBlockArrays(void* view, size_t block_size, BlockArrays* arrays) {
     if (count < 0) return false;
     total += count;
   }
-  if (block_size < kHeaderSize || total > static_cast<int64_t>((block_size - kHeaderSize) / 12))
+  const size_t usable = GenerationOffset(block_size);
+  if (usable < kHeaderSize || total > static_cast<int64_t>((usable - kHeaderSize) / 12))
     return false;
   arrays->count = static_cast<int32_t>(total);
   arrays->ids = reinterpret_cast<int32_t*>(static_cast<char*>(view) + kHeaderSize);
   arrays->lengths = arrays->ids + total;
   arrays->offsets = arrays->ids + 2 * total;
   arrays->texts = reinterpret_cast<const char*>(arrays->ids + 3 * total);
-  arrays->text_area = block_size - kHeaderSize - 12 * static_cast<size_t>(total);
+  arrays->text_area = usable - kHeaderSize - 12 * static_cast<size_t>(total);
   return true;
 }
 
@@ -271,7 +314,8 @@ int MessageManager::Init(int column) {
   array_bytes_ = 12 * static_cast<int64_t>(message_count_);
   int64_t max_column = 0;
   if (GetMaxColumnSize(&max_column) != 0) return -1;
-  size_t needed = static_cast<size_t>(max_column + static_cast<int64_t>(kHeaderSize) + array_bytes_);
+  size_t needed = static_cast<size_t>(max_column + static_cast<int64_t>(kHeaderSize) + array_bytes_) +
+                  kGenerationRoom;
 
   LockHandle lock = Acquire_GlobalLock(kMessageMutexName);
   if (lock == nullptr) return -1;
@@ -287,7 +331,8 @@ int MessageManager::Init(int column) {
   mapping_ = plat::CreateSharedBlock(kMessageBlockName, needed, &existed);
   if (mapping_ == nullptr) return give_up();
   view_ = plat::BlockData(mapping_);
-  if (view_ == nullptr || plat::BlockSize(mapping_) < kHeaderSize) return give_up();
+  const size_t block_size = plat::BlockSize(mapping_);
+  if (view_ == nullptr || GenerationOffset(block_size) < kHeaderSize) return give_up();
   MessageCatalogHeader* header = HeaderOf(view_);
 
   // Reuse: the block already holds this column of a file with the same counts.
@@ -298,10 +343,11 @@ int MessageManager::Init(int column) {
   }
   // A block made earlier for a smaller file cannot hold this one. Leave it untouched for
   // the programs that use it, and work from the file.
-  if (plat::BlockSize(mapping_) < static_cast<size_t>(kHeaderSize + array_bytes_ + text_bytes_))
+  if (GenerationOffset(block_size) < static_cast<size_t>(kHeaderSize + array_bytes_ + text_bytes_))
     return give_up();
 
   // Invalidate before writing so that no reader trusts the block meanwhile.
+  const uint32_t filling = BeginFill(view_, block_size);
   StoreRelease(&header->marker, 0);
   StoreRelease(&header->column, -1);
   std::atomic_thread_fence(std::memory_order_release);
@@ -311,10 +357,12 @@ int MessageManager::Init(int column) {
       header->counts[c] = 0;
       header->first[c] = 0;
     }
+    EndFill(view_, block_size, filling);
     return give_up();
   }
   StoreRelease(&header->column, column);
   StoreRelease(&header->marker, kMessageBlockMarker);
+  EndFill(view_, block_size, filling);
   Release_GlobalMutex(&lock);
   return 0;
 }
@@ -326,6 +374,9 @@ int MessageManager::Init(int column) {
 bool MessageManager::LookupInBlock(const char* id, int column, int size, char* out, int* length,
                                    int* result_out) const {
   if (view_ == nullptr) return false;
+  const size_t block_size = plat::BlockSize(mapping_);
+  uint32_t generation = 0;
+  if (!BeginBlockRead(view_, block_size, &generation)) return false;
   MessageCatalogHeader* header = HeaderOf(view_);
   if (LoadAcquire(&header->marker) != kMessageBlockMarker ||
       LoadAcquire(&header->column) != column)
@@ -337,7 +388,7 @@ bool MessageManager::LookupInBlock(const char* id, int column, int size, char* o
   int64_t number = 0;
   BlockArrays arrays;
   if (ParseMessageId(id, &category, &number) &&
-      GetBlockArrays(view_, plat::BlockSize(mapping_), &arrays)) {
+      GetBlockArrays(view_, block_size, &arrays)) {
     int32_t first = LoadRelaxed(&header->first[category]);
     int32_t count = LoadRelaxed(&header->counts[category]);
     if (first >= 0 && first + static_cast<int64_t>(count) <= arrays.count) {
@@ -358,9 +409,7 @@ bool MessageManager::LookupInBlock(const char* id, int column, int size, char* o
       }
     }
   }
-  std::atomic_thread_fence(std::memory_order_acquire);
-  if (LoadRelaxed(&header->marker) != kMessageBlockMarker ||
-      LoadRelaxed(&header->column) != column) {
+  if (!BlockReadWasWhole(view_, block_size, generation)) {
     if (out != nullptr && size > 0) out[0] = '\0';
     return false;  // refilled meanwhile: what was read may be torn
   }
@@ -490,9 +539,14 @@ int MessageManager::GetLanguageInfoSize(int column, int number, int* size) {
 
 int MessageManager::GetNumOfLanguageInfo(int* count) {
   if (count == nullptr) return -1;
-  if (view_ != nullptr && LoadAcquire(&HeaderOf(view_)->marker) == kMessageBlockMarker) {
-    *count = LoadRelaxed(&HeaderOf(view_)->counts[0]);
-    return 0;
+  uint32_t generation = 0;
+  if (view_ != nullptr && BeginBlockRead(view_, plat::BlockSize(mapping_), &generation) &&
+      LoadAcquire(&HeaderOf(view_)->marker) == kMessageBlockMarker) {
+    const int32_t held = LoadRelaxed(&HeaderOf(view_)->counts[0]);
+    if (BlockReadWasWhole(view_, plat::BlockSize(mapping_), generation)) {
+      *count = held;
+      return 0;
+    }
   }
   CatalogFile file;
   if (!file.IsOpen()) return -1;
@@ -506,13 +560,19 @@ int MessageManager::GetNumOfLanguageInfo(int* count) {
 int MessageManager::GetLanguageInfoIdList(uint16_t* out) {
   if (out == nullptr) return -1;
   BlockArrays arrays;
-  if (view_ != nullptr && LoadAcquire(&HeaderOf(view_)->marker) == kMessageBlockMarker &&
+  uint32_t generation = 0;
+  if (view_ != nullptr && BeginBlockRead(view_, plat::BlockSize(mapping_), &generation) &&
+      LoadAcquire(&HeaderOf(view_)->marker) == kMessageBlockMarker &&
       GetBlockArrays(view_, plat::BlockSize(mapping_), &arrays)) {
     MessageCatalogHeader* header = HeaderOf(view_);
-    int32_t first = header->first[0], count = header->counts[0];
+    int32_t first = LoadRelaxed(&header->first[0]), count = LoadRelaxed(&header->counts[0]);
     if (first >= 0 && first + static_cast<int64_t>(count) <= arrays.count) {
-      for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(arrays.ids[first + i]);
-      return 0;
+      std::vector<uint16_t> ids(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; ++i) ids[i] = static_cast<uint16_t>(arrays.ids[first + i]);
+      if (BlockReadWasWhole(view_, plat::BlockSize(mapping_), generation)) {
+        std::copy(ids.begin(), ids.end(), out);
+        return 0;
+      }
     }
   }
   CatalogFile file;

@@ -6,6 +6,9 @@
 //                                                  on <dir>/go look up again, report
 //                                                  "after"; end on <dir>/end
 //   common_test_peer init <column>                 init and exit (exit code 0 or 1)
+//   common_test_peer refill <column> <a> <b> <n>   n times: put catalog a, then b, in
+//                                                  place of "string.csv" and fill the
+//                                                  block from each (exit code 0 or 1)
 //   common_test_peer section <lock> <dir> <count>  <count> exclusive sections, logging
 //                                                  enter/leave lines to <dir>/log
 //   common_test_peer hold <lock> <dir>             Lock_GlobalMutex, report "held",
@@ -16,11 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "common/locks.h"
 #include "common/message_manager.h"
+#include "common/user_folder.h"
 
 namespace {
 
@@ -54,6 +59,32 @@ int Catalog(int column, const char* id, const std::string& dir) {
   Report(dir, "after", Lookup(id, column));
   WaitFor(dir + "/end");
   MessageManager_Exit();
+  return 0;
+}
+
+// Puts a catalog in place of "string.csv" in one rename, so that a reader of the file
+// meets the old catalog or the new one.
+bool PutCatalog(const std::string& from) {
+  std::ifstream in(from, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string target = Get_InstallPath(kMessageCatalogFile, nullptr);
+  const std::string temporary = target + ".peer";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text.str();
+  }
+  return std::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
+int Refill(int column, const std::string& a, const std::string& b, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    for (const std::string* catalog : {&a, &b}) {
+      if (!PutCatalog(*catalog)) return 1;
+      MessageManager manager;
+      if (manager.Init(column) != 0) return 1;
+    }
+  }
   return 0;
 }
 
@@ -94,6 +125,8 @@ int main(int argc, char** argv) {
     MessageManager_Exit();
     return rc == 0 ? 0 : 1;
   }
+  if (command == "refill" && argc == 6)
+    return Refill(std::atoi(argv[2]), argv[3], argv[4], std::atoi(argv[5]));
   if (command == "section" && argc == 5) return Section(argv[2], argv[3], std::atoi(argv[4]));
   if (command == "hold" && argc == 4) return Hold(argv[2], argv[3]);
   std::fprintf(stderr, "usage: common_test_peer catalog|init|section|hold ...\n");

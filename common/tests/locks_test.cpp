@@ -134,6 +134,35 @@ TEST_F(LocksTest, ThreadsOfOneProcessExcludeEachOther) {
   EXPECT_EQ(overlaps.load(), 0);
 }
 
+// A caller that writes the prefix itself and one that leaves it to the lock layer name the
+// same lock, whichever of the lock forms each takes.
+TEST_F(LocksTest, NameWithThePrefixIsTheSameLockAsWithout) {
+  struct Form {
+    const char* holder;
+    const char* asker;
+  } const forms[] = {{"Global\\RunLock", "RunLock"},
+                     {"RunLock", "Global\\RunLock"},
+                     {"RunLock", "global\\RunLock"}};
+  for (const Form& form : forms) {
+    LockHandle held = nullptr;
+    bool existed = true;
+    ASSERT_EQ(Create_GlobalMutex(&held, form.holder, &existed), 0) << form.holder;
+    ASSERT_FALSE(existed) << form.holder;
+    LockHandle second = nullptr;
+    ASSERT_EQ(Create_GlobalMutex(&second, form.asker, &existed), 0) << form.asker;
+    EXPECT_TRUE(existed) << form.holder << " is not seen as " << form.asker;
+    Release_GlobalMutex(&held);
+  }
+  // The owned form and the reader form see it too.
+  LockHandle writer = Lock_GlobalMutex("Global\\RunLock");
+  ASSERT_NE(writer, nullptr);
+  LockHandle attempt = nullptr;
+  bool existed = false;
+  ASSERT_EQ(Create_GlobalMutex(&attempt, "RunLock", &existed), 0);
+  EXPECT_TRUE(existed);
+  Release_GlobalMutex(&writer);
+}
+
 TEST(Locks, OverlongNamesAreRefused) {
   std::string name(300, 'n');
   EXPECT_EQ(Lock_GlobalMutex(name.c_str()), nullptr);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +176,59 @@ TEST_F(MessageCatalogProcessTest, ReadersNeverSeeAHalfWrittenBlock) {
   stop = true;
   reader.join();
   EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GT(lookups.load(), 0);
+}
+
+// Another process refills the block again and again in the same language from a changed
+// "string.csv" (one row more, the rows in reverse order, other texts), while threads of
+// this process read from it. Column and marker are the same before and after each refill,
+// so a reader that slept through a whole refill cannot tell from them that it read half
+// of one catalog and half of the other; the block's generation tells it. Every lookup
+// gives the whole text of its id from one of the two catalogs.
+TEST_F(MessageCatalogProcessTest, SameLanguageRefillsNeverHandOutATornText) {
+  constexpr int kRows = 3000;
+  constexpr int kReaders = 12;
+  auto id_of = [](int row) {
+    char id[16];
+    std::snprintf(id, sizeof id, "MES%09d", row + 1);
+    return std::string(id);
+  };
+  auto text_of = [](char catalog, int row) {
+    return std::string(1, catalog) + std::to_string(row) + std::string(catalog == 'a' ? 50 : 10, catalog);
+  };
+  std::string first = "LNG000000001,English,Deutsch\r\n";
+  std::string second = first;
+  for (int row = 0; row < kRows; ++row) first += id_of(row) + "," + text_of('a', row) + ",x\r\n";
+  for (int row = kRows; row >= 0; --row) second += id_of(row) + "," + text_of('b', row) + ",y\r\n";
+  WriteFile(Path("first.csv"), first);
+  WriteFile(Path("second.csv"), second);
+  WriteFile(Path("string.csv"), first);
+  ASSERT_EQ(MessageManager_Init(1), 0);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::atomic<int> lookups{0};
+  std::string example;
+  std::mutex example_lock;
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&, r] {
+      char text[256];
+      for (int i = r; !stop; i += 7) {
+        const int row = (i * 131) % kRows;
+        const int rc = MessageManager_GetMessage(id_of(row).c_str(), 1, sizeof text, text);
+        ++lookups;
+        if (rc == 0 && (text == text_of('a', row) || text == text_of('b', row))) continue;
+        ++wrong;
+        std::lock_guard<std::mutex> hold(example_lock);
+        example = id_of(row) + " gave " + std::to_string(rc) + " \"" + text + "\"";
+      }
+    });
+  }
+  EXPECT_EQ(common_test::RunPeer({"refill", "1", Path("first.csv"), Path("second.csv"), "20"}), 0);
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong.load(), 0) << example;
   EXPECT_GT(lookups.load(), 0);
 }
 

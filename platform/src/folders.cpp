@@ -12,13 +12,17 @@ namespace plat {
 
 using namespace detail;
 
+std::string ExecutablePath() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+}
+
 std::string ProgramFolder() {
   std::string env = EnvOrEmpty("PELORIN_PROGRAM_DIR");
   if (!env.empty()) return WithTrailingSlash(env);
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  std::string exe(buf, static_cast<size_t>(n));
+  std::string exe = ExecutablePath();
+  if (exe.empty()) return "./";
   size_t slash = exe.rfind('/');
   return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }

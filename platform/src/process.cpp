@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -119,7 +120,11 @@ std::string ResolveProgram(const std::string& name) {
   return {};
 }
 
-int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet) {
+namespace {
+
+// Starts the program; output_fd, when not negative, becomes the child's standard output.
+int SpawnProgram(const std::vector<std::string>& args, ProcessHandle* out, bool quiet,
+                 int output_fd) {
   if (out == nullptr || args.empty()) return -1;
   *out = ProcessHandle{};
   std::string program = ResolveProgram(args[0]);
@@ -138,6 +143,7 @@ int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool 
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
+  if (output_fd >= 0) posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
   // The child starts with default signal handling and nothing blocked, whatever the
   // caller ignores or blocks (SIGPIPE, for one).
   sigset_t all, none;
@@ -155,6 +161,40 @@ int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool 
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return -1;
   out->pid = pid;
+  return 0;
+}
+
+}  // namespace
+
+int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet) {
+  return SpawnProgram(args, out, quiet, -1);
+}
+
+int RunForOutput(const std::vector<std::string>& args, std::string* output, int* exit_code,
+                 size_t max_output) {
+  if (output == nullptr) return -1;
+  output->clear();
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+  ProcessHandle process;
+  const int started = SpawnProgram(args, &process, false, pipe_fds[1]);
+  ::close(pipe_fds[1]);
+  if (started != 0) {
+    ::close(pipe_fds[0]);
+    return -1;
+  }
+  char buffer[4096];
+  while (true) {
+    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const size_t room = max_output - std::min(max_output, output->size());
+    output->append(buffer, std::min(room, size_t(got)));
+  }
+  ::close(pipe_fds[0]);
+  int code = 0;
+  if (WaitProcess(&process, -1, &code) != 0) return -1;
+  if (exit_code != nullptr) *exit_code = code;
   return 0;
 }
 

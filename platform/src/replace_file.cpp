@@ -38,6 +38,7 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
     case FileAccess::kOpen: return 0666;
     case FileAccess::kOwnerGroup: return 0660;
     case FileAccess::kOwnerOnly: return 0600;
+    case FileAccess::kPublicRead: return 0644;
   }
   return 0600;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/named_mutex.h"
 #include "platform/profile_ini.h"
+#include "platform/program_result.h"
 #include "platform/registry.h"
 #include "platform/shared_block.h"
 #include "platform/window_message.h"
@@ -186,6 +187,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return 99;
   std::string mode = argv[1];
   if (mode == "exit") return argc > 2 ? atoi(argv[2]) : 0;
+  // result <request file> <number>: ends with the whole result as the programs pass it on.
+  if (mode == "result") return argc > 3 ? plat::ExitCodeForResult(argv[2], atoi(argv[3])) : 99;
   if (mode == "kill-self") {
     kill(getpid(), SIGKILL);
     return 0;

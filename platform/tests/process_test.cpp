@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/program_result.h"
 #include "test_support.h"
 
 namespace {
@@ -42,6 +45,19 @@ TEST_F(ProcessTest, ProgramThatCannotStartFailsAtOnce) {
   plat_test::WriteText(Path("notrunnable"), "#!/nonexistent/interpreter\n");
   chmod(Path("notrunnable").c_str(), 0755);
   EXPECT_EQ(-1, plat::StartCommandLine("notrunnable.exe", &p));
+}
+
+TEST_F(ProcessTest, OutputIsCollectedUpToItsLimitAndTheCodeRead) {
+  std::string output;
+  int code = -9;
+  ASSERT_EQ(0, plat::RunForOutput({"/bin/sh", "-c", "printf 'one\\ntwo'; exit 3"}, &output, &code));
+  EXPECT_EQ("one\ntwo", output);
+  EXPECT_EQ(3, code);
+  // More output than asked for is read to its end and dropped: the program never blocks.
+  ASSERT_EQ(0, plat::RunForOutput({"/bin/sh", "-c", "head -c 200000 /dev/zero"}, &output, &code, 10));
+  EXPECT_EQ(std::string(10, '\0'), output);
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(-1, plat::RunForOutput({"no_such_program.exe"}, &output, &code));
 }
 
 TEST_F(ProcessTest, ArgumentsPassWithoutAShell) {
@@ -100,3 +116,32 @@ TEST_F(ProcessTest, ProcessesAreFoundByProgramName) {
 }
 
 }  // namespace
+
+// A whole result reaches the caller through the exit code or, when it does not fit one, the
+// result file beside the request file; the reader removes that file.
+TEST_F(ProcessTest, WholeResultsBeyondEightBitsReachTheCaller) {
+  const std::string request = Path("request.txt");
+  for (int32_t result : {0, -1, -21, 127, -128, 200, 301, 404, 407, -129, 120, 2147483647}) {
+    const int code = RunChild({"result", request, std::to_string(result)});
+    const bool in_file = result < -128 || result > 127 || result == plat::kExitResultInFile;
+    EXPECT_EQ(plat::FileExists(plat::ProgramResultPath(request)), in_file) << result;
+    int32_t read = -999;
+    ASSERT_TRUE(plat::ReadProgramResult(request, code, &read)) << result;
+    EXPECT_EQ(read, result);
+    EXPECT_FALSE(plat::FileExists(plat::ProgramResultPath(request))) << result;
+  }
+  // A result that fits removes a file an earlier run left behind, and a missing or mangled
+  // file is a failed read, never a made-up result.
+  ASSERT_EQ(RunChild({"result", request, "404"}), plat::kExitResultInFile);
+  EXPECT_EQ(RunChild({"result", request, "-10"}), -10);
+  EXPECT_FALSE(plat::FileExists(plat::ProgramResultPath(request)));
+  int32_t untouched = 7;
+  EXPECT_FALSE(plat::ReadProgramResult(request, plat::kExitResultInFile, &untouched));
+  for (const char* bad : {"", "RESULT\n", "RESULT x\n", "RESULT 12 13\n", "SIZE 200\n"}) {
+    std::FILE* f = std::fopen(plat::ProgramResultPath(request).c_str(), "w");
+    std::fputs(bad, f);
+    std::fclose(f);
+    EXPECT_FALSE(plat::ReadProgramResult(request, plat::kExitResultInFile, &untouched)) << bad;
+  }
+  EXPECT_EQ(untouched, 7);
+}

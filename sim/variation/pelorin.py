@@ -19,6 +19,13 @@
 #   wlantrigger wireless search trigger (OCTET STRING): "1:" starts a search.
 #   wlancount   networks found (INTEGER): 0 before a search, -1 while searching, then count=N
 #               after delay=MS milliseconds.
+#   pulladdress firmware pull server address: a SET of IpAddress or of a 4-byte OCTET STRING
+#               is kept with the type it came in (value=DOTTED is the start value).
+#   pullcommand firmware pull command (INTEGER): a SET is kept and notes whether a password
+#               was accepted since the last pull command.
+#   guard       the print servers' guard object (INTEGER): only value=N is accepted.
+#   pullnote    the note of the last pull command (INTEGER, read-only): 0 none yet, 1 it came
+#               after an accepted password, 2 it came without one.
 #   error       every access fails with status=NAME (genErr, noAccess, wrongValue, notWritable).
 #   silent      the agent does not answer at all (used where a community must look unknown).
 #   statusblock, levelblock, category, statecontrol
@@ -186,6 +193,7 @@ def _pwblock(oid, tag, settings, context):
         if not _block_accepted(block, _device_state().get('challenges', []), _password(settings)):
             _raise('wrongvalue', context, oid)
         _device_state()['logins'] = _device_state().get('logins', 0) + 1
+        _note_password_accepted()
         return context['origValue']
     return rfc1902.OctetString(b'')
 
@@ -194,8 +202,60 @@ def _plainpw(oid, tag, settings, context):
     if context['setFlag']:
         if bytes(context['origValue'].asOctets()) != _password(settings):
             _raise('wrongvalue', context, oid)
+        _note_password_accepted()
         return context['origValue']
     return rfc1902.OctetString(b'')
+
+
+# Firmware pull: what a pull request leaves on the device, and whether it logged in first.
+PULL_NOTE_NONE, PULL_NOTE_AFTER_LOGIN, PULL_NOTE_WITHOUT_LOGIN = 0, 1, 2
+
+
+def _note_password_accepted():
+    _device_state()['password_accepted'] = True
+
+
+def _pulladdress(oid, tag, settings, context):
+    state = _device_state().setdefault('values', {})
+    key = str(oid)
+    if context['setFlag']:
+        value = context['origValue']
+        four_octets = (rfc1902.OctetString().isSameTypeWith(value) and
+                       len(value.asOctets()) == 4)
+        if not (rfc1902.IpAddress().isSameTypeWith(value) or four_octets):
+            _raise('wrongvalue', context, oid)
+        state[key] = value
+    if key in state:
+        return state[key]
+    return rfc1902.IpAddress(settings.get('value', '0.0.0.0'))
+
+
+def _pullcommand(oid, tag, settings, context):
+    state = _device_state()
+    if context['setFlag']:
+        if not rfc1902.Integer32().isSameTypeWith(context['origValue']):
+            _raise('wrongvalue', context, oid)
+        state['pull_command'] = int(context['origValue'])
+        state['pull_note'] = (PULL_NOTE_AFTER_LOGIN if state.pop('password_accepted', False)
+                              else PULL_NOTE_WITHOUT_LOGIN)
+    return rfc1902.Integer32(state.get('pull_command', 0))
+
+
+def _guard(oid, tag, settings, context):
+    state = _device_state()
+    if context['setFlag']:
+        value = context['origValue']
+        if (not rfc1902.Integer32().isSameTypeWith(value) or
+                int(value) != int(settings.get('value', '0'))):
+            _raise('wrongvalue', context, oid)
+        state['guard'] = int(value)
+    return rfc1902.Integer32(state.get('guard', 0))
+
+
+def _pullnote(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    return rfc1902.Integer32(_device_state().get('pull_note', PULL_NOTE_NONE))
 
 
 def _mail_state():
@@ -364,6 +424,10 @@ MODES = {
     'mailresult': _mailresult,
     'wlantrigger': _wlantrigger,
     'wlancount': _wlancount,
+    'pulladdress': _pulladdress,
+    'pullcommand': _pullcommand,
+    'guard': _guard,
+    'pullnote': _pullnote,
     'error': _error,
     'silent': _silent,
     'statusblock': _statusblock,

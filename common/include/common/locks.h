@@ -9,8 +9,12 @@
 
 typedef plat::MutexHandle* LockHandle;
 
-// Lock names get this prefix so that one lock serves every session of the machine.
+// Lock names get this prefix so that one lock serves every session of the machine. The
+// functions below put it in front of a name that lacks it, and only then: a name given
+// with the prefix (in any case) names the same lock as the name without it.
 inline constexpr char kGlobalLockPrefix[] = "Global\\";
+// True when the name begins with kGlobalLockPrefix (case-blind, as the platform reads it).
+bool HasGlobalPrefix(const char* name);
 // Longest lock name, prefix included.
 inline constexpr int kMaxLockNameLength = 259;
 

@@ -21,7 +21,9 @@ inline constexpr size_t kCatalogFieldSize = 4097;
 
 #pragma pack(push, 1)
 // Head of the shared block; the three arrays ids[N], lengths[N], offsets[N] (int32 each)
-// and the text area follow it.
+// and the text area follow it. The block ends with 8 bytes more than the texts of the
+// largest column need; its last aligned 4 bytes are the generation word, which every fill
+// makes odd while it writes and advances to the next even value when it is done.
 struct MessageCatalogHeader {
   int32_t column;                      // 1..12; -1 after a failed fill
   int32_t counts[kMessageCategories];  // messages held per category

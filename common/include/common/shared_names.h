@@ -3,8 +3,11 @@
 // own, so that the two sides can never drift apart. A name used by one program only stays
 // with that program.
 //
-// Lock names are given without "Global\": the lock layer treats names with and without the
-// prefix as one (docs/platform.md).
+// Lock names are given without "Global\": the lock layer (common/locks.h) puts it in front,
+// once; a name that already carries it is taken as it stands.
+//
+// Programs that run in both editions (the product with "-pro", the web edition without)
+// take the names that differ between them from EditionNamesFor().
 #pragma once
 
 namespace names {
@@ -13,19 +16,40 @@ namespace names {
 inline constexpr char kListFileLock[] = "Web_Pel_Orin_ListFileAccess_Mutex_Object";
 // Held while devices are added to the list (relaysend, discover); pollstat waits for it.
 inline constexpr char kAddDeviceRecordLock[] = "PLN-Add-DeviceRecord";
+// The same lock of the web edition's device adding.
+inline constexpr char kWebAddDeviceRecordLock[] = "OVP-Add-DeviceRecord";
+// The working device list that rosterlib keeps and pollstat copies and replaces.
+inline constexpr char kWorkingListFile[] = "tmp.dat";
 
 // pollstat's whole-list run lock and its 12-byte progress block (stop byte, done, total).
 inline constexpr char kStatusCheckRunLock[] = "Web_Pel_Orin_pollstat_Mutex_Object_Pro";
 inline constexpr char kStatusCheckProgressBlock[] = "Qm_Status_Check_Progress_Info_Pro";
+// A status check without "-map" reports in this file of the user folder, under the
+// edition's status-file lock; opsbridge's run monitor reads it and asks for the stop there.
+inline constexpr char kStatusCheckProgressFile[] = "pollstat.sta";
 
 // The discovery program's progress block (cancel byte, done, total, devices found) and the
 // lock its readers and writers take.
 inline constexpr char kDiscoverProgressBlock[] = "Qm_Discover_Progress_Info_Pro";
 inline constexpr char kDiscoverProgressLock[] = "PLN-Accessing-Shared_Memory";
+// The web edition's discovery progress block and its lock.
+inline constexpr char kWebDiscoverProgressBlock[] = "Qm_Discover_Progress_Info";
+inline constexpr char kWebDiscoverProgressLock[] = "OVP-Accessing-Shared_Memory";
+// Held by the discovery program for its whole run, in both editions; opsbridge's run
+// monitor looks for it. Without "-map" the run reports in its progress file, guarded by
+// the info lock; the error report of a list-file run is read by the console.
+inline constexpr char kDiscoveryRunLock[] = "Web_Pel_Orin_Discovery_Mutex_Object";
+inline constexpr char kDiscoverInfoLock[] = "Web_Pel_Orin_Discover_Info_Access_Mutex_Object";
+inline constexpr char kDiscoverInfoFile[] = "alldiscover.dat";
+inline constexpr char kDiscoverErrorReportFile[] = "ADDERROR.TXT";
 
 // The scheduler's four change bytes (discovery, status refresh, network log, local log).
 inline constexpr char kScheduleChangeBlock[] = "Global\\OVPTIMER_SHARED_MEMORY_KEY_FOR_PELORIN";
 inline constexpr char kScheduleChangeLock[] = "Pel_Orin_Red3_TimerOperate_Mutex_Object";
+// The schedule file of the user folder (80-byte records), written by the settings store and
+// read by the scheduler service, and the settings store's lock over it.
+inline constexpr char kScheduleFile[] = "ovpschdl.dat";
+inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Object";
 
 // A log run: one at a time, and its 20-byte progress block with the lock that guards it.
 inline constexpr char kLogRunLock[] = "LOGRUNNER_MUTEX_FOR_PELORIN_PRO";
@@ -48,5 +72,38 @@ inline constexpr char kHttpDownloadProgressBlock[] = "Qm_Http_Download_Progress_
 
 // The console's top-level window class, which the configurator posts its reload to.
 inline constexpr char kConsoleWindowClass[] = "Pelorin Professional 3";
+
+// The names that differ between the two editions.
+struct EditionNames {
+  const char* status_check_run_lock;        // pollstat's single-instance lock
+  const char* status_check_progress_block;  // pollstat's progress block ("-map")
+  const char* status_check_info_lock;       // guards kStatusCheckProgressFile
+  const char* add_device_record_lock;       // held while devices are added to the list
+  const char* discover_progress_block;      // the discovery program's progress block
+  const char* discover_progress_lock;       // guards that block
+};
+
+inline constexpr EditionNames kProductNames = {
+    kStatusCheckRunLock,
+    kStatusCheckProgressBlock,
+    "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object_Pro",
+    kAddDeviceRecordLock,
+    kDiscoverProgressBlock,
+    kDiscoverProgressLock,
+};
+
+inline constexpr EditionNames kWebNames = {
+    "Web_Pel_Orin_pollstat_Mutex_Object",
+    "Qm_Status_Check_Progress_Info",
+    "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object",
+    kWebAddDeviceRecordLock,
+    kWebDiscoverProgressBlock,
+    kWebDiscoverProgressLock,
+};
+
+// product: the names of a run with "-pro"; else the web edition's.
+constexpr const EditionNames& EditionNamesFor(bool product) {
+  return product ? kProductNames : kWebNames;
+}
 
 }  // namespace names

@@ -4,6 +4,7 @@
 #include "address_settings.h"
 #include "agent_path.h"
 #include "broadcast_path.h"
+#include "common/export_guard.h"
 #include "platform/library.h"
 
 namespace {
@@ -62,23 +63,33 @@ int32_t AssignAddress(const char* address, const char* mask, const char* gateway
 }  // namespace
 
 ADDRASSIGN_API int32_t Get_VersionInfo(double* version) {
-  if (version != nullptr) *version = kVersion;
-  return 0;
+  return common::GuardExport(-1, [&]() -> int32_t {
+    if (version != nullptr) *version = kVersion;
+    return 0;
+  });
 }
 
 // Sockets need no start or stop here; the pair stays for the callers that bracket their
 // calls with it.
-ADDRASSIGN_API int32_t WinsockStart() { return 1; }
-ADDRASSIGN_API int32_t WinsockClose() { return 0; }
+ADDRASSIGN_API int32_t WinsockStart() {
+  return common::GuardExport(0, [&]() -> int32_t { return 1; });
+}
+ADDRASSIGN_API int32_t WinsockClose() {
+  return common::GuardExport(-1, [&]() -> int32_t { return 0; });
+}
 
 ADDRASSIGN_API int32_t addrassign(const char* address, const char* mask, const char* gateway,
                                   const char* mac, const char* target, int32_t broadcast) {
-  return AssignAddress(address, mask, gateway, mac, target, broadcast,
-                       address_setup::kAddrassignSettingType);
+  return common::GuardExport(-1, [&]() -> int32_t {
+    return AssignAddress(address, mask, gateway, mac, target, broadcast,
+                         address_setup::kAddrassignSettingType);
+  });
 }
 
 ADDRASSIGN_API int32_t addrassignEx(const char* address, const char* mask, const char* gateway,
                                     const char* mac, const char* target, int32_t broadcast,
                                     int32_t type) {
-  return AssignAddress(address, mask, gateway, mac, target, broadcast, type);
+  return common::GuardExport(-1, [&]() -> int32_t {
+    return AssignAddress(address, mask, gateway, mac, target, broadcast, type);
+  });
 }

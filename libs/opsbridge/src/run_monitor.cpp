@@ -6,23 +6,24 @@
 #include <thread>
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "common/user_folder.h"
+#include "platform/replace_file.h"
 
 namespace opsbridge {
 
 const RunJob kDiscoveryJob = {
-    "Global\\Web_Pel_Orin_Discovery_Mutex_Object",
-    "Global\\Web_Pel_Orin_Discover_Info_Access_Mutex_Object",
-    "alldiscover.dat",
-    "alldiscover.tmp",
+    names::kDiscoveryRunLock,
+    names::kDiscoverInfoLock,
+    names::kDiscoverInfoFile,
     "<Discover Cancel>",
 };
 
+// The web edition's status check: pollstat without "-pro".
 const RunJob kStatusCheckJob = {
-    "Global\\Web_Pel_Orin_pollstat_Mutex_Object",
-    "Global\\Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object",
-    "pollstat.sta",
-    "pollstat.tmp",
+    names::kWebNames.status_check_run_lock,
+    names::kWebNames.status_check_info_lock,
+    names::kStatusCheckProgressFile,
     "<Pollstat Cancel>",
 };
 
@@ -138,30 +139,25 @@ void StopRun(const RunJob& job) {
   GlobalLockGuard info(job.info_lock);
   std::vector<std::string> raw;
   if (!ReadRawLines(job.progress_file, &raw)) return;
-  FILE* out = Get_UserFolder().Open(job.temporary_file, "w");
-  if (out == nullptr) return;
+  // The job reads the file at any moment: it gets the new file whole, or the old one.
+  std::string text;
   bool tagged = false;
   for (size_t i = 0; i < raw.size(); ++i) {
-    std::fputs(raw[i].c_str(), out);
+    text += raw[i];
     if (!tagged && BeginsWith(raw[i], job.cancel_tag)) {
       tagged = true;
-      if (raw[i].back() != '\n') std::fputc('\n', out);
-      std::fprintf(out, "%s\n", kTrue);
+      if (raw[i].back() != '\n') text += '\n';
+      text += std::string(kTrue) + "\n";
       ++i;   // the old value is replaced
     }
   }
   if (!tagged) {
-    if (!raw.empty() && raw.back().back() != '\n') std::fputc('\n', out);
-    std::fprintf(out, "%s\n%s\n", job.cancel_tag, kTrue);
+    if (!raw.empty() && raw.back().back() != '\n') text += '\n';
+    text += std::string(job.cancel_tag) + "\n" + kTrue + "\n";
   }
-  const bool written = std::fflush(out) == 0;
-  UserFolder::Close(out);
-  if (!written) {
-    Get_UserFolder().Remove(job.temporary_file);
-    return;
-  }
-  Get_UserFolder().Remove(job.progress_file);
-  Get_UserFolder().Rename(job.temporary_file, job.progress_file);
+  char path[kInstallPathSize];
+  Get_UserFolder().ResolvePath(job.progress_file, path, sizeof path);
+  plat::ReplaceFileContents(path, text);
 }
 
 bool SplitProgress(const std::string& text, int64_t (*reader)(const char*), int32_t* first,

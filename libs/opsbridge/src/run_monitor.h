@@ -14,7 +14,6 @@ struct RunJob {
   const char* running_mutex;
   const char* info_lock;
   const char* progress_file;
-  const char* temporary_file;
   const char* cancel_tag;
 };
 

@@ -46,6 +46,16 @@ class BridgeTest : public ::testing::Test {
     return reinterpret_cast<F>(address);
   }
 
+  // Puts the recording firmware loader double in place of the real firmpush.so. The
+  // installation holds a hard link to the staged library: it is removed, never written.
+  void UseFirmpushDouble() {
+    const std::string target = InstallFile("firmpush.so");
+    std::remove(target.c_str());
+    std::ifstream in(FIRMPUSH_DOUBLE, std::ios::binary);
+    std::ofstream(target, std::ios::binary) << in.rdbuf();
+    ASSERT_TRUE(Exists(target));
+  }
+
   std::string UserFile(const std::string& name) const { return install_->UserFolder() + name; }
   std::string InstallFile(const std::string& name) const { return install_->folder() + name; }
 
@@ -60,7 +70,7 @@ class BridgeTest : public ::testing::Test {
   }
   static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-  // Calls the firmpush stand-in recorded, one line each ("export|arg|arg...").
+  // Calls the firmpush double recorded, one line each ("export|arg|arg...").
   std::vector<std::string> FirmpushCalls() const {
     std::vector<std::string> calls;
     std::ifstream in(stub_log_);

@@ -18,12 +18,6 @@ TEST(OpsBridgeExports, ExactlyTheTwelveNames) {
   EXPECT_EQ(ExportedNames(std::string(PELORIN_STAGE_DIR) + "/opsbridge.so"), expected);
 }
 
-TEST(FirmpushStandIn, ExactlyTheThreeLoaderNames) {
-  const std::set<std::string> expected = {"FirmwareUpLoad", "FirmwareUpLoadGET",
-                                          "FirmwareUpLoadPUT"};
-  EXPECT_EQ(ExportedNames(std::string(PELORIN_STAGE_DIR) + "/firmpush.so"), expected);
-}
-
 class SettingsTest : public BridgeTest {};
 
 TEST_F(SettingsTest, Version) {

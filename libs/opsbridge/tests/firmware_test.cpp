@@ -1,5 +1,5 @@
 // Firmware entry points: the device's record from the device list, its model's firmware
-// keys from the catalog, and what reaches firmpush (the recording stand-in).
+// keys from the catalog, and what reaches firmpush (the recording double).
 #include <cstdlib>
 
 #include "bridge_fixture.h"
@@ -13,6 +13,10 @@ constexpr char kUnlistedKey[] = "000000000000000021ce1999999";
 
 class FirmwareTest : public BridgeTest {
  protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    UseFirmpushDouble();
+  }
   // Lists one device with the given addresses.
   void ListDevice(const char* ipv4, const char* second) {
     void* roster = plat::LoadLibraryByName("rosterlib.dll");
@@ -94,7 +98,9 @@ TEST_F(FirmwareTest, GetPassesTheDeviceAndValuesOn) {
   EXPECT_EQ(BRIDGE(Load_FirmwareGET)(kDeviceKey, 1, "pw", "second", "10.1.1.1", "first"), 2);
   const auto calls = FirmpushCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], std::string("FirmwareUpLoadGET|127.0.10.3|1|0|pw|second|10.1.1.1|first|2|") +
+  // The password is recorded only as its digest (SHA-1 of "pw").
+  EXPECT_EQ(calls[0], std::string("FirmwareUpLoadGET|127.0.10.3|1|0|"
+                                  "sha1:1a91d62f7ca67399625a4368a6ab5d4a3baa6073|second|10.1.1.1|first|2|") +
                           kDeviceKey);
 }
 
@@ -108,7 +114,7 @@ TEST_F(FirmwareTest, PutSendsTheFileSize) {
   EXPECT_EQ(sent, total);
   const auto calls = FirmpushCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], "FirmwareUpLoadPUT|127.0.10.3|0|put.bin|pw|" + djf + "|0|" +
+  EXPECT_EQ(calls[0], "FirmwareUpLoadPUT|127.0.10.3|0|put.bin|sha1:1a91d62f7ca67399625a4368a6ab5d4a3baa6073|" + djf + "|0|" +
                           std::to_string(total) + "|" + kDeviceKey + "|1");
 }
 

@@ -2,6 +2,7 @@
 // progress file, and the clean-up when none runs.
 #include "bridge_fixture.h"
 #include "common/locks.h"
+#include "common/shared_names.h"
 
 namespace {
 
@@ -20,16 +21,19 @@ class RunMonitorTest : public BridgeTest {
   LockHandle job_ = nullptr;
 };
 
-constexpr char kPollstatMutex[] = "Global\\Web_Pel_Orin_pollstat_Mutex_Object";
-constexpr char kDiscoveryMutex[] = "Global\\Web_Pel_Orin_Discovery_Mutex_Object";
+// The jobs' own names, as pollstat (web edition) and discover take them.
+constexpr const char* kPollstatMutex = names::kWebNames.status_check_run_lock;
+constexpr const char* kDiscoveryMutex = names::kDiscoveryRunLock;
+const std::string kStatusFile = names::kStatusCheckProgressFile;
+const std::string kDiscoverFile = names::kDiscoverInfoFile;
 
 TEST_F(RunMonitorTest, NoStatusCheckRunningDeletesLeftOverFile) {
-  WriteFile(UserFile("pollstat.sta"), "<Pollstat Cancel>\nTRUE\n");
+  WriteFile(UserFile(kStatusFile), "<Pollstat Cancel>\nTRUE\n");
   int32_t cancel = 9, not_running = 9;
   EXPECT_EQ(BRIDGE(Check_PollstatProcess)(&cancel, &not_running), 0);
   EXPECT_EQ(cancel, 0);
   EXPECT_EQ(not_running, 1);
-  EXPECT_FALSE(Exists(UserFile("pollstat.sta")));
+  EXPECT_FALSE(Exists(UserFile(kStatusFile)));
 }
 
 TEST_F(RunMonitorTest, RunningStatusCheckReportsCancelAndProgress) {
@@ -37,7 +41,7 @@ TEST_F(RunMonitorTest, RunningStatusCheckReportsCancelAndProgress) {
   int32_t cancel = 9, not_running = 9;
   EXPECT_EQ(BRIDGE(Check_PollstatProcess)(&cancel, &not_running), -1);   // no file yet
 
-  WriteFile(UserFile("pollstat.sta"), "<Pollstat Device>\r\n7/20\r\n<Pollstat Cancel>\r\nFALSE\r\n");
+  WriteFile(UserFile(kStatusFile), "<Pollstat Device>\r\n7/20\r\n<Pollstat Cancel>\r\nFALSE\r\n");
   EXPECT_EQ(BRIDGE(Check_PollstatProcess)(&cancel, &not_running), 0);
   EXPECT_EQ(cancel, 0);
   EXPECT_EQ(not_running, 0);
@@ -48,25 +52,24 @@ TEST_F(RunMonitorTest, RunningStatusCheckReportsCancelAndProgress) {
   EXPECT_EQ(not_running, 0);
 
   EXPECT_EQ(BRIDGE(Stop_StatusCheck)(), 0);
-  EXPECT_EQ(ReadFile(UserFile("pollstat.sta")),
+  EXPECT_EQ(ReadFile(UserFile(kStatusFile)),
             "<Pollstat Device>\r\n7/20\r\n<Pollstat Cancel>\r\nTRUE\n");
   EXPECT_EQ(BRIDGE(Check_PollstatProcess)(&cancel, &not_running), 0);
   EXPECT_EQ(cancel, 1);
-  EXPECT_FALSE(Exists(UserFile("pollstat.tmp")));
 }
 
 TEST_F(RunMonitorTest, StopWithoutCancelTagAppendsIt) {
   StartJob(kPollstatMutex);
-  WriteFile(UserFile("pollstat.sta"), "<Pollstat Device>\n1/2\n");
+  WriteFile(UserFile(kStatusFile), "<Pollstat Device>\n1/2\n");
   EXPECT_EQ(BRIDGE(Stop_StatusCheck)(), 0);
-  EXPECT_EQ(ReadFile(UserFile("pollstat.sta")),
+  EXPECT_EQ(ReadFile(UserFile(kStatusFile)),
             "<Pollstat Device>\n1/2\n<Pollstat Cancel>\nTRUE\n");
 }
 
 TEST_F(RunMonitorTest, StopWithoutRunningJobDeletesFile) {
-  WriteFile(UserFile("alldiscover.dat"), "<Discover Cancel>\nFALSE\n");
+  WriteFile(UserFile(kDiscoverFile), "<Discover Cancel>\nFALSE\n");
   EXPECT_EQ(BRIDGE(Stop_Discovery)(), 0);
-  EXPECT_FALSE(Exists(UserFile("alldiscover.dat")));
+  EXPECT_FALSE(Exists(UserFile(kDiscoverFile)));
 }
 
 TEST_F(RunMonitorTest, DiscoveryProgressLines) {
@@ -84,7 +87,7 @@ TEST_F(RunMonitorTest, DiscoveryProgressLines) {
       {"six digits are too many", "123456/1", "12345678901/1", -1, 1, -1, 1},
   };
   for (const auto& c : cases) {
-    WriteFile(UserFile("alldiscover.dat"), std::string("<Discovered Method>\n") + c.method +
+    WriteFile(UserFile(kDiscoverFile), std::string("<Discovered Method>\n") + c.method +
                                                "\n<IP Unicast>\n" + c.unicast + "\n");
     int32_t mt = 0, md = 0, ut = 0, ud = 0, not_running = 9;
     EXPECT_EQ(BRIDGE(Get_DiscoverProcess)(&mt, &md, &ut, &ud, &not_running), 0) << c.what;

@@ -1,13 +1,15 @@
 #include "address_lists.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <vector>
 
 #include "common/locks.h"
 #include "common/number_text.h"
 #include "prefstore/prefstore_api.h"
+#include "store_folder.h"
 
 namespace prefstore {
 
@@ -76,10 +78,10 @@ CIPListBroadcast::~CIPListBroadcast() = default;
 namespace {
 
 // Adds the addresses of one line; false for a range that covers too many addresses.
-bool AddLineAddresses(const std::string& line, std::set<uint32_t>* values) {
+bool AddLineAddresses(const std::string& line, std::vector<uint32_t>* values) {
   const size_t dash = line.find('-');
   if (dash == std::string::npos) {
-    values->insert(IPv4Value(line.c_str()));
+    values->push_back(IPv4Value(line.c_str()));
     return true;
   }
   const std::string low_text = line.substr(0, dash);
@@ -91,30 +93,58 @@ bool AddLineAddresses(const std::string& line, std::set<uint32_t>* values) {
   if (uint64_t(high) - low + 1 > kMaxRangeAddresses) return false;
   for (uint64_t v = low; v <= high; ++v) {
     const uint32_t last_octet = uint32_t(v) & 0xFF;
-    if (last_octet != 0 && last_octet != 255) values->insert(uint32_t(v));
+    if (last_octet != 0 && last_octet != 255) values->push_back(uint32_t(v));
   }
   return true;
 }
 
+void SortUnique(std::vector<uint32_t>* values) {
+  std::sort(values->begin(), values->end());
+  values->erase(std::unique(values->begin(), values->end()), values->end());
+}
+
 }  // namespace
 
+bool CIPListBroadcast::Expand(const std::vector<std::string>& lines, std::vector<uint32_t>* values) {
+  values->clear();
+  for (const std::string& line : lines) {
+    if (!AddLineAddresses(line, values)) return false;
+    // Repeated and overlapping lines fall together here, so the list never holds more than
+    // twice the bound and one range, whatever the file repeats.
+    if (values->size() > 2 * kMaxSearchAddresses) {
+      SortUnique(values);
+      if (values->size() > kMaxSearchAddresses) return false;
+    }
+  }
+  SortUnique(values);
+  return values->size() <= kMaxSearchAddresses;
+}
+
+bool CIPListBroadcast::WithinBound(const std::vector<std::string>& lines) {
+  std::vector<uint32_t> values;
+  return Expand(lines, &values);
+}
+
+int CIPListBroadcast::AddSearchEntry(const std::string& entry) {
+  return AddLine(entry, kIPListFile, WithinBound);
+}
+
+int CIPListBroadcast::ReplaceSearchEntry(const std::string& old_entry, const std::string& new_entry) {
+  return ReplaceLine(old_entry, new_entry, kIPListFile, WithinBound);
+}
+
 int CIPListBroadcast::ExpandSearchList() {
-  std::set<uint32_t> values;
+  std::vector<uint32_t> values;
   {
     GlobalLockGuard lock(kIPListFile);
     if (!lock.held() || LoadLines(kIPListFile) < 0) return -1;
-    for (const std::string& line : lines_) {
-      if (!AddLineAddresses(line, &values)) {
-        lines_.clear();
-        return -1;
-      }
-    }
+    const bool expanded = Expand(lines_, &values);
     lines_.clear();
+    if (!expanded) return -1;
   }
-  std::vector<std::string> numbers;
-  numbers.reserve(values.size());
-  for (uint32_t v : values) numbers.push_back(std::to_string(v));
+  std::string numbers;
+  for (uint32_t v : values) numbers += std::to_string(v) + '\n';
   GlobalLockGuard lock(kExpandedListFile);
-  if (!lock.held() || RewriteLines(kExpandedListFile, numbers) != 0) return -1;
-  return static_cast<int>(numbers.size());
+  if (!lock.held() || ReplaceUserFile(kExpandedListFile, numbers, FileAccess::kShared) != 0) return -1;
+  return static_cast<int>(values.size());
 }

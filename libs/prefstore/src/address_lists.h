@@ -2,8 +2,10 @@
 // search list of addresses and ranges "lpi.txt", IPX network numbers "cbxpi.txt", and the
 // expanded search list "iplist.tmp".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "line_list.h"
 
@@ -15,9 +17,11 @@ inline constexpr char kIPXBroadcastFile[] = "cbxpi.txt";
 inline constexpr char kExpandedListFile[] = "iplist.tmp";
 inline constexpr char kAllNetworksIP[] = "255.255.255.255";
 inline constexpr char kAllNetworksIPX[] = "00000000";
-// A range that covers more addresses than this is refused: its expansion would hold every
-// address in memory at once.
+// The expansion holds every address of the search list in memory at once, so it is
+// bounded: a range may cover at most kMaxRangeAddresses addresses, and the whole list may
+// expand to at most kMaxSearchAddresses single addresses (four whole /16 networks).
 inline constexpr uint64_t kMaxRangeAddresses = 65536;
+inline constexpr size_t kMaxSearchAddresses = 262144;
 
 bool IsValidIPv4(const char* text);
 bool IsValidIPXNumber(const char* text);
@@ -40,8 +44,21 @@ class CIPBroadcast : public CBaseDiscoveryConfig {
 class CIPListBroadcast : public CBaseDiscoveryConfig {
  public:
   ~CIPListBroadcast() override;
-  // Expands "lpi.txt" into "iplist.tmp"; the number of single addresses or -1.
+  // Adds an address or range line, or puts one in place of another, as AddLine and
+  // ReplaceLine do; -2 (nothing written) when the list would then expand to more than
+  // kMaxSearchAddresses addresses.
+  int AddSearchEntry(const std::string& entry);
+  int ReplaceSearchEntry(const std::string& old_entry, const std::string& new_entry);
+  // Expands "lpi.txt" into "iplist.tmp"; the number of single addresses, or -1 (and
+  // "iplist.tmp" untouched) when a lock or a file fails or the list exceeds a bound.
   int ExpandSearchList();
+
+  // The single addresses of the lines, ascending and without duplicates; false when a
+  // range or the whole exceeds its bound.
+  static bool Expand(const std::vector<std::string>& lines, std::vector<uint32_t>* values);
+
+ private:
+  static bool WithinBound(const std::vector<std::string>& lines);
 };
 
 class CIPXBroadcast : public CBaseDiscoveryConfig {

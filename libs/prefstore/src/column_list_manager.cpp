@@ -29,21 +29,11 @@ std::vector<std::string> ReadLines(const char* file, bool* opened) {
   return lines;
 }
 
-// Writes the lines with the given line end into the temporary file, then puts it in place.
-int WriteThrough(const char* temporary, const char* file, const std::vector<std::string>& lines,
-                 const char* line_end) {
-  FILE* f = OpenUserFile(temporary, "wb");
-  if (f == nullptr) return -1;
-  bool ok = true;
-  for (const std::string& line : lines) {
-    ok = ok && std::fputs(line.c_str(), f) >= 0 && std::fputs(line_end, f) >= 0;
-  }
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || ReplaceUserFile(temporary, file) != 0) {
-    RemoveUserFile(temporary);
-    return -1;
-  }
-  return 0;
+// Replaces the file with the lines, each ended by line_end.
+int WriteLines(const char* file, const std::vector<std::string>& lines, const char* line_end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + line_end;
+  return ReplaceUserFile(file, text, FileAccess::kShared);
 }
 
 int32_t LineId(const std::string& line) {
@@ -74,23 +64,6 @@ std::string FormatValuesLine(int32_t id, const std::vector<int16_t>& values) {
   std::string line = std::to_string(id);
   for (int16_t v : values) line += "," + std::to_string(v);
   return line;
-}
-
-int CopyFileBlocks(const char* from, const char* to) {
-  FILE* in = OpenUserFile(from, "rb");
-  if (in == nullptr) return -1;
-  FILE* out = OpenUserFile(to, "wb");
-  if (out == nullptr) {
-    std::fclose(in);
-    return -1;
-  }
-  char block[1024];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(block, 1, sizeof block, in)) > 0) ok = ok && std::fwrite(block, 1, n, out) == n;
-  std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  return ok ? 0 : -1;
 }
 
 }  // namespace
@@ -173,7 +146,7 @@ int ColumnListManager::EnsureValuesFile() {
     }
     out.push_back(FormatValuesLine(list.id, ValuesFromItems(list.items, items.size())));
   }
-  return WriteThrough(kColumnValuesTemp, kColumnValuesFile, out, "\r\n");
+  return WriteLines(kColumnValuesFile, out, "\r\n");
 }
 
 int ColumnListManager::AddList(int32_t id, const char* name, int32_t language,
@@ -226,7 +199,7 @@ int ColumnListManager::AddList(int32_t id, const char* name, int32_t language,
       used = expected;
     }
   }
-  if (WriteThrough(kColumnListTemp, kColumnListFile, out, "\n") != 0) return -1;
+  if (WriteLines(kColumnListFile, out, "\n") != 0) return -1;
   *stored_id = used;
   return 0;
 }
@@ -247,7 +220,7 @@ int ColumnListManager::StoreValues(int32_t id, const std::vector<int16_t>& value
     }
   }
   if (!replaced) out.push_back(FormatValuesLine(id, values));
-  return WriteThrough(kColumnValuesTemp, kColumnValuesFile, out, "\r\n");
+  return WriteLines(kColumnValuesFile, out, "\r\n");
 }
 
 int ColumnListManager::DeleteList(int32_t id) {
@@ -263,12 +236,12 @@ int ColumnListManager::DeleteList(int32_t id) {
   };
   bool opened = false;
   const std::vector<std::string> values = ReadLines(kColumnValuesFile, &opened);
-  if (opened && WriteThrough(kColumnValuesTemp, kColumnValuesFile, without_id(values), "\r\n") != 0) {
+  if (opened && WriteLines(kColumnValuesFile, without_id(values), "\r\n") != 0) {
     return -1;
   }
   const std::vector<std::string> lists = ReadLines(kColumnListFile, &opened);
   if (!opened) return -1;
-  return WriteThrough(kColumnListTemp, kColumnListFile, without_id(lists), "\n");
+  return WriteLines(kColumnListFile, without_id(lists), "\n");
 }
 
 int ColumnListManager::Backup(int32_t mode) {
@@ -282,8 +255,8 @@ int ColumnListManager::Backup(int32_t mode) {
       return 0;
     case 1: {
       if (!UserFileExists(kColumnListFile) || !UserFileExists(kColumnValuesFile) ||
-          CopyFileBlocks(kColumnListFile, kColumnListBackup) != 0 ||
-          CopyFileBlocks(kColumnValuesFile, kColumnValuesBackup) != 0) {
+          CopyUserFile(kColumnListFile, kColumnListBackup, FileAccess::kShared) != 0 ||
+          CopyUserFile(kColumnValuesFile, kColumnValuesBackup, FileAccess::kShared) != 0) {
         RemoveUserFile(kColumnListBackup);
         RemoveUserFile(kColumnValuesBackup);
         return -1;
@@ -292,8 +265,8 @@ int ColumnListManager::Backup(int32_t mode) {
     }
     case 2: {
       if (!UserFileExists(kColumnListBackup) || !UserFileExists(kColumnValuesBackup)) return -1;
-      if (ReplaceUserFile(kColumnListBackup, kColumnListFile) != 0) return -1;
-      return ReplaceUserFile(kColumnValuesBackup, kColumnValuesFile);
+      if (MoveUserFile(kColumnListBackup, kColumnListFile) != 0) return -1;
+      return MoveUserFile(kColumnValuesBackup, kColumnValuesFile);
     }
     default:
       return 0;

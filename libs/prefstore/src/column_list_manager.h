@@ -12,8 +12,6 @@ namespace prefstore {
 
 inline constexpr char kColumnListFile[] = "collist.dat";
 inline constexpr char kColumnValuesFile[] = "collistX.dat";
-inline constexpr char kColumnListTemp[] = "collist.tmp";
-inline constexpr char kColumnValuesTemp[] = "collistX.tmp";
 inline constexpr char kColumnListBackup[] = "collist_backup.dat";
 inline constexpr char kColumnValuesBackup[] = "collistX_backup.dat";
 inline constexpr char kColumnListLock[] = "Web_Pel_Orin_ColumnList_Access_Mutex_Object";

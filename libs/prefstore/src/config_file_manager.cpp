@@ -5,6 +5,7 @@
 
 #include "config_record_defaults.h"
 #include "secret_file.h"
+#include "store_folder.h"
 
 namespace prefstore {
 namespace {
@@ -16,13 +17,16 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-bool ReadWhole(FILE* f, ConfigFileRecord* record) {
-  return std::fseek(f, 0, SEEK_SET) == 0 && std::fread(record, 1, sizeof *record, f) == sizeof *record;
+// The record, read whole; false when the file is missing or shorter than a record.
+bool ReadWhole(ConfigFileRecord* record) {
+  File f(OpenSecretFile(kConfigFileName, "rb"));
+  return f && std::fread(record, 1, sizeof *record, f.get()) == sizeof *record;
 }
 
-bool WriteWhole(FILE* f, const ConfigFileRecord& record) {
-  return std::fseek(f, 0, SEEK_SET) == 0 &&
-         std::fwrite(&record, 1, sizeof record, f) == sizeof record && std::fflush(f) == 0;
+// Replaces the file with the record in one step.
+bool WriteWhole(const ConfigFileRecord& record) {
+  const std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
+  return ReplaceUserFile(kConfigFileName, bytes, FileAccess::kSecret) == 0;
 }
 
 // Takes the record's lock for one scope unless the caller holds it already.
@@ -45,40 +49,28 @@ class RecordLockScope {
 
 ConfigFileManager::ConfigFileManager(LockHandle* held) : held_(held) { EnsureSoundFile(); }
 
-int ConfigFileManager::WriteDefaults() {
-  File f(OpenSecretFile(kConfigFileName, "wb"));
-  if (!f) return -1;
-  const ConfigFileRecord defaults = DefaultConfigRecord();
-  return WriteWhole(f.get(), defaults) ? 0 : -1;
-}
+int ConfigFileManager::WriteDefaults() { return WriteWhole(DefaultConfigRecord()) ? 0 : -1; }
 
 int ConfigFileManager::EnsureSoundFile() {
   RecordLockScope lock(CallerHoldsLock());
   if (!lock.ok()) return -1;
-  File f(OpenSecretFile(kConfigFileName, "r+b"));
-  if (!f) return WriteDefaults();
   ConfigFileRecord record;
-  if (!ReadWhole(f.get(), &record)) {
-    f.reset();
-    return WriteDefaults();
-  }
-  if (UpgradeConfigRecord(&record) && !WriteWhole(f.get(), record)) return -1;
+  if (!ReadWhole(&record)) return WriteDefaults();
+  if (UpgradeConfigRecord(&record) && !WriteWhole(record)) return -1;
   return 0;
 }
 
 int ConfigFileManager::AccessLocked(const Operation& op) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    File f(OpenSecretFile(kConfigFileName, "r+b"));
     ConfigFileRecord record;
-    if (!f || !ReadWhole(f.get(), &record)) {
+    if (!ReadWhole(&record)) {
       // Missing or damaged since the check: start again from the defaults.
-      f.reset();
       if (WriteDefaults() != 0) return -1;
       continue;
     }
     bool write_back = false;
     const int result = op(record, write_back);
-    if (write_back && !WriteWhole(f.get(), record)) return -1;
+    if (write_back && !WriteWhole(record)) return -1;
     return result;
   }
   return -1;

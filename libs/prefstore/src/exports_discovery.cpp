@@ -4,6 +4,7 @@
 #include <string>
 
 #include "address_lists.h"
+#include "common/export_guard.h"
 #include "maker_flag.h"
 #include "prefstore/prefstore_api.h"
 #include "store_folder.h"
@@ -65,192 +66,240 @@ int NormaliseSearchEntry(const char* entry, bool check_size, std::string* stored
 }  // namespace
 
 PREFSTORE_API int Get_NumOfDiscoveryType(int32_t* count) {
-  if (count == nullptr) return -1;
-  *count = kDiscoveryTypes;
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (count == nullptr) return -1;
+    *count = kDiscoveryTypes;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Get_NumOfDiscoveryOid(int32_t, int32_t* count) {
-  if (count == nullptr) return -1;
-  *count = kDiscoveryOids;
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (count == nullptr) return -1;
+    *count = kDiscoveryOids;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Get_DiscoveryOidId(int32_t type, int32_t, int32_t** ids4) {
-  if (type < 0 || type >= kDiscoveryTypes || ids4 == nullptr || *ids4 == nullptr) return -1;
-  std::memcpy(*ids4, kDiscoveryOidIds[type], sizeof kDiscoveryOidIds[type]);
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (type < 0 || type >= kDiscoveryTypes || ids4 == nullptr || *ids4 == nullptr) return -1;
+    std::memcpy(*ids4, kDiscoveryOidIds[type], sizeof kDiscoveryOidIds[type]);
+    return 0;
+  });
 }
 
 PREFSTORE_API int Get_NumOfDeviceAddress(int32_t, int32_t* count) {
-  if (count != nullptr) *count = 0;
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (count != nullptr) *count = 0;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Get_MakerFlag(int32_t answer_kind, int32_t count, const MakerAnswerEntry* entries,
                                 unsigned char* flag) {
-  return ClassifyMakerAnswer(answer_kind, count, entries, flag);
+  return common::GuardExport(-1, [&]() -> int {
+    return ClassifyMakerAnswer(answer_kind, count, entries, flag);
+  });
 }
 
 // ---- IP broadcast list ----
 
 PREFSTORE_API int Set_IPBroadcastDeviceAddresses(const char* address) {
-  CIPBroadcast list;
-  if (!IsValidIPv4(address)) return 0;
-  if (std::strcmp(address, kAllNetworksIP) == 0) {
-    Set_IPBroadcastMode(1);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPBroadcast list;
+    if (!IsValidIPv4(address)) return 0;
+    if (std::strcmp(address, kAllNetworksIP) == 0) {
+      Set_IPBroadcastMode(1);
+      return 0;
+    }
+    list.AddLine(address, kIPBroadcastFile);
     return 0;
-  }
-  list.AddLine(address, kIPBroadcastFile);
-  return 0;
+  });
 }
 
 PREFSTORE_API int Edit_IPBroadcastDeviceAddresses(const char* old_address, const char* new_address) {
-  CIPBroadcast list;
-  if (!IsValidIPv4(old_address) || !IsValidIPv4(new_address)) return 0;
-  if (std::strcmp(new_address, kAllNetworksIP) == 0) {
-    Set_IPBroadcastMode(1);
-    list.DeleteLine(old_address, kIPBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPBroadcast list;
+    if (!IsValidIPv4(old_address) || !IsValidIPv4(new_address)) return 0;
+    if (std::strcmp(new_address, kAllNetworksIP) == 0) {
+      Set_IPBroadcastMode(1);
+      list.DeleteLine(old_address, kIPBroadcastFile);
+      return 0;
+    }
+    list.ReplaceLine(old_address, new_address, kIPBroadcastFile);
     return 0;
-  }
-  list.ReplaceLine(old_address, new_address, kIPBroadcastFile);
-  return 0;
+  });
 }
 
 PREFSTORE_API int Delete_IPBroadcastDeviceAddress(const char* address) {
-  CIPBroadcast list;
-  if (address == nullptr) return -1;
-  return list.DeleteLine(address, kIPBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPBroadcast list;
+    if (address == nullptr) return -1;
+    return list.DeleteLine(address, kIPBroadcastFile);
+  });
 }
 
 PREFSTORE_API int Get_IPBroadcastDeviceAddress(int32_t index, char* out, int32_t size) {
-  CIPBroadcast list;
-  return ReadListLine(index, out, size, kIPBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPBroadcast list;
+    return ReadListLine(index, out, size, kIPBroadcastFile);
+  });
 }
 
 PREFSTORE_API int Get_IPBroadcastNumOfDeviceAddress(int32_t* count) {
-  CIPBroadcast list;
-  return CountListLines(count, kIPBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPBroadcast list;
+    return CountListLines(count, kIPBroadcastFile);
+  });
 }
 
 // ---- IPX broadcast list ----
 
 PREFSTORE_API int Set_IPXBroadcastAddresses(const char* network) {
-  CIPXBroadcast list;
-  if (!IsValidIPXNumber(network)) return 0;
-  if (std::strcmp(network, kAllNetworksIPX) == 0) {
-    Set_IPXBroadcastMode(1);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPXBroadcast list;
+    if (!IsValidIPXNumber(network)) return 0;
+    if (std::strcmp(network, kAllNetworksIPX) == 0) {
+      Set_IPXBroadcastMode(1);
+      return 0;
+    }
+    list.AddLine(network, kIPXBroadcastFile);
     return 0;
-  }
-  list.AddLine(network, kIPXBroadcastFile);
-  return 0;
+  });
 }
 
 PREFSTORE_API int Edit_IPXBroadcastAddresses(const char* old_network, const char* new_network) {
-  CIPXBroadcast list;
-  if (!IsValidIPXNumber(old_network) || !IsValidIPXNumber(new_network)) return 0;
-  if (std::strcmp(new_network, kAllNetworksIPX) == 0) {
-    Set_IPXBroadcastMode(1);
-    list.DeleteLine(old_network, kIPXBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPXBroadcast list;
+    if (!IsValidIPXNumber(old_network) || !IsValidIPXNumber(new_network)) return 0;
+    if (std::strcmp(new_network, kAllNetworksIPX) == 0) {
+      Set_IPXBroadcastMode(1);
+      list.DeleteLine(old_network, kIPXBroadcastFile);
+      return 0;
+    }
+    list.ReplaceLine(old_network, new_network, kIPXBroadcastFile);
     return 0;
-  }
-  list.ReplaceLine(old_network, new_network, kIPXBroadcastFile);
-  return 0;
+  });
 }
 
 PREFSTORE_API int Delete_IPXBroadcastDeviceAddress(const char* network) {
-  CIPXBroadcast list;
-  if (network == nullptr) return -1;
-  return list.DeleteLine(network, kIPXBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPXBroadcast list;
+    if (network == nullptr) return -1;
+    return list.DeleteLine(network, kIPXBroadcastFile);
+  });
 }
 
 PREFSTORE_API int Get_IPXBroadcastDeviceAddress(int32_t index, char* out, int32_t size) {
-  CIPXBroadcast list;
-  return ReadListLine(index, out, size, kIPXBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPXBroadcast list;
+    return ReadListLine(index, out, size, kIPXBroadcastFile);
+  });
 }
 
 PREFSTORE_API int Get_IPXBroadcastNumOfDeviceAddress(int32_t* count) {
-  CIPXBroadcast list;
-  return CountListLines(count, kIPXBroadcastFile);
+  return common::GuardExport(-1, [&]() -> int {
+    CIPXBroadcast list;
+    return CountListLines(count, kIPXBroadcastFile);
+  });
 }
 
 PREFSTORE_API int Get_IPXBroadcastDeviceAddress2(int32_t index, char* out, const char* file,
                                                  int32_t size) {
-  return ReadNamedListLine(index, out, file, size);
+  return common::GuardExport(-1, [&]() -> int {
+    return ReadNamedListLine(index, out, file, size);
+  });
 }
 
 PREFSTORE_API int Get_IPXBroadcastNumOfDeviceAddress2(int32_t* count, const char* file) {
-  return CountNamedListLines(count, file);
+  return common::GuardExport(-1, [&]() -> int { return CountNamedListLines(count, file); });
 }
 
 // ---- Search list ----
 
 PREFSTORE_API int Set_IPListDeviceAddress(const char* address) {
-  std::string entry;
-  const int normalised = NormaliseSearchEntry(address, true, &entry);
-  if (normalised == -2) return -1;
-  if (normalised == 0) CIPListBroadcast().AddLine(entry, kIPListFile);
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    std::string entry;
+    const int normalised = NormaliseSearchEntry(address, true, &entry);
+    if (normalised == -2) return -1;
+    if (normalised == 0 && CIPListBroadcast().AddSearchEntry(entry) == -2) return -1;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Set_IPListDeviceAddresses(const char* first, const char* last) {
-  std::string entry;
-  const int made = MakeRangeEntry(first, last, true, &entry);
-  if (made == -2) return -1;
-  if (made == 0) CIPListBroadcast().AddLine(entry, kIPListFile);
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    std::string entry;
+    const int made = MakeRangeEntry(first, last, true, &entry);
+    if (made == -2) return -1;
+    if (made == 0 && CIPListBroadcast().AddSearchEntry(entry) == -2) return -1;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Edit_IPListDeviceAddresses(const char* old_entry, const char* new_entry) {
-  std::string old_stored, new_stored;
-  // The old entry may be any stored range; only the new one must be searchable.
-  if (NormaliseSearchEntry(old_entry, false, &old_stored) != 0) return 0;
-  const int made = NormaliseSearchEntry(new_entry, true, &new_stored);
-  if (made == -2) return -1;
-  if (made != 0) return 0;
-  CIPListBroadcast().ReplaceLine(old_stored, new_stored, kIPListFile);
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    std::string old_stored, new_stored;
+    // The old entry may be any stored range; only the new one must be searchable.
+    if (NormaliseSearchEntry(old_entry, false, &old_stored) != 0) return 0;
+    const int made = NormaliseSearchEntry(new_entry, true, &new_stored);
+    if (made == -2) return -1;
+    if (made != 0) return 0;
+    if (CIPListBroadcast().ReplaceSearchEntry(old_stored, new_stored) == -2) return -1;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Delete_IPListDeviceAddress(const char* entry) {
-  if (entry == nullptr) return -1;
-  return CIPListBroadcast().DeleteLine(entry, kIPListFile);
+  return common::GuardExport(-1, [&]() -> int {
+    if (entry == nullptr) return -1;
+    return CIPListBroadcast().DeleteLine(entry, kIPListFile);
+  });
 }
 
 PREFSTORE_API int Get_IPListDeviceStringAddress(int32_t index, char* out, int32_t size) {
-  return ReadListLine(index, out, size, kIPListFile);
+  return common::GuardExport(-1, [&]() -> int {
+    return ReadListLine(index, out, size, kIPListFile);
+  });
 }
 
 PREFSTORE_API int Get_IPListNumOfDeviceStringAddress(int32_t* count) {
-  return CountListLines(count, kIPListFile);
+  return common::GuardExport(-1, [&]() -> int { return CountListLines(count, kIPListFile); });
 }
 
 PREFSTORE_API int Get_IPListDeviceStringAddress2(int32_t index, char* out, const char* file,
                                                  int32_t size) {
-  return ReadNamedListLine(index, out, file, size);
+  return common::GuardExport(-1, [&]() -> int {
+    return ReadNamedListLine(index, out, file, size);
+  });
 }
 
 PREFSTORE_API int Get_IPListNumOfDeviceStringAddress2(int32_t* count, const char* file) {
-  return CountNamedListLines(count, file);
+  return common::GuardExport(-1, [&]() -> int { return CountNamedListLines(count, file); });
 }
 
 PREFSTORE_API int Get_IPListNumOfDeviceAddress(int32_t* count) {
-  if (count == nullptr) return -1;
-  *count = 0;
-  const int expanded = CIPListBroadcast().ExpandSearchList();
-  if (expanded < 0) return -1;
-  *count = expanded;
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (count == nullptr) return -1;
+    *count = 0;
+    const int expanded = CIPListBroadcast().ExpandSearchList();
+    if (expanded < 0) return -1;
+    *count = expanded;
+    return 0;
+  });
 }
 
 PREFSTORE_API int Get_IPListDeviceAddress(int32_t index, char* out16, int32_t size) {
-  char number[32];
-  if (out16 == nullptr || size <= 0) return -1;
-  out16[0] = '\0';
-  if (CBaseDiscoveryConfig().ReadLineAt(index, kExpandedListFile, number, sizeof number) != 0) {
-    return -1;
-  }
-  const std::string text = IPv4Text(uint32_t(std::strtoul(number, nullptr, 10)));
-  std::snprintf(out16, size_t(std::min<int32_t>(size, 16)), "%s", text.c_str());
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    char number[32];
+    if (out16 == nullptr || size <= 0) return -1;
+    out16[0] = '\0';
+    if (CBaseDiscoveryConfig().ReadLineAt(index, kExpandedListFile, number, sizeof number) != 0) {
+      return -1;
+    }
+    const std::string text = IPv4Text(uint32_t(std::strtoul(number, nullptr, 10)));
+    std::snprintf(out16, size_t(std::min<int32_t>(size, 16)), "%s", text.c_str());
+    return 0;
+  });
 }

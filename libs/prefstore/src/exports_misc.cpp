@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "addrassign/addrassign_api.h"
+#include "common/export_guard.h"
 #include "common/library_utils.h"
 #include "devicelist/device_list_binding.h"
 #include "log_column_items.h"
@@ -40,62 +41,76 @@ int WithAddressSetting(const char* export_name, Call call) {
 }  // namespace
 
 PREFSTORE_API int Make_ZWQR(const char* text, int32_t length, char* out) {
-  if (text == nullptr || out == nullptr || length < 0) return -1;
-  for (int32_t i = 0; i < length; ++i) out[i] = char(uint8_t(text[i]) ^ prefstore::kZwqrTable[i % 16]);
-  out[length] = '\0';
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (text == nullptr || out == nullptr || length < 0) return -1;
+    for (int32_t i = 0; i < length; ++i) out[i] = char(uint8_t(text[i]) ^ prefstore::kZwqrTable[i % 16]);
+    out[length] = '\0';
+    return 0;
+  });
 }
 
 PREFSTORE_API int Set_UnconfiguredDevice(const char* address, const char* mask, const char* gateway,
                                          const char* mac, const char* target, int32_t broadcast) {
-  return WithAddressSetting("addrassign", [&](void* f) {
-    return reinterpret_cast<PFN_addrassign>(f)(address, mask, gateway, mac, target, broadcast);
+  return common::GuardExport(-1, [&]() -> int {
+    return WithAddressSetting("addrassign", [&](void* f) {
+      return reinterpret_cast<PFN_addrassign>(f)(address, mask, gateway, mac, target, broadcast);
+    });
   });
 }
 
 PREFSTORE_API int Set_UnconfiguredDeviceEx(const char* address, const char* mask, const char* gateway,
                                            const char* mac, const char* target, int32_t broadcast,
                                            int32_t type) {
-  if (type != 0 && type != 3 && type != 5 && type != 6 && type != 7) return -1;
-  return WithAddressSetting("addrassignEx", [&](void* f) {
-    return reinterpret_cast<PFN_addrassignEx>(f)(address, mask, gateway, mac, target, broadcast, type);
+  return common::GuardExport(-1, [&]() -> int {
+    if (type != 0 && type != 3 && type != 5 && type != 6 && type != 7) return -1;
+    return WithAddressSetting("addrassignEx", [&](void* f) {
+      return reinterpret_cast<PFN_addrassignEx>(f)(address, mask, gateway, mac, target, broadcast, type);
+    });
   });
 }
 
 PREFSTORE_API int PrefstoreTest(void) {
-  DeviceListBinding store;
-  return store.GetLibraryHandle() != nullptr ? 0 : -1;
+  return common::GuardExport(-1, [&]() -> int {
+    DeviceListBinding store;
+    return store.GetLibraryHandle() != nullptr ? 0 : -1;
+  });
 }
 
 PREFSTORE_API int Judge_Wildcard(void) {
-  prefstore::WildcardMatch("KV-5300h", "*?????????", false);
-  return 0;
+  return common::GuardExport(-1, [&]() -> int {
+    prefstore::WildcardMatch("KV-5300h", "*?????????", false);
+    return 0;
+  });
 }
 
 PREFSTORE_API int Get_LocalDeviceNumber(void) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(prefstore::OpenUserFile(kTallyAgentList, "rb"), std::fclose);
-  if (!f) return 0;
-  int count = 0;
-  bool line_has_text = false;
-  std::unique_ptr<char[]> block(new char[kAgentListBlock]);
-  size_t got;
-  while ((got = std::fread(block.get(), 1, kAgentListBlock, f.get())) > 0) {
-    for (size_t i = 0; i < got; ++i) {
-      if (block[i] == '\n') {
-        count += line_has_text ? 1 : 0;
-        line_has_text = false;
-      } else if (block[i] != '\r') {
-        line_has_text = true;
+  return common::GuardExport(0, [&]() -> int {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(prefstore::OpenUserFile(kTallyAgentList, "rb"), std::fclose);
+    if (!f) return 0;
+    int count = 0;
+    bool line_has_text = false;
+    std::unique_ptr<char[]> block(new char[kAgentListBlock]);
+    size_t got;
+    while ((got = std::fread(block.get(), 1, kAgentListBlock, f.get())) > 0) {
+      for (size_t i = 0; i < got; ++i) {
+        if (block[i] == '\n') {
+          count += line_has_text ? 1 : 0;
+          line_has_text = false;
+        } else if (block[i] != '\r') {
+          line_has_text = true;
+        }
       }
     }
-  }
-  return count;
+    return count;
+  });
 }
 
 PREFSTORE_API int LogColumnListManager_GetItemInfo(int32_t item_id, char* found, char* name13, char* flag) {
-  return prefstore::GetLogColumnItemInfo(int16_t(item_id), found, name13, flag);
+  return common::GuardExport(-1, [&]() -> int {
+    return prefstore::GetLogColumnItemInfo(int16_t(item_id), found, name13, flag);
+  });
 }
 
 PREFSTORE_API int LogColumnListManager_GetNumOfItem(int16_t* count) {
-  return prefstore::GetNumOfLogColumnItem(count);
+  return common::GuardExport(-1, [&]() -> int { return prefstore::GetNumOfLogColumnItem(count); });
 }

@@ -25,7 +25,9 @@ bool ReadText(FILE* f, size_t size, std::string* text) {
   return true;
 }
 
-// Reads one body of `length` bytes; false when it is short or its parts overrun it.
+// Reads one body of `length` bytes (the caller has checked that the file holds them);
+// false when it is short or its parts overrun it. Every count is bounded by the length
+// before it sizes a list.
 bool ReadBody(FILE* f, int32_t length, FilterBody* body) {
   if (length < int32_t(4 + sizeof(FilterConditionBlock))) return false;
   int64_t left = length;
@@ -66,7 +68,18 @@ void AppendText(std::string* out, const std::string& text, size_t size) {
   out->append(field);
 }
 
-// Reads headers one by one, handing each to visit; visit reads or skips the body.
+// Bytes from the current position to the end of the file; -1 when unknown.
+int64_t BytesLeft(FILE* f) {
+  const long here = std::ftell(f);
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(f);
+  if (end < 0 || std::fseek(f, here, SEEK_SET) != 0) return -1;
+  return int64_t(end) - int64_t(here);
+}
+
+// Reads headers one by one, handing each to visit; visit reads or skips the body. A body
+// is never taken to be longer than what the file holds after its header, so that a damaged
+// length cannot size anything: such an entry makes the scan fail.
 template <class Visit>
 int ScanFilterFile(Visit visit) {
   FilePtr f(OpenSecretFile(kFilterFileName, "rb"));
@@ -75,7 +88,7 @@ int ScanFilterFile(Visit visit) {
     FilterHeader header;
     const size_t got = std::fread(&header, 1, sizeof header, f.get());
     if (got < sizeof header) return 0;   // end, or an incomplete trailing header
-    if (header.bodyLength < 0) return -1;
+    if (header.bodyLength < 0 || header.bodyLength > BytesLeft(f.get())) return -1;
     const int step = visit(f.get(), header);
     if (step <= 0) return step;           // 0 stop, -1 error
   }
@@ -145,23 +158,15 @@ std::string EncodeFilterBody(const FilterBody& body) {
 }
 
 int WriteFilterEntries(const std::vector<FilterEntry>& entries) {
-  FILE* out = OpenSecretFile(kFilterTempName, "wb");
-  if (out == nullptr) return -1;
-  bool ok = true;
+  std::string file;
   for (const FilterEntry& entry : entries) {
     const std::string body = EncodeFilterBody(entry.body);
     FilterHeader header = entry.header;
     header.bodyLength = int32_t(body.size());
-    ok = std::fwrite(&header, sizeof header, 1, out) == 1 &&
-         std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    if (!ok) break;
+    file.append(reinterpret_cast<const char*>(&header), sizeof header);
+    file.append(body);
   }
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok || ReplaceUserFile(kFilterTempName, kFilterFileName) != 0) {
-    RemoveUserFile(kFilterTempName);
-    return -1;
-  }
-  return 0;
+  return ReplaceUserFile(kFilterFileName, file, FileAccess::kSecret);
 }
 
 int BackupFilterFile(int mode) {
@@ -174,10 +179,10 @@ int BackupFilterFile(int mode) {
         RemoveUserFile(kFilterBackupName);
         return -1;
       }
-      return CopySecretFile(kFilterFileName, kFilterBackupName);
+      return CopyUserFile(kFilterFileName, kFilterBackupName, FileAccess::kSecret);
     case 2:
       if (!UserFileExists(kFilterBackupName)) return -1;
-      return ReplaceUserFile(kFilterBackupName, kFilterFileName);
+      return MoveUserFile(kFilterBackupName, kFilterFileName);
     default:
       return -1;
   }

@@ -1,6 +1,5 @@
 // The filter file "filter.dat": entries of a FilterHeader and its body, kept in ascending
-// number order. The file holds password digests, so it and its temporary and backup twins
-// are owner-only. Every function here expects the caller to hold the filter lock.
+// number order. The file holds password digests, so it and its backup twin are owner-only. Every function here expects the caller to hold the filter lock.
 #pragma once
 #include <array>
 #include <string>
@@ -11,7 +10,6 @@
 namespace prefstore {
 
 inline constexpr char kFilterFileName[] = "filter.dat";
-inline constexpr char kFilterTempName[] = "filter.tmp";
 inline constexpr char kFilterBackupName[] = "filter_backup.dat";
 inline constexpr char kFilterFileLock[] = "Web_Pel_Orin_FilterAccess_Mutex_Object";
 
@@ -37,8 +35,8 @@ int ReadFilterHeaders(std::vector<FilterHeader>* headers);
 // The entry of that number: 1 found, 0 not found, -1 error.
 int FindFilterEntry(int number, FilterEntry* entry);
 
-// Writes the entries to "filter.tmp" and replaces "filter.dat" with it; on any failure the
-// temporary file is removed and "filter.dat" stays as it was. 0 or -1.
+// Replaces "filter.dat" with the entries in one step; on any failure "filter.dat" stays as
+// it was. 0 or -1.
 int WriteFilterEntries(const std::vector<FilterEntry>& entries);
 
 // Serialised body and its length as the header carries it.

@@ -113,23 +113,11 @@ std::vector<std::string> BlockLines(const std::string& name, const std::vector<i
   return lines;
 }
 
-// Writes the lines through "fgroup.tmp"; "fgroup.dat" stays as it was on any failure.
+// Replaces "fgroup.dat" with the lines; it stays as it was on any failure.
 int WriteGroupLines(const std::vector<std::string>& lines) {
-  FILE* out = OpenUserFile(kGroupTempName, "wb");
-  if (out == nullptr) return -1;
-  bool ok = true;
-  for (const std::string& l : lines) {
-    if (std::fwrite(l.data(), 1, l.size(), out) != l.size() || std::fputc('\n', out) == EOF) {
-      ok = false;
-      break;
-    }
-  }
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok || ReplaceUserFile(kGroupTempName, kGroupFileName) != 0) {
-    RemoveUserFile(kGroupTempName);
-    return -1;
-  }
-  return 0;
+  std::string text;
+  for (const std::string& l : lines) text += l + '\n';
+  return ReplaceUserFile(kGroupFileName, text, FileAccess::kShared);
 }
 
 int WriteGroups(const GroupFile& file) {

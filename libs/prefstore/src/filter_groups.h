@@ -11,7 +11,6 @@
 namespace prefstore {
 
 inline constexpr char kGroupFileName[] = "fgroup.dat";
-inline constexpr char kGroupTempName[] = "fgroup.tmp";
 inline constexpr char kGroupFileLock[] = "Web_Pel_Orin_FilterGroupAccess_Mutex_Object";
 inline constexpr size_t kGroupLineLimit = 4095;
 

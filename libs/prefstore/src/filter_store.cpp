@@ -223,7 +223,13 @@ int CheckFilterPassword(int number, const char* password, const uint8_t* token,
     GlobalLockGuard lock(kFilterFileLock);
     if (!lock.held() || EnsureFilterFile() != 0) return -1;
     FilterEntry entry;
-    if (FindFilterEntry(number, &entry) != 1) return -1;
+    const int found = FindFilterEntry(number, &entry);
+    if (found < 0) return -1;
+    if (found == 0) {
+      // A filter that no longer exists asks for a password, and none proves it.
+      *is_protected = true;
+      return 0;
+    }
     *is_protected = entry.header.passwordFlag == 1;
     std::memcpy(digest, entry.header.passwordDigest, 16);
     prefix = std::to_string(number);

@@ -54,7 +54,8 @@ struct FilterProof {
   bool proved = false;
   Md5Digest token{};
 };
-// 0 with *is_protected and *proof filled, -1 when the filter cannot be read or is missing.
+// 0 with *is_protected and *proof filled (a filter that does not exist is protected and
+// not proved), -1 when the filter file cannot be read.
 int CheckFilterPassword(int number, const char* password, const uint8_t* token,
                         const char* first, const char* second, bool* is_protected,
                         FilterProof* proof);

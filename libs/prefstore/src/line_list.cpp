@@ -15,10 +15,6 @@ constexpr int kLineBufferSize = 512;
 
 CBaseDiscoveryConfig::~CBaseDiscoveryConfig() = default;
 
-std::string CBaseDiscoveryConfig::TemporaryNameOf(const char* file) {
-  return std::string(file) + ".tmp";
-}
-
 void CBaseDiscoveryConfig::MoveFromInstallFolder(const char* file) {
   char installed[kInstallPathSize];
   Get_InstallPath(file, installed);
@@ -40,32 +36,27 @@ int CBaseDiscoveryConfig::LoadLines(const char* file) {
 }
 
 int CBaseDiscoveryConfig::RewriteLines(const char* file, const std::vector<std::string>& lines) {
-  const std::string temporary = TemporaryNameOf(file);
-  CQmLogrunnerFile out;
-  if (out.OpenNew(temporary.c_str(), 1) != 0) return -1;
-  for (const std::string& line : lines) {
-    if (out.WriteLine(line.c_str()) != 0) {
-      out.Close();
-      prefstore::RemoveUserFile(temporary);
-      return -1;
-    }
-  }
-  if (out.Close() != 0 || prefstore::ReplaceUserFile(temporary, file) != 0) {
-    prefstore::RemoveUserFile(temporary);
-    return -1;
-  }
-  return 0;
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return prefstore::ReplaceUserFile(file, text, prefstore::FileAccess::kShared);
 }
 
-int CBaseDiscoveryConfig::AddLine(const std::string& line, const char* file) {
+int CBaseDiscoveryConfig::AddLine(const std::string& line, const char* file,
+                                  const LinesCheck& allowed) {
   GlobalLockGuard lock(file);
   if (!lock.held()) return -1;
   if (!prefstore::UserFileExists(file)) MoveFromInstallFolder(file);
   CQmLogrunnerFile stream;
   if (stream.OpenAppend(file, 0) != 0) return -1;
   char buffer[kLineBufferSize];
+  std::vector<std::string> lines;
   while (stream.ReadLine(buffer, sizeof buffer) >= 0) {
     if (line == buffer) return -1;
+    if (allowed) lines.emplace_back(buffer);
+  }
+  if (allowed) {
+    lines.push_back(line);
+    if (!allowed(lines)) return -2;
   }
   // A file written by hand may end without a line feed; the new line must not join it.
   if (stream.LacksFinalLineFeed() && stream.WriteLine("") != 0) return -1;
@@ -91,7 +82,7 @@ int CBaseDiscoveryConfig::DeleteLine(const std::string& line, const char* file) 
 }
 
 int CBaseDiscoveryConfig::ReplaceLine(const std::string& old_line, const std::string& new_line,
-                                      const char* file) {
+                                      const char* file, const LinesCheck& allowed) {
   GlobalLockGuard lock(file);
   if (!lock.held() || LoadLines(file) < 0) return -1;
   std::vector<std::string> lines;
@@ -100,6 +91,7 @@ int CBaseDiscoveryConfig::ReplaceLine(const std::string& old_line, const std::st
   for (std::string& existing : lines) {
     if (existing == old_line) existing = new_line;
   }
+  if (allowed && !allowed(lines)) return -2;
   return RewriteLines(file, lines);
 }
 

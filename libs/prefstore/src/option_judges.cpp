@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/export_guard.h"
 #include "common/library_utils.h"
 #include "config_file_manager.h"
 #include "platform/profile_ini.h"
@@ -267,56 +268,60 @@ int JudgePage9(int sub_page, const char* option, int a, int b, char* answer) {
 
 PREFSTORE_API int Judge_Checked(int32_t page, int32_t sub_page, int32_t a, int32_t b, const char* option,
                                 char* answer) {
-  if (answer == nullptr) return -1;
-  *answer = 0;
-  if (option == nullptr) return 0;
-  switch (page) {
-    case 2:
-      if (sub_page == 43 && Is(option, "ColumnItem")) return JudgeColumnItem(a, b, answer);
-      if (sub_page == 53) return JudgeFilter(option, a, b, answer);
-      return 0;
-    case 5: {
-      if ((sub_page == 1 || sub_page == 2) && Is(option, "DiscoverType")) {
-        int32_t method = 0;
-        const int result = Get_DiscoveryMethod(0, &method);
-        *answer = (a & method) != 0;
+  return common::GuardExport(-1, [&]() -> int {
+    if (answer == nullptr) return -1;
+    *answer = 0;
+    if (option == nullptr) return 0;
+    switch (page) {
+      case 2:
+        if (sub_page == 43 && Is(option, "ColumnItem")) return JudgeColumnItem(a, b, answer);
+        if (sub_page == 53) return JudgeFilter(option, a, b, answer);
+        return 0;
+      case 5: {
+        if ((sub_page == 1 || sub_page == 2) && Is(option, "DiscoverType")) {
+          int32_t method = 0;
+          const int result = Get_DiscoveryMethod(0, &method);
+          *answer = (a & method) != 0;
+          return result;
+        }
+        if (sub_page == 3 && Is(option, "DiscoverPassEnable")) {
+          ConfigFileRecord r;
+          if (ConfigFileManager().Read(&r) != 0) return -1;
+          *answer = (a == 1 && r.discoveryPasswordOn != 0) || (a == 0 && r.discoveryPasswordOn == 0);
+          return 0;
+        }
+        unsigned char mode = 0;
+        int result = 0;
+        if (sub_page == 5 && Is(option, "IPBroadcastMode")) result = Get_IPBroadcastMode(&mode);
+        else if (sub_page == 6 && Is(option, "IPXBroadcastMode")) result = Get_IPXBroadcastMode(&mode);
+        *answer = mode == 1;
         return result;
       }
-      if (sub_page == 3 && Is(option, "DiscoverPassEnable")) {
-        ConfigFileRecord r;
-        if (ConfigFileManager().Read(&r) != 0) return -1;
-        *answer = (a == 1 && r.discoveryPasswordOn != 0) || (a == 0 && r.discoveryPasswordOn == 0);
+      case 6:
+        return JudgeSchedule(sub_page, option, a, b, answer);
+      case 7:
+        return JudgePage7(sub_page, option, a, b, answer);
+      case 8:
+        return JudgePage8(sub_page, option, a, b, answer);
+      case 9:
+        return JudgePage9(sub_page, option, a, b, answer);
+      default:
         return 0;
-      }
-      unsigned char mode = 0;
-      int result = 0;
-      if (sub_page == 5 && Is(option, "IPBroadcastMode")) result = Get_IPBroadcastMode(&mode);
-      else if (sub_page == 6 && Is(option, "IPXBroadcastMode")) result = Get_IPXBroadcastMode(&mode);
-      *answer = mode == 1;
-      return result;
     }
-    case 6:
-      return JudgeSchedule(sub_page, option, a, b, answer);
-    case 7:
-      return JudgePage7(sub_page, option, a, b, answer);
-    case 8:
-      return JudgePage8(sub_page, option, a, b, answer);
-    case 9:
-      return JudgePage9(sub_page, option, a, b, answer);
-    default:
-      return 0;
-  }
+  });
 }
 
 PREFSTORE_API int Judge_Selected(int32_t page, int32_t sub_page, int32_t b, int32_t d, const char* option,
                                  char* answer) {
-  if (answer == nullptr) return -1;
-  *answer = 0;
-  if (page != 6 || option == nullptr || !Is(option, "CallingTimeDayOfWeek")) return 0;
-  const int kind = TaskKindOfSubPage(sub_page);
-  if (kind < 0) return 0;
-  ScheduleRecord r{};
-  const int result = TimerManager_GetScheduleData(0, kind, d, &r);
-  *answer = b == r.dayOfWeek;
-  return result;
+  return common::GuardExport(-1, [&]() -> int {
+    if (answer == nullptr) return -1;
+    *answer = 0;
+    if (page != 6 || option == nullptr || !Is(option, "CallingTimeDayOfWeek")) return 0;
+    const int kind = TaskKindOfSubPage(sub_page);
+    if (kind < 0) return 0;
+    ScheduleRecord r{};
+    const int result = TimerManager_GetScheduleData(0, kind, d, &r);
+    *answer = b == r.dayOfWeek;
+    return result;
+  });
 }

@@ -6,6 +6,7 @@
 
 #include "cipherkit_binding.h"
 #include "secret_file.h"
+#include "store_folder.h"
 
 namespace prefstore {
 namespace {
@@ -30,10 +31,8 @@ bool LoadKey(uint8_t key[16], bool create) {
   }
   if (!create) return false;
   RandomBytes(key, 16);
-  FILE* f = OpenSecretFile(kProxyKeyFileName, "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(key, 1, 16, f) == 16;
-  return std::fclose(f) == 0 && ok;
+  const std::string bytes(reinterpret_cast<const char*>(key), 16);
+  return ReplaceUserFile(kProxyKeyFileName, bytes, FileAccess::kSecret) == 0;
 }
 
 // XORs text with the key stream of (nonce, block counter).

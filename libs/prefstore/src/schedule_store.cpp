@@ -91,20 +91,13 @@ int WriteRecordAt(const ScheduleRecord& record, int position, bool append) {
 }
 
 int RewriteSchedules(const std::vector<ScheduleRecord>& records) {
-  FILE* out = OpenUserFile(kScheduleTempName, "wb");
-  if (out == nullptr) return -1;
-  bool ok = true;
-  for (size_t i = 0; i < records.size() && ok; ++i) {
+  std::string file;
+  for (size_t i = 0; i < records.size(); ++i) {
     ScheduleRecord r = records[i];
     r.recordNumber = uint16_t(i);
-    ok = std::fwrite(&r, 1, sizeof r, out) == sizeof r;
+    file.append(reinterpret_cast<const char*>(&r), sizeof r);
   }
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok || ReplaceUserFile(kScheduleTempName, kScheduleFileName) != 0) {
-    RemoveUserFile(kScheduleTempName);
-    return -1;
-  }
-  return 0;
+  return ReplaceUserFile(kScheduleFileName, file, FileAccess::kShared);
 }
 
 }  // namespace
@@ -175,24 +168,13 @@ int BackupSchedules(int mode) {
     case 0:
       RemoveUserFile(kScheduleBackupName);
       return 0;
-    case 1: {
-      FilePtr in(OpenUserFile(kScheduleFileName, "rb"));
-      if (!in) {
-        RemoveUserFile(kScheduleBackupName);
-        return -1;
-      }
-      FilePtr out(OpenUserFile(kScheduleBackupName, "wb"));
-      if (!out) return -1;
-      char block[1024];
-      size_t got;
-      while ((got = std::fread(block, 1, sizeof block, in.get())) > 0) {
-        if (std::fwrite(block, 1, got, out.get()) != got) return -1;
-      }
-      return 0;
-    }
+    case 1:
+      if (CopyUserFile(kScheduleFileName, kScheduleBackupName, FileAccess::kShared) == 0) return 0;
+      if (!UserFileExists(kScheduleFileName)) RemoveUserFile(kScheduleBackupName);
+      return -1;
     case 2:
       if (!UserFileExists(kScheduleBackupName)) return -1;
-      return ReplaceUserFile(kScheduleBackupName, kScheduleFileName);
+      return MoveUserFile(kScheduleBackupName, kScheduleFileName);
     default:
       return -1;
   }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/shared_names.h"
 #include "prefstore/schedule_record.h"
 
 namespace prefstore {
 
-inline constexpr char kScheduleFileName[] = "ovpschdl.dat";
-inline constexpr char kScheduleTempName[] = "ovpschdl.tmp";
+inline constexpr const char* kScheduleFileName = names::kScheduleFile;
 inline constexpr char kScheduleBackupName[] = "ovpschdl_backup.dat";
-inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Object";
+inline constexpr const char* kScheduleFileLock = names::kScheduleFileLock;
 
 // Holds the schedule lock for one scope unless the caller holds it already.
 class ScheduleLock {

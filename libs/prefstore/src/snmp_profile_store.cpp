@@ -16,7 +16,6 @@
 namespace prefstore {
 namespace {
 
-constexpr char kTemporaryName[] = "comdata.tmp";
 constexpr size_t kNameMax = 33;
 constexpr size_t kDefaultNameMax = 32;
 
@@ -35,12 +34,18 @@ std::string DefaultPassPhrase() {
   return kDefaultPassPhrase;
 }
 
+// The whole records of the file. A few stray bytes after the last whole record (a write
+// cut short by an older version, a copy gone wrong) are no record: they are passed over
+// and left in the file as they are, so that every profile before them stays readable.
+std::string RecordBytes(const SnmpProfileFileRecord& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
 bool ReadRecords(FILE* f, std::vector<SnmpProfileFileRecord>* records) {
   records->clear();
   SnmpProfileFileRecord record;
-  size_t n;
-  while ((n = std::fread(&record, 1, sizeof record, f)) == sizeof record) records->push_back(record);
-  return n == 0 && std::ferror(f) == 0;
+  while (std::fread(&record, 1, sizeof record, f) == sizeof record) records->push_back(record);
+  return std::ferror(f) == 0;
 }
 
 }  // namespace
@@ -139,11 +144,7 @@ int SnmpProfileStore::CreateDefaultFileLocked() {
   CipherKitBinding cipher;
   SnmpProfileFileRecord record;
   if (!EncryptProfile(cipher, p, &record)) return -1;
-  FILE* f = OpenSecretFile(kSnmpProfileFileName, "wb");
-  if (f == nullptr) return -1;
-  const bool written = std::fwrite(&record, 1, sizeof record, f) == sizeof record;
-  if (std::fclose(f) != 0 || !written) return -1;
-  return 0;
+  return ReplaceUserFile(kSnmpProfileFileName, RecordBytes(record), FileAccess::kSecret);
 }
 
 int SnmpProfileStore::EnsureFile() {
@@ -180,18 +181,34 @@ int SnmpProfileStore::Count(int16_t* count) {
 int SnmpProfileStore::WriteAll(const std::vector<SnmpProfileFileRecord>& records) {
   GlobalLockGuard lock(kSnmpProfileFileLock);
   if (!lock.held()) return -1;
-  FILE* f = OpenSecretFile(kTemporaryName, "wb");
-  if (f == nullptr) return -1;
-  bool ok = true;
-  for (const SnmpProfileFileRecord& record : records) {
-    ok = ok && std::fwrite(&record, 1, sizeof record, f) == sizeof record;
-  }
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || ReplaceUserFile(kTemporaryName, kSnmpProfileFileName) != 0) {
-    RemoveUserFile(kTemporaryName);
+  std::string file;
+  for (const SnmpProfileFileRecord& record : records) file += RecordBytes(record);
+  return ReplaceUserFile(kSnmpProfileFileName, file, FileAccess::kSecret);
+}
+
+// Profile 0 under the default name of the current language; the rest of the file (the
+// other records, stray bytes after them) stays as it is. The file is replaced in one step,
+// so no backup copy is needed to undo a write cut short.
+int SnmpProfileStore::RenameProfileZeroLocked() {
+  std::string file;
+  if (!ReadUserFile(kSnmpProfileFileName, &file) || file.size() < sizeof(SnmpProfileFileRecord)) {
+    CreateDefaultFileLocked();
     return -1;
   }
-  return 0;
+  SnmpProfileFileRecord record;
+  std::memcpy(&record, file.data(), sizeof record);
+  std::string name;
+  if (!DefaultProfileName(&name)) return -1;
+  if (name == std::string(record.name, strnlen(record.name, sizeof record.name))) return 0;
+
+  CipherKitBinding cipher;
+  SnmpProfile profile;
+  if (!DecryptProfile(cipher, record, &profile)) return -1;
+  CopyCut(profile.name, sizeof profile.name, name.c_str(), kNameMax);
+  SnmpProfileFileRecord renamed;
+  if (!EncryptProfile(cipher, profile, &renamed)) return -1;
+  file.replace(0, sizeof renamed, RecordBytes(renamed));
+  return ReplaceUserFile(kSnmpProfileFileName, file, FileAccess::kSecret);
 }
 
 int SnmpProfileStore::KeepDefaultName() {
@@ -204,38 +221,7 @@ int SnmpProfileStore::KeepDefaultName() {
       result = CreateDefaultFileLocked();
       created = result == 0;
     } else {
-      result = [&]() -> int {
-        SnmpProfileFileRecord record;
-        FILE* f = OpenSecretFile(kSnmpProfileFileName, "rb");
-        const bool whole = f != nullptr && std::fread(&record, 1, sizeof record, f) == sizeof record;
-        if (f != nullptr) std::fclose(f);
-        if (!whole) {
-          CreateDefaultFileLocked();
-          return -1;
-        }
-        std::string name;
-        if (!DefaultProfileName(&name)) return -1;
-        if (name == std::string(record.name, strnlen(record.name, sizeof record.name))) return 0;
-
-        CipherKitBinding cipher;
-        SnmpProfile profile;
-        if (!DecryptProfile(cipher, record, &profile)) return -1;
-        CopyCut(profile.name, sizeof profile.name, name.c_str(), kNameMax);
-        SnmpProfileFileRecord renamed;
-        if (!EncryptProfile(cipher, profile, &renamed)) return -1;
-
-        if (CopySecretFile(kSnmpProfileFileName, kSnmpProfileBackupName) != 0) return -1;
-        FILE* out = OpenSecretFile(kSnmpProfileFileName, "r+b");
-        bool written = out != nullptr && std::fwrite(&renamed, 1, sizeof renamed, out) == sizeof renamed;
-        if (out != nullptr && std::fclose(out) != 0) written = false;
-        if (written) {
-          RemoveUserFile(kSnmpProfileBackupName);
-          return 0;
-        }
-        RemoveUserFile(kSnmpProfileFileName);
-        ReplaceUserFile(kSnmpProfileBackupName, kSnmpProfileFileName);
-        return -1;
-      }();
+      result = RenameProfileZeroLocked();
     }
   }
   if (created) SetSnmpCurrentProfile(0);

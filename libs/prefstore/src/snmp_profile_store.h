@@ -36,6 +36,7 @@ class SnmpProfileStore {
 
  private:
   static int CreateDefaultFileLocked();
+  static int RenameProfileZeroLocked();
 };
 
 }  // namespace prefstore

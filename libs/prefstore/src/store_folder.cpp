@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "common/user_folder.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 
 namespace prefstore {
 namespace {
@@ -42,8 +45,27 @@ FILE* OpenUserFile(const std::string& name, const char* mode) {
   return StoreFolder().Open(name.c_str(), mode);
 }
 
-int ReplaceUserFile(const std::string& source, const std::string& target) {
-  return std::rename(UserPath(source).c_str(), UserPath(target).c_str()) == 0 ? 0 : -1;
+int ReplaceUserFile(const std::string& name, const std::string& contents, FileAccess access) {
+  const plat::FileAccess mode =
+      access == FileAccess::kSecret ? plat::FileAccess::kOwnerOnly : plat::FileAccess::kOpen;
+  return plat::ReplaceFileContents(UserPath(name), contents, mode);
+}
+
+bool ReadUserFile(const std::string& name, std::string* contents) {
+  std::ifstream in(UserPath(name), std::ios::binary);
+  if (!in) return false;
+  contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+int CopyUserFile(const std::string& from, const std::string& to, FileAccess access) {
+  std::string contents;
+  if (!ReadUserFile(from, &contents)) return -1;
+  return ReplaceUserFile(to, contents, access);
+}
+
+int MoveUserFile(const std::string& from, const std::string& to) {
+  return std::rename(UserPath(from).c_str(), UserPath(to).c_str()) == 0 ? 0 : -1;
 }
 
 int RemoveUserFile(const std::string& name) { return StoreFolder().Remove(name.c_str()); }

@@ -13,8 +13,21 @@ UserFolder& StoreFolder();
 std::string UserPath(const std::string& name);
 // Opens a file of the user folder that holds no secret (open access for every user).
 FILE* OpenUserFile(const std::string& name, const char* mode);
-// Replaces target by source (both in the user folder) in one step. 0 or -1.
-int ReplaceUserFile(const std::string& source, const std::string& target);
+
+// Who may use a file the store writes: every user of the machine (the shared settings) or
+// its owner only (files that hold secrets, see secret_file.h).
+enum class FileAccess { kShared, kSecret };
+
+// Every rewrite of a settings file goes through these: the new contents replace the file in
+// one step (plat::ReplaceFileContents), so a reader, or a process stopped at any moment,
+// finds the old file or the new one, never a part of each. 0 or -1 (the old file stays).
+int ReplaceUserFile(const std::string& name, const std::string& contents, FileAccess access);
+// Puts a copy of `from` in place of `to`. -1 when `from` cannot be read.
+int CopyUserFile(const std::string& from, const std::string& to, FileAccess access);
+// The whole file; false when it cannot be read.
+bool ReadUserFile(const std::string& name, std::string* contents);
+// Gives `from` the name `to` in one rename, replacing `to` (backups put back). 0 or -1.
+int MoveUserFile(const std::string& from, const std::string& to);
 int RemoveUserFile(const std::string& name);
 bool UserFileExists(const std::string& name);
 // A caller-named list file must stay inside the user folder.

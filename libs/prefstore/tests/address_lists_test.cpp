@@ -58,8 +58,7 @@ TEST_F(AddressListsTest, ReplacingByAnExistingLineChangesNothing) {
   EXPECT_EQ(ReadUser("cbpi.txt"), "10.0.0.255\n10.0.1.255\n");
   EXPECT_EQ(PREF(Edit_IPBroadcastDeviceAddresses)("10.0.0.255", "10.0.2.255"), 0);
   EXPECT_EQ(ReadUser("cbpi.txt"), "10.0.2.255\n10.0.1.255\n");
-  EXPECT_FALSE(Exists(UserFile("disk.tmp")));
-  EXPECT_FALSE(Exists(UserFile("cbpi.txt.tmp")));
+  EXPECT_EQ(LeftOverTemporaries(), "");
 }
 
 TEST_F(AddressListsTest, IpxNumbersMustBeEightHexadecimalDigits) {
@@ -118,6 +117,50 @@ TEST_F(AddressListsTest, RangeOfMoreThan65536AddressesIsRefused) {
   EXPECT_EQ(ReadUser("iplist.tmp"), "1\n");
 }
 
+// Ranges each within their bound may together cover more than the expansion holds: the
+// whole search list expands to at most 262,144 addresses (four whole /16 networks).
+TEST_F(AddressListsTest, WholeSearchListIsBoundedToo) {
+  auto network = [](int n) { return "10." + std::to_string(n) + ".0.0"; };
+  auto network_end = [](int n) { return "10." + std::to_string(n) + ".255.255"; };
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(PREF(Set_IPListDeviceAddresses)(network(n).c_str(), network_end(n).c_str()), 0) << n;
+  }
+  EXPECT_EQ(Expand(), 4 * 65024);   // .0 and .255 are never searched
+  const std::string full = ReadUser("lpi.txt");
+  const std::string expanded = ReadUser("iplist.tmp");
+
+  // A fifth network is refused, in either form; what fits below the bound is not.
+  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)(network(4).c_str(), network_end(4).c_str()), -1);
+  EXPECT_EQ(PREF(Set_IPListDeviceAddress)((network(4) + "-" + network_end(4)).c_str()), -1);
+  EXPECT_EQ(ReadUser("lpi.txt"), full);
+  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("10.9.0.0", "10.9.7.255"), 0);   // 2032 more
+  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("10.9.8.1", "10.9.8.16"), 0);    // the bound
+  const std::string at_bound = ReadUser("lpi.txt");
+  EXPECT_EQ(PREF(Set_IPListDeviceAddress)("10.9.8.17"), -1);                 // one more
+  EXPECT_EQ(ReadUser("lpi.txt"), at_bound);
+
+  // Editing is bounded the same way.
+  EXPECT_EQ(PREF(Delete_IPListDeviceAddress)("10.3.0.0-10.3.255.255"), 0);
+  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("10.9.8.1-10.9.8.16", "10.4.0.0-10.4.255.255"), 0);
+  const std::string edited = ReadUser("lpi.txt");
+  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("10.9.0.0-10.9.7.255", "10.5.0.0-10.5.255.255"), -1);
+  EXPECT_EQ(ReadUser("lpi.txt"), edited);
+
+  // A list written by hand with more is not expanded: -1, "iplist.tmp" as it was. The same
+  // network repeated counts once.
+  std::string by_hand;
+  for (int n = 0; n < 5; ++n) by_hand += network(n) + "-" + network_end(n) + "\n";
+  WriteUser("lpi.txt", by_hand);
+  EXPECT_EQ(Expand(), 0);
+  EXPECT_EQ(last_result_, -1);
+  EXPECT_EQ(ReadUser("iplist.tmp"), expanded);
+  std::string repeated;
+  for (int i = 0; i < 64; ++i) repeated += network(7) + "-" + network_end(7) + "\n";
+  WriteUser("lpi.txt", repeated);
+  EXPECT_EQ(Expand(), 65024);
+  EXPECT_EQ(last_result_, 0);
+}
+
 TEST_F(AddressListsTest, ListLeftInTheInstallationFolderMovesIntoTheUserFolder) {
   WriteInstallFile("lpi.txt", "10.9.9.9\r\n");
   int32_t count = 0;
@@ -161,6 +204,35 @@ TEST_F(AddressListsTest, DiscoveryTablesAndMakerFlag) {
     unsigned char flag = 77;
     EXPECT_EQ(PREF(Get_MakerFlag)(c.kind, c.count, entries, &flag), c.result) << c.kind;
     EXPECT_EQ(flag, c.flag) << c.kind;
+  }
+}
+
+// The vendor subtrees are compared arc by arc: another enterprise whose number merely begins
+// with the same digits is no such vendor.
+TEST_F(AddressListsTest, MakerFlagComparesWholeArcsOfTheObjectId) {
+  struct Case {
+    const char* object_id;
+    int kind;
+    unsigned flag;
+  } cases[] = {
+      {"1.3.6.1.4.1.11.2.3.9.1", 1, 3}, {"1.3.6.1.4.1.11", 1, 3},
+      {"1.3.6.1.4.1.1129.2.3", 1, 0},   {"1.3.6.1.4.1.110", 1, 0},
+      {"1.3.6.1.4.1.641.2.47", 1, 4},   {"1.3.6.1.4.1.6410.1", 1, 0},
+      {"1.3.6.1.4.1.641.2.47", 2, 4},   {"1.3.6.1.4.1.6415", 2, 0},
+      {"1.3.6.1.4.1.11.2", 4, 3},       {"1.3.6.1.4.1.1129.2.3.220", 4, 0},
+  };
+  for (const Case& c : cases) {
+    prefstore::MakerAnswerEntry entries[3] = {};
+    entries[0].kind = 2;  // a MAC of another maker
+    entries[0].value[0] = 0x02;
+    entries[0].value[1] = 0x54;
+    entries[1].kind = 1;
+    std::strcpy(reinterpret_cast<char*>(entries[1].value), c.object_id);
+    entries[2].kind = 9;
+    entries[2].number = c.kind == 4 ? 24 : 6;  // kind 4 judges loopback-first devices
+    unsigned char flag = 77;
+    EXPECT_EQ(PREF(Get_MakerFlag)(c.kind, 3, entries, &flag), 0) << c.object_id;
+    EXPECT_EQ(flag, c.flag) << c.object_id << " kind " << c.kind;
   }
 }
 

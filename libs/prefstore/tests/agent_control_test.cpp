@@ -76,7 +76,7 @@ class AgentControlTest : public StoreTest {
   }
   std::string Started() const { return ReadAll(log_); }
   void SetAgentPort(uint16_t port) {
-    // No relaysend in the program folder: the port is stored all the same.
+    // relaysend of the program folder finds no agent to tell: the port is stored all the same.
     PREF(Set_ServerAgentPortRed3)(port);
     uint16_t stored = 0;
     ASSERT_EQ(PREF(Get_ServerAgentPort)(&stored), 0);
@@ -139,6 +139,9 @@ TEST_F(AgentControlTest, AddingAnAgentTellsRelaysendWithTheAddressAsOneArgument)
 
 TEST_F(AgentControlTest, WithoutTheWebEditionNothingIsStarted) {
   // A relaysend in the program folder must not stand in for the web edition's one.
+  // The stand-in takes the place of the installation's relaysend (a link to the stage's file,
+  // which must not be written through).
+  fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
   EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.3"), -1);
   EXPECT_NE(ReadUser("wentnega.txt").find("10.1.2.3"), std::string::npos);   // the list changed
@@ -154,6 +157,9 @@ TEST_F(AgentControlTest, WithoutTheWebEditionNothingIsStarted) {
 
 TEST_F(AgentControlTest, PortChangesRunTheProgramsInOrder) {
   InstallWebEdition();
+  // The stand-in takes the place of the installation's relaysend (a link to the stage's file,
+  // which must not be written through).
+  fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
   EXPECT_EQ(PREF(Set_ServerAgentPortRed3)(12001), 0);
   EXPECT_EQ(Started(), "relaysend [-P11561]\n");
@@ -164,7 +170,31 @@ TEST_F(AgentControlTest, PortChangesRunTheProgramsInOrder) {
   uint16_t port = 0;
   EXPECT_EQ(PREF(Get_ServerAgentPort)(&port), 0);
   EXPECT_EQ(port, 12002);
-  EXPECT_EQ(PREF(Set_ServerAgentPort)(70000), -1);
+}
+
+// A port of 65,536 or more is not stored; the rest of the call is done all the same.
+TEST_F(AgentControlTest, PortsThatCannotBeStoredAreSkipped) {
+  InstallWebEdition();
+  fs::remove(install_->folder() + "relaysend");
+  fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
+  ASSERT_EQ(PREF(Set_ServerAgentPortRed3)(12001), 0);
+  EXPECT_EQ(PREF(Set_ServerAgentPortRed3)(65536), 0);
+  EXPECT_EQ(PREF(Set_ServerAgentPort)(70000), 0);
+  EXPECT_EQ(Started(), "relaysend [-P11561]\nrelaysend [-P12001]\n"
+                       "relaysend [-P12001]\nwebagent [-pause]\nagentrecv [-stop]\nagentrecv [-start]\n"
+                       "webagent [-resume]\n");
+  uint16_t port = 0;
+  EXPECT_EQ(PREF(Get_ServerAgentPort)(&port), 0);
+  EXPECT_EQ(port, 12001);
+
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "10.20.30.40", 9000), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(0, "10.20.30.41", 65536), 0);
+  unsigned char on = 9;
+  char address[16] = "x";
+  EXPECT_EQ(PREF(Get_AnotherAgentSettings)(&on, address, &port), 0);
+  EXPECT_EQ(on, 0);
+  EXPECT_STREQ(address, "10.20.30.41");
+  EXPECT_EQ(port, 9000);
 }
 
 TEST_F(AgentControlTest, OtherAgentSettings) {

@@ -3,6 +3,7 @@
 
 #include "alertcore/alertcore_api.h"
 #include "platform/named_mutex.h"
+#include "prefstore/config_file_record.h"
 
 #include "store_fixture.h"
 
@@ -216,7 +217,7 @@ TEST_F(ConfigRecordTest, HeldLockArgumentWorksUnderTheCallersLock) {
   // Holding the record's lock here: a store that took it again would wait for ever.
   bool existed = true;
   PrefLockHandle held =
-      plat::CreateNamedMutex("Global\\Web_Pel_Orin_ConfigOperate_Mutex_Object", false, &existed);
+      plat::CreateNamedMutex(prefstore::kConfigFileLock, false, &existed);
   ASSERT_NE(held, nullptr);
   ASSERT_FALSE(existed);
   ASSERT_EQ(set(&held, 0x1107), 0);

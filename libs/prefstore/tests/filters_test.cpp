@@ -242,6 +242,17 @@ TEST_F(FleetStoreTest, FilterPasswordsAndTokensCarryTheFilterNumber) {
   EXPECT_EQ(PREF(Is_NeedPassword)(0, 1, 1, "wrong", nullptr, nullptr, nullptr, "A", "B", token,
                                   admin_token, &filter_proved, &admin_proved, &needed), 0);
   EXPECT_EQ(needed, 1);
+
+  // A filter that no longer exists asks for a password that no filter password proves;
+  // the administrator's (here the empty default) still does.
+  EXPECT_EQ(PREF(Is_NeedPassword)(0, 1, 7, "s3cret", nullptr, expected, nullptr, "A", "B", token,
+                                  admin_token, &filter_proved, &admin_proved, &needed), 0);
+  EXPECT_EQ(filter_proved, 0);
+  EXPECT_EQ(needed, 1);
+  EXPECT_EQ(PREF(Is_NeedPassword)(0, 1, 7, nullptr, "", nullptr, nullptr, "A", "B", token,
+                                  admin_token, &filter_proved, &admin_proved, &needed), 0);
+  EXPECT_EQ(admin_proved, 1);
+  EXPECT_EQ(needed, 0);
 }
 
 TEST_F(FleetStoreTest, BackupModesAndOwnerOnlyTwins) {

@@ -74,12 +74,14 @@ TEST_F(PasswordsTest, PasswordGateOverAdministratorAndFilterZero) {
                  &filter_proved, &admin_proved, &needed), 0);
   EXPECT_EQ(admin_proved, 1);
   EXPECT_EQ(needed, 0);
-  // Filter 0 not protected, a filter that does not exist fails.
+  // Filter 0 not protected; a filter that does not exist (any more) asks for a password.
   EXPECT_EQ(gate(0x2, 1, 0, "x", nullptr, nullptr, nullptr, "a", "b", filter_token, admin_token,
                  &filter_proved, &admin_proved, &needed), 0);
   EXPECT_EQ(needed, 0);
-  EXPECT_LT(gate(0x2, 1, 7, "x", nullptr, nullptr, nullptr, "a", "b", filter_token, admin_token,
+  EXPECT_EQ(gate(0x2, 1, 7, "x", nullptr, nullptr, nullptr, "a", "b", filter_token, admin_token,
                  &filter_proved, &admin_proved, &needed), 0);
+  EXPECT_EQ(filter_proved, 0);
+  EXPECT_EQ(needed, 1);
 }
 
 TEST_F(PasswordsTest, DevicePasswordBlockNeedsAnAddressAndAnOutput) {

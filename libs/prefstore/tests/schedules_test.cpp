@@ -1,4 +1,5 @@
 // Schedules of "ovpschdl.dat": equality, renumbering, explanation texts and the tally text.
+#include "common/shared_names.h"
 #include "prefstore/schedule_record.h"
 #include "store_fixture.h"
 
@@ -31,7 +32,7 @@ ScheduleRequest Interval(int task, int unit, int count) {
 class ScheduleTest : public StoreTest {
  protected:
   std::vector<ScheduleRecord> Records() {
-    const std::string bytes = ReadUser("ovpschdl.dat");
+    const std::string bytes = ReadUser(names::kScheduleFile);
     std::vector<ScheduleRecord> out(bytes.size() / sizeof(ScheduleRecord));
     std::memcpy(out.data(), bytes.data(), out.size() * sizeof(ScheduleRecord));
     return out;
@@ -111,7 +112,7 @@ TEST_F(ScheduleTest, DeletingRenumbersTheRest) {
   EXPECT_EQ(records[0].hour, 2);
   EXPECT_EQ(records[1].recordNumber, 1);
   EXPECT_EQ(PREF(Delete_Schedule)(2, 5), -1);
-  EXPECT_FALSE(Exists(UserFile("ovpschdl.tmp")));
+  EXPECT_EQ(LeftOverTemporaries(), "");
 }
 
 TEST_F(ScheduleTest, RecoveryFlagSpreadsToNewRecords) {

@@ -146,6 +146,35 @@ TEST_F(SnmpProfileTest, RecordRenamedByHandIsNeverGivenOut) {
   EXPECT_STREQ(all[1].name, "Hall");
 }
 
+// A file that ends with a few bytes after its last whole record: the whole records are the
+// profiles, every read works, and the fragment stays in the file as it was.
+TEST_F(SnmpProfileTest, StrayBytesAfterTheLastRecordAreLeftAlone) {
+  SetAll({MakeProfile("All Columns", 0, 2, "a"), MakeProfile("Lab", 0, 2, "b")});
+  const std::string fragment = "\x01\x02\x03\x04\x05";
+  WriteUser("comdata.dat", ReadUser("comdata.dat") + fragment);
+  const std::string before = ReadUser("comdata.dat");
+
+  EXPECT_EQ(Count(), 2);
+  SnmpProfile read;
+  ASSERT_EQ(PREF(GetSnmpProfile)(1, &read), 1);
+  EXPECT_STREQ(read.name, "Lab");
+  EXPECT_EQ(PREF(GetSnmpProfile)(2, &read), 0);   // the fragment is no profile
+  SnmpProfile all[4];
+  int32_t count = 4;
+  ASSERT_EQ(PREF(GetAllSnmpProfile)(&count, all), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ReadUser("comdata.dat"), before);
+
+  // Renaming profile 0 rewrites its record only.
+  plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Language ID", 2);
+  ASSERT_EQ(PREF(CheckSnmpSettingName)(), 1);
+  ASSERT_EQ(PREF(GetSnmpProfile)(0, &read), 1);
+  EXPECT_STREQ(read.name, "Alle Spalten");
+  const std::string after = ReadUser("comdata.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(290), before.substr(290));
+}
+
 TEST_F(SnmpProfileTest, ProfileKeyLabelIsAnInstallationSetting) {
   SetAll({MakeProfile("zero", 0, 2, "a")});
   const std::string with_default = ReadUser("comdata.dat");
@@ -176,7 +205,7 @@ TEST_F(SnmpProfileTest, ChangingTheLanguageRenamesProfileZeroKeepingItsSecrets) 
 
 TEST_F(SnmpProfileTest, EditLockWaitsOnlyAsLongAsAsked) {
   bool existed = true;
-  plat::MutexHandle* other = plat::CreateNamedMutex("Global\\EditingSNMPv3Setting_Mutex", false, &existed);
+  plat::MutexHandle* other = plat::CreateNamedMutex(prefstore::kSnmpProfileEditLock, false, &existed);
   ASSERT_NE(other, nullptr);
   PrefLockHandle handle = nullptr;
   const auto start = std::chrono::steady_clock::now();

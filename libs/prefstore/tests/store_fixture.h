@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -79,6 +80,15 @@ class StoreTest : public ::testing::Test {
     out << bytes;
   }
   std::string ReadUser(const std::string& name) const { return ReadAll(UserFile(name)); }
+  // Temporary files a rewrite left in the user folder (none, when every rewrite finished).
+  std::string LeftOverTemporaries() const {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(install_->UserFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".new-") != std::string::npos) found += name + " ";
+    }
+    return found;
+  }
   void WriteUser(const std::string& name, const std::string& bytes) {
     ::mkdir(install_->UserFolder().c_str(), 0777);
     WriteAll(UserFile(name), bytes);

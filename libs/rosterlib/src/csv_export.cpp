@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int32_t kCsvLanguage = 1;
+constexpr char kNoUpdateTime[] = "--:--:--";
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -65,7 +66,9 @@ int WriteHeader(FILE* out, bool toner_columns) {
   return fwrite(line.data(), 1, line.size(), out) == line.size() ? 0 : -1;
 }
 
+// A device that never answered a status check has no update time.
 std::string UpdateTimeText(const DeviceRecord& r) {
+  if (!HasAnsweredPoll(r)) return kNoUpdateTime;
   std::tm t = {};
   t.tm_sec = r.updateTime[0];
   t.tm_min = r.updateTime[1];
@@ -75,7 +78,7 @@ std::string UpdateTimeText(const DeviceRecord& r) {
   t.tm_year = r.updateTime[5];
   t.tm_isdst = r.updateTime[8];
   std::time_t when = std::mktime(&t);
-  if (when == 0 || when == static_cast<std::time_t>(-1)) return "--:--:--";
+  if (when == 0 || when == static_cast<std::time_t>(-1)) return kNoUpdateTime;
   char text[64];
   std::strftime(text, sizeof text, "%H:%M %b. %d, %Y", &t);
   return text;
@@ -157,34 +160,36 @@ int AppendRow(const std::string& row) {
 }  // namespace
 
 extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
-  (void)unused1;
-  (void)unused2;
-  ScopedDeviceList list;
-  if (!list) return -1;
-  FILE* out = OpenListFile(kCsvFile, "wb");
-  if (out != nullptr) {
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    (void)unused1;
+    (void)unused2;
+    ScopedDeviceList list;
+    if (!list) return -1;
+    // An export that cannot write its file has written nothing: that is a failure, not 0.
+    FILE* out = OpenListFile(kCsvFile, "wb");
+    if (out == nullptr) return -1;
     int header = WriteHeader(out, list.get()->tonerColumns);
-    fclose(out);
+    if (fclose(out) != 0 && header == 0) header = -1;
     if (header != 0) return header;
-  }
-  // One reference on the catalog for the whole export, so that the per-row name lookups
-  // do not map and unmap the library again for every device.
-  LibraryModule catalog = Load_Library("oidcatalog.dll");
-  ListReaderLock lock;
-  BringListFileIntoUserFolder();
-  FILE* in = OpenListFile(kCommittedListFile, "rb");
-  if (in == nullptr) {
+    // One reference on the catalog for the whole export, so that the per-row name lookups
+    // do not map and unmap the library again for every device.
+    LibraryModule catalog = Load_Library("oidcatalog.dll");
+    ListReaderLock lock;
+    BringListFileIntoUserFolder();
+    FILE* in = OpenListFile(kCommittedListFile, "rb");
+    if (in == nullptr) {
+      if (catalog != nullptr) Free_Library(catalog);
+      return -1;
+    }
+    int result = 0;
+    DeviceRecord record;
+    while (result == 0 && ReadRecord(in, &record)) {
+      std::string row;
+      result = BuildRow(list.get(), record, &row);
+      if (result == 0) result = AppendRow(row);
+    }
+    fclose(in);
     if (catalog != nullptr) Free_Library(catalog);
-    return -1;
-  }
-  int result = 0;
-  DeviceRecord record;
-  while (result == 0 && ReadRecord(in, &record)) {
-    std::string row;
-    result = BuildRow(list.get(), record, &row);
-    if (result == 0) AppendRow(row);
-  }
-  fclose(in);
-  if (catalog != nullptr) Free_Library(catalog);
-  return result;
+    return result;
+  });
 }

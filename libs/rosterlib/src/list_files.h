@@ -6,8 +6,9 @@
 #include <string>
 
 #include "common/device_record.h"
+#include "common/shared_names.h"
 
-inline constexpr char kWorkingListFile[] = "tmp.dat";
+using names::kWorkingListFile;
 inline constexpr char kCommittedListFile[] = "list.dat";
 inline constexpr char kIndexFile[] = "index.dat";
 inline constexpr char kCommitTempFile[] = "tmptmp.dat";

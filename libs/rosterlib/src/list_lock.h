@@ -4,13 +4,13 @@
 #pragma once
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 
-inline constexpr char kListFileLockName[] = "Web_Pel_Orin_ListFileAccess_Mutex_Object";
 inline constexpr char kCsvFileLockName[] = "Web_Pel_Orin_CSVFileAccess_Mutex_Object";
 
 class ListWriterLock {
  public:
-  ListWriterLock() : handle_(Lock_GlobalMutex(kListFileLockName)) {}
+  ListWriterLock() : handle_(Lock_GlobalMutex(names::kListFileLock)) {}
   ~ListWriterLock() { Release(); }
   ListWriterLock(const ListWriterLock&) = delete;
   ListWriterLock& operator=(const ListWriterLock&) = delete;
@@ -25,7 +25,7 @@ class ListWriterLock {
 
 class ListReaderLock {
  public:
-  ListReaderLock() : handle_(Wait_GlobalMutex(kListFileLockName)) {}
+  ListReaderLock() : handle_(Wait_GlobalMutex(names::kListFileLock)) {}
   ~ListReaderLock() {
     if (handle_ != nullptr) Release_GlobalMutex(&handle_);
   }
@@ -43,7 +43,7 @@ class ListLockAttempt {
  public:
   ListLockAttempt() {
     bool existed = false;
-    if (Create_GlobalMutex(&handle_, kListFileLockName, &existed) != 0 || existed) {
+    if (Create_GlobalMutex(&handle_, names::kListFileLock, &existed) != 0 || existed) {
       handle_ = nullptr;
     }
   }

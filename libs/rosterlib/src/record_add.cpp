@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kWriteFailed = -4;   // the record could not be written to "tmp.dat"
+
 void CopyLimited(char* slot, size_t slot_size, const char* text, size_t limit) {
   std::memset(slot, 0, slot_size);
   size_t n = strnlen(text, limit);
@@ -90,27 +92,30 @@ int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
     uint32_t last_number = 0;
     bool had_records = false;
     bool refreshed = false;
+    bool rewritten = false;
     while (ReadRecord(file, &record)) {
       had_records = true;
       last_number = record.recordNumber;
       if (std::memcmp(record.macAddress, mac, 6) != 0) continue;
       RefreshKnownDevice(&record, kind, mac, ip_text, ipx_text, reference_address,
                          use_local_address, access_kind, &change);
-      RewriteLastReadRecord(file, record);
+      // A refresh that did not reach the file is a failed write, never a success.
+      rewritten = RewriteLastReadRecord(file, record);
       MarkWorkingListChanged();
       change.record = record;
+      if (!rewritten) change.changed = false;
       refreshed = true;
       break;
     }
     if (refreshed) {
-      result = 1;
+      result = rewritten ? 1 : kWriteFailed;
     } else if (fseek(file, 0, SEEK_END) != 0) {
       result = -5;
     } else {
       DeviceRecord added = NewDeviceRecord(kind, mac, ip_text, ipx_text, reference_address,
                                            use_local_address, access_kind, last_number,
                                            had_records);
-      result = (WriteRecord(file, added) && fflush(file) == 0) ? 0 : -4;
+      result = (WriteRecord(file, added) && fflush(file) == 0) ? 0 : kWriteFailed;
       if (result == 0) MarkWorkingListChanged();
     }
     fclose(file);

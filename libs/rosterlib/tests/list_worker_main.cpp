@@ -1,7 +1,10 @@
 // A separate process working on one device list: "add <first> <count>" adds devices with
 // MACs 02:1C:E2:00:<first+i> (open, add, commit for each, with the writer lock forms),
 // "read <rounds>" reads the committed list again and again and checks that every read sees
-// whole records numbered 1..n. Exit code 0 when every step worked.
+// whole records numbered 1..n, "refresh <n>" adds device n again while the preloaded
+// write-failure shim (fail_flush_preload) makes writes fail and ends with 100 + the add's
+// result. Exit code 0 when every step worked.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +38,24 @@ int AddDevices(void* library, int first, int count) {
     if (close(1, getpid()) != 0) return 4;
   }
   return 0;
+}
+
+// Adds a listed device again (a refresh of its record) with every write failing.
+int RefreshWithFailingWrites(void* library, int n) {
+  auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
+  auto close = Bind<Close_ListFile_fn>(library, "Close_ListFile");
+  auto add = Bind<Add_DeviceRecord_fn>(library, "Add_DeviceRecord");
+  auto fail_flushes =
+      reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "PelorinTestFailFlushes"));
+  if (fail_flushes == nullptr) return 13;
+  uint8_t mac[6] = {0x02, 0x1C, 0xE2, 0x00, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+  uint8_t opened = 0;
+  if (open(getpid(), &opened) != 0 || opened != 1) return 2;
+  fail_flushes(1);
+  const int32_t result = add(1, mac, "10.9.9.9", nullptr, 0, 0);
+  fail_flushes(0);
+  close(0, getpid());
+  return 100 + result;
 }
 
 int ReadList(void* library, int rounds) {
@@ -77,6 +98,8 @@ int main(int argc, char** argv) {
   int result = 12;
   if (std::strcmp(argv[1], "add") == 0 && argc == 4) {
     result = AddDevices(library, std::atoi(argv[2]), std::atoi(argv[3]));
+  } else if (std::strcmp(argv[1], "refresh") == 0) {
+    result = RefreshWithFailingWrites(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "read") == 0) {
     result = ReadList(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "hold") == 0) {

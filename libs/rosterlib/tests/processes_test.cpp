@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "roster_fixture.h"
@@ -52,6 +53,18 @@ TEST_F(ProcessesTest, TwoWritersAndTwoReadersLoseNoRecord) {
   EXPECT_EQ(*numbers.rbegin(), 1060);
 }
 
+// A refresh whose rewrite of the record fails reports the failed write, not success.
+TEST_F(ProcessesTest, RefreshWhoseWriteFailsReportsIt) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto writer = Start({"add", "7", "1"});
+  ASSERT_EQ(Wait(&writer), 0);
+  ::setenv("LD_PRELOAD", ROSTER_FAIL_FLUSH_PRELOAD, 1);
+  auto refresher = Start({"refresh", "7"});
+  ::unsetenv("LD_PRELOAD");
+  EXPECT_EQ(Wait(&refresher), 100 - 4);  // Add_DeviceRecord answered -4, not 1
+}
+
 TEST_F(ProcessesTest, LastProcessToUnloadRemovesWorkingList) {
   // This test process unloads its own copy first so that the worker is the only user.
   plat::FreeLibraryModule(library_);
@@ -77,7 +90,7 @@ TEST_F(ProcessesTest, WorkingListStaysWhileAnotherProcessHasTheLibraryOrTheLock)
   EXPECT_TRUE(plat::FileExists(UserFile("tmp.dat")));  // the holder still has it loaded
   // Now the list lock is held (by this process, without the library) while the holder
   // unloads: the working list must stay.
-  LockHandle reader = Wait_GlobalMutex("Web_Pel_Orin_ListFileAccess_Mutex_Object");
+  LockHandle reader = Wait_GlobalMutex(names::kListFileLock);
   ASSERT_NE(reader, nullptr);
   std::remove(flag.c_str());
   EXPECT_EQ(Wait(&holder), 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "address_text.h"
@@ -18,6 +19,7 @@
 #include "node_name.h"
 #include "options.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "progress.h"
 #include "request_entries.h"
 #include "result_files.h"
@@ -27,6 +29,8 @@
 
 namespace discover {
 namespace {
+
+constexpr char kAgentSendProgram[] = "relaysend.exe";
 
 // opsbridge's run monitor creates the running lock for a moment to test it; a start that
 // meets it waits that moment out.
@@ -46,7 +50,7 @@ LockHandle TakeRunningLock() {
   for (int i = 0; i < kRunningLockTries; ++i) {
     LockHandle handle = nullptr;
     bool existed = false;
-    if (Create_GlobalMutex(&handle, kDiscoveryRunningLock, &existed) != 0) return nullptr;
+    if (Create_GlobalMutex(&handle, kDiscoveryRunLock, &existed) != 0) return nullptr;
     if (!existed) return handle;
     std::this_thread::sleep_for(kRunningLockPause);
   }
@@ -107,27 +111,58 @@ bool BuildRequestPlan(const Options& o, RequestPlan* plan) {
   return true;
 }
 
-// Entries at which no device could be added are errors of the request as well.
-void AddUnansweredEntries(const RequestPlan& plan, const std::vector<bool>& found,
-                          RequestList* list) {
-  std::unordered_set<uint32_t> hits;
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (found[i]) hits.insert(plan.numbers[i]);
+// The rank of what a probe found: a device identified counts most, an answering device that
+// was not recognised next, then a request that could not be sent, then silence.
+int Rank(ProbeOutcome outcome) {
+  switch (outcome) {
+    case ProbeOutcome::kIdentified: return 3;
+    case ProbeOutcome::kNotRecognised: return 2;
+    case ProbeOutcome::kNotSent: return 1;
+    default: return 0;
   }
+}
+
+// What the probes of one request entry's addresses found, the best outcome of them.
+ProbeOutcome EntryOutcome(const RequestEntry& e, uint32_t node_address,
+                          const std::unordered_map<uint32_t, ProbeOutcome>& outcomes) {
+  const bool node = e.kind == RequestEntry::Kind::kNodeName;
+  const uint64_t first = node ? node_address : e.first;
+  const uint64_t last = node ? node_address : e.last;
+  ProbeOutcome best = ProbeOutcome::kSilent;
+  for (uint64_t a = first; a <= last && best != ProbeOutcome::kIdentified; ++a) {
+    const auto found = outcomes.find(uint32_t(a));
+    if (found != outcomes.end() && Rank(found->second) > Rank(best)) best = found->second;
+  }
+  return best;
+}
+
+const char* EntryErrorText(ProbeOutcome outcome, bool range) {
+  switch (outcome) {
+    case ProbeOutcome::kNotRecognised:
+      return range ? "devices answered in the range, but none was recognised as a device to add"
+                   : "a device answered, but was not recognised as a device to add";
+    case ProbeOutcome::kNotSent:
+      return range ? "no request could be sent in the range" : "no request could be sent";
+    default:
+      return range ? "no device answered in the range" : "no device answered";
+  }
+}
+
+// Entries at which no device could be added are errors of the request as well; the error
+// says what happened there.
+void AddUnansweredEntries(const RequestPlan& plan, const std::vector<ProbeOutcome>& probed,
+                          RequestList* list) {
+  std::unordered_map<uint32_t, ProbeOutcome> outcomes;
+  for (size_t i = 0; i < probed.size(); ++i) outcomes[plan.numbers[i]] = probed[i];
   for (size_t i = 0; i < plan.list.entries.size(); ++i) {
     const RequestEntry& e = plan.list.entries[i];
-    bool any = false;
-    if (e.kind == RequestEntry::Kind::kNodeName) {
-      if (plan.node_addresses[i] == 0) continue;   // already reported as unresolved
-      any = hits.count(plan.node_addresses[i]) != 0;
-    } else {
-      for (uint32_t a : hits) any = any || (a >= e.first && a <= e.last);
+    if (e.kind == RequestEntry::Kind::kNodeName && plan.node_addresses[i] == 0) {
+      continue;   // already reported as unresolved
     }
-    if (!any) {
-      list->errors.push_back({e.line, e.text, e.kind == RequestEntry::Kind::kRange
-                                                  ? "no device answered in the range"
-                                                  : "no device answered"});
-    }
+    const ProbeOutcome outcome = EntryOutcome(e, plan.node_addresses[i], outcomes);
+    if (outcome == ProbeOutcome::kIdentified) continue;
+    list->errors.push_back(
+        {e.line, e.text, EntryErrorText(outcome, e.kind == RequestEntry::Kind::kRange)});
   }
 }
 
@@ -170,6 +205,7 @@ class Run {
  private:
   int SearchRequest(Search& search, RequestPlan& plan);
   void SearchStored(Search& search, const std::vector<DiscoveryType>& types);
+  void SearchThroughAgents();
   int Finish(int code);
 
   const Options& o_;
@@ -179,6 +215,10 @@ class Run {
   SnmpSetUp snmp_;
   DeviceAdder adder_;
   uint32_t wait_seconds_ = kDefaultWaitSeconds;
+  // The stored search's methods done and in all; the agent broadcast runs last.
+  int methods_done_ = 0;
+  int methods_total_ = 0;
+  bool agent_broadcast_ = false;
 };
 
 int Run::Execute() {
@@ -223,17 +263,20 @@ int Run::Execute() {
     SearchStored(search, types);
   }
   adder_.End();
+  // The agent send program adds its devices under the same add lock, so it runs once this
+  // run has committed the list and given the lock back.
+  if (!request) SearchThroughAgents();
   if (progress_.Cancelled()) TraceInfo("the search was stopped by a cancel request");
   return Finish(code);
 }
 
 int Run::SearchRequest(Search& search, RequestPlan& plan) {
   progress_.SetMethods(0, 1);
-  std::vector<bool> found;
-  search.Unicast(plan.addresses, &found);
+  std::vector<ProbeOutcome> outcomes;
+  search.Unicast(plan.addresses, &outcomes);
   progress_.SetMethods(1, 1);
   RequestList& list = plan.list;
-  if (!progress_.Cancelled()) AddUnansweredEntries(plan, found, &list);
+  if (!progress_.Cancelled()) AddUnansweredEntries(plan, outcomes, &list);
   for (const EntryError& e : list.errors) TraceError("request entry %s", FormatEntryError(e).c_str());
   if (!WriteErrorReport(list.errors)) TraceError("%s cannot be written", kErrorReportFile);
   if (plan.unreadable) return kExitRequestFileUnreadable;
@@ -245,7 +288,8 @@ void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) 
   const int32_t method = settings_.Method();
   const bool broadcast = (method & kMethodIpBroadcast) != 0;
   const bool unicast = (method & kMethodIpUnicast) != 0;
-  const int total = int(broadcast) + int(unicast);
+  agent_broadcast_ = (method & kMethodAgentBroadcast) != 0;
+  const int total = int(broadcast) + int(unicast) + int(agent_broadcast_);
   int done = 0;
   TraceInfo("discovery method %d", method);
   progress_.SetMethods(0, total);
@@ -264,13 +308,28 @@ void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) 
     std::vector<std::string> addresses;
     for (uint32_t a : settings_.UnicastAddresses(&list)) addresses.push_back(FormatAddress(a));
     for (const EntryError& e : list.errors) TraceError("unicast list %s", FormatEntryError(e).c_str());
-    std::vector<bool> found;
-    search.Unicast(addresses, &found);
+    std::vector<ProbeOutcome> outcomes;
+    search.Unicast(addresses, &outcomes);
     progress_.SetMethods(++done, total);
   }
-  if ((method & kMethodAgentBroadcast) != 0) {
-    TraceInfo("agent broadcast skipped: the agent send program (relaysend dp3) is not available");
+  methods_done_ = done;
+  methods_total_ = total;
+}
+
+// The agent broadcast: the agent send program asks the agents of the client PCs and adds the
+// devices they report ("dp3" with the product's names, "d" with the web edition's).
+void Run::SearchThroughAgents() {
+  if (!agent_broadcast_ || progress_.Cancelled()) return;
+  const char* mode = o_.product ? "dp3" : "d";
+  plat::ProcessHandle sender;
+  if (plat::StartProcess({kAgentSendProgram, mode}, &sender, true) != 0) {
+    TraceError("the agent send program cannot be started");
+  } else {
+    int code = 0;
+    plat::WaitProcess(&sender, -1, &code);
+    TraceInfo("agent broadcast: relaysend %s ended with %d", mode, code);
   }
+  progress_.SetMethods(++methods_done_, methods_total_);
 }
 
 int Run::Finish(int code) {

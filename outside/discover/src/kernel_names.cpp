@@ -2,19 +2,18 @@
 
 namespace discover {
 
+namespace {
+
+KernelNames FromEdition(const names::EditionNames& edition) {
+  return {edition.discover_progress_block, edition.discover_progress_lock,
+          edition.add_device_record_lock, edition.status_check_run_lock};
+}
+
+}  // namespace
+
 const KernelNames& NamesFor(bool product) {
-  static const KernelNames kProduct = {
-      "Qm_Discover_Progress_Info_Pro",
-      "Global\\PLN-Accessing-Shared_Memory",
-      "Global\\PLN-Add-DeviceRecord",
-      "Global\\Web_Pel_Orin_pollstat_Mutex_Object_Pro",
-  };
-  static const KernelNames kWeb = {
-      "Qm_Discover_Progress_Info",
-      "Global\\OVP-Accessing-Shared_Memory",
-      "Global\\OVP-Add-DeviceRecord",
-      "Global\\Web_Pel_Orin_pollstat_Mutex_Object",
-  };
+  static const KernelNames kProduct = FromEdition(names::kProductNames);
+  static const KernelNames kWeb = FromEdition(names::kWebNames);
   return product ? kProduct : kWeb;
 }
 

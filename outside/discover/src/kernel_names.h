@@ -1,7 +1,9 @@
 // Names of the kernel objects and files that discover shares with the console, the scheduler,
-// pollstat, relaysend and opsbridge. "-pro" selects the product's names; without it the web
-// edition's names are used, as pollstat and relaysend do.
+// pollstat, relaysend and opsbridge, all from common/shared_names.h. "-pro" selects the
+// product's names; without it the web edition's names are used, as pollstat and relaysend do.
 #pragma once
+
+#include "common/shared_names.h"
 
 namespace discover {
 
@@ -15,10 +17,10 @@ struct KernelNames {
 const KernelNames& NamesFor(bool product);
 
 // Held for the whole run, in both editions: opsbridge's run monitor looks for it.
-inline constexpr char kDiscoveryRunningLock[] = "Global\\Web_Pel_Orin_Discovery_Mutex_Object";
+using names::kDiscoveryRunLock;
 // Guards "alldiscover.dat".
-inline constexpr char kDiscoverInfoLock[] = "Global\\Web_Pel_Orin_Discover_Info_Access_Mutex_Object";
-inline constexpr char kDiscoverInfoFile[] = "alldiscover.dat";
-inline constexpr char kErrorReportFile[] = "ADDERROR.TXT";
+using names::kDiscoverInfoLock;
+using names::kDiscoverInfoFile;
+inline constexpr const char* kErrorReportFile = names::kDiscoverErrorReportFile;
 
 }  // namespace discover

@@ -21,23 +21,12 @@
 #include <mutex>
 #include <string>
 
+#include "common/discover_progress.h"
 #include "kernel_names.h"
 
 namespace plat { struct SharedBlock; }
 
 namespace discover {
-
-#pragma pack(push, 1)
-struct DiscoverProgress {
-  uint8_t cancel;
-  uint8_t reserved[3];
-  int32_t position;
-  int32_t range;
-  int32_t new_devices;
-  int32_t unconfigured_devices;
-};
-#pragma pack(pop)
-static_assert(sizeof(DiscoverProgress) == 20, "DiscoverProgress is 20 bytes");
 
 class Progress {
  public:

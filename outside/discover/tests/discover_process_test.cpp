@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "discover_fixture.h"
 #include "platform/shared_block.h"
 
@@ -64,7 +65,7 @@ TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
   WriteText(UserFile("$$ADDDEVICE$$.TXT"),
             fleet_[0].address + "\r\n" + range + "\r\n" + silent_ + "\r\nbad.entry\r\n" +
                 "10.0.0.9-10.0.0.1\r\n" + fleet_[2].address + "\r\n");
-  WriteText(UserFile("ADDERROR.TXT"), "left over from an earlier run\n");
+  WriteText(UserFile(names::kDiscoverErrorReportFile), "left over from an earlier run\n");
   const std::string added = install_.folder() + "AD0001.tmp";
   WriteText(added, "");
   ASSERT_EQ(RunDiscover({"-L" + added, "-R", "-U$$ADDDEVICE$$.TXT", "-pro", "-map"}), 0);
@@ -76,7 +77,7 @@ TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(ReadList().size(), 4u);
 
-  const std::string report = ReadText(UserFile("ADDERROR.TXT"));
+  const std::string report = ReadText(UserFile(names::kDiscoverErrorReportFile));
   EXPECT_EQ(report.find("left over"), std::string::npos);
   EXPECT_NE(report.find("line 3: \"" + silent_ + "\": no device answered"), std::string::npos) << report;
   EXPECT_NE(report.find("line 4: \"bad.entry\""), std::string::npos) << report;
@@ -104,7 +105,7 @@ TEST_F(DiscoverTest, BadRequestInputIsReportedAndTheGoodEntriesStillAdded) {
   const std::string added = install_.folder() + "AD0002.tmp";
   ASSERT_EQ(RunDiscover({"-L" + added, "-R", "-U$$ADDDEVICE$$.TXT", "-pro", "-map"}), 0);
   EXPECT_EQ(ReadText(added), fleet_[4].address + "," + fleet_[4].mac + "\n");
-  const std::string report = ReadText(UserFile("ADDERROR.TXT"));
+  const std::string report = ReadText(UserFile(names::kDiscoverErrorReportFile));
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string prefix = "line " + std::to_string(i + 1) + ": ";
     const size_t at = report.find(prefix);
@@ -115,7 +116,7 @@ TEST_F(DiscoverTest, BadRequestInputIsReportedAndTheGoodEntriesStillAdded) {
 
   // A request file that cannot be read: its own exit code, the report says why.
   EXPECT_EQ(RunDiscover({"-L" + added, "-R", "-Uno-such-request.txt", "-pro", "-map"}), 8);
-  EXPECT_NE(ReadText(UserFile("ADDERROR.TXT")).find("cannot be read"), std::string::npos);
+  EXPECT_NE(ReadText(UserFile(names::kDiscoverErrorReportFile)).find("cannot be read"), std::string::npos);
   EXPECT_EQ(ReadList().size(), 1u);
 }
 
@@ -138,7 +139,7 @@ TEST_F(DiscoverTest, EndsWithMinusOneWhileAStatusCheckRuns) {
   StoreUnicastAddress(fleet_[0].address);
   LockHandle pollstat = nullptr;
   bool existed = false;
-  ASSERT_EQ(Create_GlobalMutex(&pollstat, "Global\\Web_Pel_Orin_pollstat_Mutex_Object_Pro", &existed), 0);
+  ASSERT_EQ(Create_GlobalMutex(&pollstat, names::kProductNames.status_check_run_lock, &existed), 0);
   ASSERT_FALSE(existed);
   EXPECT_EQ(RunDiscover({"-pro", "-map"}), -1);
   EXPECT_TRUE(ReadList().empty());
@@ -160,7 +161,7 @@ TEST_F(DiscoverTest, StopsSoonAfterTheCancelByte) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int32_t range = 0;
   while (std::chrono::steady_clock::now() < deadline) {
-    block = plat::OpenSharedBlock("Qm_Discover_Progress_Info_Pro");
+    block = plat::OpenSharedBlock(names::kProductNames.discover_progress_block);
     if (block != nullptr) {
       std::memcpy(&range, static_cast<uint8_t*>(plat::BlockData(block)) + 8, 4);
       if (range > 0) break;
@@ -173,7 +174,7 @@ TEST_F(DiscoverTest, StopsSoonAfterTheCancelByte) {
   EXPECT_EQ(range, 200);
   {
     // The console's stop button: the cancel byte under the progress lock.
-    LockHandle lock = Lock_GlobalMutex("Global\\PLN-Accessing-Shared_Memory");
+    LockHandle lock = Lock_GlobalMutex(names::kProductNames.discover_progress_lock);
     static_cast<uint8_t*>(plat::BlockData(block))[0] = 1;
     Release_GlobalMutex(&lock);
   }
@@ -181,7 +182,7 @@ TEST_F(DiscoverTest, StopsSoonAfterTheCancelByte) {
   int code = 0;
   ASSERT_EQ(plat::WaitProcess(&process, 10000, &code), 0) << "discover did not stop";
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(plat::OpenSharedBlock("Qm_Discover_Progress_Info_Pro"), nullptr);
+  EXPECT_EQ(plat::OpenSharedBlock(names::kProductNames.discover_progress_block), nullptr);
 }
 
 TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
@@ -190,7 +191,7 @@ TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
   StoreWaitAndThreads(1, 2);
   plat::ProcessHandle process;
   ASSERT_TRUE(StartDiscover({"-C"}, &process));
-  const std::string progress = UserFile("alldiscover.dat");
+  const std::string progress = UserFile(names::kDiscoverInfoFile);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::string text;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -202,7 +203,7 @@ TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
   ASSERT_NE(text.find("/200"), std::string::npos) << text;
   {
     // opsbridge's Stop_Discovery: TRUE after the cancel tag, under the info lock.
-    LockHandle lock = Lock_GlobalMutex("Global\\Web_Pel_Orin_Discover_Info_Access_Mutex_Object");
+    LockHandle lock = Lock_GlobalMutex(names::kDiscoverInfoLock);
     std::string changed = ReadText(progress);
     const size_t at = changed.find("FALSE");
     ASSERT_NE(at, std::string::npos);
@@ -219,12 +220,15 @@ TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
 TEST_F(DiscoverTest, BroadcastGoesOnlyToTheListedAddresses) {
   // A listed address on loopback stands in for a subnet's broadcast address: the one device
   // there answers every broadcast request. The all-networks switch (on by default) is not
-  // followed, and the agent broadcast is skipped; the trace says both.
+  // followed; the agent broadcast runs the agent send program, which has no agents here. The
+  // trace says both.
   StoreMethod(1 | 8);
   StoreBroadcastAddress(fleet_[2].address);
   const std::string traces = install_.folder() + "trace";
   ::setenv("PELORIN_TRACE_DIR", traces.c_str(), 1);
+  ::setenv("PELORIN_AGENT_PAUSE_MS", "0", 1);
   ASSERT_EQ(RunDiscover({"-pro", "-map"}), 0);
+  ::unsetenv("PELORIN_AGENT_PAUSE_MS");
   ::unsetenv("PELORIN_TRACE_DIR");
   std::vector<DeviceRecord> list = ReadList();
   ASSERT_EQ(list.size(), 1u);
@@ -232,7 +236,7 @@ TEST_F(DiscoverTest, BroadcastGoesOnlyToTheListedAddresses) {
   EXPECT_STREQ(list[0].ipAddress, fleet_[2].address.c_str());
   const std::string trace = ReadText(traces + "/DSCVR.log");
   EXPECT_NE(trace.find("255.255.255.255) is not sent"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("agent broadcast skipped"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("agent broadcast: relaysend dp3 ended with 0"), std::string::npos) << trace;
   EXPECT_NE(trace.find("broadcast to " + fleet_[2].address), std::string::npos) << trace;
 }
 

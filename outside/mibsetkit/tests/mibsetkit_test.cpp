@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <string>
+
+#include "common/maker_identity.h"
 #include "testsupport/fleet.h"
 
 namespace {
@@ -79,7 +81,8 @@ TEST(MibSetKit, WritesThroughTheBroker) {
     const uint8_t gateway[4] = {10, 0, 0, 254};
     OidMessEntry entries[] = {
         Entry("1.3.6.1.4.1.3791.2.3.4.5.2.5.0", SNMP_TYPE_IPADDRESS, gateway, 4),
-        Entry("1.3.6.1.4.1.3791.2.3.4.2.3.0", SNMP_TYPE_INTEGER, nullptr, 4660),
+        // The print server takes the write only with its guard number.
+        Entry(kPrintServerGuardOid, SNMP_TYPE_INTEGER, nullptr, kPrintServerGuardNumber),
     };
     ASSERT_EQ(kit.SetOidMess(entries, 2, session), 2);
     EXPECT_EQ(kit.Load(session), 0);

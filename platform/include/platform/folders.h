@@ -8,6 +8,9 @@ namespace plat {
 // of the running executable. Every program and shared library of an installation lies here.
 std::string ProgramFolder();
 
+// The full path of the running executable; empty when the system cannot tell.
+std::string ExecutablePath();
+
 // Makes the program folder the current folder; every program calls this first.
 // 0, or -1 when it cannot.
 int EnterProgramFolder();

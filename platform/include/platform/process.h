@@ -38,6 +38,12 @@ int StartCommandLine(const std::string& command_line, ProcessHandle* out, bool q
 // or kWaitFailed. timeout_ms < 0 waits without limit.
 int WaitProcess(ProcessHandle* p, int timeout_ms, int* exit_code);
 
+// Runs the program, collects what it writes on standard output (at most max_output bytes;
+// the rest is read and dropped) and waits for it. 0 with *exit_code set, -1 when it cannot
+// be started. Standard error stays inherited.
+int RunForOutput(const std::vector<std::string>& args, std::string* output, int* exit_code,
+                 size_t max_output = 65536);
+
 // True while the process runs.
 bool ProcessRunning(ProcessHandle* p);
 

@@ -18,6 +18,7 @@ enum class FileAccess {
   kOpen,         // 0666 (umask ignored)
   kOwnerGroup,   // 0660
   kOwnerOnly,    // 0600
+  kPublicRead,   // 0644: configuration that the system reads and only its owner writes
 };
 
 // Streams a file's new contents; nothing changes on disk for readers until Commit().

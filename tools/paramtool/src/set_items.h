@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/maker_identity.h"
 #include "engine_context.h"
 #include "parameter_line.h"
 #include "snmpbroker/snmpbroker.h"
@@ -26,8 +27,8 @@ struct SetItem {
 
 // The guard object that the device checks before it accepts settings of value kind 6, and
 // the number every such request carries in it.
-inline constexpr char kGuardOid[] = "1.3.6.1.4.1.3791.2.3.4.2.3.0";
-inline constexpr int32_t kGuardNumber = 0x51A7;
+inline constexpr const char* kGuardOid = kPrintServerGuardOid;
+inline constexpr int32_t kGuardNumber = kPrintServerGuardNumber;
 OidMessEntry MakeGuardEntry();
 
 // Objects after whose acceptance the device needs a pause, and objects whose write is

@@ -4,17 +4,17 @@ namespace pollstat {
 
 const KernelNames& NamesFor(bool product) {
   static const KernelNames kProduct = {
-      "Web_Pel_Orin_pollstat_Mutex_Object_Pro",
-      "Qm_Status_Check_Progress_Info_Pro",
-      "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object_Pro",
-      "PLN-Add-DeviceRecord",
+      names::kProductNames.status_check_run_lock,
+      names::kProductNames.status_check_progress_block,
+      names::kProductNames.status_check_info_lock,
+      names::kProductNames.add_device_record_lock,
       "alertcore.dll",
   };
   static const KernelNames kWebEdition = {
-      "Web_Pel_Orin_pollstat_Mutex_Object",
-      "Qm_Status_Check_Progress_Info",
-      "Web_Pel_Orin_Pollstat_Info_Access_Mutex_Object",
-      "OVP-Add-DeviceRecord",
+      names::kWebNames.status_check_run_lock,
+      names::kWebNames.status_check_progress_block,
+      names::kWebNames.status_check_info_lock,
+      names::kWebNames.add_device_record_lock,
       "alertweb.dll",
   };
   return product ? kProduct : kWebEdition;

@@ -1,6 +1,9 @@
 // Names of the kernel objects, files and libraries of a run. "-pro" selects the product's
 // names; without it the web edition's names are used, so both editions can run side by side.
+// The names other programs share come from common/shared_names.h.
 #pragma once
+
+#include "common/shared_names.h"
 
 namespace pollstat {
 
@@ -14,11 +17,11 @@ struct KernelNames {
 
 const KernelNames& NamesFor(bool product);
 
-inline constexpr char kListFileLock[] = "Web_Pel_Orin_ListFileAccess_Mutex_Object";
+using names::kListFileLock;
+using names::kWorkingListFile;
+inline constexpr const char* kProgressFile = names::kStatusCheckProgressFile;
 inline constexpr char kListBufferNameFormat[] = "POLLSTAT_DevRecBuffer%d";
-inline constexpr char kWorkingListFile[] = "tmp.dat";
 inline constexpr char kReplacementListFile[] = "tmptmp.dat";
-inline constexpr char kProgressFile[] = "pollstat.sta";
 inline constexpr char kVersionText[] = "1.53";
 
 }  // namespace pollstat

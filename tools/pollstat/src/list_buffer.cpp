@@ -19,6 +19,12 @@ std::string BufferName() {
   return name;
 }
 
+// A damaged working list is neither polled nor written back.
+bool AllSound(const DeviceRecord* records, int32_t count) {
+  return std::all_of(records, records + count,
+                     [](const DeviceRecord& r) { return IsSoundDeviceRecord(r); });
+}
+
 // Reads count records of tmp.dat while holding a reader's handle to the list-file lock.
 bool ReadWorkingList(DeviceRecord* records, int32_t count) {
   LockHandle lock = Wait_GlobalMutex(kListFileLock);
@@ -30,7 +36,7 @@ bool ReadWorkingList(DeviceRecord* records, int32_t count) {
     UserFolder::Close(f);
   }
   Release_GlobalMutex(&lock);
-  return read == static_cast<size_t>(count);
+  return read == static_cast<size_t>(count) && AllSound(records, count);
 }
 
 }  // namespace

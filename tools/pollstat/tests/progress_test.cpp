@@ -52,7 +52,7 @@ TEST_F(ProgressReporterTest, BlockCarriesCountsAndTheConsumersStop) {
   ASSERT_TRUE(reporter.Report(true, 0, 0));
   ASSERT_TRUE(reporter.Report(false, 4, 13));
 
-  plat::SharedBlock* consumer = plat::OpenSharedBlock("Qm_Status_Check_Progress_Info_Pro");
+  plat::SharedBlock* consumer = plat::OpenSharedBlock(names.progress_block);
   ASSERT_NE(consumer, nullptr);
   ASSERT_EQ(plat::BlockSize(consumer), 12u);
   auto* bytes = static_cast<uint8_t*>(plat::BlockData(consumer));
@@ -66,22 +66,22 @@ TEST_F(ProgressReporterTest, BlockCarriesCountsAndTheConsumersStop) {
   plat::CloseSharedBlock(consumer);
 
   reporter.Finish(false);
-  EXPECT_EQ(plat::OpenSharedBlock("Qm_Status_Check_Progress_Info_Pro"), nullptr);
+  EXPECT_EQ(plat::OpenSharedBlock(names.progress_block), nullptr);
 }
 
 TEST_F(ProgressReporterTest, FileIsRewrittenUntilTheConsumerAsksTheStop) {
   ProgressReporter reporter(NamesFor(false), false);
   ASSERT_TRUE(reporter.Report(true, 0, 0));
-  EXPECT_EQ(ReadFile("pollstat.sta"), "<Pollstat Device>\n0/0\n<Pollstat Cancel>\nFALSE\n");
+  EXPECT_EQ(ReadFile(kProgressFile), "<Pollstat Device>\n0/0\n<Pollstat Cancel>\nFALSE\n");
   ASSERT_TRUE(reporter.Report(false, 2, 7));
-  EXPECT_EQ(ReadFile("pollstat.sta"), "<Pollstat Device>\n2/7\n<Pollstat Cancel>\nFALSE\n");
+  EXPECT_EQ(ReadFile(kProgressFile), "<Pollstat Device>\n2/7\n<Pollstat Cancel>\nFALSE\n");
   {
-    std::ofstream out(installation_->UserFolder() + "pollstat.sta");
+    std::ofstream out(installation_->UserFolder() + kProgressFile);
     out << "<Pollstat Device>\n2/7\n<Pollstat Cancel>\nTRUE\n";
   }
   EXPECT_FALSE(reporter.Report(false, 3, 7));
   reporter.Finish(false);
-  EXPECT_EQ(ReadFile("pollstat.sta"), "");
+  EXPECT_EQ(ReadFile(kProgressFile), "");
 }
 
 TEST_F(ProgressReporterTest, BusyStatusFileLockRefusesTheStartOnly) {
@@ -95,11 +95,11 @@ TEST_F(ProgressReporterTest, BusyStatusFileLockRefusesTheStartOnly) {
   EXPECT_FALSE(second.Report(true, 0, 0));
   // A later report without the lock only reads: the counts stay as they were.
   EXPECT_TRUE(reporter.Report(false, 5, 7));
-  EXPECT_EQ(ReadFile("pollstat.sta"), "<Pollstat Device>\n0/0\n<Pollstat Cancel>\nFALSE\n");
+  EXPECT_EQ(ReadFile(kProgressFile), "<Pollstat Device>\n0/0\n<Pollstat Cancel>\nFALSE\n");
   Release_GlobalMutex(&held);
   // The refused second reporter never made the file and leaves it alone.
   second.Finish(false);
-  EXPECT_NE(ReadFile("pollstat.sta"), "");
+  EXPECT_NE(ReadFile(kProgressFile), "");
 }
 
 }  // namespace

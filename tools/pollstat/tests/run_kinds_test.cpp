@@ -2,8 +2,10 @@
 #include "pollstat_fixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
+#include "common/shared_names.h"
 #include "platform/shared_block.h"
 
 namespace pollstat_test {
@@ -94,7 +96,7 @@ TEST_F(RunKindsTest, SingleDeviceRunUpdatesTheListedDevice) {
   const fleet::Device& printer = fleet_.devices[0];
   ASSERT_EQ(RunPollstat({"-pro", "-i", printer.address + ":" + printer.mac_text}), 0);
   // The single-device run updates the working list; the console commits it later.
-  const DeviceRecord* r = FindByMac(ReadList("tmp.dat"), printer.mac);
+  const DeviceRecord* r = FindByMac(ReadList(names::kWorkingListFile), printer.mac);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), printer.serial);
   EXPECT_TRUE(HasModel(*r, printer));
@@ -131,6 +133,36 @@ TEST_F(RunKindsTest, PrivateRunGoesThroughTheRecordBufferAndLeavesTheList) {
   plat::CloseSharedBlock(buffer);
   EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", mfp.address + ":" + mfp.mac_text, "-nouselist", name}), -14);
   EXPECT_EQ(RunPollstat({"-pro", "-devset", "-nouselist", name}), -8);
+}
+
+// A printer without model objects that answered before is switched off (nothing answers
+// at its address any more): it stays listed, marked as not answering. A record that never
+// answered, the silent address, goes.
+TEST_F(RunKindsTest, SwitchedOffPrinterWithoutModelStaysListed) {
+  const fleet::Device& printer = fleet_.Field("nomodel");
+  ASSERT_EQ(printer.personality, "nomodel") << "the fleet has no field devices";
+  const std::array<uint8_t, 6> silent_mac = {0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE};
+  MakeList({{printer.address, printer.mac, 1, ""}, {fleet_.silent_address, silent_mac, 1, ""}});
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-n"}), 0);
+  std::vector<DeviceRecord> list = ReadList("list.dat");
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list[0].answered, 1);
+  ASSERT_STREQ(list[0].modelName, "");
+
+  // Switched off: its address answers no more.
+  for (const char* file : {"list.dat", "tmp.dat"}) {
+    std::vector<DeviceRecord> records = ReadList(file);
+    ASSERT_EQ(records.size(), 1u) << file;
+    std::strcpy(records[0].ipAddress, fleet_.silent_address.c_str());
+    std::ofstream(UserPath(file), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(records.data()), sizeof(DeviceRecord));
+  }
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-n"}), 0);
+  list = ReadList("list.dat");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(std::memcmp(list[0].macAddress, printer.mac.data(), 6), 0);
+  EXPECT_EQ(list[0].answered, 0);
+  EXPECT_EQ(Text(list[0].serialNumber, sizeof list[0].serialNumber), printer.serial);
 }
 
 TEST_F(RunKindsTest, FullRunDropsTheSilentDeviceThatWasNeverIdentified) {

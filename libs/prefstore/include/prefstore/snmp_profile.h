@@ -7,7 +7,6 @@
 namespace prefstore {
 
 inline constexpr char kSnmpProfileFileName[] = "comdata.dat";
-inline constexpr char kSnmpProfileBackupName[] = "comdata_backup.dat";
 inline constexpr char kSnmpProfileFileLock[] = "SNMPv3SettingFile_Mutex";
 inline constexpr char kSnmpProfileEditLock[] = "EditingSNMPv3Setting_Mutex";
 

@@ -1,0 +1,110 @@
+#include "service_install.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/folders.h"
+#include "platform/service_manager.h"
+#include "service_identity.h"
+
+namespace taskclock {
+namespace {
+
+constexpr auto kStopPoll = std::chrono::seconds(1);
+constexpr char kNoServiceManager[] = "systemd does not run on this machine";
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The account that owns the installation: the settings store keeps its secrets owner-only,
+// so the service must run as the account whose programs wrote them.
+std::string InstallationAccount(const std::string& folder) {
+  struct stat st;
+  const uid_t uid = ::stat(folder.c_str(), &st) == 0 ? st.st_uid : ::getuid();
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    return found->pw_name;
+  return std::to_string(uid);
+}
+
+bool ServiceManagerAvailable() {
+  if (plat::ServiceManagerRuns()) return true;
+  std::printf("OpenSCManager failed - %s\n", kNoServiceManager);
+  return false;
+}
+
+}  // namespace
+
+void InstallService() {
+  const std::string path = plat::ExecutablePath();
+  if (path.empty()) {
+    std::printf("Unable to install %s - %s\n", kServiceDisplayName,
+                plat::SystemErrorText(errno).c_str());
+    return;
+  }
+  if (!ServiceManagerAvailable()) return;
+  plat::ServiceDefinition service;
+  service.name = kServiceName;
+  service.display_name = kServiceDisplayName;
+  service.description = kServiceDescription;
+  service.program_path = path;
+  service.working_folder = FolderOf(path);
+  service.user = InstallationAccount(service.working_folder);
+  std::string error;
+  if (!plat::CreateServiceUnit(service, &error)) {
+    std::printf("CreateService failed - %s\n", error.c_str());
+    return;
+  }
+  std::printf("%s installed.\n", kServiceDisplayName);
+  if (!plat::ControlService("enable", kServiceName, &error)) {
+    std::printf("ChangeServiceConfig failed - %s\n", error.c_str());
+  }
+  if (!plat::ControlService("start", kServiceName, &error)) {
+    std::printf("StartService failed - %s\n", error.c_str());
+  }
+}
+
+void RemoveService() {
+  if (!ServiceManagerAvailable()) return;
+  if (!plat::ServiceUnitExists(kServiceName)) {
+    std::printf("OpenService failed - %s\n", plat::SystemErrorText(ENOENT).c_str());
+    return;
+  }
+  const plat::ServiceState state = plat::QueryServiceState(kServiceName);
+  const bool active =
+      state == plat::ServiceState::kRunning || state == plat::ServiceState::kStartPending;
+  if (active && plat::ControlService("stop", kServiceName, nullptr)) {
+    std::printf("Stopping %s.", kServiceDisplayName);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(kStopPoll);
+    while (plat::QueryServiceState(kServiceName) == plat::ServiceState::kStopPending) {
+      std::printf(".");
+      std::fflush(stdout);
+      std::this_thread::sleep_for(kStopPoll);
+    }
+    if (plat::QueryServiceState(kServiceName) == plat::ServiceState::kStopped) {
+      std::printf("\n%s stopped.\n", kServiceDisplayName);
+    } else {
+      std::printf("\n%s failed to stop.\n", kServiceDisplayName);
+    }
+  }
+  std::string error;
+  if (plat::DeleteServiceUnit(kServiceName, &error)) {
+    std::printf("%s removed.\n", kServiceDisplayName);
+  } else {
+    std::printf("DeleteService failed - %s\n", error.c_str());
+  }
+}
+
+}  // namespace taskclock
