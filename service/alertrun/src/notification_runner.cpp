@@ -4,9 +4,9 @@
 
 #include "alertcore/alertcore_api.h"
 #include "common/locks.h"
+#include "common/scoped_library.h"
 #include "common/shared_names.h"
 #include "parameter_file.h"
-#include "platform/library.h"
 #include "platform/registry.h"
 
 namespace alertrun {
@@ -66,22 +66,6 @@ class RunLock {
   bool busy_ = false;
 };
 
-class Library {
- public:
-  explicit Library(const char* name) : module_(plat::LoadLibraryByName(name)) {}
-  ~Library() {
-    if (module_ != nullptr) plat::FreeLibraryModule(module_);
-  }
-  bool loaded() const { return module_ != nullptr; }
-  template <class F>
-  F Export(const char* name) const {
-    return reinterpret_cast<F>(plat::GetLibraryExport(module_, name));
-  }
-
- private:
-  void* module_;
-};
-
 uint32_t LanguageId() {
   uint32_t language = 0;
   if (plat::RegGetDword(plat::Hive::LocalMachine, plat::kProductKey, kLanguageValue, &language) !=
@@ -93,13 +77,13 @@ uint32_t LanguageId() {
 int RunProductJob(const Options& o) {
   RunLock lock(o.set ? names::kAlertrunSetLock : names::kAlertrunCheckLock);
   if (lock.busy()) return kExitBusy;
-  Library alertcore(ALERTCORE_LIBRARY);
-  if (!alertcore.loaded()) return kExitFailed;
+  ScopedLibrary alertcore(ALERTCORE_LIBRARY);
+  if (!alertcore.Loaded()) return kExitFailed;
   if (!plat::RegKeyExists(plat::Hive::LocalMachine, plat::kProductKey)) return kExitFailed;
   const int32_t language = static_cast<int32_t>(LanguageId());
   // A missing export is a failed run, as a missing library is.
   if (o.set) {
-    auto set = alertcore.Export<PFN_Set_NotificationParams>("Set_NotificationParams");
+    auto set = alertcore.Get<PFN_Set_NotificationParams>("Set_NotificationParams");
     if (set == nullptr) return kExitFailed;
     const NotificationParamsRecord& r = o.record;
     set(r.adminIndex, r.name, r.mailAddress, reinterpret_cast<const char*>(r.notify),
@@ -110,7 +94,7 @@ int RunProductJob(const Options& o) {
         static_cast<char>(r.ignoreErrorsFlag), r.ignoredErrors);
     return kExitDone;
   }
-  auto check = alertcore.Export<PFN_Check_NotificationStatusMultiLanguage>(
+  auto check = alertcore.Get<PFN_Check_NotificationStatusMultiLanguage>(
       "Check_NotificationStatusMultiLanguage");
   if (check == nullptr) return kExitFailed;
   check(language);
@@ -120,9 +104,9 @@ int RunProductJob(const Options& o) {
 int RunWebJob() {
   RunLock lock(kWebRunLock);
   if (lock.busy()) return kExitDone;
-  Library alertweb(kWebLibrary);
-  if (!alertweb.loaded()) return kExitFailed;
-  auto check = alertweb.Export<PFN_Check_NotificationStatus>("Check_NotificationStatus");
+  ScopedLibrary alertweb(kWebLibrary);
+  if (!alertweb.Loaded()) return kExitFailed;
+  auto check = alertweb.Get<PFN_Check_NotificationStatus>("Check_NotificationStatus");
   if (check == nullptr) return kExitFailed;
   check();
   return kExitDone;
