@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Simulated printer fleet on loopback addresses: generate, start and stop.
 
-    fleet.py start --state DIR [--count N] [--v3-only M] [--base 127.0.10.1] [--port 161]
+    fleet.py start --state DIR [--count N] [--v3-only M] [--field F] [--base 127.0.10.1] [--port 161]
     fleet.py stop  --state DIR
 
 One snmpsimd process serves up to --per-process devices, each device on its own loopback
@@ -56,20 +56,32 @@ def silent_address(base):
     return '%s.%s.%s.%d' % (octets[0], octets[1], octets[2], SILENT_HOST)
 
 
-def fleet_devices(base, count, v3_only=0):
-    """count devices in personality order, then v3_only devices that answer SNMPv3 only."""
+def fleet_devices(base, count, v3_only=0, field=0):
+    """count devices in personality order, then v3_only devices that answer SNMPv3 only, then
+    field devices in the order of the field personalities."""
     first = int(base.split('.')[3])
     devices = []
-    for index in range(count + v3_only):
+    for index in range(count + v3_only + field):
         # Numbers follow the address so that fleets of one base never repeat a serial or MAC.
         number = (int(base.split('.')[2]) * ADDRESSES_PER_BLOCK) + first + index
         if index < count:
             personality = personalities.ROTATION[index % len(personalities.ROTATION)]
-        else:
+        elif index < count + v3_only:
             personality = personalities.V3_ONLY_PERSONALITY
+        else:
+            rotation = personalities.FIELD_ROTATION
+            personality = rotation[(index - count - v3_only) % len(rotation)]
         devices.append(personalities.Device(number, personality, device_address(base, index),
-                                            v3_only=index >= count))
+                                            v3_only=count <= index < count + v3_only))
     return devices
+
+
+def list_kind(device):
+    """The line kind of a device in fleet.txt."""
+    if device.v3_only:
+        return 'v3only'
+    return 'field' if device.personality in personalities.FIELD_ROTATION else 'device'
+
 
 
 def engine_id(base, process):
@@ -225,14 +237,15 @@ def acquire_lock(base, state, wait_seconds):
 
 
 def write_fleet_list(state, base, port, devices, per_process):
-    lines = ['# device|v3only number address personality serial mac model kind engine_id',
+    lines = ['# device|v3only|field number address personality serial mac model kind engine_id',
              'silent %s' % silent_address(base), 'port %d' % port]
     for index, d in enumerate(devices):
         p = d.personality
-        # A device without community access has a line of its own kind, so that readers that
-        # expect every "device" to answer its communities pass it by.
+        # A device without community access, and a field device, has a line of its own kind,
+        # so that readers that expect every "device" to be one of the fleet's four
+        # personalities answering its communities pass it by.
         lines.append('%s %d %s %s %s %s %s %d %s' % (
-            'v3only' if d.v3_only else 'device', d.number, d.address, p.key, d.serial,
+            list_kind(d), d.number, d.address, p.key, d.serial,
             d.mac_text, p.model, p.device_kind, engine_id(base, index // per_process)))
     write_if_changed(os.path.join(state, 'fleet.txt'), '\n'.join(lines) + '\n')
 
@@ -247,7 +260,7 @@ def start(args):
         raise SystemExit('the base address must end in 1..%d' % ADDRESSES_PER_BLOCK)
     stop(state)
     lock = acquire_lock(args.base, state, args.wait)
-    devices = fleet_devices(args.base, args.count, args.v3_only)
+    devices = fleet_devices(args.base, args.count, args.v3_only, args.field)
     groups = [devices[i:i + args.per_process] for i in range(0, len(devices), args.per_process)]
     os.makedirs(os.path.join(state, 'logs'), exist_ok=True)
     pids = []
@@ -267,8 +280,8 @@ def start(args):
         stop(state)
         raise SystemExit('%d devices did not come up (first: %s); see %s/logs' %
                          (len(missing), sorted(missing)[0], state))
-    print('fleet of %d devices up from %s (%d SNMPv3 only, silent: %s), state in %s' %
-          (len(devices), args.base, args.v3_only, silent_address(args.base), state))
+    print('fleet of %d devices up from %s (%d SNMPv3 only, %d field devices, silent: %s), state in %s' %
+          (len(devices), args.base, args.v3_only, args.field, silent_address(args.base), state))
 
 
 def process_alive(pid):
@@ -313,6 +326,8 @@ def main():
     up.add_argument('--count', type=int, default=12, help='number of devices (1..1000)')
     up.add_argument('--v3-only', type=int, default=0,
                     help='further devices, after the others, that answer SNMPv3 only')
+    up.add_argument('--field', type=int, default=0,
+                    help='further devices, after those, with the field personalities')
     up.add_argument('--base', default='127.0.10.1', help='address of the first device')
     up.add_argument('--port', type=int, default=int(os.environ.get('PELORIN_SNMP_PORT', '161')))
     up.add_argument('--per-process', type=int, default=100, help='devices per snmpsimd process')
@@ -324,8 +339,8 @@ def main():
     if args.command == 'start':
         if not 1 <= args.count <= 1000:
             raise SystemExit('--count must be 1..1000')
-        if args.v3_only < 0 or args.count + args.v3_only > 1000:
-            raise SystemExit('--v3-only must be 0 or more, with --count at most 1000 devices')
+        if args.v3_only < 0 or args.field < 0 or args.count + args.v3_only + args.field > 1000:
+            raise SystemExit('--v3-only and --field must be 0 or more, with --count at most 1000 devices')
         start(args)
     else:
         stop(args.state)

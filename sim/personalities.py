@@ -6,6 +6,7 @@ The identity values are listed in README.md; the device data catalog's model fil
 to match them.
 """
 
+import dataclasses
 import hashlib
 from dataclasses import dataclass
 
@@ -54,6 +55,12 @@ class Personality:
     card_type: int         # network card type code (0: the device serves no card objects)
     wireless: bool         # the card has a wireless interface
     toner_levels: tuple    # remaining toner in percent: black, then cyan, magenta, yellow
+    # Traits of the field devices (defaults: as the four personalities of the fleet).
+    loopback_first: bool = False   # interface 1 is the software loopback, the MAC on interface 2
+    model_objects: bool = True     # serves the objects the device list reads a model name from
+    memory_kib: int = 0            # hrMemorySize (in KiB); 0: not served
+    catalog_complete: bool = False # serves every object the catalog describes for its model
+    printer: bool = True           # a printer at all (an SNMP agent of something else, if not)
 
 
 PRINTER = Personality(
@@ -388,11 +395,143 @@ def _print_server_password_probe(device):
     return [_text('1.3.6.1.4.1.253.8.59.1.2.1.2.1', device.personality.model)]
 
 
+# ---- Field devices ---------------------------------------------------------------------
+# Devices modelled on printers met in the field, served after the fleet's own devices (and
+# its SNMPv3-only ones) so that those keep their numbers and addresses: another maker's
+# printer whose interface 1 is the software loopback, a printer that serves none of the
+# objects the device list takes a model name from, and the maker's two printer models with
+# every object the device data catalog describes for them (its pages of device, network-card
+# and wireless settings, and the memory size).
+
+HR_MEMORY_SIZE = '1.3.6.1.2.1.25.2.2.0'          # hrMemorySize, in KiB
+HOST_RESOURCES_DEVICES = '1.3.6.1.2.1.25.3.'     # hrDevice and hrPrinter rows of a printer
+IF_TYPE_LOOPBACK = '24'
+IF_TYPE_ETHERNET = '6'
+
+LOOPBACK_FIRST = Personality(
+    key='loopfirst', maker='Tarrow', model='TX-220',
+    description='Tarrow TX-220 Printer',
+    # Enterprise 1129: a text comparison with the vendor subtree 1.3.6.1.4.1.11 would take it
+    # for that vendor's printer; only a comparison of whole arcs tells them apart.
+    object_id='1.3.6.1.4.1.1129.2.3.220',
+    device_kind=0, firmware='TX220-1.08', serial_prefix='TRW', mac_prefix=bytes([0x02, 0x54, 0x52]),
+    password='', password_mode=0, block_scheme=0, spec='', colour=False,
+    card_type=0, wireless=False, toner_levels=(60,),
+    loopback_first=True, memory_kib=262144)
+
+NO_MODEL = Personality(
+    key='nomodel', maker='Belmora', model='-',
+    description='Belmora network printer', object_id='1.3.6.1.4.1.2435.2.3.9.1',
+    device_kind=0, firmware='BL-7.2', serial_prefix='BLM', mac_prefix=bytes([0x02, 0x42, 0x4C]),
+    password='', password_mode=0, block_scheme=0, spec='', colour=False,
+    card_type=0, wireless=False, toner_levels=(40,),
+    model_objects=False)
+
+# An SNMP agent that is no printer: its only interface is the software loopback, so it has no
+# hardware address that a device could be listed by. It answers, but is nothing to add.
+LOOPBACK_ONLY = Personality(
+    key='loopbackonly', maker='Corvane', model='CV-40',
+    description='Corvane CV-40 network camera', object_id='1.3.6.1.4.1.9999.2.40',
+    device_kind=0, firmware='CV40-2.1', serial_prefix='CVN', mac_prefix=bytes([0x02, 0x43, 0x56]),
+    password='', password_mode=0, block_scheme=0, spec='', colour=False,
+    card_type=0, wireless=False, toner_levels=(),
+    loopback_first=True, printer=False)
+
+FULL_PRINTER = dataclasses.replace(PRINTER, key='fullprinter', memory_kib=131072,
+                                   catalog_complete=True)
+FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_kib=524288,
+                                         catalog_complete=True)
+
+# Field devices take these personalities in this order, round and round.
+FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
+
+# The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
+# console line (which shows the model) and the maker's model texts.
+MODEL_OBJECTS = ('1.3.6.1.2.1.25.3.2.1.3.1', '1.3.6.1.2.1.43.5.1.1.16.1',
+                 '1.3.6.1.2.1.43.16.5.1.2.1.2', MAKER_DEVICE + '.55.2.1.2.1',
+                 MAKER_DEVICE + '.55.2.1.2.2')
+
+
+def _loopback_first_interfaces(device):
+    """Interface 1 is the software loopback without a hardware address; a printer's Ethernet
+    card, with the MAC, is interface 2 and carries the IPv4 address."""
+    rows = [
+        _text('1.3.6.1.2.1.2.2.1.2.1', 'lo'),
+        ('1.3.6.1.2.1.2.2.1.3.1', INTEGER, IF_TYPE_LOOPBACK),
+        ('1.3.6.1.2.1.2.2.1.5.1', GAUGE, '10000000'),
+        _text('1.3.6.1.2.1.2.2.1.6.1', ''),
+    ]
+    if not device.personality.printer:
+        return rows
+    return rows + [
+        ('1.3.6.1.2.1.2.1.0', INTEGER, '2'),
+        ('1.3.6.1.2.1.2.2.1.1.2', INTEGER, '2'),
+        _text('1.3.6.1.2.1.2.2.1.2.2', 'eth0'),
+        ('1.3.6.1.2.1.2.2.1.3.2', INTEGER, IF_TYPE_ETHERNET),
+        ('1.3.6.1.2.1.2.2.1.5.2', GAUGE, '100000000'),
+        _hex('1.3.6.1.2.1.2.2.1.6.2', device.mac),
+        ('1.3.6.1.2.1.2.2.1.8.2', INTEGER, '1'),
+        ('1.3.6.1.2.1.4.20.1.2.' + device.address, INTEGER, '2'),
+    ]
+
+
+def _catalog_pages(device):
+    """Every object of the catalog's pages for the maker's models that the fleet's own devices
+    do not serve: device pages 2 and 3 (writable), the network card's protocol and 802.1x
+    settings, and the wireless settings of a wireless card."""
+    p = device.personality
+    rows = [
+        _rw(MAKER_SETTINGS + '.33.16.0', INTEGER, 1 if p.colour else 0),    # colour mode
+        _rw(MAKER_SETTINGS + '.33.4.0', INTEGER, 5),                        # sleep timer
+        _rw(MAKER_SETTINGS + '.33.5.0', INTEGER, 1),                        # auto continue
+        _rw(MAKER_SETTINGS + '.33.6.0', INTEGER, 0),                        # job accounting
+        _rw(MAKER_SETTINGS + '.33.7.0', INTEGER, 0),                        # function lock
+        (MAKER_NIC + '.1.14.0', INTEGER, '1'),                              # card state
+        _rw(MAKER_NIC + '.6.1.0', INTEGER, 0),                              # 802.1x
+        _rw(MAKER_NIC + '.6.2.0', INTEGER, 0),                              # 802.1x method
+    ]
+    if p.wireless:
+        rows += [
+            _rw(MAKER_NIC + '.9.1.0', OCTETS, 'office-net'),                # SSID
+            _rw(MAKER_NIC + '.9.2.0', INTEGER, 0),                          # mode
+            _rw(MAKER_NIC + '.9.3.0', INTEGER, 2),                          # authentication
+            _rw(MAKER_NIC + '.9.4.0', INTEGER, 3),                          # encryption
+            _rw(MAKER_NIC + '.9.5.0', OCTETS, ''),                          # key
+            _rw(MAKER_NIC + '.9.6.0', INTEGER, 0),                          # EAP method
+            _rw(MAKER_NIC + '.9.7.0', INTEGER, 0),                          # inner authentication
+            _rw(MAKER_NIC + '.9.8.0', OCTETS, ''),                          # EAP identity
+        ]
+    return rows
+
+
+def _field_device(device):
+    p = device.personality
+    rows = _mib2(device, None)
+    if p.maker == 'Quenmar':
+        rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
+                 _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
+    elif p.printer:
+        rows += _printer_mib(device)
+    if p.loopback_first:
+        rows += _loopback_first_interfaces(device)
+    if not p.printer:
+        rows = [row for row in rows if not row[0].startswith(HOST_RESOURCES_DEVICES)]
+    if p.memory_kib:
+        rows.append((HR_MEMORY_SIZE, INTEGER, str(p.memory_kib)))
+    if p.catalog_complete:
+        rows += _catalog_pages(device)
+    if not p.model_objects:
+        rows = [row for row in rows if row[0] not in MODEL_OBJECTS]
+    return rows
+
+
 def records(device):
     """All snmprec lines of one device, sorted by OID."""
     p = device.personality
     rows = _mib2(device, None)
-    if p is PRINT_SERVER_BOX:
+    if p in FIELD_ROTATION:
+        rows = _field_device(device)
+    elif p is PRINT_SERVER_BOX:
         rows += (_print_server_subtree(device) + _print_server_identity(device) + _password_objects(device) +
                  _print_server_password_probe(device))
     elif p is OTHER_PRINTER:
@@ -400,7 +539,7 @@ def records(device):
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
-    if p is not OTHER_PRINTER:
+    if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     unique = {}
     for oid, tag, value in rows:

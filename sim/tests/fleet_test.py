@@ -143,6 +143,72 @@ class RecordsTest(unittest.TestCase):
             self.assertEqual(words.count('v3only'), 1)
 
 
+# The catalog files' readers of the data test: item ids of pages, and the OID catalogues.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), 'data', 'tests'))
+import data_test  # noqa: E402
+
+
+def page_items(path):
+    """The item ids of every page of a catalog file (conditions left out)."""
+    lines = data_test.sections(os.path.join(data_test.CATALOG, path)).get('<Page>', [])
+    return {item for line in lines for item in data_test.item_ids('<Page>', line)}
+
+
+class FieldDevicesTest(unittest.TestCase):
+    def setUp(self):
+        self.devices = fleet.fleet_devices('127.0.10.1', 12, 1, 5)
+        self.field = {d.personality.key: d for d in self.devices[13:]}
+
+    def test_field_devices_follow_the_fleet_and_keep_its_devices(self):
+        self.assertEqual(self.devices[:13], test_fleet())
+        self.assertEqual([d.personality.key for d in self.devices[13:]],
+                         ['loopfirst', 'nomodel', 'fullprinter', 'fullmfp', 'loopbackonly'])
+        self.assertEqual(self.devices[13].address, '127.0.10.14')
+        with tempfile.TemporaryDirectory() as state:
+            fleet.write_fleet_list(state, '127.0.10.1', 161, self.devices, 100)
+            with open(os.path.join(state, 'fleet.txt')) as listed:
+                words = [line.split()[0] for line in listed if line.strip()]
+        self.assertEqual((words.count('device'), words.count('v3only'), words.count('field')),
+                         (12, 1, 5))
+
+    def test_loopback_first_printer(self):
+        recs = records_of(self.field['loopfirst'])
+        self.assertEqual(recs['1.3.6.1.2.1.2.2.1.3.1'], ('2', '24'))       # ifType.1: loopback
+        self.assertEqual(recs['1.3.6.1.2.1.2.2.1.6.1'], ('4', ''))         # no hardware address
+        self.assertEqual(recs['1.3.6.1.2.1.2.2.1.6.2'], ('4x', self.field['loopfirst'].mac_text))
+        self.assertEqual(recs['1.3.6.1.2.1.1.2.0'][1].split('.')[6], '1129')
+        self.assertEqual(recs[P.HR_MEMORY_SIZE], ('2', '262144'))
+        self.assertFalse([oid for oid in recs if oid.startswith(P.MAKER_PRIVATE + '.')])
+
+    def test_printer_without_model_objects(self):
+        recs = records_of(self.field['nomodel'])
+        for oid in P.MODEL_OBJECTS:
+            self.assertNotIn(oid, recs)
+        self.assertIn('1.3.6.1.2.1.43.10.2.1.4.1.1', recs)                 # page counter
+        self.assertEqual(recs['1.3.6.1.2.1.43.5.1.1.17.1'][1], self.field['nomodel'].serial)
+
+    def test_loopback_only_agent_has_no_hardware_address(self):
+        recs = records_of(self.field['loopbackonly'])
+        self.assertEqual(recs['1.3.6.1.2.1.2.1.0'], ('2', '1'))
+        self.assertEqual(recs['1.3.6.1.2.1.2.2.1.3.1'], ('2', '24'))
+        self.assertFalse([oid for oid in recs if oid.startswith(('1.3.6.1.2.1.2.2.1.6.2', '1.3.6.1.2.1.43.'))])
+
+    def test_full_devices_serve_every_object_of_their_catalog_pages(self):
+        device_oids = data_test.oid_items('DEVOID.dat')
+        card_oids = data_test.oid_items('NICOID.dat')
+        cases = (('fullprinter', 'dev-encoded/qp2040.txt', ('nic/NIC5100.dat',)),
+                 ('fullmfp', 'dev-encoded/qm4055.txt', ('nic/NIC5100.dat', 'wnc/WNC0100.dat')))
+        for key, model_file, card_files in cases:
+            recs = records_of(self.field[key])
+            served = set(recs)
+            for item in page_items(model_file):
+                self.assertIn(device_oids[item], served, (key, item))
+            for card_file in card_files:
+                for item in page_items(card_file):
+                    self.assertIn(card_oids[item], served, (key, card_file, item))
+            self.assertEqual(recs[P.HR_MEMORY_SIZE][0], '2')
+
+
 def snmpget(address, oid, *access):
     result = subprocess.run(['snmpget', '-On', '-Oqv', '-t', '1', '-r', '1'] + list(access) +
                             [address, oid], capture_output=True, text=True)
@@ -155,7 +221,7 @@ def listed_devices(state):
     with open(os.path.join(state, 'fleet.txt')) as listed:
         for line in listed:
             words = line.split()
-            if words and words[0] in ('device', 'v3only'):
+            if words and words[0] in ('device', 'v3only', 'field'):
                 lines.setdefault((words[0], words[3]), words)
     return lines
 
@@ -177,6 +243,12 @@ class RunningFleetTest(unittest.TestCase):
         self.assertEqual(snmpget(address, P.MAKER_DEVICE + '.1.0', *V3_FACTORY), (0, '"%s"' % serial))
         for access in (COMMUNITY, ['-v1', '-c', fleet.WRITE_COMMUNITY]):
             self.assertNotEqual(snmpget(address, '1.3.6.1.2.1.1.1.0', *access)[0], 0, access)
+
+    def test_loopback_first_printer_fails_a_version_1_request_for_an_object_it_lacks(self):
+        loop = self.listed[('field', 'loopfirst')][2]
+        self.assertEqual(snmpget(loop, '1.3.6.1.2.1.2.2.1.3.1', *COMMUNITY), (0, '24'))
+        code, _ = snmpget(loop, P.MAKER_DEVICE + '.1.0', '-v1', '-c', fleet.READ_COMMUNITY)
+        self.assertNotEqual(code, 0)
 
     def test_answers_carry_the_catalog_values(self):
         mfp = self.listed[('device', 'mfp')][2]

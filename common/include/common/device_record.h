@@ -175,6 +175,15 @@ static_assert(offsetof(UnconfiguredDevice, useLocalAddress) == 12);
 // Index into settingBytes of the byte at a record offset (4824..4887).
 constexpr int SettingByteIndex(int record_offset) { return record_offset - 4824; }
 
+// True when the device ever answered a status check: the update time is stamped only when
+// a poll took the device's answers (a day of the month is never 0 then).
+inline bool HasAnsweredPoll(const DeviceRecord& record) { return record.updateTime[3] != 0; }
+
+// Basic soundness of a record read from a list file: every text ends inside its slot, the
+// in-use flag is 0 or 1 and the device kind is one the list knows. A list file with a record
+// that fails (or that is no whole number of records) is damaged and must not be used.
+bool IsSoundDeviceRecord(const DeviceRecord& record);
+
 // ---- Identifiers ---------------------------------------------------------------------
 
 // The 27-character key: serial left-padded with '0' to 15 (its first 15 when longer,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 // The maker's hardware-address prefixes (first three bytes of a network card's MAC).
 inline constexpr uint8_t kMakerMacPrefixes[3][3] = {
@@ -30,3 +31,16 @@ inline constexpr const char* kMakerPrintServerObjectIds[2] = {
 // and a firmware pull request carry it with this number, or the device refuses them.
 inline constexpr char kPrintServerGuardOid[] = "1.3.6.1.4.1.3791.2.3.4.2.3.0";
 inline constexpr int32_t kPrintServerGuardNumber = 0x51A7;
+
+// The enterprise subtrees of the two other vendors whose devices get kinds of their own.
+inline constexpr const char* kVendor11Subtree = "1.3.6.1.4.1.11";
+inline constexpr const char* kVendor641Subtree = "1.3.6.1.4.1.641";
+
+// True when an object identifier is the subtree or lies below it. Whole arcs are compared,
+// so 1.3.6.1.4.1.1129 (another enterprise) is not below 1.3.6.1.4.1.11. A leading dot of
+// the identifier is allowed.
+inline bool IsObjectIdUnder(std::string_view oid, std::string_view subtree) {
+  if (!oid.empty() && oid.front() == '.') oid.remove_prefix(1);
+  if (oid.size() < subtree.size() || oid.substr(0, subtree.size()) != subtree) return false;
+  return oid.size() == subtree.size() || oid[subtree.size()] == '.';
+}

@@ -1,5 +1,6 @@
 // Exports never let an exception cross the library boundary: a request that fails to get
-// memory answers -1 like any other failed request.
+// memory answers -1 like any other failed request. Every export of the catalog runs its body
+// through Guard, the shared common::GuardExport with the catalog's failure value.
 #pragma once
 
 #include <cstdint>

@@ -95,8 +95,10 @@ int32_t Get_ListOfElement(int32_t area, int32_t item_id, OidElementEntry* elemen
 }
 
 int32_t Get_VersionInfo(double* version) {
-  if (version) *version = 1.58;
-  return 0;
+  return Guard([&] {
+    if (version) *version = 1.58;
+    return 0;
+  });
 }
 
 }  // extern "C"

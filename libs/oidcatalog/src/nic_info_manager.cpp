@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "card_file_request.h"
 #include "catalog_file.h"
 #include "catalog_index.h"
 #include "library_state.h"
@@ -79,89 +80,113 @@ int NICInfoManager::FileForRequest(const NicIdentity& id, std::string* path) {
   return path->size() > kMaxCatalogPath ? -1 : 0;
 }
 
-#define NIC_WITH_FILE(call)               \
-  std::string path;                       \
-  int result = FileForRequest(id, &path); \
-  return result < 0 ? result : (call)
-
 int NICInfoManager::GetNumOfPage(const NicIdentity& id, const uint8_t* conditions,
                                  int32_t* count) {
-  NIC_WITH_FILE(CountKeyLines(path, kPageTag, conditions, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountKeyLines(path, kPageTag, conditions, count);
+  });
 }
 
 int NICInfoManager::GetPageNumList(const NicIdentity& id, const uint8_t* conditions, int max,
                                    int32_t* pages) {
-  NIC_WITH_FILE(ListKeyLines(path, kPageTag, conditions, max, pages));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListKeyLines(path, kPageTag, conditions, max, pages);
+  });
 }
 
 int NICInfoManager::GetNumOfOidResource(const NicIdentity& id, const uint8_t* capabilities,
                                         int page, int32_t* count) {
   ItemRules rules{true, capabilities, false};
-  NIC_WITH_FILE(CountItemsOfKey(path, kPageTag, page, rules, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountItemsOfKey(path, kPageTag, page, rules, count);
+  });
 }
 
 int NICInfoManager::GetOidResourceIdList(const NicIdentity& id, const uint8_t* capabilities,
                                          int page, int max, int32_t* item_ids) {
   ItemRules rules{true, capabilities, false};
-  NIC_WITH_FILE(ListItemsOfKey(path, kPageTag, page, rules, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListItemsOfKey(path, kPageTag, page, rules, max, item_ids);
+  });
 }
 
 int NICInfoManager::GetNumOfMultiPage(const NicIdentity& id, const uint8_t* conditions,
                                       int32_t* count) {
-  NIC_WITH_FILE(CountKeyLines(path, kMultipleTag, conditions, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountKeyLines(path, kMultipleTag, conditions, count);
+  });
 }
 
 int NICInfoManager::GetMultiPageList(const NicIdentity& id, const uint8_t* conditions, int max,
                                      int32_t* rows) {
-  NIC_WITH_FILE(ListKeyLines(path, kMultipleTag, conditions, max, rows));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListKeyLines(path, kMultipleTag, conditions, max, rows);
+  });
 }
 
 int NICInfoManager::GetNumOfMultiResource(const NicIdentity& id, const uint8_t* capabilities,
                                           int row, int32_t* count) {
   ItemRules rules{true, capabilities, true};
-  NIC_WITH_FILE(CountItemsOfKey(path, kMultipleTag, row, rules, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountItemsOfKey(path, kMultipleTag, row, rules, count);
+  });
 }
 
 int NICInfoManager::GetMultiResourceIdList(const NicIdentity& id, const uint8_t* capabilities,
                                            int row, int max, int32_t* item_ids) {
   ItemRules rules{true, capabilities, false};
-  NIC_WITH_FILE(ListItemsOfKey(path, kMultipleTag, row, rules, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListItemsOfKey(path, kMultipleTag, row, rules, max, item_ids);
+  });
 }
 
 int NICInfoManager::GetNameOfHelp(const NicIdentity& id, int page, char* name) {
   if (!name) return -1;
   name[0] = '\0';
-  NIC_WITH_FILE(ReadHelpName(path, page, kHelpNameChars, name));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ReadHelpName(path, page, kHelpNameChars, name);
+  });
 }
 
 int NICInfoManager::GetNumOfSelectedOid(const NicIdentity& id, int32_t* count) {
-  NIC_WITH_FILE(CountSelectLines(path, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountSelectLines(path, count);
+  });
 }
 
 int NICInfoManager::GetSelectedOid(const NicIdentity& id, int max, int32_t* item_ids) {
-  NIC_WITH_FILE(ListSelectLines(path, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListSelectLines(path, max, item_ids);
+  });
 }
 
 int NICInfoManager::GetNumOfSelectedOidValue(const NicIdentity& id, int item_id,
                                              int32_t* count) {
-  NIC_WITH_FILE(CountSelectValues(path, item_id, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountSelectValues(path, item_id, count);
+  });
 }
 
 int NICInfoManager::GetSelectedOidValue(const NicIdentity& id, int item_id, int max,
                                         int32_t* values) {
-  NIC_WITH_FILE(ListSelectValues(path, item_id, max, values));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListSelectValues(path, item_id, max, values);
+  });
 }
 
 int NICInfoManager::GetNumOfSendOrderOids(const NicIdentity& id, int group, int letter,
                                           int32_t* count) {
-  NIC_WITH_FILE(CountSendOrder(path, group, letter, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountSendOrder(path, group, letter, count);
+  });
 }
 
 int NICInfoManager::GetSendOrderOids(const NicIdentity& id, int group, int letter, int max,
                                      int32_t* item_ids) {
-  NIC_WITH_FILE(ListSendOrder(path, group, letter, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListSendOrder(path, group, letter, max, item_ids);
+  });
 }
 
-#undef NIC_WITH_FILE
 
 }  // namespace catalog

@@ -6,16 +6,7 @@
 #include <cstdint>
 #include <string>
 
-struct SnmpValueSet {
-  int32_t count;
-  int32_t bufferSize;
-  int32_t* lengths;
-  uint8_t* errors;
-  uint8_t* kinds;
-  int32_t* itemIds;
-  char** values;
-};
-static_assert(sizeof(SnmpValueSet) == 8 + 5 * sizeof(void*), "two int32 and five pointers");
+#include "rosterlib/snmp_value_set.h"
 
 namespace catalog {
 

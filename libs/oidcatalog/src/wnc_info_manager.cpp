@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "card_file_request.h"
 #include "catalog_file.h"
 #include "catalog_index.h"
 #include "common/number_text.h"
@@ -125,85 +126,109 @@ int WNCInfoManager::GetDialogVersion(const NicIdentity& id, int32_t* version) {
   return 0;
 }
 
-#define WNC_WITH_FILE(call)                          \
-  std::string path;                                  \
-  if (FileForRequest(id, &path) < 0) return -1;      \
-  return (call)
-
 int WNCInfoManager::GetNumOfPage(const NicIdentity& id, const uint8_t* conditions,
                                  int32_t* count) {
-  WNC_WITH_FILE(CountKeyLines(path, kPageTag, conditions, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountKeyLines(path, kPageTag, conditions, count);
+  });
 }
 
 int WNCInfoManager::GetPageNumList(const NicIdentity& id, const uint8_t* conditions, int max,
                                    int32_t* pages) {
-  WNC_WITH_FILE(ListKeyLines(path, kPageTag, conditions, max, pages));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListKeyLines(path, kPageTag, conditions, max, pages);
+  });
 }
 
 int WNCInfoManager::GetNumOfOidResource(const NicIdentity& id, int page, int32_t* count) {
-  WNC_WITH_FILE(CountItemsOfKey(path, kPageTag, page, ItemRules{}, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountItemsOfKey(path, kPageTag, page, ItemRules{}, count);
+  });
 }
 
 int WNCInfoManager::GetOidResourceIdList(const NicIdentity& id, int page, int max,
                                          int32_t* item_ids) {
-  WNC_WITH_FILE(ListItemsOfKey(path, kPageTag, page, ItemRules{}, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListItemsOfKey(path, kPageTag, page, ItemRules{}, max, item_ids);
+  });
 }
 
 int WNCInfoManager::GetNumOfMultiPage(const NicIdentity& id, const uint8_t* conditions,
                                       int32_t* count) {
-  WNC_WITH_FILE(CountKeyLines(path, kMultipleTag, conditions, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountKeyLines(path, kMultipleTag, conditions, count);
+  });
 }
 
 int WNCInfoManager::GetMultiPageList(const NicIdentity& id, const uint8_t* conditions, int max,
                                      int32_t* rows) {
-  WNC_WITH_FILE(ListKeyLines(path, kMultipleTag, conditions, max, rows));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListKeyLines(path, kMultipleTag, conditions, max, rows);
+  });
 }
 
 int WNCInfoManager::GetNumOfMultiResource(const NicIdentity& id, int row, int32_t* count) {
   ItemRules rules;
   rules.missing_key_is_empty = true;
-  WNC_WITH_FILE(CountItemsOfKey(path, kMultipleTag, row, rules, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountItemsOfKey(path, kMultipleTag, row, rules, count);
+  });
 }
 
 int WNCInfoManager::GetMultiResourceIdList(const NicIdentity& id, int row, int max,
                                            int32_t* item_ids) {
-  WNC_WITH_FILE(ListItemsOfKey(path, kMultipleTag, row, ItemRules{}, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListItemsOfKey(path, kMultipleTag, row, ItemRules{}, max, item_ids);
+  });
 }
 
 int WNCInfoManager::GetNameOfHelp(const NicIdentity& id, int page, char* name) {
   if (!name) return -1;
   name[0] = '\0';
-  WNC_WITH_FILE(ReadHelpName(path, page, kHelpNameChars, name));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ReadHelpName(path, page, kHelpNameChars, name);
+  });
 }
 
 int WNCInfoManager::GetNumOfSelectedOid(const NicIdentity& id, int32_t* count) {
-  WNC_WITH_FILE(CountSelectLines(path, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountSelectLines(path, count);
+  });
 }
 
 int WNCInfoManager::GetSelectedOid(const NicIdentity& id, int max, int32_t* item_ids) {
-  WNC_WITH_FILE(ListSelectLines(path, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListSelectLines(path, max, item_ids);
+  });
 }
 
 int WNCInfoManager::GetNumOfSelectedOidValue(const NicIdentity& id, int item_id,
                                              int32_t* count) {
-  WNC_WITH_FILE(CountSelectValues(path, item_id, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountSelectValues(path, item_id, count);
+  });
 }
 
 int WNCInfoManager::GetSelectedOidValue(const NicIdentity& id, int item_id, int max,
                                         int32_t* values) {
-  WNC_WITH_FILE(ListSelectValues(path, item_id, max, values));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListSelectValues(path, item_id, max, values);
+  });
 }
 
 int WNCInfoManager::GetNumOfSendOrderOids(const NicIdentity& id, int group, int letter,
                                           int32_t* count) {
-  WNC_WITH_FILE(CountSendOrder(path, group, letter, count));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return CountSendOrder(path, group, letter, count);
+  });
 }
 
 int WNCInfoManager::GetSendOrderOids(const NicIdentity& id, int group, int letter, int max,
                                      int32_t* item_ids) {
-  WNC_WITH_FILE(ListSendOrder(path, group, letter, max, item_ids));
+  return WithCardFile(*this, id, [&](const std::string& path) {
+    return ListSendOrder(path, group, letter, max, item_ids);
+  });
 }
 
-#undef WNC_WITH_FILE
 
 }  // namespace catalog

@@ -182,7 +182,7 @@ TEST_F(ModelCatalog, ErrorTableAndFirmwareKeys) {
   auto qp = MakeRecord(1, "QP-2040dn", "", "2R7", "3");
   int32_t number = -1;
   table(qp.get(), &number);
-  EXPECT_EQ(number, 3);
+  EXPECT_EQ(number, 1);
   auto other = MakeRecord(1, "Nothing Like It", "", "", "3");
   other->itemValue5131 = 2;
   table(other.get(), &number);

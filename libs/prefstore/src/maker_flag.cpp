@@ -8,9 +8,6 @@
 namespace prefstore {
 namespace {
 
-constexpr char kVendorOid11[] = "1.3.6.1.4.1.11";
-constexpr char kVendorOid641[] = "1.3.6.1.4.1.641";
-
 constexpr int kKindOid = 1;
 constexpr int kKindMac = 2;
 constexpr int kKindNumber = 9;
@@ -19,6 +16,11 @@ bool StartsWithMakerPrefix(const MakerAnswerEntry& e) { return IsMakerMacPrefix(
 
 std::string ValueText(const MakerAnswerEntry& e) {
   return std::string(reinterpret_cast<const char*>(e.value), strnlen(reinterpret_cast<const char*>(e.value), sizeof e.value));
+}
+
+// A sysObjectID answer lies in a vendor's subtree (whole arcs compared).
+bool IsUnder(const MakerAnswerEntry& e, const char* subtree) {
+  return IsObjectIdUnder(ValueText(e), subtree);
 }
 
 const MakerAnswerEntry* FirstOfKind(int kind, int count, const MakerAnswerEntry* entries) {
@@ -54,9 +56,9 @@ int ClassifyMakerAnswer(int kind, int count, const MakerAnswerEntry* entries, ui
         const std::string text = ValueText(*oid);
         if (text == kMakerPrintServerObjectIds[0] || text == kMakerPrintServerObjectIds[1]) {
           *flag = 2;
-        } else if (text.find(kVendorOid11) != std::string::npos) {
+        } else if (IsUnder(*oid, kVendor11Subtree)) {
           if (*flag != 1) *flag = 3;
-        } else if (text.find(kVendorOid641) != std::string::npos) {
+        } else if (IsUnder(*oid, kVendor641Subtree)) {
           *flag = 4;
         } else if (*flag != 1) {
           *flag = 0;
@@ -66,7 +68,7 @@ int ClassifyMakerAnswer(int kind, int count, const MakerAnswerEntry* entries, ui
     }
     case 2: {
       if (const MakerAnswerEntry* oid = FirstOfKind(kKindOid, count, entries)) {
-        *flag = ValueText(*oid).find(kVendorOid641) != std::string::npos ? 4 : 0;
+        *flag = IsUnder(*oid, kVendor641Subtree) ? 4 : 0;
       }
       return 0;
     }
@@ -76,7 +78,7 @@ int ClassifyMakerAnswer(int kind, int count, const MakerAnswerEntry* entries, ui
     case 4: {
       bool vendor_text = false, number_24 = false;
       for (int i = 0; i < count; ++i) {
-        if (entries[i].kind == kKindOid && ValueText(entries[i]).find(kVendorOid11) != std::string::npos) {
+        if (entries[i].kind == kKindOid && IsUnder(entries[i], kVendor11Subtree)) {
           vendor_text = true;
         }
         if (entries[i].kind == kKindNumber && entries[i].number == 24) number_24 = true;

@@ -207,4 +207,33 @@ TEST_F(AddressListsTest, DiscoveryTablesAndMakerFlag) {
   }
 }
 
+// The vendor subtrees are compared arc by arc: another enterprise whose number merely begins
+// with the same digits is no such vendor.
+TEST_F(AddressListsTest, MakerFlagComparesWholeArcsOfTheObjectId) {
+  struct Case {
+    const char* object_id;
+    int kind;
+    unsigned flag;
+  } cases[] = {
+      {"1.3.6.1.4.1.11.2.3.9.1", 1, 3}, {"1.3.6.1.4.1.11", 1, 3},
+      {"1.3.6.1.4.1.1129.2.3", 1, 0},   {"1.3.6.1.4.1.110", 1, 0},
+      {"1.3.6.1.4.1.641.2.47", 1, 4},   {"1.3.6.1.4.1.6410.1", 1, 0},
+      {"1.3.6.1.4.1.641.2.47", 2, 4},   {"1.3.6.1.4.1.6415", 2, 0},
+      {"1.3.6.1.4.1.11.2", 4, 3},       {"1.3.6.1.4.1.1129.2.3.220", 4, 0},
+  };
+  for (const Case& c : cases) {
+    prefstore::MakerAnswerEntry entries[3] = {};
+    entries[0].kind = 2;  // a MAC of another maker
+    entries[0].value[0] = 0x02;
+    entries[0].value[1] = 0x54;
+    entries[1].kind = 1;
+    std::strcpy(reinterpret_cast<char*>(entries[1].value), c.object_id);
+    entries[2].kind = 9;
+    entries[2].number = c.kind == 4 ? 24 : 6;  // kind 4 judges loopback-first devices
+    unsigned char flag = 77;
+    EXPECT_EQ(PREF(Get_MakerFlag)(c.kind, 3, entries, &flag), 0) << c.object_id;
+    EXPECT_EQ(flag, c.flag) << c.object_id << " kind " << c.kind;
+  }
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // The CSV export "list.csv" of the committed list: a header of the column names, then one
-// row per record. Rows are appended one at a time under their own lock, so that several
-// writers never interleave within a row.
-#include <chrono>
+// row per record. The whole export is written under the CSV lock into a new file that
+// replaces "list.csv" in one step, so that two exports at once never interleave rows and a
+// reader always finds a whole export.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog_link.h"
@@ -18,12 +20,15 @@
 #include "list_files.h"
 #include "list_lock.h"
 #include "list_reader.h"
+#include "platform/replace_file.h"
+#include "record_file_io.h"
 #include "settings_link.h"
 #include "status_text.h"
 
 namespace {
 
 constexpr int32_t kCsvLanguage = 1;
+constexpr char kNoUpdateTime[] = "--:--:--";
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -45,7 +50,7 @@ std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); 
 // The header line, in the order of the row fields: items 0..13, the four supply columns
 // 15..18 when they are shown, then the update time (14). The network-card name (11) has a
 // field in every row, so it has its header too. 0, or -1 (column items missing).
-int WriteHeader(FILE* out, bool toner_columns) {
+int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   int count = 0;
   if (ReadColumnItemCount(&count) != 0) return -1;
   std::vector<int> order;
@@ -62,10 +67,12 @@ int WriteHeader(FILE* out, bool toner_columns) {
     line += Quoted(Message(message_id.c_str())) + ",";
   }
   line += "\n";
-  return fwrite(line.data(), 1, line.size(), out) == line.size() ? 0 : -1;
+  return out->Write(line) ? 0 : -1;
 }
 
+// A device that never answered a status check has no update time.
 std::string UpdateTimeText(const DeviceRecord& r) {
+  if (!HasAnsweredPoll(r)) return kNoUpdateTime;
   std::tm t = {};
   t.tm_sec = r.updateTime[0];
   t.tm_min = r.updateTime[1];
@@ -75,7 +82,7 @@ std::string UpdateTimeText(const DeviceRecord& r) {
   t.tm_year = r.updateTime[5];
   t.tm_isdst = r.updateTime[8];
   std::time_t when = std::mktime(&t);
-  if (when == 0 || when == static_cast<std::time_t>(-1)) return "--:--:--";
+  if (when == 0 || when == static_cast<std::time_t>(-1)) return kNoUpdateTime;
   char text[64];
   std::strftime(text, sizeof text, "%H:%M %b. %d, %Y", &t);
   return text;
@@ -135,56 +142,57 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
   return 0;
 }
 
-// Appends one row to "list.csv" under the CSV lock.
-int AppendRow(const std::string& row) {
-  LockHandle lock = nullptr;
-  bool existed = true;
-  while (true) {
-    if (Create_GlobalMutex(&lock, kCsvFileLockName, &existed) != 0) return -1;
-    if (!existed) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  FILE* out = OpenListFile(kCsvFile, "ab");
+// The rows of every record of "list.dat" in file order, under the reader lock. 0, or -1
+// when "list.dat" cannot be read or the catalog cannot be had at all.
+int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
+  // One reference on the catalog, and on the string codec it loads for every model
+  // request, for the whole export, so that the per-row name lookups do not map and unmap
+  // the libraries again for every device.
+  LibraryModule catalog = Load_Library("oidcatalog.dll");
+  LibraryModule codec = Load_Library("strcodec.dll");
   int result = -1;
-  if (out != nullptr) {
-    result = fwrite(row.data(), 1, row.size(), out) == row.size() ? 0 : -1;
-    if (fclose(out) != 0) result = -1;
+  {
+    ListReaderLock lock;
+    BringListFileIntoUserFolder();
+    int in = OpenUserListFile(kCommittedListFile, O_RDONLY);
+    if (in >= 0) {
+      result = 0;
+      std::string row;
+      if (!ForEachRecordInFile(in, [&](uint32_t, const DeviceRecord& record) {
+            row.clear();
+            result = BuildRow(object, record, &row);
+            if (result == 0 && !out->Write(row)) result = -1;
+            return result == 0;
+          })) {
+        result = -1;
+      }
+      close(in);
+    }
   }
-  Release_GlobalMutex(&lock);
+  if (codec != nullptr) Free_Library(codec);
+  if (catalog != nullptr) Free_Library(catalog);
   return result;
 }
 
 }  // namespace
 
 extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
-  (void)unused1;
-  (void)unused2;
-  ScopedDeviceList list;
-  if (!list) return -1;
-  FILE* out = OpenListFile(kCsvFile, "wb");
-  if (out != nullptr) {
-    int header = WriteHeader(out, list.get()->tonerColumns);
-    fclose(out);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    (void)unused1;
+    (void)unused2;
+    ScopedDeviceList list;
+    if (!list) return -1;
+    // The CSV lock for the whole export: an existence lock, retried every 10 ms while busy.
+    GlobalLockGuard lock(kCsvFileLockName);
+    if (!lock.held()) return -1;
+    plat::ReplacingFileWriter out(UserFilePath(kCsvFile));
+    // An export that cannot write its file has written nothing: that is a failure, not 0.
+    if (!out.ok()) return -1;
+    int header = WriteHeader(&out, list.get()->tonerColumns);
     if (header != 0) return header;
-  }
-  // One reference on the catalog for the whole export, so that the per-row name lookups
-  // do not map and unmap the library again for every device.
-  LibraryModule catalog = Load_Library("oidcatalog.dll");
-  ListReaderLock lock;
-  BringListFileIntoUserFolder();
-  FILE* in = OpenListFile(kCommittedListFile, "rb");
-  if (in == nullptr) {
-    if (catalog != nullptr) Free_Library(catalog);
-    return -1;
-  }
-  int result = 0;
-  DeviceRecord record;
-  while (result == 0 && ReadRecord(in, &record)) {
-    std::string row;
-    result = BuildRow(list.get(), record, &row);
-    if (result == 0) AppendRow(row);
-  }
-  fclose(in);
-  if (catalog != nullptr) Free_Library(catalog);
-  return result;
+    int result = WriteRows(list.get(), &out);
+    if (result != 0) return result;
+    // An export that could not be written whole leaves the last "list.csv" in place.
+    return out.Commit() ? 0 : -1;
+  });
 }

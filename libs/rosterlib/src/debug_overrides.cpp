@@ -1,60 +1,30 @@
 #include "debug_overrides.h"
 
-#include <cctype>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/number_text.h"
 #include "common/user_folder.h"
+#include "platform/profile_ini.h"
 
 namespace {
 
 constexpr char kDebugFile[] = "Red3_Debug.ini";
-constexpr char kSection[] = "updaterecord";
+constexpr char kSection[] = "UpdateRecord";
 constexpr size_t kNamesLimit = 260;   // characters of key names read, as the profile API gives
 constexpr size_t kValueLimit = 260;
 
-std::string Trim(const std::string& text) {
-  size_t b = text.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  size_t e = text.find_last_not_of(" \t\r\n");
-  return text.substr(b, e - b + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // key = value pairs of the section, in file order, within the name limit.
-std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path) {
+std::vector<std::pair<std::string, std::string>> ReadSection(const char* path) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  std::ifstream in(path);
-  std::string line;
-  bool inside = false;
-  size_t names = 0;
-  while (std::getline(in, line)) {
-    std::string t = Trim(line);
-    if (t.empty() || t[0] == ';') continue;
-    if (t.front() == '[') {
-      size_t close = t.find(']');
-      inside = close != std::string::npos && Lower(Trim(t.substr(1, close - 1))) == kSection;
-      continue;
-    }
-    size_t eq = t.find('=');
-    if (!inside || eq == std::string::npos) continue;
-    std::string key = Trim(t.substr(0, eq));
-    names += key.size() + 1;
-    if (names > kNamesLimit) break;
-    std::string value = Trim(t.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-      value = value.substr(1, value.size() - 2);
-    }
-    if (value.size() > kValueLimit) value.resize(kValueLimit);
-    pairs.emplace_back(key, value);
+  char names[kNamesLimit + 1] = {};
+  const size_t length = plat::GetProfileString(kSection, nullptr, "", names, sizeof names, path);
+  for (size_t at = 0; at < length && names[at] != '\0'; at += std::strlen(names + at) + 1) {
+    char value[kValueLimit + 1] = {};
+    plat::GetProfileString(kSection, names + at, "", value, sizeof value, path);
+    pairs.emplace_back(names + at, value);
   }
   return pairs;
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr char kVendor11Prefix[] = "1.3.6.1.4.1.11";
-constexpr char kVendor641Prefix[] = "1.3.6.1.4.1.641";
-
 constexpr int kPosMacThird = 1;
 constexpr int kPosObjectId = 15;
 constexpr int kPosMakerA = 60;
@@ -33,9 +30,10 @@ uint8_t DetectDeviceKind(const PollView& poll, uint8_t kind) {
   for (const char* print_server : kMakerPrintServerObjectIds) {
     if (object_id == print_server) return kKindMakerPrintServer;
   }
-  if (object_id.find(kVendor11Prefix) != std::string::npos) {
+  // Whole arcs: enterprise 1129 is not the vendor of subtree 11.
+  if (IsObjectIdUnder(object_id, kVendor11Subtree)) {
     return provisional == kKindMaker ? kKindMaker : kKindVendor11;
   }
-  if (object_id.find(kVendor641Prefix) != std::string::npos) return kKindVendor641;
+  if (IsObjectIdUnder(object_id, kVendor641Subtree)) return kKindVendor641;
   return provisional;
 }

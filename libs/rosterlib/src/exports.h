@@ -6,6 +6,7 @@
 #include "rosterlib/rosterlib_api.h"
 
 #include "common/device_record.h"
+#include "common/export_guard.h"  // every export runs its body through common::GuardExport
 #include "device_list_object.h"
 
 inline DeviceListObject* AsObject(DeviceListHandle handle) {

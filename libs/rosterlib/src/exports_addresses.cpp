@@ -46,6 +46,14 @@ void FillOutputs(const DeviceRecord& r, const AddressOutputs& o) {
   if (o.kind != nullptr) *o.kind = r.deviceKind;
 }
 
+// The outputs of the record of a number of the working list; 0 or -1.
+int AddressOfNumber(int32_t record_number, const AddressOutputs& o, DeviceRecord* record) {
+  ClearOutputs(o);
+  if (FindWorkingRecordByNumber(record_number, record) != 0) return -1;
+  FillOutputs(*record, o);
+  return 0;
+}
+
 void MacText(const uint8_t* m, char* out) {
   std::snprintf(out, 13, "%02x%02x%02x%02x%02x%02x", m[0], m[1], m[2], m[3], m[4], m[5]);
 }
@@ -113,76 +121,85 @@ extern "C" {
 
 int32_t Get_DeviceAddress(int32_t record_number, char* serial, uint8_t* mac, char* ip,
                           char* ipx, uint8_t* kind) {
-  AddressOutputs o{serial, mac, ip, ipx, kind};
-  ClearOutputs(o);
-  DeviceRecord record;
-  if (FindWorkingRecordByNumber(record_number, &record) != 0) return -1;
-  FillOutputs(record, o);
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    DeviceRecord record;
+    return AddressOfNumber(record_number, AddressOutputs{serial, mac, ip, ipx, kind}, &record);
+  });
 }
 
 int32_t Get_DeviceAddress2(int32_t record_number, char* serial, uint8_t* mac, char* ip,
                            char* ipx, uint8_t* kind, uint16_t* read_access,
                            uint16_t* second_access, char* device_id) {
-  AddressOutputs o{serial, mac, ip, ipx, kind};
-  ClearOutputs(o);
-  DeviceRecord record;
-  if (FindWorkingRecordByNumber(record_number, &record) != 0) return -1;
-  FillOutputs(record, o);
-  if (read_access != nullptr) *read_access = record.readAccess;
-  if (second_access != nullptr) *second_access = record.secondAccess;
-  if (device_id != nullptr) RecordDeviceId(record, device_id);
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    DeviceRecord record;
+    if (AddressOfNumber(record_number, AddressOutputs{serial, mac, ip, ipx, kind}, &record) != 0) {
+      return -1;
+    }
+    if (read_access != nullptr) *read_access = record.readAccess;
+    if (second_access != nullptr) *second_access = record.secondAccess;
+    if (device_id != nullptr) RecordDeviceId(record, device_id);
+    return 0;
+  });
 }
 
 int32_t Get_DeviceAddressFromID(const char* key, char* mac_text, char* ip, char* ipx,
                                 uint8_t* kind) {
-  return Get_DeviceAddressFromID2(key, mac_text, ip, ipx, kind, nullptr);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    return Get_DeviceAddressFromID2(key, mac_text, ip, ipx, kind, nullptr);
+  });
 }
 
 int32_t Get_DeviceAddressFromID2(const char* key, char* mac_text, char* ip, char* ipx,
                                  uint8_t* kind, DeviceRecord* out) {
-  AddressOutputs o{nullptr, nullptr, ip, ipx, kind};
-  ClearOutputs(o);
-  if (mac_text != nullptr) std::memset(mac_text, 0, 13);
-  ScopedDeviceList list;
-  LookupOptions options;
-  options.log_mark = out != nullptr;  // the whole record is handed out with its mark
-  DeviceRecord record;
-  if (LookupRecord(list.get(), key, options, &record, nullptr) != 0) return -1;
-  FillOutputs(record, o);
-  if (mac_text != nullptr) MacText(record.macAddress, mac_text);
-  if (out != nullptr) *out = record;
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    AddressOutputs o{nullptr, nullptr, ip, ipx, kind};
+    ClearOutputs(o);
+    if (mac_text != nullptr) std::memset(mac_text, 0, 13);
+    ScopedDeviceList list;
+    LookupOptions options;
+    options.log_mark = out != nullptr;  // the whole record is handed out with its mark
+    DeviceRecord record;
+    if (LookupRecord(list.get(), key, options, &record, nullptr) != 0) return -1;
+    FillOutputs(record, o);
+    if (mac_text != nullptr) MacText(record.macAddress, mac_text);
+    if (out != nullptr) *out = record;
+    return 0;
+  });
 }
 
 int32_t Get_DeviceAddressFromIpAddress(const char* ip_text, char* serial, uint8_t* mac,
                                        char* ipx, uint8_t* kind, uint8_t* found,
                                        uint16_t* read_access, uint16_t* second_access,
                                        char* device_id) {
-  return AddressFromIp(ip_text, AddressOutputs{serial, mac, nullptr, ipx, kind}, found,
-                       read_access, second_access, device_id, nullptr);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    return AddressFromIp(ip_text, AddressOutputs{serial, mac, nullptr, ipx, kind}, found,
+                         read_access, second_access, device_id, nullptr);
+  });
 }
 
 int32_t Get_DeviceAddressFromIpAddressMem(const char* ip_text, char* serial, uint8_t* mac,
                                           char* ipx, uint8_t* kind, uint8_t* found,
                                           uint16_t* read_access, uint16_t* second_access,
                                           char* device_id, DeviceRecord* out) {
-  return AddressFromIp(ip_text, AddressOutputs{serial, mac, nullptr, ipx, kind}, found,
-                       read_access, second_access, device_id, out);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    return AddressFromIp(ip_text, AddressOutputs{serial, mac, nullptr, ipx, kind}, found,
+                         read_access, second_access, device_id, out);
+  });
 }
 
 int32_t Get_DeviceURL(const char* key, char* model, char* web_page, char* support_page) {
-  if (model != nullptr) std::memset(model, 0, 256);
-  if (web_page != nullptr) std::memset(web_page, 0, 256);
-  if (support_page != nullptr) std::memset(support_page, 0, 256);
-  LookupOptions options;
-  DeviceRecord record;
-  if (LookupRecord(nullptr, key, options, &record, nullptr) != 0) return -1;
-  if (model != nullptr) CopySlotText(record.modelName, model);
-  if (web_page != nullptr) ChooseWebPage(record, web_page);
-  if (support_page != nullptr) ChooseSupportPage(record, support_page);
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    if (model != nullptr) std::memset(model, 0, 256);
+    if (web_page != nullptr) std::memset(web_page, 0, 256);
+    if (support_page != nullptr) std::memset(support_page, 0, 256);
+    LookupOptions options;
+    DeviceRecord record;
+    if (LookupRecord(nullptr, key, options, &record, nullptr) != 0) return -1;
+    if (model != nullptr) CopySlotText(record.modelName, model);
+    if (web_page != nullptr) ChooseWebPage(record, web_page);
+    if (support_page != nullptr) ChooseSupportPage(record, support_page);
+    return 0;
+  });
 }
 
 }  // extern "C"

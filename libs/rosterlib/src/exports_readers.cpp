@@ -2,6 +2,7 @@
 // counts and times of the list.
 #include <cstring>
 
+#include "committed_list_view.h"
 #include "common/flag_array.h"
 #include "exports.h"
 #include "list_files.h"
@@ -27,120 +28,137 @@ extern "C" {
 
 int32_t DeviceList_GetDeviceStatus(const char* key, DeviceRecord* out, uint8_t* unconfigured,
                                    DeviceListHandle handle) {
-  return GetDeviceStatus(key, out, unconfigured, handle, ListSource::kWorking, true);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    return GetDeviceStatus(key, out, unconfigured, handle, ListSource::kWorking, true);
+  });
 }
 
 int32_t DeviceList_GetDeviceStatus2(const char* key, DeviceRecord* out, uint8_t* unconfigured,
                                     DeviceListHandle handle) {
-  return GetDeviceStatus(key, out, unconfigured, handle, ListSource::kCommitted, true);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    return GetDeviceStatus(key, out, unconfigured, handle, ListSource::kCommitted, true);
+  });
 }
 
 int32_t DeviceList_GetDeviceStatus2NoLogCheck(const char* key, DeviceRecord* out,
                                               uint8_t* unconfigured, DeviceListHandle handle) {
-  return GetDeviceStatus(key, out, unconfigured, handle, ListSource::kCommitted, false);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    return GetDeviceStatus(key, out, unconfigured, handle, ListSource::kCommitted, false);
+  });
 }
 
 int32_t DeviceList_GetCheckedDeviceStatusALL(DeviceRecord* records, int32_t* count,
                                              DeviceListHandle handle) {
-  if (records == nullptr || count == nullptr || handle == nullptr) return -1;
-  int32_t room = *count;
-  int32_t copied = 0;
-  ListReaderLock lock;
-  LogDeviceSnapshot log_devices(AsObject(handle)->log);
-  int result = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
-    if (copied >= room) return false;
-    if (record.checked == 0) return true;
-    DeviceRecord& copy = records[copied];
-    copy = record;
-    char device_id[kDeviceIdLength + 1];
-    RecordDeviceId(copy, device_id);
-    SetLogMark(&copy, log_devices.Contains(device_id));
-    ++copied;
-    return copied < room;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    if (records == nullptr || count == nullptr || handle == nullptr) return -1;
+    int32_t room = *count;
+    int32_t copied = 0;
+    ListReaderLock lock;
+    LogDeviceSnapshot log_devices(AsObject(handle)->log);
+    int result = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
+      if (copied >= room) return false;
+      if (record.checked == 0) return true;
+      DeviceRecord& copy = records[copied];
+      copy = record;
+      char device_id[kDeviceIdLength + 1];
+      RecordDeviceId(copy, device_id);
+      SetLogMark(&copy, log_devices.Contains(device_id));
+      ++copied;
+      return copied < room;
+    });
+    *count = copied;
+    return result;
   });
-  *count = copied;
-  return result;
 }
 
 int32_t DeviceList_GetCheckedDeviceStatusByIndex(int32_t n, DeviceRecord* out,
                                                  DeviceListHandle handle) {
-  (void)handle;
-  if (out == nullptr || n < 1) return -1;
-  int32_t seen = 0;
-  bool found = false;
-  ListReaderLock lock;
-  int result = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
-    if (record.checked == 0) return true;
-    if (++seen < n) return true;
-    *out = record;
-    found = true;
-    return false;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    (void)handle;
+    if (out == nullptr || n < 1) return -1;
+    ListReaderLock lock;
+    return FindCheckedRecordInDisplayOrder(n, out);
   });
-  return (result == 0 && found) ? 0 : -1;
 }
 
 int32_t DeviceList_GetNumOfCheckedDevices(int32_t* count, DeviceListHandle handle) {
-  (void)handle;
-  if (count == nullptr) return -1;
-  *count = 0;
-  ListReaderLock lock;
-  int32_t checked = 0;
-  if (ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
-        if (record.checked != 0) ++checked;
-        return true;
-      }) != 0) {
-    return 0;  // no list: count 0
-  }
-  *count = checked;
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    (void)handle;
+    if (count == nullptr) return -1;
+    *count = 0;
+    ListReaderLock lock;
+    int32_t checked = 0;
+    if (CountCheckedRecords(&checked) == 0) {
+      *count = checked;
+      return 0;
+    }
+    if (ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
+          if (record.checked != 0) ++checked;
+          return true;
+        }) != 0) {
+      return 0;  // no list: count 0
+    }
+    *count = checked;
+    return 0;
+  });
 }
 
 int32_t DeviceList_IsUTF8Convert(uint8_t* flag, const char* key, DeviceListHandle handle) {
-  DeviceRecord record;
-  if (GetDeviceStatus(key, &record, nullptr, handle, ListSource::kCommitted, false) != 0) {
-    return -1;
-  }
-  if (record.charsetSlot == 0) return -1;
-  uint8_t value = 0;
-  if (record.charsetSlot >= 1 && record.charsetSlot <= 30) {
-    FlagArray flags(record.utf8Flags, 30);
-    value = flags.Get(record.charsetSlot - 1) ? 1 : 0;
-  }
-  if (flag != nullptr) *flag = value;
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    DeviceRecord record;
+    if (GetDeviceStatus(key, &record, nullptr, handle, ListSource::kCommitted, false) != 0) {
+      return -1;
+    }
+    if (record.charsetSlot == 0) return -1;
+    uint8_t value = 0;
+    if (record.charsetSlot >= 1 && record.charsetSlot <= 30) {
+      FlagArray flags(record.utf8Flags, 30);
+      value = flags.Get(record.charsetSlot - 1) ? 1 : 0;
+    }
+    if (flag != nullptr) *flag = value;
+    return 0;
+  });
 }
 
 int32_t DeviceList_GetTimeOfListFile(int32_t* time, uint8_t* valid, DeviceListHandle handle) {
-  (void)handle;
-  if (valid != nullptr) *valid = 0;
-  int32_t stored = 0;
-  if (ReadListUpdateTime(&stored) != 0) return -1;
-  if (time != nullptr) *time = stored;
-  if (valid != nullptr) *valid = 1;
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    (void)handle;
+    if (valid != nullptr) *valid = 0;
+    int32_t stored = 0;
+    if (ReadListUpdateTime(&stored) != 0) return -1;
+    if (time != nullptr) *time = stored;
+    if (valid != nullptr) *valid = 1;
+    return 0;
+  });
 }
 
 int32_t Get_NumOfDevices(int32_t* count) {
-  if (count == nullptr) return -1;
-  ListReaderLock lock;
-  BringListFileIntoUserFolder();
-  *count = CountCommittedRecords();
-  return 0;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    if (count == nullptr) return -1;
+    ListReaderLock lock;
+    BringListFileIntoUserFolder();
+    *count = CountCommittedRecords();
+    return 0;
+  });
 }
 
 int32_t Get_LastUpdateTime(int32_t* time, uint8_t* valid) {
-  FilteredList list;
-  if (!list.ok()) return -1;
-  return list.Timestamp(time, valid);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    FilteredList list;
+    if (!list.ok()) return -1;
+    return list.Timestamp(time, valid);
+  });
 }
 
 int32_t Get_NumOfDevicesInFilter(int32_t filter_number, int32_t* count) {
-  if (count != nullptr) *count = 0;
-  FilteredList list;
-  if (!list.ok()) return -1;
-  int result = list.BuildByNumber(filter_number, 1);
-  if (result != 0) return result;
-  return list.Count(count);
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    if (count != nullptr) *count = 0;
+    FilteredList list;
+    if (!list.ok()) return -1;
+    int result = list.BuildByNumber(filter_number, 1);
+    if (result != 0) return result;
+    return list.Count(count);
+  });
 }
 
 }  // extern "C"

@@ -4,15 +4,18 @@
 #include <cstring>
 #include <vector>
 
+#include "common/device_record.h"
 #include "common/user_folder.h"
 #include "list_files.h"
 #include "list_lock.h"
 #include "list_share_state.h"
 #include "platform/files.h"
+#include "working_list_session.h"
 
 namespace {
 
-constexpr size_t kCopyBlock = 20480;
+constexpr size_t kRecordsPerBlock = 4;
+constexpr size_t kCopyBlock = kRecordsPerBlock * kDeviceRecordSize;
 
 // The change time of the working list as far as the files tell it.
 void RefreshChangeTime(ListShareState& state) {
@@ -36,8 +39,20 @@ bool EnsureCommittedList(ListShareState& state) {
   return true;
 }
 
+// Whole records only, and each of them sound: a damaged "list.dat" is refused.
+bool IsSoundBlock(const char* data, size_t size) {
+  if (size % kDeviceRecordSize != 0) return false;
+  for (size_t at = 0; at < size; at += kDeviceRecordSize) {
+    DeviceRecord record;
+    std::memcpy(&record, data + at, sizeof record);
+    if (!IsSoundDeviceRecord(record)) return false;
+  }
+  return true;
+}
+
 // Copies "list.dat" to "tmptmpOpen.dat" and moves that to "tmp.dat". 0 or -1; on failure
-// the old "tmp.dat" stays as it was.
+// (also a "list.dat" that is no whole number of sound records) the old "tmp.dat" stays as
+// it was.
 int RebuildWorkingList() {
   FILE* source = Get_UserFolder().Open(kCommittedListFile, "rb");
   if (source == nullptr) return -1;
@@ -50,7 +65,7 @@ int RebuildWorkingList() {
   bool ok = true;
   size_t got;
   while ((got = fread(block.data(), 1, block.size(), source)) > 0) {
-    if (fwrite(block.data(), 1, got, target) != got) {
+    if (!IsSoundBlock(block.data(), got) || fwrite(block.data(), 1, got, target) != got) {
       ok = false;
       break;
     }
@@ -95,6 +110,7 @@ int OpenDeviceList(DeviceListObject* object, int32_t owner, uint8_t* opened) {
     return 0;
   }
   if (RebuildWorkingList() != 0) return -1;
+  JournalWorkingListMadeAnew();
   state.changeTime = plat::CurrentFileTime();
   object->owner = owner;
   object->open = true;

@@ -204,9 +204,26 @@ void DecodeCounted(const PollView& poll, int p, Field no_value, Field* field) {
   }
 }
 
+// The memory size item is hrMemorySize, which counts KiB; the record keeps bytes. Sizes of
+// 4 GiB and more keep the largest value below the "no value" marker.
+void DecodeMemorySize(const PollView& poll, DeviceRecord* r) {
+  constexpr int64_t kLargest = 0xFFFFFFFE;
+  if (!poll.Requested(30)) return;
+  if (!poll.Usable(30)) {
+    r->memorySize = kNoValue32;
+  } else if (poll.Length(30) <= 10) {
+    const int64_t kib = Number11(poll, 30);
+    if (kib < 0) {
+      r->memorySize = kNoValue32;
+    } else {
+      r->memorySize = static_cast<uint32_t>(kib > kLargest / 1024 ? kLargest : kib * 1024);
+    }
+  }
+}
+
 void DecodeNumbers(const PollView& poll, DeviceRecord* r) {
   DecodeCounted(poll, 29, kNoValue32, &r->itemValue5019);
-  DecodeCounted(poll, 30, kNoValue32, &r->memorySize);
+  DecodeMemorySize(poll, r);
   DecodeCounted(poll, 31, static_cast<int32_t>(-1), &r->itemValue5130);
   DecodeCounted(poll, 32, static_cast<int32_t>(-1), &r->itemValue5131);
   if (poll.Usable(33) && poll.Length(33) <= 10) r->statusCode = static_cast<int32_t>(Number11(poll, 33));

@@ -76,6 +76,6 @@ inline void FillFullRefresh(const FleetDevice& d, DeviceList_GetOidListForDevice
   a->Answer(15, d.object_id);
   if (!d.firmware.empty()) a->Answer(142, d.firmware);
   a->Answer(29, "10097");
-  a->Answer(30, "67108864");
+  a->Answer(30, "65536");  // hrMemorySize counts KiB: 64 MiB
   a->Answer(33, "10001");
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/files.h"
 #include "roster_fixture.h"
@@ -67,6 +68,66 @@ TEST_F(ListFilesTest, ListLeftInInstallationFolderIsMovedInByFirstOpen) {
   ASSERT_EQ(Open(), 0);
   EXPECT_FALSE(plat::FileExists(installation_->folder() + "list.dat"));
   EXPECT_EQ(ReadRecords("list.dat").size(), 1u);
+  EXPECT_EQ(ReadRecords("tmp.dat").size(), 1u);
+}
+
+// A damaged "list.dat" is refused by the open that would make it the working list: nothing
+// can poll or commit it.
+struct DamagedList {
+  const char* name;
+  std::function<std::string(DeviceRecord)> bytes;  // what follows one sound record
+};
+
+void PrintTo(const DamagedList& list, std::ostream* out) { *out << list.name; }
+
+class DamagedListTest : public RosterTest, public ::testing::WithParamInterface<DamagedList> {};
+
+DeviceRecord SoundRecord() {
+  DeviceRecord sound = {};
+  sound.recordNumber = 1;
+  sound.present = 1;
+  sound.deviceKind = kKindMaker;
+  std::memcpy(sound.macAddress, kMacA, 6);
+  std::strcpy(sound.modelName, "QP-2040dn");
+  return sound;
+}
+
+std::string Bytes(const DeviceRecord& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+TEST_P(DamagedListTest, OpenRefusesIt) {
+  ::mkdir(installation_->UserFolder().c_str(), 0700);
+  std::ofstream(UserFile("list.dat"), std::ios::binary | std::ios::trunc)
+      << Bytes(SoundRecord()) << GetParam().bytes(SoundRecord());
+  uint8_t opened = 9;
+  EXPECT_EQ(Fn<Open_ListFile_fn>("Open_ListFile")(1, &opened), -1);
+  EXPECT_EQ(opened, 0);
+  EXPECT_FALSE(plat::FileExists(UserFile("tmp.dat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DamagedListTest,
+    ::testing::Values(
+        DamagedList{"RecordCutShort",
+                    [](DeviceRecord r) { return Bytes(r).substr(0, sizeof r - 100); }},
+        DamagedList{"TextWithoutItsEnd",
+                    [](DeviceRecord r) {
+                      std::memset(r.modelName, 'x', sizeof r.modelName);
+                      return Bytes(r);
+                    }},
+        DamagedList{"DeviceKindOutOfRange",
+                    [](DeviceRecord r) {
+                      r.deviceKind = 9;
+                      return Bytes(r);
+                    }}),
+    [](const ::testing::TestParamInfo<DamagedList>& info) { return std::string(info.param.name); });
+
+// The same sound record alone is opened as the working list.
+TEST_F(ListFilesTest, SoundCommittedListIsOpened) {
+  ::mkdir(installation_->UserFolder().c_str(), 0700);
+  std::ofstream(UserFile("list.dat"), std::ios::binary | std::ios::trunc) << Bytes(SoundRecord());
+  EXPECT_EQ(Open(), 0);
   EXPECT_EQ(ReadRecords("tmp.dat").size(), 1u);
 }
 

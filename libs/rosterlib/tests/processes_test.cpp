@@ -53,6 +53,28 @@ TEST_F(ProcessesTest, TwoWritersAndTwoReadersLoseNoRecord) {
   EXPECT_EQ(*numbers.rbegin(), 1060);
 }
 
+TEST_F(ProcessesTest, OneProcessAddsWhileAnotherFindsEveryDevice) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto finder = Start({"find", "1", "150"});
+  auto adder = Start({"add", "1", "150"});
+  EXPECT_EQ(Wait(&adder), 0);
+  EXPECT_EQ(Wait(&finder), 0);
+  EXPECT_EQ(ReadRecords("list.dat").size(), 150u);
+}
+
+// A refresh whose rewrite of the record fails reports the failed write, not success.
+TEST_F(ProcessesTest, RefreshWhoseWriteFailsReportsIt) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto writer = Start({"add", "7", "1"});
+  ASSERT_EQ(Wait(&writer), 0);
+  ::setenv("LD_PRELOAD", ROSTER_FAIL_FLUSH_PRELOAD, 1);
+  auto refresher = Start({"refresh", "7"});
+  ::unsetenv("LD_PRELOAD");
+  EXPECT_EQ(Wait(&refresher), 100 - 4);  // Add_DeviceRecord answered -4, not 1
+}
+
 TEST_F(ProcessesTest, LastProcessToUnloadRemovesWorkingList) {
   // This test process unloads its own copy first so that the worker is the only user.
   plat::FreeLibraryModule(library_);

@@ -67,6 +67,45 @@ INSTANTIATE_TEST_SUITE_P(Fleet, FleetRefreshTest,
                          ::testing::Values(FleetPrinter(1), FleetPrintServer(3),
                                            FleetOtherPrinter(4)));
 
+// Another maker's printer whose interface 1 is the software loopback: its MAC comes from the
+// second interface, and its enterprise (1129) is no vendor of subtree 11, whose number only
+// begins with the same digits.
+TEST_F(RecordUpdateTest, LoopbackFirstPrinterOfAnotherEnterprise) {
+  FleetDevice d = FleetOtherPrinter(14);
+  d.object_id = "1.3.6.1.4.1.1129.2.3.220";
+  PollAnswers answers;
+  FillFullRefresh(d, pairs_, &answers);
+  answers.Answer(1, "");                                                   // ifPhysAddress.1
+  answers.Answer(16, std::string(reinterpret_cast<const char*>(d.mac), 6));  // ifPhysAddress.2
+  answers.Answer(123, "24");                                               // ifType.1
+  DeviceRecord r = RefreshInWorkingList(d, &answers);
+  EXPECT_EQ(r.deviceKind, kKindOtherVendor);
+  EXPECT_EQ(r.answered, 1);
+  EXPECT_EQ(std::memcmp(r.macAddress, d.mac, 6), 0);
+  EXPECT_STREQ(r.descriptionText, d.description.c_str());
+}
+
+// The memory size answer counts KiB; the record keeps bytes (at most what 32 bits hold).
+TEST_F(RecordUpdateTest, MemorySizeFromKibibytes) {
+  const struct {
+    const char* answer;
+    uint32_t stored;
+  } cases[] = {{"65536", 67108864u}, {"1", 1024u}, {"4194303", 4294966272u},
+               {"4194304", 0xFFFFFFFEu}, {"9000000000", 0xFFFFFFFEu}, {"unknown", kNoValue32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    FleetDevice d = FleetPrinter(1);
+    DeviceRecord current = {};
+    std::memcpy(current.macAddress, d.mac, 6);
+    std::strcpy(current.ipAddress, d.address.c_str());
+    PollAnswers answers;
+    answers.Answer(1, std::string(reinterpret_cast<const char*>(d.mac), 6));
+    answers.Answer(30, c.answer);
+    EXPECT_EQ(UpdateCurrent(&current, &answers), 0);
+    EXPECT_EQ(current.memorySize, c.stored);
+  }
+}
+
 TEST_F(RecordUpdateTest, ModelNameFromDeviceIdTable) {
   const struct {
     const char* value;

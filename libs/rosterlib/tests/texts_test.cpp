@@ -1,4 +1,6 @@
 // Column texts, HTML texts, web links and the CSV export.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +108,16 @@ TEST_F(TextsTest, CsvRowsKeepEveryFieldUnderItsHeader) {
   // The header ends each text with a comma; the row separates its fields with commas.
   EXPECT_EQ(fields(header), fields(row) + 1) << header << "\n" << row;
   EXPECT_EQ(row.rfind("\"csv-device\",", 0), 0u) << row;
+  // Never polled: no update time, and no model name yet.
+  EXPECT_NE(row.find("\"Unknown model\""), std::string::npos) << row;
+  EXPECT_EQ(row.substr(row.size() - 11), ",\"--:--:--\"") << row;
+}
+
+// An export that cannot write "list.csv" reports it instead of answering 0.
+TEST_F(TextsTest, CsvExportThatCannotWriteFails) {
+  CommitOneDevice("csv-device");
+  ASSERT_EQ(::mkdir(UserFile("list.csv").c_str(), 0700), 0);  // a folder in the file's place
+  EXPECT_NE(Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0), 0);
 }
 
 TEST_F(TextsTest, DeviceListBindingReadsThroughTheObjectFamily) {

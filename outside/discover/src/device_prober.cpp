@@ -1,7 +1,7 @@
 #include "device_prober.h"
 
 #include <cstring>
-
+#include <vector>
 
 namespace discover {
 namespace {
@@ -13,6 +13,11 @@ void PrepareGet(OidMessEntry* entry, const char* oid) {
 }
 
 }  // namespace
+
+bool IsDeviceAnswer(int loaded) {
+  return loaded > 0 || loaded == SNMP_RESULT_BAD_ANSWER || loaded == SNMP_RESULT_ANSWER_MISMATCH ||
+         (loaded <= SNMP_RESULT_V3_UNKNOWN_USER && loaded >= SNMP_RESULT_V3_SECURITY_LEVEL);
+}
 
 std::vector<uint16_t> AccessOrder(const SnmpManagerBinding& binding) {
   std::vector<uint16_t> order;
@@ -50,8 +55,10 @@ class ProbeSession {
   ProbeSession& operator=(const ProbeSession&) = delete;
 
   // One request of all entries; the normalised load result, SNMP_RESULT_BAD_ANSWER when an
-  // entry came back unfilled.
-  int Get(OidMessEntry* entries, int count) {
+  // entry came back unfilled. After a noSuchName answer, *lacking gets the positions of the
+  // objects the device lacks: the one an SNMPv1 error reply names, or those an SNMPv2c or
+  // SNMPv3 answer marks as missing.
+  int Get(OidMessEntry* entries, int count, std::vector<int>* lacking = nullptr) {
     if (session_ == 0) return SNMP_RESULT_NOT_PREPARED;
     int loaded;
     if (v3_) {
@@ -61,22 +68,45 @@ class ProbeSession {
       b_.SetOidMess(entries, count, session_);
       loaded = NormalizeLoadResult(b_.LoadRequest(session_), false);
     }
-    for (int i = 0; loaded == 0 && i < count; ++i) {
-      OidMessEntry answer{};
-      // The community form reports a filled entry with 0, the SNMPv3 form with non-zero.
-      const bool filled = v3_ ? b_.GetValueExMG(i, &answer, session_) != 0
-                              : b_.GetValueEx(i, &answer, session_) == 0;
-      if (filled) {
-        entries[i] = answer;
-      } else {
-        loaded = SNMP_RESULT_BAD_ANSWER;
-      }
+    if (loaded == 0 || loaded == SNMP_RESULT_NO_SUCH_NAME) {
+      loaded = ReadAnswers(entries, count, loaded);
+    }
+    if (loaded == SNMP_RESULT_NO_SUCH_NAME && lacking != nullptr) {
+      FindLacking(entries, count, lacking);
     }
     if (!v3_) b_.OidMessClear(session_);
     return loaded;
   }
 
  private:
+  int ReadAnswers(OidMessEntry* entries, int count, int loaded) {
+    for (int i = 0; i < count; ++i) {
+      OidMessEntry answer{};
+      // The community form reports a filled entry with 0, the SNMPv3 form with non-zero.
+      const bool filled = v3_ ? b_.GetValueExMG(i, &answer, session_) != 0
+                              : b_.GetValueEx(i, &answer, session_) == 0;
+      if (filled) {
+        entries[i] = answer;
+      } else if (loaded == 0) {
+        return SNMP_RESULT_BAD_ANSWER;
+      }
+    }
+    return loaded;
+  }
+
+  void FindLacking(const OidMessEntry* entries, int count, std::vector<int>* lacking) {
+    for (int i = 0; i < count; ++i) {
+      const int32_t type = entries[i].type;
+      if (type == SNMP_TYPE_NO_SUCH_OBJECT || type == SNMP_TYPE_NO_SUCH_INSTANCE ||
+          type == SNMP_TYPE_END_OF_MIB_VIEW) {
+        lacking->push_back(i);
+      }
+    }
+    if (!lacking->empty() || v3_ || b_.GetErrorIndex == nullptr) return;
+    const int named = b_.GetErrorIndex(session_);
+    if (named >= 1 && named <= count) lacking->push_back(named - 1);
+  }
+
   const SnmpManagerBinding& b_;
   bool v3_;
   int32_t session_ = 0;
@@ -85,9 +115,26 @@ class ProbeSession {
 int DeviceProber::Request(uint16_t access, const std::string& address, const DiscoveryType& type,
                           OidMessEntry answers[kOidsPerType]) const {
   for (int i = 0; i < kOidsPerType; ++i) PrepareGet(&answers[i], DiscoveryOid(type.ids[i]));
-  // The four objects go in one request: the maker test judges the answer as a whole.
-  ProbeSession session(binding_, access, address, wait_seconds_);
-  return session.Get(answers, kOidsPerType);
+  // The four objects go in one request: the maker test judges the answer as a whole. An
+  // object the device lacks fails the whole request; the request is repeated without it (as
+  // net-snmp's tools do) while the type can identify a device without it.
+  std::vector<int> asked = {0, 1, 2, 3};
+  for (;;) {
+    OidMessEntry request[kOidsPerType];
+    for (size_t k = 0; k < asked.size(); ++k) request[k] = answers[asked[k]];
+    std::vector<int> lacking;  // positions in the request, ascending
+    ProbeSession session(binding_, access, address, wait_seconds_);
+    const int loaded = session.Get(request, int(asked.size()), &lacking);
+    if (loaded == 0) {
+      for (size_t k = 0; k < asked.size(); ++k) answers[asked[k]] = request[k];
+      return 0;
+    }
+    if (lacking.empty() || lacking.size() == asked.size()) return loaded;
+    for (int k : lacking) {
+      if (!MayLackObject(type.number, type.ids[asked[size_t(k)]])) return loaded;
+    }
+    for (auto k = lacking.rbegin(); k != lacking.rend(); ++k) asked.erase(asked.begin() + *k);
+  }
 }
 
 int DeviceProber::RequestOne(uint16_t access, const std::string& address, const char* oid,

@@ -14,7 +14,9 @@
 
 namespace discover {
 
-enum class ProbeOutcome { kSilent, kNotRecognised, kIdentified, kCancelled };
+// kNotSent: no request to the address could be sent (or even prepared), so nothing is known
+// of it; kNotRecognised: it answered, but no answer identified a device to add.
+enum class ProbeOutcome { kSilent, kNotSent, kNotRecognised, kIdentified, kCancelled };
 
 struct ProbeResult {
   ProbeOutcome outcome = ProbeOutcome::kSilent;
@@ -24,6 +26,10 @@ struct ProbeResult {
 // The accesses to try, in order, for the enabled SNMP protocols: community access first and
 // SNMPv3 next when both are on.
 std::vector<uint16_t> AccessOrder(const SnmpManagerBinding& binding);
+
+// True for the load results that only an answer of the device gives: its error statuses, an
+// answer that could not be read, and the SNMPv3 reports.
+bool IsDeviceAnswer(int loaded);
 
 class DeviceProber {
  public:
@@ -36,14 +42,18 @@ class DeviceProber {
   template <class Cancelled>
   ProbeResult Probe(const std::string& address, Cancelled cancelled) const {
     ProbeResult result;
+    bool not_sent = false;
     for (uint16_t access : accesses_) {
       if (cancelled()) return {ProbeOutcome::kCancelled, {}};
       const ProbeOutcome outcome = ProbeWith(access, address, &result.identity, cancelled);
-      if (outcome != ProbeOutcome::kSilent) {
+      if (outcome == ProbeOutcome::kNotSent) {
+        not_sent = true;
+      } else if (outcome != ProbeOutcome::kSilent) {
         result.outcome = outcome;
         return result;
       }
     }
+    result.outcome = not_sent ? ProbeOutcome::kNotSent : ProbeOutcome::kSilent;
     return result;
   }
 
@@ -56,13 +66,16 @@ class DeviceProber {
   ProbeOutcome ProbeWith(uint16_t access, const std::string& address, DeviceIdentity* identity,
                          Cancelled cancelled) const {
     bool answered = false;
+    bool sent = false;
     for (const DiscoveryType& type : types_) {
       if (cancelled()) return ProbeOutcome::kCancelled;
       OidMessEntry answers[kOidsPerType];
       const int loaded = Request(access, address, type, answers);
       if (loaded == SNMP_RESULT_NO_ANSWER && !answered) return ProbeOutcome::kSilent;
       if (loaded != 0) {
-        answered = answered || loaded != SNMP_RESULT_NO_ANSWER;
+        // A request that could not be sent learnt nothing: it is no answer.
+        answered = answered || IsDeviceAnswer(loaded);
+        sent = sent || IsDeviceAnswer(loaded) || loaded == SNMP_RESULT_NO_ANSWER;
         continue;
       }
       answered = true;
@@ -74,10 +87,13 @@ class DeviceProber {
         return ProbeOutcome::kIdentified;
       }
     }
-    return answered ? ProbeOutcome::kNotRecognised : ProbeOutcome::kSilent;
+    if (answered) return ProbeOutcome::kNotRecognised;
+    return sent ? ProbeOutcome::kSilent : ProbeOutcome::kNotSent;
   }
 
-  // One GET of the type's four objects; the normalised load result.
+  // One GET of the type's four objects; the normalised load result. When the device lacks
+  // objects that the type can do without, the request is repeated without them and their
+  // entries stay empty (type NULL, no value).
   int Request(uint16_t access, const std::string& address, const DiscoveryType& type,
               OidMessEntry answers[kOidsPerType]) const;
   int RequestOne(uint16_t access, const std::string& address, const char* oid,

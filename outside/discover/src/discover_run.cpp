@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "address_text.h"
@@ -110,27 +111,58 @@ bool BuildRequestPlan(const Options& o, RequestPlan* plan) {
   return true;
 }
 
-// Entries at which no device could be added are errors of the request as well.
-void AddUnansweredEntries(const RequestPlan& plan, const std::vector<bool>& found,
-                          RequestList* list) {
-  std::unordered_set<uint32_t> hits;
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (found[i]) hits.insert(plan.numbers[i]);
+// The rank of what a probe found: a device identified counts most, an answering device that
+// was not recognised next, then a request that could not be sent, then silence.
+int Rank(ProbeOutcome outcome) {
+  switch (outcome) {
+    case ProbeOutcome::kIdentified: return 3;
+    case ProbeOutcome::kNotRecognised: return 2;
+    case ProbeOutcome::kNotSent: return 1;
+    default: return 0;
   }
+}
+
+// What the probes of one request entry's addresses found, the best outcome of them.
+ProbeOutcome EntryOutcome(const RequestEntry& e, uint32_t node_address,
+                          const std::unordered_map<uint32_t, ProbeOutcome>& outcomes) {
+  const bool node = e.kind == RequestEntry::Kind::kNodeName;
+  const uint64_t first = node ? node_address : e.first;
+  const uint64_t last = node ? node_address : e.last;
+  ProbeOutcome best = ProbeOutcome::kSilent;
+  for (uint64_t a = first; a <= last && best != ProbeOutcome::kIdentified; ++a) {
+    const auto found = outcomes.find(uint32_t(a));
+    if (found != outcomes.end() && Rank(found->second) > Rank(best)) best = found->second;
+  }
+  return best;
+}
+
+const char* EntryErrorText(ProbeOutcome outcome, bool range) {
+  switch (outcome) {
+    case ProbeOutcome::kNotRecognised:
+      return range ? "devices answered in the range, but none was recognised as a device to add"
+                   : "a device answered, but was not recognised as a device to add";
+    case ProbeOutcome::kNotSent:
+      return range ? "no request could be sent in the range" : "no request could be sent";
+    default:
+      return range ? "no device answered in the range" : "no device answered";
+  }
+}
+
+// Entries at which no device could be added are errors of the request as well; the error
+// says what happened there.
+void AddUnansweredEntries(const RequestPlan& plan, const std::vector<ProbeOutcome>& probed,
+                          RequestList* list) {
+  std::unordered_map<uint32_t, ProbeOutcome> outcomes;
+  for (size_t i = 0; i < probed.size(); ++i) outcomes[plan.numbers[i]] = probed[i];
   for (size_t i = 0; i < plan.list.entries.size(); ++i) {
     const RequestEntry& e = plan.list.entries[i];
-    bool any = false;
-    if (e.kind == RequestEntry::Kind::kNodeName) {
-      if (plan.node_addresses[i] == 0) continue;   // already reported as unresolved
-      any = hits.count(plan.node_addresses[i]) != 0;
-    } else {
-      for (uint32_t a : hits) any = any || (a >= e.first && a <= e.last);
+    if (e.kind == RequestEntry::Kind::kNodeName && plan.node_addresses[i] == 0) {
+      continue;   // already reported as unresolved
     }
-    if (!any) {
-      list->errors.push_back({e.line, e.text, e.kind == RequestEntry::Kind::kRange
-                                                  ? "no device answered in the range"
-                                                  : "no device answered"});
-    }
+    const ProbeOutcome outcome = EntryOutcome(e, plan.node_addresses[i], outcomes);
+    if (outcome == ProbeOutcome::kIdentified) continue;
+    list->errors.push_back(
+        {e.line, e.text, EntryErrorText(outcome, e.kind == RequestEntry::Kind::kRange)});
   }
 }
 
@@ -240,11 +272,11 @@ int Run::Execute() {
 
 int Run::SearchRequest(Search& search, RequestPlan& plan) {
   progress_.SetMethods(0, 1);
-  std::vector<bool> found;
-  search.Unicast(plan.addresses, &found);
+  std::vector<ProbeOutcome> outcomes;
+  search.Unicast(plan.addresses, &outcomes);
   progress_.SetMethods(1, 1);
   RequestList& list = plan.list;
-  if (!progress_.Cancelled()) AddUnansweredEntries(plan, found, &list);
+  if (!progress_.Cancelled()) AddUnansweredEntries(plan, outcomes, &list);
   for (const EntryError& e : list.errors) TraceError("request entry %s", FormatEntryError(e).c_str());
   if (!WriteErrorReport(list.errors)) TraceError("%s cannot be written", kErrorReportFile);
   if (plan.unreadable) return kExitRequestFileUnreadable;
@@ -276,8 +308,8 @@ void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) 
     std::vector<std::string> addresses;
     for (uint32_t a : settings_.UnicastAddresses(&list)) addresses.push_back(FormatAddress(a));
     for (const EntryError& e : list.errors) TraceError("unicast list %s", FormatEntryError(e).c_str());
-    std::vector<bool> found;
-    search.Unicast(addresses, &found);
+    std::vector<ProbeOutcome> outcomes;
+    search.Unicast(addresses, &outcomes);
     progress_.SetMethods(++done, total);
   }
   methods_done_ = done;

@@ -21,4 +21,10 @@ bool IsMacId(int id) {
   return id == kOidIdMac || id == kOidIdSecondMac || id == kOidIdPrintServerMac;
 }
 
+bool MayLackObject(int type_number, int id) {
+  if (IsMacId(id)) return false;
+  const bool maker_by_answer = type_number == 0 || type_number == 3;
+  return !(maker_by_answer && (id == kOidIdMakerSerial || id == kOidIdMakerFirmware));
+}
+
 }  // namespace discover

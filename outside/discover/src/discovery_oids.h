@@ -25,6 +25,7 @@ inline constexpr int kOidIdMakerSerial = 3;
 inline constexpr int kOidIdPrinterSerial = 5;
 inline constexpr int kOidIdSecondMac = 6;
 inline constexpr int kOidIdPrintServerMac = 7;
+inline constexpr int kOidIdMakerFirmware = 8;
 inline constexpr int kOidsPerType = 4;
 
 // The OID text of an id; null for an id this program does not know.
@@ -32,5 +33,11 @@ const char* DiscoveryOid(int id);
 
 // True for the ids whose answer is the device's MAC address.
 bool IsMacId(int id);
+
+// Whether a type identifies a device that lacks the object of an id (a request for it fails
+// as a whole on an SNMPv1 agent, and is then repeated without it). A MAC object is what
+// identifies a device, and types 0 and 3, whose maker test takes any answer for one of the
+// maker's devices, need the maker's object that makes the answer the maker's.
+bool MayLackObject(int type_number, int id);
 
 }  // namespace discover

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -73,24 +74,25 @@ void Search::Record(const DeviceIdentity& device) {
             unconfigured ? ", unconfigured" : "", KindText(outcome));
 }
 
-void Search::Unicast(const std::vector<std::string>& addresses, std::vector<bool>* found) {
-  found->assign(addresses.size(), false);
+void Search::Unicast(const std::vector<std::string>& addresses,
+                     std::vector<ProbeOutcome>* outcomes) {
+  outcomes->assign(addresses.size(), ProbeOutcome::kCancelled);
   const int32_t range = int32_t(addresses.size());
   std::atomic<int32_t> done{0};
   progress_.SetUnicast(0, range);
-  std::vector<char> hits(addresses.size(), 0);
   RunParallel(addresses.size(), threads_, [&](size_t i) {
     if (progress_.Cancelled()) return;
     const ProbeResult result = prober_.Probe(addresses[i], [&] { return progress_.Cancelled(); });
+    (*outcomes)[i] = result.outcome;   // each worker writes its own element
     if (result.outcome == ProbeOutcome::kIdentified) {
-      hits[i] = 1;
       Record(result.identity);
     } else if (result.outcome == ProbeOutcome::kNotRecognised) {
       TraceInfo("%s answered but was not recognised as a device to add", addresses[i].c_str());
+    } else if (result.outcome == ProbeOutcome::kNotSent) {
+      TraceError("no request could be sent to %s", addresses[i].c_str());
     }
     if (result.outcome != ProbeOutcome::kCancelled) progress_.SetUnicast(++done, range);
   });
-  for (size_t i = 0; i < hits.size(); ++i) (*found)[i] = hits[i] != 0;
 }
 
 void Search::Broadcast(const std::vector<std::string>& addresses,
@@ -108,6 +110,7 @@ void Search::Broadcast(const std::vector<std::string>& addresses,
   // The first type (in type order) that identifies an answering address wins.
   std::mutex mutex;
   std::map<std::string, std::pair<int, DeviceIdentity>> answers;
+  std::set<std::string> senders;   // every address that answered a broadcast
   const size_t jobs = addresses.size() * types.size();
   RunParallel(jobs, threads_, [&](size_t job) {
     if (progress_.Cancelled()) return;
@@ -132,6 +135,10 @@ void Search::Broadcast(const std::vector<std::string>& addresses,
       for (int i = 0; i < kOidsPerType; ++i) {
         complete = complete && broker.value(a, i, from, &answer[i], session) == 0;
       }
+      if (from[0] != '\0') {
+        std::lock_guard<std::mutex> guard(mutex);
+        senders.insert(from);
+      }
       if (!complete) continue;
       std::optional<DeviceIdentity> device = IdentifyAnswer(settings, type, answer);
       if (!device) continue;
@@ -149,6 +156,18 @@ void Search::Broadcast(const std::vector<std::string>& addresses,
     DeviceIdentity& device = entry.second;
     if (device.serial.empty()) device.serial = prober_.ReadSerial(from, device.access);
     Record(device);
+  }
+  // A device that lacks an object of a type answers that type's broadcast with an error only;
+  // it is asked again on its own, where the request can be repeated without the object.
+  for (const std::string& from : senders) {
+    if (progress_.Cancelled()) return;
+    if (answers.count(from) != 0) continue;
+    const ProbeResult result = prober_.Probe(from, [&] { return progress_.Cancelled(); });
+    if (result.outcome == ProbeOutcome::kIdentified) {
+      Record(result.identity);
+    } else if (result.outcome == ProbeOutcome::kNotRecognised) {
+      TraceInfo("%s answered a broadcast but was not recognised as a device to add", from.c_str());
+    }
   }
 }
 

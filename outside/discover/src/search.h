@@ -21,9 +21,9 @@ class Search {
       : prober_(prober), adder_(adder), progress_(progress),
         reference_address_(reference_address), threads_(threads < 1 ? 1 : threads) {}
 
-  // Probes the addresses, at most `threads` at a time. (*found)[i] tells whether a device
-  // was identified at addresses[i]. The progress position follows the addresses probed.
-  void Unicast(const std::vector<std::string>& addresses, std::vector<bool>* found);
+  // Probes the addresses, at most `threads` at a time. (*outcomes)[i] tells what the probe
+  // of addresses[i] found. The progress position follows the addresses probed.
+  void Unicast(const std::vector<std::string>& addresses, std::vector<ProbeOutcome>* outcomes);
 
   // One broadcast request per address and discovery type, each collecting answers for
   // wait_seconds; every device that answered is identified once.

@@ -12,7 +12,8 @@
 
 namespace discover_test {
 
-std::vector<FleetDevice> ReadFleet(const std::string& state_dir, std::string* silent) {
+std::vector<FleetDevice> ReadFleet(const std::string& state_dir, std::string* silent,
+                                   std::vector<FleetDevice>* field) {
   std::vector<FleetDevice> devices;
   std::ifstream in(state_dir + "/fleet.txt");
   std::string line;
@@ -22,11 +23,10 @@ std::vector<FleetDevice> ReadFleet(const std::string& state_dir, std::string* si
     fields >> word;
     if (word == "silent") {
       fields >> *silent;
-    } else if (word == "device") {
+    } else if (word == "device" || (word == "field" && field != nullptr)) {
       FleetDevice d;
-      std::string number, model;
-      fields >> number >> d.address >> d.personality >> d.serial >> d.mac >> model >> d.kind;
-      devices.push_back(d);
+      fields >> d.number >> d.address >> d.personality >> d.serial >> d.mac >> d.model >> d.kind;
+      (word == "device" ? devices : *field).push_back(d);
     }
   }
   return devices;
@@ -41,7 +41,7 @@ std::string MacText(const DeviceRecord& r) {
 
 void DiscoverTest::SetUp() {
   ASSERT_TRUE(install_.ok());
-  fleet_ = ReadFleet(std::string(PELORIN_BINARY_DIR) + "/fleet", &silent_);
+  fleet_ = ReadFleet(std::string(PELORIN_BINARY_DIR) + "/fleet", &silent_, &field_);
   ASSERT_FALSE(fleet_.empty()) << "the fleet fixture has not started";
   ::mkdir(install_.UserFolder().c_str(), 0777);
   StoreWaitAndThreads(1, 40);
@@ -86,11 +86,17 @@ bool DiscoverTest::StartDiscover(const std::vector<std::string>& args, plat::Pro
 }
 
 int DiscoverTest::RunDiscover(const std::vector<std::string>& args, int timeout_ms) {
+  std::vector<std::string> command{"discover.exe"};
+  command.insert(command.end(), args.begin(), args.end());
+  return RunProgram(command, timeout_ms);
+}
+
+int DiscoverTest::RunProgram(const std::vector<std::string>& command, int timeout_ms) {
   plat::ProcessHandle process;
-  if (!StartDiscover(args, &process)) return -998;
+  if (plat::StartProcess(command, &process) != 0) return -998;
   int code = 0;
   if (plat::WaitProcess(&process, timeout_ms, &code) != 0) return -999;
-  return code;
+  return static_cast<int8_t>(code);
 }
 
 std::vector<DeviceRecord> DiscoverTest::ReadList() const {

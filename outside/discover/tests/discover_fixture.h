@@ -18,12 +18,16 @@ struct FleetDevice {
   std::string address;
   std::string mac;          // 12 lower-case hexadecimal digits
   std::string serial;
-  std::string personality;  // printer, mfp, printserver, other
+  std::string personality;  // printer, mfp, printserver, other (field devices: their own)
+  std::string model;        // "-" for a device without model objects
   int kind = 0;
+  int number = 0;           // the fleet's numbering (page counters follow it)
 };
 
-// The devices of the CTest fleet (fleet.txt of the fixture) and its silent address.
-std::vector<FleetDevice> ReadFleet(const std::string& state_dir, std::string* silent);
+// The devices of the CTest fleet (fleet.txt of the fixture), its field devices and its
+// silent address.
+std::vector<FleetDevice> ReadFleet(const std::string& state_dir, std::string* silent,
+                                   std::vector<FleetDevice>* field = nullptr);
 
 class DiscoverTest : public ::testing::Test {
  protected:
@@ -40,6 +44,9 @@ class DiscoverTest : public ::testing::Test {
 
   // Starts discover with the arguments and waits; the exit code (-999 on a time-out).
   int RunDiscover(const std::vector<std::string>& args, int timeout_ms = 120000);
+  // Starts a program of the installation (such as "pollstat.exe") and waits; its exit code
+  // as a signed 8-bit number (-999 on a time-out).
+  int RunProgram(const std::vector<std::string>& command, int timeout_ms = 120000);
   bool StartDiscover(const std::vector<std::string>& args, plat::ProcessHandle* process);
 
   // The committed device list.
@@ -50,6 +57,7 @@ class DiscoverTest : public ::testing::Test {
 
   plat::TestInstallation install_;
   std::vector<FleetDevice> fleet_;
+  std::vector<FleetDevice> field_;   // devices modelled on printers met in the field
   std::string silent_;
 };
 

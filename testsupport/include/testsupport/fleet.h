@@ -18,13 +18,15 @@ namespace testfleet {
 struct Device {
   int number = 0;                 // the fleet's own numbering (serials and MACs follow it)
   std::string address;
-  std::string personality;        // printer, mfp, printserver, other
+  std::string personality;        // printer, mfp, printserver, other; field devices:
+                                  // loopfirst, nomodel, fullprinter, fullmfp
   std::string serial;
   std::string mac_text;           // 12 lower-case hexadecimal digits
   std::string model;
   int kind = 0;
   std::string engine_id;          // hexadecimal
   bool v3_only = false;
+  bool field = false;
   std::array<uint8_t, 6> mac{};
 };
 
@@ -33,6 +35,7 @@ struct Fleet {
   int port = 161;
   std::vector<Device> devices;    // answer the communities and SNMPv3, in address order
   std::vector<Device> v3_only;    // answer SNMPv3 only
+  std::vector<Device> field;      // the field devices, after the others (sim/README.md)
   bool ok() const { return !devices.empty() && !silent_address.empty(); }
 
   // Device n of the fleet (1-based, address order; personalities repeat every four devices
@@ -57,6 +60,12 @@ struct Fleet {
       return d;
     }();
     return missing;
+  }
+  // The nth (0-based) field device of a personality.
+  const Device& Field(const std::string& personality, int nth = 0) const {
+    for (const Device& d : field)
+      if (d.personality == personality && nth-- == 0) return d;
+    return Missing();
   }
   // The prefix shared by every fleet address ("127.0.10."), for tests of address patterns.
   std::string AddressPrefix() const {
@@ -90,13 +99,14 @@ inline Fleet ReadFleet(const std::string& state_folder = StateFolder()) {
       words >> fleet.silent_address;
     } else if (word == "port") {
       words >> fleet.port;
-    } else if (word == "device" || word == "v3only") {
+    } else if (word == "device" || word == "v3only" || word == "field") {
       Device d;
       words >> d.number >> d.address >> d.personality >> d.serial >> d.mac_text >> d.model >>
           d.kind >> d.engine_id;
       d.mac = ParseMac(d.mac_text);
       d.v3_only = word == "v3only";
-      (d.v3_only ? fleet.v3_only : fleet.devices).push_back(d);
+      d.field = word == "field";
+      (d.v3_only ? fleet.v3_only : d.field ? fleet.field : fleet.devices).push_back(d);
     }
   }
   return fleet;

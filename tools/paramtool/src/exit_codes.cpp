@@ -12,6 +12,8 @@ int ExitCodeFor(Outcome outcome, bool professional) {
     case Outcome::kBadCacheFile: return -15;
     case Outcome::kNoAnswer: return professional ? -1 : 0;
     case Outcome::kEngineFailure: return professional ? -99 : 0;
+    // A write that changed nothing on the device must never read as success.
+    case Outcome::kNothingSent: return professional ? -16 : 1;
   }
   return professional ? -99 : 0;
 }

@@ -14,6 +14,7 @@ enum class Outcome {
   kBadCacheFile,       // cache file missing, wrong magic, negative IPv4-reached field
   kNoAnswer,           // the device answers on no address / no access mode answered
   kEngineFailure,      // memory, an unexpected SNMP result, a bad command line in the file
+  kNothingSent,        // a write sent none of its command lines (no page items, none sendable)
 };
 
 int ExitCodeFor(Outcome outcome, bool professional);

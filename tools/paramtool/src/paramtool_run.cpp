@@ -18,11 +18,17 @@
 namespace paramtool {
 namespace {
 
-// The request list that identifies the device: type 1 for a read, 2 for a write.
-int32_t RequestTypeOf(RunMode mode) { return mode == RunMode::kRead ? 1 : 2; }
+// The request list that identifies the device, in the layout the catalog's page lookups of
+// the page's family read (the value-set shortcuts): a device page takes the model list
+// (type 1: description, model name, firmware, card type), a network-card or wireless page
+// the card list (type 2: card type, card versions, description, capabilities). Read and
+// write runs alike: a device page written with the card list's answers would be looked up
+// as another model.
+int32_t RequestTypeOf(int catalog_state) { return catalog_state == kDevicePage ? 1 : 2; }
 
 Outcome OutcomeOfEngine(int result) {
   if (result == 0) return Outcome::kDone;
+  if (result == kWriteNothingSent) return Outcome::kNothingSent;
   return result == -1 ? Outcome::kNoAnswer : Outcome::kEngineFailure;
 }
 
@@ -60,7 +66,7 @@ Outcome PrepareByProbe(const ParamtoolOptions& options, ParamtoolLibraries& libr
                             &prep->secondVersion);
   const ItemCatalog& catalog = libraries.catalog();
   SnmpValueSet header = {};
-  const int32_t type = RequestTypeOf(options.mode);
+  const int32_t type = RequestTypeOf(options.catalogState);
   if (!catalog.Get_OidListInfo || catalog.Get_OidListInfo(&header, type) != 0 ||
       !prep->list.Allocate(header.count, header.bufferSize)) {
     return Outcome::kLibraryMissing;
@@ -94,7 +100,13 @@ Outcome RunEngines(const ParamtoolOptions& options, ParamtoolLibraries& librarie
     bool failed = false;
     order.pageIds = PageItemIds(libraries.catalog(), options.catalogState, list, options.deviceKind,
                                 options.page, &failed);
-    if (order.pageIds.empty()) return Outcome::kDone;
+    if (order.pageIds.empty()) {
+      // A read of a page without items has nothing to report; a write that was given lines
+      // and sends none of them has failed.
+      const bool lines_given =
+          options.mode == RunMode::kWrite && !context.file->ReadLines().empty();
+      return lines_given ? Outcome::kNothingSent : Outcome::kDone;
+    }
   }
   if (options.mode == RunMode::kRead) return OutcomeOfEngine(RunReadEngine(context, order.pageIds));
   context.modes = BuildAccessModes(prep.firstVersion, prep.secondVersion, !options.ipv4.empty(),

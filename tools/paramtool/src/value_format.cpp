@@ -86,6 +86,14 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The dotted text of an IpAddress value: its four bytes, or a text the answer already holds.
+std::string Ipv4Text(const std::string& value) {
+  if (value.size() != 4) return OneLine(value);
+  char text[kIPv4TextSize] = {};
+  Format_IPv4(reinterpret_cast<const uint8_t*>(value.data()), text, sizeof(text));
+  return text;
+}
+
 }  // namespace
 
 int32_t SnmpTypeForKind(int32_t kind) {
@@ -117,6 +125,9 @@ std::string FormatAnswer(const OidMessEntry& entry, int32_t kind, bool utf8,
   }
   const uint8_t* bytes = entry.value;
   const std::string raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(entry.number));
+  // An IpAddress answer holds its four bytes; the result line carries the dotted text that
+  // the writing side takes back.
+  if (entry.type == SNMP_TYPE_IPADDRESS) return Ipv4Text(raw);
   switch (kind) {
     case kKindMacAddress: return BytesToHex(bytes, 6);
     case kKindHexBytes: return BytesToHex(bytes, raw.size());

@@ -84,8 +84,12 @@ int RunWriteEngine(EngineContext& context, const SendOrder& order, const WriteTi
   if (!BuildSetItems(context, context.file->ReadLines(), order, &items)) return -99;
   bool anything_to_send = false;
   for (const SetItem& item : items) anything_to_send |= item.group != kGroupNotSent;
-  // Nothing to send is no reason to call the device unreachable.
-  if (!anything_to_send) return RewriteWithResults(context, items) ? 0 : -99;
+  // Nothing to send is no reason to call the device unreachable, but lines that were given
+  // and none of them sent are no success either.
+  if (!anything_to_send) {
+    if (!RewriteWithResults(context, items)) return -99;
+    return items.empty() ? 0 : kWriteNothingSent;
+  }
   context.snmp->StartUp();
   FetchCommunityNames(&context.communities);
   bool error = false, last_unanswered = false;

@@ -13,9 +13,13 @@ struct WriteTiming {
   int waitAfterAcceptMs = 8000;
 };
 
+// The write engine's result when the file held command lines and none of them could be sent
+// (their codes in the file say why).
+inline constexpr int kWriteNothingSent = -16;
+
 // 0 sent (single values may have failed: their codes are in the file), -1 the last mode
 // tried got no answer or no mode is left, -99 a bad command line (nothing sent, file
-// unchanged) or an unexpected SNMP result.
+// unchanged) or an unexpected SNMP result, kWriteNothingSent when no line could be sent.
 int RunWriteEngine(EngineContext& context, const SendOrder& order,
                    const WriteTiming& timing = WriteTiming());
 

@@ -189,9 +189,13 @@ TEST_F(ParamtoolProcess, WriteWithGuardWaitAndUnsentLines) {
   ASSERT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 0);
   // Sent lines carry the result; an empty INTEGER and an unknown item keep their mode.
   EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,0,0,7\n9102,0,0,1\n9101,9,0,\n77777,9,0,x\n9102,8,0,pw\n");
+  // A write that could send none of its lines is no success.
   std::ofstream(user_ + "send.dat", std::ios::trunc) << "9101,9,0,\n";
-  ASSERT_EQ(Paramtool({"-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 0);
+  ASSERT_EQ(Paramtool({"-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 1);
   EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,1,0,\n");  // without -pro: not sent is 1
+  std::ofstream(user_ + "send.dat", std::ios::trunc) << "9101,9,0,\n";
+  ASSERT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), -16);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,9,0,\n");
 }
 
 TEST_F(ParamtoolProcess, NoAnswerAcceptedObject) {
@@ -222,6 +226,106 @@ TEST_F(ParamtoolProcess, ReadResultFileIsOwnerOnly) {
   struct stat info = {};
   ASSERT_EQ(stat((user_ + "r.dat").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// The configurator reads and sends its pages without a cache file: the device's identity is
+// then read from the device in the layout of the page's family. Every catalogued page of the
+// fleet's devices that serve the whole catalog reads, the card's addresses as dotted text.
+struct PageRead {
+  const char* name;
+  const char* personality;
+  const char* family;   // "-dp", "-np", "-wp"
+  const char* page;
+  std::vector<std::string> items;   // item ids of the result lines, in order
+};
+
+void PrintTo(const PageRead& page, std::ostream* out) { *out << page.name; }
+
+class CatalogPageRead : public ParamtoolProcess, public ::testing::WithParamInterface<PageRead> {};
+
+TEST_P(CatalogPageRead, EveryItemOfThePageReads) {
+  RequireStack();
+  const PageRead& c = GetParam();
+  const testfleet::Device& device = testfleet::TestFleet().Field(c.personality);
+  ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", c.family, c.page, "-i", device.address, "-id",
+                       device.serial}),
+            0);
+  std::vector<std::string> items;
+  std::istringstream lines(ReadAll(user_ + "r.dat"));
+  for (std::string line; std::getline(lines, line);) {
+    items.push_back(line.substr(0, line.find(',')));
+    EXPECT_EQ(line.substr(line.find(',') + 1, 2), "0,") << line;   // read, row 0
+    if (items.back() == "12") EXPECT_EQ(line, "12,0,0," + device.address);
+    if (items.back() == "13") EXPECT_EQ(line, "13,0,0,255.0.0.0");
+  }
+  EXPECT_EQ(items, c.items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CompleteDevices, CatalogPageRead,
+    ::testing::Values(
+        PageRead{"PrinterPage1", "fullprinter", "-dp", "1", {"5000", "16", "5004"}},
+        PageRead{"PrinterPage2", "fullprinter", "-dp", "2", {"5166", "204", "265"}},
+        PageRead{"PrinterPage3", "fullprinter", "-dp", "3", {"296", "298"}},
+        PageRead{"PrinterPage4", "fullprinter", "-dp", "4", {"5250", "5251"}},
+        PageRead{"MultifunctionPage2", "fullmfp", "-dp", "2", {"5166", "204", "265"}},
+        PageRead{"CardPage1", "fullmfp", "-np", "1", {"12", "13", "14", "15"}},
+        PageRead{"CardPage2", "fullmfp", "-np", "2", {"414"}},
+        PageRead{"CardPage3", "fullmfp", "-np", "3", {"610", "613"}},
+        PageRead{"WirelessPage1", "fullmfp", "-wp", "1", {"500", "501", "502", "503", "504"}},
+        PageRead{"WirelessPage2", "fullmfp", "-wp", "2", {"505", "506", "607"}}),
+    [](const ::testing::TestParamInfo<PageRead>& info) { return std::string(info.param.name); });
+
+// A page sent as the configurator sends it (no cache file) reaches the device: the next read
+// gives the new values. Before, a device page other than 1 was looked up with the card
+// list's answers, found no model file and sent nothing.
+TEST_F(ParamtoolProcess, PagesSentAsTheConfiguratorSendsThemChangeTheDevice) {
+  RequireStack();
+  const struct {
+    const char* personality;
+    const char* family;
+    const char* page;
+    const char* lines;
+  } cases[] = {
+      {"fullprinter", "-dp", "2", "204,9,0,15\n265,9,0,0\n"},
+      {"fullprinter", "-dp", "3", "296,9,0,1\n"},
+      {"fullmfp", "-wp", "1", "500,9,0,lab-net\n502,9,0,1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.personality) + " " + c.family + " " + c.page);
+    const testfleet::Device& device = testfleet::TestFleet().Field(c.personality);
+    std::ofstream(user_ + "send.dat", std::ios::trunc) << c.lines;
+    ASSERT_EQ(Paramtool({"-pro", "-s", "-f", "send.dat", c.family, c.page, "-i", device.address,
+                         "-id", device.serial}),
+              0);
+    std::string sent = c.lines;
+    for (size_t at = sent.find(",9,"); at != std::string::npos; at = sent.find(",9,", at)) {
+      sent.replace(at, 3, ",0,");
+    }
+    EXPECT_EQ(ReadAll(user_ + "send.dat"), sent);
+    ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", c.family, c.page, "-i", device.address,
+                         "-id", device.serial}),
+              0);
+    const std::string read = ReadAll(user_ + "r.dat");
+    std::istringstream lines(sent);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_NE(read.find(line + "\n"), std::string::npos) << line << "\n" << read;
+    }
+  }
+}
+
+// A write of a page the device's model does not have sends none of its lines: that is no
+// success, and the file stays as it was.
+TEST_F(ParamtoolProcess, WriteOfAPageWithoutItemsIsNoSuccess) {
+  RequireStack();
+  const testfleet::Device& device = testfleet::TestFleet().Field("fullprinter");
+  std::ofstream(user_ + "send.dat") << "204,9,0,1\n";
+  EXPECT_EQ(Paramtool({"-pro", "-s", "-f", "send.dat", "-dp", "9", "-i", device.address}), -16);
+  EXPECT_EQ(Paramtool({"-s", "-f", "send.dat", "-dp", "9", "-i", device.address}), 1);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "204,9,0,1\n");
+  // A read of such a page has nothing to report.
+  EXPECT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", "-dp", "9", "-i", device.address}), 0);
+  EXPECT_EQ(ReadAll(user_ + "r.dat"), "");
 }
 
 }  // namespace

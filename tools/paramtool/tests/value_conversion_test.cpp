@@ -48,6 +48,30 @@ TEST(FormatAnswer, ByKind) {
   }
 }
 
+// The card's address, mask and gateway are IpAddress answers of four bytes (zero bytes
+// included): the result line carries the dotted text that a write takes back.
+TEST(FormatAnswer, IpAddressAnswersAsDottedText) {
+  const ValueServices none;
+  const struct {
+    std::string bytes;
+    int32_t kind;
+    const char* text;
+  } cases[] = {
+      {std::string("\x0a\x00\x00\x09", 4), 3, "10.0.0.9"},
+      {std::string("\xff\x00\x00\x00", 4), 3, "255.0.0.0"},
+      {std::string("\x00\x00\x00\x00", 4), 3, "0.0.0.0"},
+      {std::string("\xc0\xa8\x01\x02", 4), 64, "192.168.1.2"},
+  };
+  for (const auto& c : cases) {
+    OidMessEntry entry = Answer(SNMP_TYPE_IPADDRESS, c.bytes);
+    const std::string text = FormatAnswer(entry, c.kind, false, none);
+    EXPECT_EQ(text, c.text);
+    OidMessEntry back = MakeReadEntry("1.1");
+    back.type = SnmpTypeForKind(3);
+    EXPECT_TRUE(ParseValueText(&back, text.c_str(), 3, WriteContext(), none)) << text;
+  }
+}
+
 TEST(FormatAnswer, NumbersWhateverTheKind) {
   const ValueServices none;
   OidMessEntry integer = Answer(SNMP_TYPE_INTEGER, "");

@@ -1,5 +1,7 @@
 #include "device_list_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,10 @@ void CutLineEnd(std::string* line) {
 
 bool ReadDeviceListFile(const std::string& path, std::vector<std::string>* lines) {
   std::string native = plat::NativePath(path);
+  // Only a file is a device list: a folder opens, but reads as no lines, which would turn the
+  // run into one over the whole list.
+  struct stat info;
+  if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   FILE* f = std::fopen(native.c_str(), "r");
   if (f == nullptr) return false;
   char buffer[kMaxLineLength + 2];

@@ -60,27 +60,35 @@ bool ParseFirstPass(const std::vector<std::string>& args, std::vector<bool>* use
   return true;
 }
 
-// Second pass: the single-device and private-run options.
-void ParseSecondPass(const std::vector<std::string>& args, std::vector<bool>* used,
+// Second pass: the single-device and private-run options. false when one of them has no
+// usable value.
+bool ParseSecondPass(const std::vector<std::string>& args, std::vector<bool>* used,
                      PollstatOptions* o) {
+  bool usable = true;
   for (size_t i = 0; i < args.size(); ++i) {
     if ((*used)[i]) continue;
     const std::string& a = args[i];
-    bool has_value = i + 1 < args.size() && !(*used)[i + 1];
+    const bool takes_value = a == "-i" || a == "-ix" || a == "-nouselist";
+    const bool has_value = i + 1 < args.size() && !(*used)[i + 1] && !args[i + 1].empty();
     if (a == "-n") {
       o->notify = false;
-    } else if (a == "-i" && has_value) {
+    } else if (takes_value && !has_value) {
+      usable = false;
+    } else if (a == "-i") {
       TakeSingleAddress(args[++i], o);
-    } else if (a == "-ix" && has_value) {
+    } else if (a == "-ix") {
       TakeIpxAddress(args[++i], o);
-    } else if (a == "-nouselist" && has_value) {
+    } else if (a == "-nouselist") {
       const std::string& name = args[++i];
-      if (!name.empty() && name.size() <= kMaxDevsetNameLength) {
+      if (name.size() > kMaxDevsetNameLength) {
+        usable = false;
+      } else {
         o->private_run = true;
         o->devset_name = name;
       }
     }
   }
+  return usable;
 }
 
 }  // namespace
@@ -93,7 +101,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
   if (result.options.version) return result;
-  ParseSecondPass(args, &used, &result.options);
+  result.unusable = !ParseSecondPass(args, &used, &result.options);
   // "-ix" given after "-i" replaced the MAC; "-i" given after "-ix" must not take it back.
   if (result.options.single_ip && result.options.single_ipx) {
     const std::string& ipx = result.options.ipx_text;

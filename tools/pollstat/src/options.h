@@ -35,6 +35,10 @@ struct PollstatOptions {
 struct ParseResult {
   PollstatOptions options;
   bool bad_argument = false;    // "-reflesh" or "-add" without a following file
+  // "-i", "-ix" or "-nouselist" without a usable value (missing, empty, or a buffer name
+  // longer than 49 characters): the caller asked for one device and must not get a run over
+  // the whole list.
+  bool unusable = false;
 };
 
 // Options are compared case-sensitively; the same option given twice takes the later value.

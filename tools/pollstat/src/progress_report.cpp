@@ -79,6 +79,25 @@ bool ProgressReporter::Report(bool initial, int32_t done, int32_t total) {
   return ReportToFile(initial, lock.held(), done, total);
 }
 
+bool ProgressReporter::StopRequested() {
+  if (stop_seen_) return true;
+  if (use_block_) {
+    std::lock_guard<std::mutex> guard(block_guard_);
+    if (block_ == nullptr) return false;
+    const auto* progress = static_cast<volatile StatusCheckProgress*>(plat::BlockData(block_));
+    if (progress == nullptr || progress->stop_request == 0) return false;
+  } else {
+    FILE* f = Get_UserFolder().Open(kProgressFile, "r");
+    if (f == nullptr) return false;
+    char text[kReadLimit];
+    const size_t length = std::fread(text, 1, sizeof(text), f);
+    UserFolder::Close(f);
+    if (!ProgressFileAsksStop(text, length)) return false;
+  }
+  stop_seen_ = true;
+  return true;
+}
+
 bool ProgressReporter::ReportToBlock(bool lock_held, int32_t done, int32_t total) {
   std::lock_guard<std::mutex> guard(block_guard_);
   if (block_ == nullptr) return false;

@@ -36,6 +36,9 @@ class ProgressReporter {
   bool CreateBlock();
   // Initial or later report; true = go on, false = stop (or the exchange failed).
   bool Report(bool initial, int32_t done, int32_t total);
+  // True when a consumer asked for the stop; only reads, so that a worker can ask before
+  // every device whatever the step of its reports.
+  bool StopRequested();
   // End of the run: the block is closed (after a pause that lets consumers see the last
   // count) or the progress file removed.
   void Finish(bool pause_before_close);

@@ -312,6 +312,7 @@ int RunStatusCheck(const std::vector<std::string>& args) {
     std::printf("%s\n", kVersionText);
     return kExitDone;
   }
+  if (parsed.unusable) return kExitUnusableCommandLine;
   StatusCheckRun run(parsed.options);
   return run.Run();
 }

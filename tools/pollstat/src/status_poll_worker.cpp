@@ -179,7 +179,10 @@ bool PollJob(WorkerContext* worker, int job) {
   bool answered = false;
   if (!id.ip_text.empty()) {
     answered = ReadOverIpv4(worker, id, &connect_version);
-    if (!answered && run.IsListRun() && id.record.modelName[0] == '\0')
+    // Only a record that never answered a check goes: a printer that answered before stays
+    // listed (as not answering) when it is switched off, with or without a model name.
+    if (!answered && run.IsListRun() && id.record.modelName[0] == '\0' &&
+        !HasAnsweredPoll(id.record))
       AddToRemovalList(run, id.position);
   }
   if (!id.ipx_text.empty() && !answered && run.protocol_mode != kModeV3Only) {
@@ -225,7 +228,9 @@ int StatusPollWorker(WorkerContext* worker) {
   RunContext& run = *worker->run;
   int cursor = 0;
   for (;;) {
-    if (run.stop_requested.load()) {
+    // Asked before every device: a worker with few devices may never reach a report.
+    if (run.stop_requested.load() || run.progress->StopRequested()) {
+      run.stop_requested.store(true);
       worker->ok = false;
       return -1;
     }

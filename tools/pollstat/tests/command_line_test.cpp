@@ -37,6 +37,22 @@ TEST(CommandLine, RunKindsOfTheCallers) {
   }
 }
 
+// "-i", "-ix" and "-nouselist" without a value (last on the line, before the file of an
+// earlier option, or empty) leave a command line that must not run.
+TEST(CommandLine, DeviceOptionsWithoutAValueAreUnusable) {
+  const std::vector<std::vector<std::string>> unusable = {
+      {"-pro", "-i"},  {"-ix"}, {"-i", ""}, {"-i", "1.2.3.4", "-nouselist"},
+      {"-i", "1.2.3.4", "-nouselist", ""}, {"-reflesh", "f", "-i"},
+  };
+  for (const auto& args : unusable) {
+    ParseResult r = Parse(args);
+    EXPECT_TRUE(r.unusable) << args.back();
+    EXPECT_FALSE(r.bad_argument);
+  }
+  EXPECT_FALSE(Parse({"-pro", "-i", "1.2.3.4"}).unusable);
+  EXPECT_FALSE(Parse({"-ver", "-i"}).unusable);   // "-ver" answers whatever else is given
+}
+
 TEST(CommandLine, FileOptionWithoutFileIsABadArgumentUnlessVersionIsAsked) {
   EXPECT_TRUE(Parse({"-pro", "-reflesh"}).bad_argument);
   EXPECT_TRUE(Parse({"-add"}).bad_argument);
@@ -64,9 +80,10 @@ TEST(CommandLine, AddressesOfSingleDeviceRuns) {
 
 TEST(CommandLine, PrivateRunNeedsAUsableBufferName) {
   EXPECT_TRUE(Parse({"-i", "1.2.3.4:AABBCCDDEEFF", "-nouselist", std::string(49, 'x')}).options.private_run);
+  // A longer name would make the run one through the list: the command line is unusable.
   ParseResult r = Parse({"-i", "1.2.3.4:AABBCCDDEEFF", "-nouselist", std::string(50, 'x')});
   EXPECT_FALSE(r.options.private_run);
-  EXPECT_EQ(RunKindOf(r.options), RunKind::kSingleDevice);
+  EXPECT_TRUE(r.unusable);
   // Without a device it is still asked for; the run refuses it.
   r = Parse({"-nouselist", "BUF"});
   EXPECT_TRUE(r.options.private_run);

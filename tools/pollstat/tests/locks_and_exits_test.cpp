@@ -72,11 +72,33 @@ TEST_F(LocksTest, SecondRunIsRefusedWhileAWholeListRunHoldsTheLock) {
   const fleet::Device& printer = fleet_.devices[0];
   const std::string device = printer.address + ":" + printer.mac_text;
   EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device}), -2);
-  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -3);
+  // The check the caller asked for is running: that is no failure.
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), 0);
   // The second run did not disturb the first one's progress block.
   EXPECT_EQ(static_cast<uint8_t*>(plat::BlockData(block))[0], 0);
   plat::CloseSharedBlock(block);
   EXPECT_EQ(Wait(&first), 0);
+}
+
+// Without the progress block a worker reports only after every second device of its own,
+// so with as many workers as devices no report ever comes; the stop in "pollstat.sta" is
+// seen all the same, before the worker's next device.
+TEST_F(LocksTest, StopThroughTheProgressFileEndsARunOfOneDevicePerWorker) {
+  if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+  MakeList(FleetEntries(fleet_, "QP-2040dn"));   // the silent device keeps the run going
+  std::vector<DeviceRecord> before = ReadList("list.dat");
+  plat::ProcessHandle run;
+  ASSERT_EQ(StartPollstat({"-pro", "-light"}, &run), 0);
+  const std::string progress = UserPath("pollstat.sta");
+  for (int i = 0; i < 1000 && !std::ifstream(progress).good(); ++i) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(std::ifstream(progress).good());
+  std::ofstream(progress, std::ios::trunc) << "<Pollstat Device>\n0/14\n<Pollstat Cancel>\nTRUE\n";
+  EXPECT_EQ(Wait(&run), -9);
+  std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
 }
 
 TEST_F(LocksTest, RunWaitsWhileDevicesAreBeingAdded) {
@@ -104,6 +126,22 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
   EXPECT_EQ(RunPollstat({"-pro", "-map", "-reflesh"}), -1);
   EXPECT_EQ(RunPollstat({"-pro", "-nouselist", "BUF"}), -8);
   EXPECT_EQ(RunPollstat({"-pro", "-map", "-add", installation_->folder() + "missing.txt"}), -7);
+  // A caller that asked for one device, or for the devices of a file, never gets a run over
+  // the whole list: the run ends before it touches anything.
+  const std::vector<DeviceRecord> before = ReadList("list.dat");
+  const fleet::Device& printer = fleet_.devices[0];
+  const std::string device = printer.address + ":" + printer.mac_text;
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-i"}), -16);
+  EXPECT_EQ(RunPollstat({"-pro", "-ix"}), -16);
+  EXPECT_EQ(RunPollstat({"-pro", "-i", ""}), -16);
+  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device, "-nouselist"}), -16);
+  EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", device, "-nouselist", std::string(50, 'B')}),
+            -16);
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-reflesh", installation_->folder()}), -7);
+  const std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
+  EXPECT_FALSE(std::ifstream(UserPath("pollstat.sta")).good());
   // The status-file lock is taken by someone else at the start.
   {
     LockHandle held = nullptr;
@@ -120,6 +158,26 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
   EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -5);
   // Nothing of it left a progress block or a lock behind.
   EXPECT_EQ(plat::OpenSharedBlock(kProgressBlock), nullptr);
+}
+
+// A device list with a damaged record (here a device kind the list does not know) is
+// neither polled nor written back nor committed.
+TEST_F(LocksTest, DamagedListIsNeitherPolledNorCommitted) {
+  MakeList(FleetEntries(fleet_, ""));
+  for (const char* file : {"list.dat", "tmp.dat"}) {
+    std::vector<DeviceRecord> records = ReadList(file);
+    ASSERT_FALSE(records.empty()) << file;
+    records.back().deviceKind = 9;
+    std::ofstream(UserPath(file), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(records.data()),
+               static_cast<std::streamsize>(records.size() * sizeof(DeviceRecord)));
+  }
+  const std::vector<DeviceRecord> before = ReadList("list.dat");
+  EXPECT_EQ(RunPollstat({"-pro", "-map", "-light"}), -12);
+  const std::vector<DeviceRecord> after = ReadList("list.dat");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(DeviceRecord)), 0);
+  EXPECT_EQ(ReadList("tmp.dat").back().answered, 0);
 }
 
 TEST_F(LocksTest, SchedulerRunIsSkippedWhileAutomaticRefreshIsOff) {

@@ -2,6 +2,7 @@
 #include "pollstat_fixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "common/shared_names.h"
@@ -132,6 +133,36 @@ TEST_F(RunKindsTest, PrivateRunGoesThroughTheRecordBufferAndLeavesTheList) {
   plat::CloseSharedBlock(buffer);
   EXPECT_EQ(RunPollstat({"-pro", "-devset", "-i", mfp.address + ":" + mfp.mac_text, "-nouselist", name}), -14);
   EXPECT_EQ(RunPollstat({"-pro", "-devset", "-nouselist", name}), -8);
+}
+
+// A printer without model objects that answered before is switched off (nothing answers
+// at its address any more): it stays listed, marked as not answering. A record that never
+// answered, the silent address, goes.
+TEST_F(RunKindsTest, SwitchedOffPrinterWithoutModelStaysListed) {
+  const fleet::Device& printer = fleet_.Field("nomodel");
+  ASSERT_EQ(printer.personality, "nomodel") << "the fleet has no field devices";
+  const std::array<uint8_t, 6> silent_mac = {0x02, 0x00, 0x5E, 0x10, 0x00, 0xFE};
+  MakeList({{printer.address, printer.mac, 1, ""}, {fleet_.silent_address, silent_mac, 1, ""}});
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-n"}), 0);
+  std::vector<DeviceRecord> list = ReadList("list.dat");
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list[0].answered, 1);
+  ASSERT_STREQ(list[0].modelName, "");
+
+  // Switched off: its address answers no more.
+  for (const char* file : {"list.dat", "tmp.dat"}) {
+    std::vector<DeviceRecord> records = ReadList(file);
+    ASSERT_EQ(records.size(), 1u) << file;
+    std::strcpy(records[0].ipAddress, fleet_.silent_address.c_str());
+    std::ofstream(UserPath(file), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(records.data()), sizeof(DeviceRecord));
+  }
+  ASSERT_EQ(RunPollstat({"-pro", "-map", "-n"}), 0);
+  list = ReadList("list.dat");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(std::memcmp(list[0].macAddress, printer.mac.data(), 6), 0);
+  EXPECT_EQ(list[0].answered, 0);
+  EXPECT_EQ(Text(list[0].serialNumber, sizeof list[0].serialNumber), printer.serial);
 }
 
 TEST_F(RunKindsTest, FullRunDropsTheSilentDeviceThatWasNeverIdentified) {

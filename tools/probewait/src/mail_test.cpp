@@ -54,17 +54,32 @@ int SendMailSettings(const ProbeContext& context, const ProbeOptions& options) {
   return SendResultOfCommandFile(options.input);
 }
 
+// Sets the result item back to 0 (idle) over the write list: kExitDone when a mode took it or
+// none answered, kExitFailure on another result.
+int SetResultIdle(ProbeContext& context, const std::string& result_oid) {
+  for (int32_t mode : context.writeModes) {
+    const int written = WriteInteger(context, mode, result_oid, 0);
+    if (written == 0) break;
+    if (written != -1 && written != 2) return kExitFailure;
+  }
+  return kExitDone;
+}
+
 // Sets the result item back to 0; the outcome line is written unless that fails oddly.
 int ResetResult(ProbeContext& context, const ProbeOptions& options, int32_t outcome) {
   paramtool::ItemInfo result;
   if (!LookUpNicItem(context, options.resultId, &result)) return Report(options, kExitLibraryMissing);
   paramtool::FetchCommunityNames(&context.communities);
-  for (int32_t mode : context.writeModes) {
-    const int written = WriteInteger(context, mode, result.oid, 0);
-    if (written == 0) break;
-    if (written != -1 && written != 2) return Report(options, kExitFailure);
-  }
+  if (SetResultIdle(context, result.oid) != kExitDone) return Report(options, kExitFailure);
   return WriteMailOutcome(options.output, options.resultId, outcome) ? kExitDone : kExitFileOpen;
+}
+
+// A test that failed or timed out after it was marked as requested leaves the device idle
+// again: otherwise the result item would stay set and refuse every later test (-8).
+int Abandon(ProbeContext& context, const std::string& result_oid, int code) {
+  paramtool::FetchCommunityNames(&context.communities);
+  SetResultIdle(context, result_oid);
+  return code;
 }
 
 }  // namespace
@@ -106,13 +121,15 @@ int RunMailTest(ProbeContext& context, const ProbeOptions& options) {
   paramtool::FetchCommunityNames(&context.communities);
   const int idle = CheckIdle(context, result.oid);
   if (idle != kExitDone) return Report(options, idle);
-  if (MarkRequested(context, result.oid) != kExitDone) return kExitFailure;
-  if (context.record.deviceKind == 2) return kExitFailure;
+  if (MarkRequested(context, result.oid) != kExitDone ||
+      context.record.deviceKind == 2) {
+    return Abandon(context, result.oid, kExitFailure);
+  }
   const int sent = SendMailSettings(context, options);
-  if (sent != kExitDone) return Report(options, sent);
+  if (sent != kExitDone) return Abandon(context, result.oid, Report(options, sent));
   int32_t outcome = 0;
   const int waited = WaitForOutcome(context, options, &outcome);
-  if (waited != kExitDone) return waited;
+  if (waited != kExitDone) return Abandon(context, result.oid, waited);
   return ResetResult(context, options, outcome);
 }
 

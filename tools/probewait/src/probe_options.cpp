@@ -66,4 +66,14 @@ ProbeOptions ParseProbeArguments(const std::vector<std::string>& args) {
   return options;
 }
 
+std::string MailCommandFileOf(const std::vector<std::string>& args) {
+  bool mail_test = false;
+  std::string input;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-mailtest") mail_test = true;
+    if (args[i] == "-in" && i + 1 < args.size()) input = args[++i];
+  }
+  return mail_test ? input : std::string();
+}
+
 }  // namespace probewait

@@ -29,4 +29,8 @@ struct ProbeOptions {
 
 ProbeOptions ParseProbeArguments(const std::vector<std::string>& args);
 
+// The mail test's command file a command line names: the value of "-in" when "-mailtest"
+// stands anywhere on the line (whatever else is wrong with it); empty otherwise.
+std::string MailCommandFileOf(const std::vector<std::string>& args);
+
 }  // namespace probewait

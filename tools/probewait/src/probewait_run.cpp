@@ -21,9 +21,26 @@ int RunTest(const ProbeOptions& options) {
                                          : RunWirelessSearch(context, options);
 }
 
+// The mail test's command file holds the mail settings (with the mail server's credentials);
+// nobody reads it after the run, so it goes on every way out, a command line that cannot
+// run included.
+class MailCommandFile {
+ public:
+  explicit MailCommandFile(const std::vector<std::string>& args) : name_(MailCommandFileOf(args)) {}
+  ~MailCommandFile() {
+    if (!name_.empty()) Get_UserFolder().Remove(name_.c_str());
+  }
+  MailCommandFile(const MailCommandFile&) = delete;
+  MailCommandFile& operator=(const MailCommandFile&) = delete;
+
+ private:
+  std::string name_;
+};
+
 }  // namespace
 
 int RunProbewait(const std::vector<std::string>& args) {
+  const MailCommandFile command_file(args);
   const ProbeOptions options = ParseProbeArguments(args);
   if (options.showVersion) {
     std::fputs(kProbewaitVersion, stdout);
@@ -31,13 +48,7 @@ int RunProbewait(const std::vector<std::string>& args) {
     return 0;
   }
   if (!options.valid) return kExitBadCommandLine;
-  const int result = RunTest(options);
-  // The mail test's command file holds the mail settings (with the mail server's
-  // credentials); nobody reads it after the test, so it goes whatever the outcome.
-  if (options.test == Test::kMailTest && !options.input.empty()) {
-    Get_UserFolder().Remove(options.input.c_str());
-  }
-  return result;
+  return RunTest(options);
 }
 
 }  // namespace probewait

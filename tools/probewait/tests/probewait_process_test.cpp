@@ -90,6 +90,26 @@ TEST_F(ProbewaitProcess, VersionAndBadCommandLine) {
   EXPECT_EQ(Probewait({}), -3);
 }
 
+// The mail settings (with the mail server's credentials) never stay behind, also when the
+// command line cannot run; a wireless search's input is no file of the test's.
+TEST_F(ProbewaitProcess, MailCommandFileGoesOnEveryWayOut) {
+  const std::string id = std::string("-d|") + kUnlistedId;
+  const std::vector<std::vector<std::string>> lines = {
+      {"-tid", "470", "-mailtest", "-in", "c.dat", "-out", "o.dat"},              // no device
+      {id, "-tid", "470", "-rid", "0", "-mailtest", "-in", "c.dat"},              // bad result id
+      {id, "-tid", "470", "-rid", "471", "-mailtest", "-wireless_search", "-in", "c.dat"},
+      {id, "-tid", "470", "-rid", "471", "-in", "c.dat", "-mailtest"},            // last argument
+  };
+  for (const auto& args : lines) {
+    std::ofstream(user_ + "c.dat") << "489,9,0,smtp-password\n";
+    EXPECT_EQ(Probewait(args), -3);
+    EXPECT_FALSE(plat::FileExists(user_ + "c.dat")) << args.size();
+  }
+  std::ofstream(user_ + "463") << "kept";
+  EXPECT_EQ(Probewait({id, "-tid", "461", "-wireless_search", "-in", "463", "-pro"}), -3);
+  EXPECT_TRUE(plat::FileExists(user_ + "463"));
+}
+
 TEST_F(ProbewaitProcess, DeviceNotInTheList) {
   if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
   std::ofstream(user_ + "c.dat") << "489,9,0,1\n";
@@ -179,6 +199,37 @@ TEST_F(ProbewaitProcess, MailTestAndWirelessSearchAgainstTheSimulator) {
             0);
   EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
   EXPECT_FALSE(plat::FileExists(user_ + "c.dat"));
+}
+
+// A mail test that timed out, or whose settings could not be sent, leaves the device idle:
+// the next test runs instead of finding a test "already running" (-8).
+TEST_F(ProbewaitProcess, FailedOrTimedOutMailTestDoesNotBlockTheNext) {
+  if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
+  const testfleet::Device& mfp = testfleet::TestFleet().Of("mfp", 1);
+  ListedDevice device(mfp.address.c_str(), mfp.mac.data());
+  ASSERT_TRUE(device.listed());
+  if (!device.HasAccess()) GTEST_SKIP() << "the device list chooses no SNMP version yet";
+  const std::vector<std::string> test = {"-d|" + device.id(), "-tid", "470", "-rid", "471",
+                                         "-mailtest", "-in", "c.dat", "-out", "o.dat",
+                                         "-wait_interval", "200", "-pro"};
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = test;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Probewait(args);
+  };
+  // The outcome comes 1.5 s after the start: a time-out of 1 s misses it.
+  std::ofstream(user_ + "c.dat") << "";
+  ASSERT_EQ(run({"-timeout", "1"}), -7);
+  std::ofstream(user_ + "c.dat") << "";
+  ASSERT_EQ(run({}), 0);
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
+  // Settings that paramtool refuses (a line of an unknown mode) fail the test.
+  std::ofstream(user_ + "c.dat") << "489,7,0,x\n";
+  ASSERT_EQ(run({}), -99);
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,-99\n");
+  std::ofstream(user_ + "c.dat") << "";
+  ASSERT_EQ(run({}), 0);
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
 }
 
 }  // namespace

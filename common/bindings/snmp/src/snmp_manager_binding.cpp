@@ -62,6 +62,7 @@ void SnmpManagerBinding::ClearBrokerEntries() {
   GetValuesExMG = nullptr;
   WinSNMPStartupMG = nullptr;
   WinSNMPCleanupMG = nullptr;
+  GetErrorIndex = nullptr;
 }
 
 int SnmpManagerBinding::BindBroker() {
@@ -94,6 +95,8 @@ int SnmpManagerBinding::BindBroker() {
   Assign(GetValuesExMG, slots[19]);
   Assign(WinSNMPStartupMG, slots[20]);
   Assign(WinSNMPCleanupMG, slots[21]);
+  // Optional: a manager without it only cannot say which entry an error reply names.
+  Assign(GetErrorIndex, plat::GetLibraryExport(broker_, "GetError_Idx"));
   return 0;
 }
 

@@ -123,6 +123,9 @@ class SnmpManagerBinding {
   GetValuesExMGFn GetValuesExMG = nullptr;
   WinSNMPStartupMGFn WinSNMPStartupMG = nullptr;
   WinSNMPCleanupMGFn WinSNMPCleanupMG = nullptr;
+  // Optional entry point ("GetError_Idx"): the 1-based entry an error reply names; null when
+  // the manager lacks it.
+  GetError_IdxFn GetErrorIndex = nullptr;
 
  private:
   int BindBroker();
