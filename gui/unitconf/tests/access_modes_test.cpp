@@ -44,24 +44,42 @@ class AccessModesTest : public FleetListTest {
   }
 };
 
+// With both protocols allowed rosterlib decides from the record: the fleet's devices report
+// no SNMPv3 capability list, so every one of them, the SNMPv3-only device too, is tried
+// with community access first and SNMPv3 second. With SNMPv3 alone allowed, mode 1 is all
+// that is left (the only way the SNMPv3-only device answers); with community access alone,
+// mode 0.
 TEST_F(AccessModesTest, EveryFleetDeviceGetsTheModesOfItsRecord) {
   uint8_t profile[kSnmpV3PartSize];
   ASSERT_EQ(GetCurrentSnmpProfile(profile), 0);
-  for (const testfleet::Device& d : fleet_.devices) {
-    const DeviceRecord* r = Find(d);
-    ASSERT_NE(r, nullptr) << d.address;
-    // Read over community access, so tried that way first, SNMPv3 after.
-    EXPECT_EQ(r->readAccess, kAccessCommunity) << d.address;
-    EXPECT_EQ(ModesOf(*r, false, profile), (Modes{kAccessV1, kAccessV3})) << d.address;
-    EXPECT_EQ(ModesOf(*r, false, nullptr), (Modes{kAccessV1, kAccessV3})) << d.address;
-  }
+  std::vector<const DeviceRecord*> all;
+  for (const testfleet::Device& d : fleet_.devices) all.push_back(Find(d));
   for (const testfleet::Device& d : fleet_.v3_only) {
     const DeviceRecord* r = Find(d);
     ASSERT_NE(r, nullptr) << d.address;
+    // The check reached it over SNMPv3 only.
     EXPECT_EQ(r->readAccess, kAccessSnmpV3) << d.address;
-    EXPECT_EQ(ModesOf(*r, false, profile), (Modes{kAccessV3})) << d.address;
+    all.push_back(r);
   }
-  // A device the list does not hold still gets the modes of the enabled protocols.
+  struct Case {
+    const char* name;
+    bool community, v3;
+    Modes modes;
+  } cases[] = {
+      {"both protocols", true, true, {kAccessV1, kAccessV3}},
+      {"SNMPv3 alone", false, true, {kAccessV3}},
+      {"community alone", true, false, {kAccessV1}},
+  };
+  for (const Case& c : cases) {
+    AllowProtocols(c.community, c.v3);
+    for (const DeviceRecord* r : all) {
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(ModesOf(*r, false, profile), c.modes) << c.name << " " << r->ipAddress;
+      EXPECT_EQ(ModesOf(*r, false, nullptr), c.modes) << c.name << " " << r->ipAddress;
+    }
+  }
+  // A device the list does not hold gets the modes of the allowed protocols.
+  AllowProtocols(true, true);
   DeviceRecord unknown{};
   std::strcpy(unknown.ipAddress, fleet_.silent_address.c_str());
   EXPECT_EQ(ModesOf(unknown, false, profile), (Modes{kAccessV1, kAccessV3}));
@@ -78,12 +96,14 @@ TEST_F(AccessModesTest, AnIpxAddressAddsTheIpxModeAfterVersionOne) {
   ASSERT_NE(v, nullptr);
   ASSERT_STREQ(p->ipxAddress, "0000000a:021ce00009c5");
   EXPECT_EQ(ModesOf(*p, true, nullptr), (Modes{kAccessV1, kAccessV3, kAccessIpxV1}));
-  // First version SNMPv3: no version-1 attempt over IPX.
-  EXPECT_EQ(ModesOf(*v, true, nullptr), (Modes{kAccessV3}));
   // Without the IPv4 flag only the IPX mode is left.
   Modes modes;
   ASSERT_EQ(GetSnmpAccessModes(DeviceIdOf(*p), false, true, nullptr, 1, &modes), 0);
   EXPECT_EQ(modes, (Modes{kAccessIpxV1}));
+  // SNMPv3 alone: the first version is SNMPv3, so there is no version-1 attempt over IPX.
+  AllowProtocols(false, true);
+  EXPECT_EQ(ModesOf(*v, true, nullptr), (Modes{kAccessV3}));
+  EXPECT_EQ(ModesOf(*p, true, nullptr), (Modes{kAccessV3}));
 }
 
 }  // namespace

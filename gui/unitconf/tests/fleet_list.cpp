@@ -76,6 +76,11 @@ const DeviceRecord* FleetListTest::Find(const testfleet::Device& device) const {
   return nullptr;
 }
 
+void FleetListTest::AllowProtocols(bool community, bool v3) {
+  ASSERT_EQ(Export<PFN_SetSnmpProtocol>(store_, "SetSnmpProtocol")(community ? 1 : 0, v3 ? 1 : 0),
+            1);
+}
+
 std::string FleetListTest::DeviceIdOf(const DeviceRecord& record) {
   char id[kDeviceIdLength + 1] = {};
   BuildDeviceId(record.serialNumber, record.macAddress, record.ipAddress, sizeof id, id);

@@ -23,6 +23,8 @@ class FleetListTest : public ::testing::Test {
   std::vector<DeviceRecord> ReadList() const;
   // The listed record of a fleet device (found by MAC), or null.
   const DeviceRecord* Find(const testfleet::Device& device) const;
+  // The SNMP protocols the settings store allows from now on (community, SNMPv3).
+  void AllowProtocols(bool community, bool v3);
   // The DeviceId of a record, as the console hands it to the configurator.
   static std::string DeviceIdOf(const DeviceRecord& record);
 

@@ -120,7 +120,7 @@ TEST_F(SeamsTest, ACatalogTreeThroughTheFakes) {
   ASSERT_NE(item->guiData, nullptr);
   EXPECT_EQ(Seam<FeatureDialogs>()->RunWirelessGeneral(item, first_page, u"0", &fields.records,
                                                        fields.deviceKeys[0], nullptr),
-            kBoxOk);
+            winkit::IDOK);
   EXPECT_EQ(Seam<SettingsEngine>()->SendItemSettings(fields.deviceKeys[0], fields.records[0],
                                                      first_page->categoryId, item,
                                                      fields.password),

@@ -1,16 +1,13 @@
 #include "unitconf/shell/catalog_text.h"
 
-#include <atomic>
+#include <string>
 
 #include "common/message_manager.h"
-#include "unitconf/seam_slot.h"
-#include "unitconf/shell/message_boxes.h"
+#include "winkit/catalog_text.h"
 
 namespace unitconf {
 
 namespace {
-
-std::atomic<int> g_language{1};
 
 // "&nbsp;" to a blank and the two characters '\' 'n' to a line break, in one pass.
 std::u16string MakeDisplayText(std::u16string_view raw) {
@@ -33,8 +30,9 @@ std::u16string MakeDisplayText(std::u16string_view raw) {
 
 }  // namespace
 
-void SetCatalogLanguage(int language) { g_language.store(language); }
-int CatalogLanguage() { return g_language.load(); }
+// One language for the whole program: the configurator's own texts and winkit's dialog texts.
+void SetCatalogLanguage(int language) { winkit::SetLanguageId(language); }
+int CatalogLanguage() { return winkit::LanguageId(); }
 
 std::u16string GetCatalogString(std::u16string_view id, bool* found, bool first_language) {
   if (found != nullptr) *found = false;
@@ -64,9 +62,8 @@ std::u16string GetCatalogString(std::string_view id, bool* found, bool first_lan
 }
 
 int ShowCatalogMessage(std::string_view id, uint32_t style) {
-  MessageBoxes* boxes = Seam<MessageBoxes>();
-  if (boxes == nullptr) return kBoxCancelled;
-  return boxes->Show(GetCatalogString(id), style, id);
+  const std::string message_id(id);
+  return winkit::ShowTextMessage(GetCatalogString(id), style, message_id.c_str());
 }
 
 }  // namespace unitconf

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry.h"
+#include "winkit/app_profile.h"
 
 namespace unitconf {
 
@@ -44,12 +44,7 @@ uint32_t HexNumber(std::string_view digits) {
 }
 
 std::string ProfileText(const ColourEntry& entry) {
-  std::string text;
-  const std::string section = std::string(kProfileKey) + "\\" + kProfileSection;
-  if (plat::RegGetString(plat::Hive::CurrentUser, section, entry.key, &text) != plat::kRegOk) {
-    return entry.fallback;
-  }
-  return text;
+  return winkit::AppProfile(kProfileKey).GetString(kProfileSection, entry.key, entry.fallback);
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 #include "testsupport/case_names.h"
 #include "testsupport/product_installation.h"
 #include "unitconf/fakes/fake_engine.h"
-#include "unitconf/fakes/fake_message_boxes.h"
 #include "unitconf/fakes/test_catalog.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/column_colors.h"
 #include "unitconf/shell/ipv4_text.h"
 #include "unitconf/shell/local_system.h"
 #include "unitconf/shell/snmp_access.h"
+#include "winkit/catalog_text.h"
+#include "winkit/scripted_interaction.h"
 
 namespace unitconf {
 namespace {
@@ -75,19 +76,29 @@ TEST_F(CatalogTextTest, LooksUpOnlyIdsOfTwelveCharactersAndMakesTheText) {
 }
 
 TEST_F(CatalogTextTest, MessageBoxShowsTheTextAndGivesTheButton) {
-  EXPECT_EQ(ShowCatalogMessage("PRO000990004", 1), kBoxCancelled);  // no boxes installed
-  fakes::FakeMessageBoxes boxes;
-  ScopedSeam<MessageBoxes> use(boxes);
-  boxes.Answer(kBoxOk);
-  EXPECT_EQ(ShowCatalogMessage("PRO000990004", 0x31), kBoxOk);
-  EXPECT_EQ(ShowCatalogMessage("PRO000990099", 0), kBoxCancelled);  // unanswered, empty box
-  const auto shown = boxes.Shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].messageId, "PRO000990004");
-  EXPECT_EQ(shown[0].text, u"Send now?\nThe device restarts.");
-  EXPECT_EQ(shown[0].style, 0x31u);
-  EXPECT_EQ(shown[1].text, u"");
-  EXPECT_EQ(boxes.Unexpected(), 1);
+  winkit::ScriptedInteraction ui;
+  winkit::ScopedInteraction use(ui);
+  ui.AnswerMessageBox(winkit::IDOK);
+  EXPECT_EQ(ShowCatalogMessage("PRO000990004", winkit::MB_OKCANCEL | winkit::MB_ICONWARNING),
+            winkit::IDOK);
+  // Unanswered: cancelled; an id the catalog lacks shows an empty box.
+  EXPECT_EQ(ShowCatalogMessage("PRO000990099", winkit::MB_OKCANCEL), winkit::IDCANCEL);
+  const auto asked = ui.Asked();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].message_id, "PRO000990004");
+  EXPECT_EQ(asked[0].text, u"Send now?\nThe device restarts.");
+  EXPECT_EQ(asked[0].flags, winkit::MB_OKCANCEL | winkit::MB_ICONWARNING);
+  EXPECT_EQ(asked[1].text, u"");
+  EXPECT_EQ(ui.Unexpected().size(), 1u);
+}
+
+// The configurator's language is the one winkit's dialog texts use.
+TEST_F(CatalogTextTest, LanguageIsTheWindowLayersLanguage) {
+  SetCatalogLanguage(2);
+  EXPECT_EQ(winkit::LanguageId(), 2);
+  EXPECT_EQ(GetCatalogString("MES000990002"), u"Two");
+  winkit::SetLanguageId(1);
+  EXPECT_EQ(CatalogLanguage(), 1);
 }
 
 struct IPv4Case {

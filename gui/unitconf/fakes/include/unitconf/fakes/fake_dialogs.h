@@ -6,7 +6,7 @@
 #include "unitconf/dialogs/feature_dialogs.h"
 #include "unitconf/fakes/call_log.h"
 #include "unitconf/items/setting_tree.h"
-#include "unitconf/shell/message_boxes.h"
+#include "winkit/message_box.h"
 
 namespace unitconf::fakes {
 
@@ -47,7 +47,7 @@ class FakeFeatureDialogs : public FeatureDialogs {
   }
 
   CallLog log;
-  int result = kBoxOk;
+  int result = winkit::IDOK;
 
  private:
   static uint32_t ItemOf(const LeafTreeNode* leaf) { return leaf != nullptr ? leaf->ItemId() : 0; }

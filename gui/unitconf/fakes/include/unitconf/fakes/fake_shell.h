@@ -8,7 +8,7 @@
 #include "unitconf/items/setting_tree.h"
 #include "unitconf/shell/document.h"
 #include "unitconf/shell/main_frame.h"
-#include "unitconf/shell/message_boxes.h"
+#include "winkit/message_box.h"
 #include "unitconf/shell/shell_services.h"
 
 namespace unitconf::fakes {
@@ -23,7 +23,7 @@ class FakeShellServices : public ShellServices {
   }
   int RunPasswordPrompt(ParentWindow*, std::string* password) override {
     log.Note("RunPasswordPrompt");
-    if (promptResult == kBoxOk && password != nullptr) *password = promptPassword;
+    if (promptResult == winkit::IDOK && password != nullptr) *password = promptPassword;
     return promptResult;
   }
   int RunMultiDeviceItemSend(const std::vector<std::u16string>& device_keys,
@@ -37,9 +37,9 @@ class FakeShellServices : public ShellServices {
 
   CallLog log;
   int passwordCheckResult = 0;
-  int promptResult = kBoxCancelled;
+  int promptResult = winkit::IDCANCEL;
   std::string promptPassword;
-  int multiSendResult = kBoxOk;
+  int multiSendResult = winkit::IDOK;
   std::vector<std::u16string> startedIds;
 };
 

@@ -12,7 +12,8 @@
 namespace unitconf {
 
 // The program-wide catalog language column (1 until set; start-up sets it from "Language
-// ID", the show-resources dialog changes it).
+// ID", the show-resources dialog changes it). It is winkit's language, so that the dialog
+// texts of winkit's views follow it too.
 void SetCatalogLanguage(int language);
 int CatalogLanguage();
 
@@ -28,8 +29,9 @@ std::u16string GetCatalogString(std::string_view id, bool* found = nullptr,
                                 bool first_language = false);
 
 // Shows the id's text (catalog language, line breaks made) in a message box with the style
-// (Windows MB_ flags) and returns the button pressed. A missing text shows an empty box;
-// without an installed MessageBoxes seam nothing is shown and IDCANCEL comes back.
+// (Windows MB_ flags, winkit/message_box.h) through winkit's interaction and returns the
+// button pressed. A missing text shows an empty box. Called on the window thread; a worker
+// hands its box to the window thread (winkit::PostToWindowThread) and waits for the answer.
 int ShowCatalogMessage(std::string_view id, uint32_t style);
 
 }  // namespace unitconf

@@ -28,7 +28,7 @@ class ShellServices {
   // 2, its IPX text with 6). 1 when the device refused it; other values as the check gives.
   virtual int CheckDevicePassword(const std::string& address, int32_t family,
                                   const std::string& password, const std::string& device_key) = 0;
-  // The modal password prompt (dialog 147). kBoxOk with *password filled when confirmed.
+  // The modal password prompt (dialog 147). winkit::IDOK with *password filled when confirmed.
   virtual int RunPasswordPrompt(ParentWindow* parent, std::string* password) = 0;
   // The modal multi-device send of one item to every open device (dialog 148, item form);
   // its result is not used by the panes.
