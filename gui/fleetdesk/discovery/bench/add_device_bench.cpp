@@ -3,7 +3,9 @@
 // ratio. The file lies in a private folder; messages go to a quiet interaction.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +72,19 @@ void BM_ReadLinesUnchecked(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadLinesUnchecked)->Unit(benchmark::kMillisecond);
+
+// What a linear search over the distinct addresses would cost for the same 32,767
+// addresses (about 5 * 10^8 comparisons).
+void BM_LinearDuplicateSearch(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<uint32_t> distinct;
+    for (uint32_t address = 0x0A000001; distinct.size() < 32767; ++address) {
+      if (std::find(distinct.begin(), distinct.end(), address) == distinct.end()) distinct.push_back(address);
+    }
+    benchmark::DoNotOptimize(distinct.data());
+  }
+}
+BENCHMARK(BM_LinearDuplicateSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -76,12 +76,23 @@ std::string InstallFolder() {
   return folder;
 }
 
+// A list file line as 16-bit text without a code-page conversion: every entry is ASCII,
+// and any other byte stands as a character that no check accepts.
+std::u16string AsciiText(std::string_view line) {
+  std::u16string text(line.size(), u'\uFFFD');
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte < 0x80) text[i] = byte;
+  }
+  return text;
+}
+
 // Reads one line without its line end, at most kMaxListLine bytes of it; false at the end.
 bool ReadListLine(FILE* file, std::string* line) {
   line->clear();
   int c = std::getc(file);
   if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::getc(file)) {
+  for (; c != EOF && c != '\n'; c = getc_unlocked(file)) {
     if (line->size() < kMaxListLine) line->push_back(static_cast<char>(c));
   }
   if (!line->empty() && line->back() == '\r') line->pop_back();
@@ -265,8 +276,8 @@ bool CAddDevice::AcceptRange(const std::string& line, bool* asked) {
       !DigitsAndDots(last)) {
     return ShowInvalidListEntry(winkit::Widen(line));
   }
-  const uint32_t start = ParseAddressText(winkit::Widen(first));
-  const uint32_t end = ParseAddressText(winkit::Widen(last));
+  const uint32_t start = ParseAddressText(AsciiText(first));
+  const uint32_t end = ParseAddressText(AsciiText(last));
   if (start == kAllOnesAddress || end == kAllOnesAddress) return ShowInvalidListEntry(winkit::Widen(line));
   const uint32_t low = NetworkToHost(start), high = NetworkToHost(end);
   if (high < low) {
@@ -281,7 +292,7 @@ bool CAddDevice::AcceptRange(const std::string& line, bool* asked) {
 }
 
 bool CAddDevice::AcceptListLine(const std::string& line, std::set<std::string>* seen, bool* asked) {
-  if (!IsInvalidNodeName(winkit::Widen(line))) {
+  if (!IsInvalidNodeName(AsciiText(line))) {
     if (seen->count(line) != 0) return true;
     AcceptLine(line, seen);
     ++node_names_;
@@ -295,7 +306,7 @@ bool CAddDevice::AcceptListLine(const std::string& line, std::set<std::string>* 
   if (line.empty() || line.size() > kMaxAddressText || !DigitsAndDots(line)) {
     return ShowInvalidListEntry(winkit::Widen(line));
   }
-  const uint32_t address = ParseAddressText(winkit::Widen(line));
+  const uint32_t address = ParseAddressText(AsciiText(line));
   if (address == kAllOnesAddress) return ShowInvalidListEntry(winkit::Widen(line));
   AddAddress(NetworkToHost(address));
   if (!CountPasses(asked)) return false;

@@ -161,6 +161,8 @@ void CDiscoverExec::OnInitDialog() {
     state.unicast.max = 0;
     timers_->SetTimer(kTimerDiscoverProgress, kDiscoverTickMs);
     StartProgram();
+  } else {
+    state.elapsed.max = 2 * seconds;  // shown still, at its start
   }
   SetTexts();
   StateChanged();
@@ -176,9 +178,13 @@ void CDiscoverExec::SetTexts() {
     state.new_devices = Decimal(0);
     state.second_count = PositionOfCount(0, requested_count_);
     state.unicast.max = requested_count_;
-  } else if (!follow_unicast_) {
-    state.unicast.enabled = false;
-    state.unicast.shown = false;
+  } else {
+    state.new_devices = Decimal(0);
+    state.second_count = Decimal(0);
+    if (!follow_unicast_) {
+      state.unicast.enabled = false;
+      state.unicast.shown = false;
+    }
   }
 }
 
