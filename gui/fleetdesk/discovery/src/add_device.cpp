@@ -336,14 +336,7 @@ bool CAddDevice::ReadAddressListFile() {
   std::string line;
   bool accepted = true;
   while (accepted && ReadListLine(file, &line)) accepted = AcceptListLine(line, &seen, &asked);
-  const bool read_failed = std::ferror(file) != 0;
-  const int read_error = errno;
-  std::fclose(file);
-  if (read_failed) {
-    ShowFileAccessError(read_error);
-    return false;
-  }
-  if (!accepted) return false;
+  if (!CloseAfterReading(file) || !accepted) return false;
   if (distinct_addresses_.empty() && node_names_ == 0) {
     winkit::MessageBox(u"No address", winkit::MB_OK);
     return false;

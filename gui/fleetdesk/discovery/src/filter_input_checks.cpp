@@ -135,6 +135,14 @@ void ShowFileAccessError(int error_number) {
   winkit::ShowTextMessage(text, winkit::MB_OK, "MES000161113");
 }
 
+bool CloseAfterReading(FILE* file) {
+  const bool read_failed = std::ferror(file) != 0;
+  const int read_error = errno;
+  std::fclose(file);
+  if (read_failed) ShowFileAccessError(read_error);
+  return !read_failed;
+}
+
 bool CheckIpListFile(const std::string& path, bool show_messages, bool text_mode) {
   errno = 0;
   FILE* file = std::fopen(ResolveDocumentsPath(path).c_str(), "rb");
@@ -144,13 +152,7 @@ bool CheckIpListFile(const std::string& path, bool show_messages, bool text_mode
   }
   unsigned char head[kIpListCheckBytes];
   const size_t count = std::fread(head, 1, sizeof head, file);
-  const bool read_failed = std::ferror(file) != 0;
-  const int read_error = errno;
-  std::fclose(file);
-  if (read_failed) {
-    ShowFileAccessError(read_error);
-    return false;
-  }
+  if (!CloseAfterReading(file)) return false;
   bool passed = text_mode || count > 0;
   for (size_t i = 0; passed && i < count; ++i) {
     passed = text_mode ? IsPrintableOrLineEnd(head[i]) : IsAddressListByte(head[i]);

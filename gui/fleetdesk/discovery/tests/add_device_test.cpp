@@ -28,15 +28,7 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-class AddDeviceTest : public RunningConsoleTest {
- protected:
-  void SetUp() override {
-    RunningConsoleTest::SetUp();
-    InstallSearchArea();
-    ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Wait_Broadcast", 1), plat::kRegOk);
-    UseBothProtocols();
-  }
-};
+using AddDeviceTest = SearchConsoleTest;
 
 TEST_F(AddDeviceTest, ARangeIsSearchedOnRequestAndExactlyItsDevicesAreChecked) {
   StartConsole();  // an empty list; its first tick is never given, so no search opens

@@ -22,15 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace fleetdesk;
 
-class DiscoveryRunTest : public RunningConsoleTest {
+class DiscoveryRunTest : public SearchConsoleTest {
  protected:
-  void SetUp() override {
-    RunningConsoleTest::SetUp();
-    InstallSearchArea();
-    // One second per silent address.
-    ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Wait_Broadcast", 1), plat::kRegOk);
-    UseBothProtocols();
-  }
   void SearchRange(const std::string& first, const std::string& last, int32_t method = kMethodIpUnicast) {
     ASSERT_EQ(Fn<PFN_Set_DiscoveryMethod>("prefstore", "Set_DiscoveryMethod")(0, method), 0);
     ASSERT_EQ(Fn<PFN_Set_IPListDeviceAddresses>("prefstore", "Set_IPListDeviceAddresses")(first.c_str(), last.c_str()),

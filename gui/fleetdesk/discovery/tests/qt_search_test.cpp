@@ -18,6 +18,7 @@
 
 #include "common/shared_names.h"
 #include "console_fixture.h"
+#include "qt_test_support.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
@@ -40,24 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace fleetdesk;
 
-// Qt for everything but message boxes, which are answered and recorded.
-class TestInteraction : public winkit::qt::QtInteraction {
- public:
-  int ShowMessageBox(const winkit::MessageBoxRequest& request) override {
-    messages.push_back(request.message_id.empty() ? winkit::Narrow(request.text) : request.message_id);
-    return winkit::IDOK;
-  }
-  std::vector<std::string> messages;
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
 
 // The modal dialog of a view type once it shows; null when none came.
 template <class View = winkit::qt::DialogView>

@@ -1,6 +1,6 @@
 // What the tests of the search area share: playing the search dialog in place of a person
-// (the test ticks its timer), the fleet's addresses as host-order numbers, and a TCP
-// listener standing in for an agent.
+// (the test ticks its timer), the fleet's addresses as host-order numbers, what an agent's
+// listener received, and the console fixture of the area.
 #pragma once
 
 #include <arpa/inet.h>
@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "fleetdesk/discovery/discovery_run.h"
+#include "fleetdesk/discovery/search_area.h"
+#include "platform/registry.h"
+#include "running_console.h"
+#include "testsupport/loopback_listener.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk_test {
@@ -47,37 +51,29 @@ inline uint32_t HostAddress(const std::string& dotted) {
   return ntohl(a.s_addr);
 }
 
-// A TCP listener on 127.0.0.1 at a free port.
-class AgentListener {
- public:
-  AgentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 4);
-    socklen_t size = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-    port_ = ntohs(a.sin_port);
-  }
-  ~AgentListener() { ::close(fd_); }
-  uint16_t port() const { return port_; }
-  // The bytes of the next connection, until its peer closes; empty when none comes.
-  std::vector<uint8_t> Receive(int wait_ms = 2000) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, wait_ms) != 1) return {};
-    const int c = ::accept(fd_, nullptr, nullptr);
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[64];
-    for (ssize_t n; (n = ::recv(c, buffer, sizeof buffer, 0)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    ::close(c);
-    return bytes;
-  }
+// The bytes of the listener's next connection, until its peer closes; empty when none
+// comes within the wait.
+inline std::vector<uint8_t> ReceiveMessage(testsupport::LoopbackListener& listener, int wait_ms = 2000) {
+  pollfd p{listener.Descriptor(), POLLIN, 0};
+  if (::poll(&p, 1, wait_ms) != 1) return {};
+  const int c = listener.Accept();
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[64];
+  for (ssize_t n; (n = ::recv(c, buffer, sizeof buffer, 0)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+  ::close(c);
+  return bytes;
+}
 
- private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
+// A console of the test's installation with this area installed, both SNMP protocols on
+// and one second per silent address.
+class SearchConsoleTest : public RunningConsoleTest {
+ protected:
+  void SetUp() override {
+    RunningConsoleTest::SetUp();
+    fleetdesk::InstallSearchArea();
+    ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Wait_Broadcast", 1), plat::kRegOk);
+    UseBothProtocols();
+  }
 };
 
 }  // namespace fleetdesk_test

@@ -51,7 +51,7 @@ class UnconfigTest : public ConsoleTest {
 };
 
 TEST_F(UnconfigTest, StaticSendsTheAddressAddsTheDeviceAndConfirmsIt) {
-  AgentListener agent;
+  testsupport::LoopbackListener agent;
   SetAgentPort(agent.port());
   const testfleet::Device& printer = FactoryFreshPrinter();
   ASSERT_EQ(UnconfiguredCount(), 1);
@@ -90,7 +90,7 @@ TEST_F(UnconfigTest, StaticSendsTheAddressAddsTheDeviceAndConfirmsIt) {
   EXPECT_EQ(setup_result, 1);
   EXPECT_EQ(result, (std::pair<int, int>{1, 1}));
   // The agent got address, mask and gateway for the MAC.
-  const std::vector<uint8_t> message = agent.Receive();
+  const std::vector<uint8_t> message = ReceiveMessage(agent);
   ASSERT_EQ(message.size(), 20u);
   EXPECT_TRUE(std::equal(printer.mac.begin(), printer.mac.end(), message.begin() + 2));
   const uint32_t address = HostAddress(printer.address);
@@ -106,7 +106,7 @@ TEST_F(UnconfigTest, StaticSendsTheAddressAddsTheDeviceAndConfirmsIt) {
 }
 
 TEST_F(UnconfigTest, DhcpEndsRightAfterTheStoreWithoutDiscover) {
-  AgentListener agent;
+  testsupport::LoopbackListener agent;
   SetAgentPort(agent.port());
   FactoryFreshPrinter();
   CUnconfigList list(1, nullptr);
@@ -120,7 +120,7 @@ TEST_F(UnconfigTest, DhcpEndsRightAfterTheStoreWithoutDiscover) {
   EXPECT_FALSE(setup.OnOk());
   EXPECT_EQ(setup.Result(), 1);
   EXPECT_EQ(setup.configured, 1);
-  EXPECT_EQ(agent.Receive().size(), 20u);
+  EXPECT_EQ(ReceiveMessage(agent).size(), 20u);
   EXPECT_EQ(UnconfiguredCount(), 1);  // nobody added the device anywhere else
 }
 
@@ -146,7 +146,7 @@ TEST_F(UnconfigTest, NoUnconfiguredDeviceQuietNoDialogElseOneDisabledRow) {
 }
 
 TEST_F(UnconfigTest, WithSnmpV1V2cOffTheDialogsRefuseInputAndTheStoreSendsNothing) {
-  AgentListener agent;
+  testsupport::LoopbackListener agent;
   SetAgentPort(agent.port());
   FactoryFreshPrinter();
   CUnconfigList list(0, nullptr);
@@ -163,7 +163,7 @@ TEST_F(UnconfigTest, WithSnmpV1V2cOffTheDialogsRefuseInputAndTheStoreSendsNothin
   setup.OnOk();
   EXPECT_EQ(setup.Result(), 2);
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100"}));
-  EXPECT_TRUE(agent.Receive(300).empty());
+  EXPECT_TRUE(ReceiveMessage(agent, 300).empty());
 }
 
 }  // namespace

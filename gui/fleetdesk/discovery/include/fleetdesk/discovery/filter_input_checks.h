@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,7 @@ std::string ResolveDocumentsPath(const std::string& path);
 // The message box of a file that cannot be opened or read: "%s : %s" with the catalog text
 // of MES000161113 and the system's description of the error (errno).
 void ShowFileAccessError(int error_number);
+// Closes a list file after reading it; false, after that box, when reading failed.
+bool CloseAfterReading(FILE* file);
 
 }  // namespace fleetdesk
