@@ -448,7 +448,6 @@ bool CAddDevice::OnOk() {
   if (!succeeded) {
     // Nobody reads the file of a failed run: it would stay in the temporary folder.
     if (!added_devices_file.empty()) std::remove(added_devices_file.c_str());
-    added_devices_file.clear();
     return false;
   }
   devices_added = true;

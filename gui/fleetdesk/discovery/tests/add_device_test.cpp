@@ -109,6 +109,18 @@ TEST_F(AddDeviceTest, TheSilentAddressAddsNothing) {
   std::remove(list_file.c_str());
 }
 
+TEST_F(AddDeviceTest, AFailedRunLeavesNoAddedDevicesFileBehind) {
+  CAddDevice dialog;
+  dialog.OnInitDialog();
+  dialog.state.single_address = IpAddressField::FromText(winkit::Widen(Fleet().silent_address));
+  EXPECT_FALSE(dialog.OnOk());
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000030013"}));
+  EXPECT_FALSE(dialog.devices_added);
+  ASSERT_FALSE(dialog.added_devices_file.empty());
+  EXPECT_FALSE(fs::exists(dialog.added_devices_file));  // nobody would ever read it
+  EXPECT_TRUE(dialog.state.buttons_enabled);
+}
+
 TEST_F(AddDeviceTest, AListFileRunThatLeftAnErrorReportShowsTheResultDialog) {
   StartConsole();
   const std::string path = InstallPath("devices.txt");
