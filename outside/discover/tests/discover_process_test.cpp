@@ -115,6 +115,23 @@ TEST_F(DiscoverTest, SearchOfTheFleetsNetworkFindsEveryDeviceAndNoOther) {
   EXPECT_EQ(found.size(), listed);
 }
 
+// A stored list edited by hand may hold lines the store would refuse: they are reported
+// (exit code 10, "ADDERROR.TXT"), and the other lines are searched all the same.
+TEST_F(DiscoverTest, StoredLinesThatCannotBeSearchedAreReported) {
+  StoreMethod(4);
+  StoreUnicastAddress(fleet_[0].address);
+  std::string list = ReadText(UserFile("lpi.txt"));
+  list += "10.0.0.0-10.2.0.0\nprinter-7\n";
+  WriteText(UserFile("lpi.txt"), list);
+  EXPECT_EQ(RunDiscover({"-pro", "-map"}), 10);
+  ASSERT_EQ(ReadList().size(), 1u);
+  EXPECT_EQ(MacText(ReadList()[0]), fleet_[0].mac);
+  const std::string report = ReadText(UserFile(names::kDiscoverErrorReportFile));
+  EXPECT_NE(report.find("line 2: \"10.0.0.0-10.2.0.0\": the range covers 131073 addresses"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("line 3: \"printer-7\""), std::string::npos) << report;
+}
+
 TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
   // As the add-device dialog writes it: CR LF line ends, in the user folder.
   const std::string range = fleet_[1].address + "-" + fleet_[3].address;
