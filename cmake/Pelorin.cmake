@@ -66,7 +66,9 @@ endfunction()
 # pelorin_test(name SOURCES ... [LINK ...] [DEPENDS targets...] [LABELS ...] [FIXTURES ...])
 # A GoogleTest binary; DEPENDS names the staged targets it loads or starts at run time,
 # so that they are built first. FIXTURES names CTest fixtures it requires (the simulated
-# fleet, for instance). Every test links testsupport (the helpers tests share).
+# fleet, for instance). Every test links testsupport (the helpers tests share). The label
+# "threaded" marks the tests of programs that run threads: scripts/test --sanitize runs
+# them under ThreadSanitizer too.
 function(pelorin_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -86,6 +88,9 @@ function(pelorin_test name)
   endif()
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
+  endif()
+  if("threaded" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY PELORIN_THREADED_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
 endfunction()
