@@ -69,6 +69,28 @@ MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existe
   return h;
 }
 
+MutexHandle* OpenNamedMutex(const char* name) {
+  std::string path = LockFilePath(name);
+  if (path.empty()) return nullptr;
+  int fd = detail::OpenLockFile(path);
+  if (fd < 0) return nullptr;
+  // Look before taking a share of byte 0: a share taken on a mutex that does not exist
+  // would make a creator in that moment believe it existed.
+  if (!detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte)) {
+    close(fd);
+    return nullptr;
+  }
+  auto* h = new MutexHandle;
+  h->fd = fd;
+  // The last other handle may have closed since the look: then this one alone keeps it.
+  if (!detail::WaitLockByte(fd, F_RDLCK, kExistenceByte) ||
+      !detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte)) {
+    CloseMutex(h);
+    return nullptr;
+  }
+  return h;
+}
+
 bool WaitMutex(MutexHandle* h, int timeout_ms) {
   if (h == nullptr || h->fd < 0) return false;
   if (h->owned > 0) {
@@ -106,6 +128,18 @@ int CloseMutex(MutexHandle* h) {
   if (h->fd >= 0) close(h->fd);  // drops existence and ownership together
   delete h;
   return 0;
+}
+
+bool NamedMutexExists(const char* name) {
+  std::string path = LockFilePath(name);
+  if (path.empty()) return false;
+  int fd = detail::OpenLockFile(path);
+  if (fd < 0) return false;
+  // Every handle holds a read lock on the existence byte; asking for a write lock there
+  // shows them without taking anything.
+  bool exists = detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte);
+  close(fd);
+  return exists;
 }
 
 }  // namespace plat

@@ -122,9 +122,10 @@ std::string ResolveProgram(const std::string& name) {
 
 namespace {
 
-// Starts the program; output_fd, when not negative, becomes the child's standard output.
+// Starts the program; input_fd and output_fd, when not negative, become the child's
+// standard input and output (else stdin is /dev/null and stdout the caller's).
 int SpawnProgram(const std::vector<std::string>& args, ProcessHandle* out, bool quiet,
-                 int output_fd) {
+                 int output_fd, int input_fd = -1) {
   if (out == nullptr || args.empty()) return -1;
   *out = ProcessHandle{};
   std::string program = ResolveProgram(args[0]);
@@ -138,7 +139,11 @@ int SpawnProgram(const std::vector<std::string>& args, ProcessHandle* out, bool 
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (input_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
   if (quiet) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -164,10 +169,31 @@ int SpawnProgram(const std::vector<std::string>& args, ProcessHandle* out, bool 
   return 0;
 }
 
+// A pipe holds at least this much without a reader (POSIX guarantees 4096 bytes).
+constexpr size_t kPipeCapacity = 4096;
+
 }  // namespace
 
 int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet) {
   return SpawnProgram(args, out, quiet, -1);
+}
+
+int StartProcessWithInput(const std::vector<std::string>& args, const std::string& input,
+                          ProcessHandle* out, bool quiet) {
+  if (input.size() > kPipeCapacity) return -1;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+  // The text goes into the pipe before the child exists: nothing blocks, and a child that
+  // never reads cannot make the write fail.
+  const ssize_t written = ::write(fds[1], input.data(), input.size());
+  ::close(fds[1]);
+  if (written != static_cast<ssize_t>(input.size())) {
+    ::close(fds[0]);
+    return -1;
+  }
+  const int started = SpawnProgram(args, out, quiet, -1, fds[0]);
+  ::close(fds[0]);
+  return started;
 }
 
 int RunForOutput(const std::vector<std::string>& args, std::string* output, int* exit_code,

@@ -206,4 +206,49 @@ TEST_F(NamedMutexTest, LockOfAKilledProcessIsFree) {
   CloseMutex(fresh);
 }
 
+TEST_F(NamedMutexTest, OpenFindsOnlyAnExistingMutexAndWaitsForItsOwner) {
+  EXPECT_EQ(nullptr, plat::OpenNamedMutex("Global\\run"));
+  bool existed = true;
+  MutexHandle* fresh = CreateNamedMutex("run", false, &existed);
+  EXPECT_FALSE(existed);  // the failed open created nothing
+  CloseMutex(fresh);
+
+  std::string ready = Path("ready"), released = Path("released");
+  StartChild({"hold-lock", "Global\\run", "1", ready, "300", released});
+  ASSERT_TRUE(WaitForFile(ready));
+  MutexHandle* opened = plat::OpenNamedMutex("run");
+  ASSERT_NE(nullptr, opened);
+  ASSERT_TRUE(plat::WaitMutex(opened, -1));
+  long long owned_at = MonotonicNs();
+  ASSERT_TRUE(WaitForFile(released));
+  EXPECT_GE(owned_at, std::stoll(ReadText(released)));
+  CloseMutex(opened);
+}
+
+}  // namespace
+
+namespace {
+
+// Watching a lock never takes it: a creator that starts while a watcher looks still finds
+// the mutex free.
+TEST_F(NamedMutexTest, ExistenceTestSeesHoldersInAnyProcessAndCreatesNothing) {
+  EXPECT_FALSE(plat::NamedMutexExists(nullptr));
+  EXPECT_FALSE(plat::NamedMutexExists("Global\\watched"));
+  bool existed = true;
+  MutexHandle* fresh = CreateNamedMutex("watched", true, &existed);
+  EXPECT_FALSE(existed);  // the test before created nothing
+  EXPECT_TRUE(plat::NamedMutexExists("Global\\watched"));
+  CloseMutex(fresh);
+  EXPECT_FALSE(plat::NamedMutexExists("watched"));
+
+  std::string ready = Path("ready");
+  plat::ProcessHandle* holder = StartChild({"hold-lock", "Global\\watched", "0", ready, "-1"});
+  ASSERT_TRUE(WaitForFile(ready));
+  EXPECT_TRUE(plat::NamedMutexExists("watched"));
+  kill(holder->pid, SIGKILL);
+  int code = 0;
+  ASSERT_EQ(0, plat::WaitProcess(holder, 10000, &code));
+  EXPECT_FALSE(plat::NamedMutexExists("watched"));
+}
+
 }  // namespace

@@ -145,3 +145,25 @@ TEST_F(ProcessTest, WholeResultsBeyondEightBitsReachTheCaller) {
   }
   EXPECT_EQ(untouched, 7);
 }
+
+namespace {
+
+// A secret handed to a program on its standard input: the program reads it as one line,
+// the command line never holds it, and a program that never reads does not hurt the caller.
+TEST_F(ProcessTest, TextOnStandardInputReachesTheProgram) {
+  const std::string out = Path("read.txt");
+  plat::ProcessHandle p;
+  ASSERT_EQ(0, plat::StartProcessWithInput({"/bin/sh", "-c", "read line; printf '%s' \"$line\" > \"$0\"", out},
+                                           "s3cret pass\n", &p, true));
+  int code = -1;
+  ASSERT_EQ(0, plat::WaitProcess(&p, 10000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_EQ("s3cret pass", ReadText(out));
+
+  ASSERT_EQ(0, plat::StartProcessWithInput({"/bin/true"}, "ignored\n", &p, true));
+  ASSERT_EQ(0, plat::WaitProcess(&p, 10000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(-1, plat::StartProcessWithInput({"/bin/true"}, std::string(5000, 'x'), &p, true));
+}
+
+}  // namespace

@@ -55,6 +55,9 @@ inline constexpr char kScheduleFileLock[] = "Web_Pel_Orin_TimerOperate_Mutex_Obj
 inline constexpr char kLogRunLock[] = "LOGRUNNER_MUTEX_FOR_PELORIN_PRO";
 inline constexpr char kLogStatusBlock[] = "LOGRUNNER_STATUS_SHARED_MEMORY_FOR_PELORIN_PRO";
 inline constexpr char kLogStatusLock[] = "LOGRUNNER_STATUS_MUTEX_FOR_PELORIN_PRO";
+// The web edition's run mutex and progress block (the SQL export without "-p3").
+inline constexpr char kWebLogRunLock[] = "LOGRUNNER_MUTEX_FOR_WEB_PELORIN";
+inline constexpr char kWebLogStatusBlock[] = "LOGRUNNER_STATUS_SHARED_MEMORY_FOR_WEB_PELORIN";
 
 // The tally server's 12-byte progress block (with "-cm") and its lock.
 inline constexpr char kCommonProgressBlock[] = "COMMON_PROGRESS_STATUS_SHARED_MEMORY_FOR_PELORIN_PRO";
@@ -72,6 +75,12 @@ inline constexpr char kHttpDownloadProgressBlock[] = "Qm_Http_Download_Progress_
 
 // The console's top-level window class, which the configurator posts its reload to.
 inline constexpr char kConsoleWindowClass[] = "Pelorin Professional 3";
+
+// Messages posted to the console's window (WM_APP is 0x8000). The configurator asks for a
+// reload of the device list after it changed devices; a second console asks the first one
+// to come to the front before it ends.
+inline constexpr unsigned kDeviceListReloadMessage = 0x8000 + 10;     // WM_DEVICELIST_RELOAD
+inline constexpr unsigned kConsoleRestoreMessage = 0x8000 + 0x3F0;    // our own value
 
 // The names that differ between the two editions.
 struct EditionNames {

@@ -1,8 +1,20 @@
 // The console's start-up check of the log format and the selected-devices log path.
-// The stand-in has no log data of the old format and no log folder.
+// The stand-in has no log folder; it has log data of the old format only when the test
+// setting PELORIN_STUB_OLD_LOG names an existing file, which Download_OldVer_Log copies.
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 
 #include "call_record.h"
+
+namespace {
+
+const char* OldLogFile() {
+  const char* path = std::getenv("PELORIN_STUB_OLD_LOG");
+  return path != nullptr && *path != '\0' && std::filesystem::exists(path) ? path : nullptr;
+}
+
+}  // namespace
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -10,13 +22,18 @@ STUB_EXPORT void DeleteOldTallyFile() { RecordCall("DeleteOldTallyFile", 0, null
 
 STUB_EXPORT char CheckOldLogDataExist() {
   RecordCall("CheckOldLogDataExist", 0, nullptr);
-  return 0;
+  return OldLogFile() != nullptr ? 1 : 0;
 }
 
 STUB_EXPORT int32_t Download_OldVer_Log(const char* path) {
   const char* args[] = {path};
   RecordCall("Download_OldVer_Log", 1, args);
-  return -1;
+  const char* old_log = OldLogFile();
+  if (old_log == nullptr || path == nullptr) return -1;
+  std::error_code error;
+  std::filesystem::copy_file(old_log, path, std::filesystem::copy_options::overwrite_existing,
+                             error);
+  return error ? -1 : 0;
 }
 
 STUB_EXPORT int32_t Get_ViewSelectedDeviceLogURL(char* buffer, int32_t size) {

@@ -115,12 +115,8 @@ PREFSTORE_API int FilterList_GetDeviceStatus(const char* device_key, void* out,
     FilterList* list = nullptr;
     const int built = BuiltList(handle, &list);
     if (built != 0) return built;
-    for (const DeviceRecord& r : list->devices) {
-      if (DeviceKeyMatches(MakeDeviceKey(r), device_key)) {
-        if (record != nullptr) *record = r;
-        break;
-      }
-    }
+    const DeviceRecord* found = list->FindByKey(device_key);
+    if (found != nullptr && record != nullptr) *record = *found;
     return 0;
   });
 }
@@ -131,13 +127,7 @@ PREFSTORE_API int FilterList_IsExistDevice(const char* device_key, char* found, 
     FilterList* list = nullptr;
     const int built = BuiltList(handle, &list);
     if (built != 0) return built;
-    bool exists = false;
-    for (const DeviceRecord& r : list->devices) {
-      if (DeviceKeyMatches(MakeDeviceKey(r), device_key)) {
-        exists = true;
-        break;
-      }
-    }
+    const bool exists = list->FindByKey(device_key) != nullptr;
     if (found != nullptr) *found = exists ? 1 : 0;
     return 0;
   });

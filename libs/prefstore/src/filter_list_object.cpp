@@ -1,5 +1,6 @@
 #include "filter_list_object.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,7 @@ HandleTable& Table() {
 struct ListSnapshot {
   int32_t time = 0;
   uint8_t valid = 0;
-  std::vector<DeviceRecord> records;
+  RecordArray records;
 };
 
 int ReadAllChecked(DeviceListBinding& store, ListSnapshot* snapshot) {
@@ -55,6 +56,13 @@ int ReadCheckedOneByOne(DeviceListBinding& store, ListSnapshot* snapshot) {
   store.GetTimeOfListFile(&snapshot->time, &snapshot->valid);
   int32_t count = 0;
   if (store.GetNumOfCheckedDevices(&count) != 0) return -1;
+  // Room for every record at once: growing the array record by record would copy it again
+  // and again.
+  try {
+    snapshot->records.reserve(size_t(std::max(0, count)));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
   for (int32_t n = 1; n <= count; ++n) {
     DeviceRecord record;
     if (store.GetCheckedDeviceStatusByIndex(n, &record) != 0) break;
@@ -66,7 +74,7 @@ int ReadCheckedOneByOne(DeviceListBinding& store, ListSnapshot* snapshot) {
 // Keeps the records that pass, in list order, compacting the array in place (a second
 // array of up to 65534 records of 5580 bytes would double the memory of the build).
 // 0 or the evaluation's error.
-int KeepPassing(const FilterEntry& filter, int language, std::vector<DeviceRecord>* records) {
+int KeepPassing(const FilterEntry& filter, int language, RecordArray* records) {
   FilterEvaluator evaluator(filter, language);
   size_t kept = 0;
   for (size_t i = 0; i < records->size(); ++i) {
@@ -111,7 +119,7 @@ int FilterList::BuildByNumber(int number, int language) {
     if (evaluated != 0) return evaluated;
     built_name = FieldText(filter.header.name, sizeof filter.header.name);
   }
-  devices.swap(snapshot.records);
+  TakeDevices(&snapshot.records);
   built = 1;
   name = built_name;
   return 0;
@@ -137,10 +145,27 @@ int FilterList::BuildByName(const std::string& filter_name, int language) {
   }
   timeStamp = snapshot.time;
   timeValid = snapshot.valid;
-  devices.swap(snapshot.records);
+  TakeDevices(&snapshot.records);
   built = 1;
   name = built_name.substr(0, kFilterNameKeptInList);
   return 0;
+}
+
+void FilterList::TakeDevices(RecordArray* records) {
+  devices.swap(*records);
+  keyIndex_.clear();
+  keyIndexBuilt_ = false;
+}
+
+const DeviceRecord* FilterList::FindByKey(const char* key) {
+  if (key == nullptr || strnlen(key, kDeviceKeyLength) < kDeviceKeyLength) return nullptr;
+  if (!keyIndexBuilt_) {
+    keyIndex_.reserve(devices.size());
+    for (size_t i = 0; i < devices.size(); ++i) keyIndex_.emplace(MakeDeviceKey(devices[i]), i);
+    keyIndexBuilt_ = true;
+  }
+  auto found = keyIndex_.find(std::string(key, kDeviceKeyLength));
+  return found == keyIndex_.end() ? nullptr : &devices[found->second];
 }
 
 int FilterList::EnsureBuilt() { return built ? 0 : BuildByNumber(0, kBuildLanguage); }

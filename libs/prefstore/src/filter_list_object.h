@@ -4,14 +4,19 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/device_record.h"
+#include "platform/large_memory.h"
 
 namespace prefstore {
 
+// The records of a filtered list: up to the whole device list, taken anew by every build.
+using RecordArray = std::vector<DeviceRecord, plat::LargeAllocator<DeviceRecord>>;
+
 struct FilterList {
-  std::vector<DeviceRecord> devices;
+  RecordArray devices;
   int32_t timeStamp = 0;
   uint8_t timeValid = 0;
   uint8_t built = 0;
@@ -25,6 +30,15 @@ struct FilterList {
   int BuildByName(const std::string& filter_name, int language);
   // Builds the all-devices list in language 1 when nothing has been built yet.
   int EnsureBuilt();
+  // The first device whose key is the first 27 characters of key (a key or DeviceId);
+  // null when there is none. The keys are indexed once per build.
+  const DeviceRecord* FindByKey(const char* key);
+
+ private:
+  void TakeDevices(RecordArray* records);
+
+  std::unordered_map<std::string, size_t> keyIndex_;
+  bool keyIndexBuilt_ = false;
 };
 
 // 0 when no handle could be made.

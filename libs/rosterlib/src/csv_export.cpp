@@ -1,12 +1,14 @@
 // The CSV export "list.csv" of the committed list: a header of the column names, then one
-// row per record. Rows are appended one at a time under their own lock, so that several
-// writers never interleave within a row.
-#include <chrono>
+// row per record. The whole export is written under the CSV lock into a new file that
+// replaces "list.csv" in one step, so that two exports at once never interleave rows and a
+// reader always finds a whole export.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog_link.h"
@@ -18,6 +20,8 @@
 #include "list_files.h"
 #include "list_lock.h"
 #include "list_reader.h"
+#include "platform/replace_file.h"
+#include "record_file_io.h"
 #include "settings_link.h"
 #include "status_text.h"
 
@@ -46,7 +50,7 @@ std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); 
 // The header line, in the order of the row fields: items 0..13, the four supply columns
 // 15..18 when they are shown, then the update time (14). The network-card name (11) has a
 // field in every row, so it has its header too. 0, or -1 (column items missing).
-int WriteHeader(FILE* out, bool toner_columns) {
+int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   int count = 0;
   if (ReadColumnItemCount(&count) != 0) return -1;
   std::vector<int> order;
@@ -63,7 +67,7 @@ int WriteHeader(FILE* out, bool toner_columns) {
     line += Quoted(Message(message_id.c_str())) + ",";
   }
   line += "\n";
-  return fwrite(line.data(), 1, line.size(), out) == line.size() ? 0 : -1;
+  return out->Write(line) ? 0 : -1;
 }
 
 // A device that never answered a status check has no update time.
@@ -138,22 +142,35 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
   return 0;
 }
 
-// Appends one row to "list.csv" under the CSV lock.
-int AppendRow(const std::string& row) {
-  LockHandle lock = nullptr;
-  bool existed = true;
-  while (true) {
-    if (Create_GlobalMutex(&lock, kCsvFileLockName, &existed) != 0) return -1;
-    if (!existed) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  FILE* out = OpenListFile(kCsvFile, "ab");
+// The rows of every record of "list.dat" in file order, under the reader lock. 0, or -1
+// when "list.dat" cannot be read or the catalog cannot be had at all.
+int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
+  // One reference on the catalog, and on the string codec it loads for every model
+  // request, for the whole export, so that the per-row name lookups do not map and unmap
+  // the libraries again for every device.
+  LibraryModule catalog = Load_Library("oidcatalog.dll");
+  LibraryModule codec = Load_Library("strcodec.dll");
   int result = -1;
-  if (out != nullptr) {
-    result = fwrite(row.data(), 1, row.size(), out) == row.size() ? 0 : -1;
-    if (fclose(out) != 0) result = -1;
+  {
+    ListReaderLock lock;
+    BringListFileIntoUserFolder();
+    int in = OpenUserListFile(kCommittedListFile, O_RDONLY);
+    if (in >= 0) {
+      result = 0;
+      std::string row;
+      if (!ForEachRecordInFile(in, [&](uint32_t, const DeviceRecord& record) {
+            row.clear();
+            result = BuildRow(object, record, &row);
+            if (result == 0 && !out->Write(row)) result = -1;
+            return result == 0;
+          })) {
+        result = -1;
+      }
+      close(in);
+    }
   }
-  Release_GlobalMutex(&lock);
+  if (codec != nullptr) Free_Library(codec);
+  if (catalog != nullptr) Free_Library(catalog);
   return result;
 }
 
@@ -165,31 +182,17 @@ extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
     (void)unused2;
     ScopedDeviceList list;
     if (!list) return -1;
+    // The CSV lock for the whole export: an existence lock, retried every 10 ms while busy.
+    GlobalLockGuard lock(kCsvFileLockName);
+    if (!lock.held()) return -1;
+    plat::ReplacingFileWriter out(UserFilePath(kCsvFile));
     // An export that cannot write its file has written nothing: that is a failure, not 0.
-    FILE* out = OpenListFile(kCsvFile, "wb");
-    if (out == nullptr) return -1;
-    int header = WriteHeader(out, list.get()->tonerColumns);
-    if (fclose(out) != 0 && header == 0) header = -1;
+    if (!out.ok()) return -1;
+    int header = WriteHeader(&out, list.get()->tonerColumns);
     if (header != 0) return header;
-    // One reference on the catalog for the whole export, so that the per-row name lookups
-    // do not map and unmap the library again for every device.
-    LibraryModule catalog = Load_Library("oidcatalog.dll");
-    ListReaderLock lock;
-    BringListFileIntoUserFolder();
-    FILE* in = OpenListFile(kCommittedListFile, "rb");
-    if (in == nullptr) {
-      if (catalog != nullptr) Free_Library(catalog);
-      return -1;
-    }
-    int result = 0;
-    DeviceRecord record;
-    while (result == 0 && ReadRecord(in, &record)) {
-      std::string row;
-      result = BuildRow(list.get(), record, &row);
-      if (result == 0) result = AppendRow(row);
-    }
-    fclose(in);
-    if (catalog != nullptr) Free_Library(catalog);
-    return result;
+    int result = WriteRows(list.get(), &out);
+    if (result != 0) return result;
+    // An export that could not be written whole leaves the last "list.csv" in place.
+    return out.Commit() ? 0 : -1;
   });
 }

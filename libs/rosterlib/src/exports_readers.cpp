@@ -2,6 +2,7 @@
 // counts and times of the list.
 #include <cstring>
 
+#include "committed_list_view.h"
 #include "common/flag_array.h"
 #include "exports.h"
 #include "list_files.h"
@@ -75,17 +76,8 @@ int32_t DeviceList_GetCheckedDeviceStatusByIndex(int32_t n, DeviceRecord* out,
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
     (void)handle;
     if (out == nullptr || n < 1) return -1;
-    int32_t seen = 0;
-    bool found = false;
     ListReaderLock lock;
-    int result = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
-      if (record.checked == 0) return true;
-      if (++seen < n) return true;
-      *out = record;
-      found = true;
-      return false;
-    });
-    return (result == 0 && found) ? 0 : -1;
+    return FindCheckedRecordInDisplayOrder(n, out);
   });
 }
 
@@ -96,6 +88,10 @@ int32_t DeviceList_GetNumOfCheckedDevices(int32_t* count, DeviceListHandle handl
     *count = 0;
     ListReaderLock lock;
     int32_t checked = 0;
+    if (CountCheckedRecords(&checked) == 0) {
+      *count = checked;
+      return 0;
+    }
     if (ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
           if (record.checked != 0) ++checked;
           return true;

@@ -1,18 +1,26 @@
 // Commit: "tmp.dat" becomes "list.dat" without removed records, renumbered 1..n, with the
 // sort index "index.dat".
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "common/user_folder.h"
+#include "file_stamp.h"
 #include "list_files.h"
 #include "list_lock.h"
 #include "list_open.h"
 #include "list_share_state.h"
 #include "platform/files.h"
 #include "settings_link.h"
+#include "record_file_io.h"
 #include "sort_keys.h"
+#include "working_list_journal.h"
+#include "working_list_session.h"
 
 namespace {
 
@@ -34,6 +42,13 @@ struct CommitIndex {
     }
   }
 
+  void Reserve(uint32_t records) {
+    if (records > kMaxCommittedRecords) records = kMaxCommittedRecords;
+    positions.reserve(records);
+    if (type == SortKeyType::kText) text_keys.reserve(size_t{records} * kSortTextSize);
+    if (type == SortKeyType::kNumber) number_keys.reserve(records);
+  }
+
   void Sort() {
     if (type == SortKeyType::kText) HeapSortByText(&positions, text_keys);
     if (type == SortKeyType::kNumber) HeapSortByNumber(&positions, number_keys);
@@ -42,33 +57,64 @@ struct CommitIndex {
 
 // "index.dat": one 4-byte record position per record in display order. A failed write
 // removes the index (readers then fall back to file order); the commit still succeeds.
-void WriteIndexFile(const std::vector<uint32_t>& positions) {
+// The stamp of the index as written (a missing index when the write failed).
+FileStamp WriteIndexFile(const std::vector<uint32_t>& positions) {
+  FileStamp stamp = {};
+  stamp.settled = 1;
   FILE* out = Get_UserFolder().Open(kIndexFile, "wb");
-  if (out == nullptr) return;
+  if (out == nullptr) return StampOfPath(UserFilePath(kIndexFile));
   bool ok = positions.empty() ||
             fwrite(positions.data(), sizeof(uint32_t), positions.size(), out) == positions.size();
+  if (fflush(out) != 0) ok = false;
+  // Readers' views of the list see every later write.
+  if (ok && !StampOwnWrite(fileno(out), &stamp)) stamp = StampOfPath(UserFilePath(kIndexFile));
   if (fclose(out) != 0) ok = false;
-  if (!ok) std::remove(UserFilePath(kIndexFile).c_str());
+  if (ok) return stamp;
+  std::remove(UserFilePath(kIndexFile).c_str());
+  FileStamp missing = {};
+  missing.settled = 1;
+  return missing;
 }
 
-enum class CopyResult { kOk, kWriteFailed, kTooMany };
+enum class CopyResult { kOk, kReadFailed, kWriteFailed, kTooMany };
 
-CopyResult CopyPresentRecords(FILE* working, FILE* temp, bool sort, CommitIndex* index,
+// Copies the present records of the working list to the temporary in blocks: each block is
+// read once, renumbered and compacted in place, and written once.
+CopyResult CopyPresentRecords(int working, int temp, bool sort, CommitIndex* index,
                               bool* dropped) {
-  DeviceRecord record;
+  constexpr size_t kBlockRecords = 256;
+  std::unique_ptr<DeviceRecord[]> block(new DeviceRecord[kBlockRecords]);
   uint32_t number = 0;
-  while (ReadRecord(working, &record)) {
-    if (record.present == 0) {
-      *dropped = true;
-      continue;
+  uint64_t read_at = 0;
+  uint64_t write_at = 0;
+  for (;;) {
+    size_t got = 0;
+    char* bytes = reinterpret_cast<char*>(block.get());
+    if (!ReadAt(working, read_at, bytes, kBlockRecords * sizeof(DeviceRecord), &got)) {
+      return CopyResult::kReadFailed;
     }
-    ++number;
-    if (number > kMaxCommittedRecords) return CopyResult::kTooMany;
-    record.recordNumber = number;
-    if (sort) index->Add(record, number - 1);
-    if (!WriteRecord(temp, record)) return CopyResult::kWriteFailed;
+    read_at += got;
+    size_t whole = got / sizeof(DeviceRecord);  // whole records only
+    size_t kept = 0;
+    for (size_t i = 0; i < whole; ++i) {
+      DeviceRecord& record = block[i];
+      if (record.present == 0) {
+        *dropped = true;
+        continue;
+      }
+      ++number;
+      if (number > kMaxCommittedRecords) return CopyResult::kTooMany;
+      record.recordNumber = number;
+      if (sort) index->Add(record, number - 1);
+      if (kept != i) std::memcpy(&block[kept], &record, sizeof record);
+      ++kept;
+    }
+    if (!WriteAt(temp, write_at, bytes, kept * sizeof(DeviceRecord))) {
+      return CopyResult::kWriteFailed;
+    }
+    write_at += kept * sizeof(DeviceRecord);
+    if (whole < kBlockRecords) return CopyResult::kOk;
   }
-  return CopyResult::kOk;
 }
 
 }  // namespace
@@ -77,34 +123,45 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
   (void)owner;
   ListWriterLock lock;
   if (!lock.held()) return -1;
-  FILE* working = OpenListFile(kWorkingListFile, "r+b");
-  if (working == nullptr) return -1;
+  int working = OpenUserListFile(kWorkingListFile, O_RDWR);
+  if (working < 0) return -1;
   if (!commit) {
-    fclose(working);
+    close(working);
     return 0;
   }
+  // A working list changed behind the journal (by a program that replaced the file) is
+  // recorded as such before anybody's index relies on it again.
+  JournalChangesFromOutside(working);
   CommitIndex index;
   bool has_item = false;
   int settings = ReadSortItem(&has_item, &index.item);
   if (settings != 0) {
-    fclose(working);
+    close(working);
     return -1;
   }
   if (has_item) index.type = SortKeyTypeOf(index.item);
+  if (sort) {
+    FileStamp working_stamp;
+    if (StampOfOpenFile(working, &working_stamp)) index.Reserve(WholeRecords(working_stamp.size));
+  }
 
   FILE* temp = OpenListFile(kCommitTempFile, "wb");
   if (temp == nullptr) {
-    fclose(working);
+    close(working);
     return -1;
   }
   bool dropped = false;
-  CopyResult copied = CopyPresentRecords(working, temp, sort, &index, &dropped);
-  if (copied == CopyResult::kOk && fflush(temp) != 0) copied = CopyResult::kWriteFailed;
-  fclose(working);
+  CopyResult copied = CopyPresentRecords(working, fileno(temp), sort, &index, &dropped);
+  close(working);
+  FileStamp list_stamp = {};
+  // Readers' views of "list.dat" see every later write by anyone.
+  if (copied == CopyResult::kOk && !StampOwnWrite(fileno(temp), &list_stamp)) {
+    StampOfOpenFile(fileno(temp), &list_stamp);
+  }
   bool closed = fclose(temp) == 0;
   std::string temp_path = UserFilePath(kCommitTempFile);
   ListShareState& state = SharedListState();
-  if (copied == CopyResult::kTooMany) {
+  if (copied == CopyResult::kTooMany || copied == CopyResult::kReadFailed) {
     // "list.dat" stays as it was; the working list keeps every record.
     std::remove(temp_path.c_str());
     return -1;
@@ -113,6 +170,7 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
     // The next open rebuilds the working list from the intact "list.dat".
     std::remove(temp_path.c_str());
     std::remove(UserFilePath(kWorkingListFile).c_str());
+    JournalWorkingListMadeAnew();
     state.changeTime = 0;
     return -1;
   }
@@ -125,17 +183,19 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
     std::remove(temp_path.c_str());
     return -1;
   }
-  if (sort) WriteIndexFile(index.positions);
+  FileStamp index_stamp =
+      sort ? WriteIndexFile(index.positions) : StampOfPath(UserFilePath(kIndexFile));
+  JournalCommit(list_stamp, index_stamp);
   uint64_t now = plat::CurrentFileTime();
   state.changeTime = now;
   state.commitTime = now;
   if (dropped) {
     std::string working_path = UserFilePath(kWorkingListFile);
     std::remove(working_path.c_str());
-    if (plat::CopyFileTo(list_path, working_path, false) != 0) {
-      std::remove(working_path.c_str());
-      state.changeTime = 0;
-    }
+    bool copied_back = plat::CopyFileTo(list_path, working_path, false) == 0;
+    if (!copied_back) std::remove(working_path.c_str());
+    JournalWorkingListMadeAnew();
+    if (!copied_back) state.changeTime = 0;
   }
   object->open = false;
   object->owner = 0;

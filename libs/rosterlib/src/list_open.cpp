@@ -10,6 +10,7 @@
 #include "list_lock.h"
 #include "list_share_state.h"
 #include "platform/files.h"
+#include "working_list_session.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ int OpenDeviceList(DeviceListObject* object, int32_t owner, uint8_t* opened) {
     return 0;
   }
   if (RebuildWorkingList() != 0) return -1;
+  JournalWorkingListMadeAnew();
   state.changeTime = plat::CurrentFileTime();
   object->owner = owner;
   object->open = true;

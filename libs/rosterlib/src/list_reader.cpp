@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "committed_list_view.h"
 #include "list_files.h"
+#include "working_list_lookup.h"
 
-namespace {
-
-std::vector<uint32_t> ReadIndexEntries(bool* exists) {
+std::vector<uint32_t> ReadIndexFile(bool* exists) {
   std::vector<uint32_t> entries;
   std::string path = UserFilePath(kIndexFile);
   struct stat info;
@@ -35,14 +35,12 @@ std::vector<uint32_t> ReadIndexEntries(bool* exists) {
   return entries;
 }
 
-}  // namespace
-
 int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& visit) {
   BringListFileIntoUserFolder();
   FILE* list = OpenListFile(kCommittedListFile, "rb");
   if (list == nullptr) return -1;
   bool has_index = false;
-  std::vector<uint32_t> index = ReadIndexEntries(&has_index);
+  std::vector<uint32_t> index = ReadIndexFile(&has_index);
   DeviceRecord record;
   if (!has_index) {
     while (ReadRecord(list, &record) && visit(record)) {
@@ -74,7 +72,7 @@ bool RecordMatchesKey(const DeviceRecord& record, const char* key) {
                                                                 kDeviceKeyLength;
 }
 
-int FindRecordByKey(const char* file_name, const char* key, DeviceRecord* out) {
+int ScanForKey(const char* file_name, const char* key, DeviceRecord* out) {
   if (key == nullptr) return -1;
   if (std::strcmp(file_name, kCommittedListFile) == 0) BringListFileIntoUserFolder();
   FILE* in = OpenListFile(file_name, "rb");
@@ -92,24 +90,24 @@ int FindRecordByKey(const char* file_name, const char* key, DeviceRecord* out) {
   return result;
 }
 
-int FindWorkingRecordByNumber(int32_t record_number, DeviceRecord* out) {
-  FILE* in = OpenListFile(kWorkingListFile, "rb");
-  if (in == nullptr) return -1;
-  DeviceRecord record;
-  int result = -1;
-  while (ReadRecord(in, &record)) {
-    if (record.recordNumber == static_cast<uint32_t>(record_number)) {
-      *out = record;
-      result = 0;
-      break;
-    }
+int FindRecordByKey(const char* file_name, const char* key, DeviceRecord* out) {
+  if (key == nullptr) return -1;
+  if (std::strcmp(file_name, kCommittedListFile) == 0) {
+    return FindCommittedRecordByKeyInView(key, out);
   }
-  fclose(in);
-  return result;
+  return FindWorkingRecord([&](const WorkingListIndex& index) { return index.ByKey(key); },
+                           [&](const DeviceRecord& r) { return RecordMatchesKey(r, key); },
+                           out);
 }
 
-int FindCommittedRecordByAddress(const char* ip_text, DeviceRecord* out) {
-  std::string wanted = MakeIPv4Digits(ip_text, true);
+int FindWorkingRecordByNumber(int32_t record_number, DeviceRecord* out) {
+  uint32_t number = static_cast<uint32_t>(record_number);
+  return FindWorkingRecord(
+      [&](const WorkingListIndex& index) { return index.ByNumber(number); },
+      [&](const DeviceRecord& r) { return r.recordNumber == number; }, out);
+}
+
+int ScanCommittedForDigits(const std::string& wanted, DeviceRecord* out) {
   BringListFileIntoUserFolder();
   FILE* in = OpenListFile(kCommittedListFile, "rb");
   if (in == nullptr) return -1;
@@ -126,6 +124,24 @@ int FindCommittedRecordByAddress(const char* ip_text, DeviceRecord* out) {
   }
   fclose(in);
   return result;
+}
+
+int FindCommittedRecordByAddress(const char* ip_text, DeviceRecord* out) {
+  return FindCommittedRecordByDigits(MakeIPv4Digits(ip_text, true), out);
+}
+
+int ScanForCheckedInDisplayOrder(int32_t n, DeviceRecord* out) {
+  if (out == nullptr || n < 1) return -1;
+  int32_t seen = 0;
+  bool found = false;
+  int result = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
+    if (record.checked == 0) return true;
+    if (++seen < n) return true;
+    *out = record;
+    found = true;
+    return false;
+  });
+  return (result == 0 && found) ? 0 : -1;
 }
 
 void RecordDeviceId(const DeviceRecord& record, char out[kDeviceIdLength + 1]) {

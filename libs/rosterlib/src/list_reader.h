@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/device_record.h"
 
@@ -19,7 +21,7 @@ int32_t CountCommittedRecords();
 bool RecordMatchesKey(const DeviceRecord& record, const char* key);
 
 // The first record of the file (in file order) matching the key. 0, or -1 when not found
-// or the file cannot be opened. No lock is taken here.
+// or the file cannot be opened. No lock is taken here. Found through the list indexes.
 int FindRecordByKey(const char* file_name, const char* key, DeviceRecord* out);
 
 // The record of "tmp.dat" with that record number (read without lock). 0 or -1.
@@ -27,6 +29,16 @@ int FindWorkingRecordByNumber(int32_t record_number, DeviceRecord* out);
 
 // The first record of "list.dat" whose address equals the text (12-digit comparison).
 int FindCommittedRecordByAddress(const char* ip_text, DeviceRecord* out);
+
+// The same answers from a pass over the file, for when an index cannot be trusted.
+int ScanForKey(const char* file_name, const char* key, DeviceRecord* out);
+int ScanCommittedForDigits(const std::string& digits, DeviceRecord* out);
+// The n-th (1-based) checked record of "list.dat" in index order.
+int ScanForCheckedInDisplayOrder(int32_t n, DeviceRecord* out);
+
+// The entries of "index.dat" as readers take them: read whole, or entry by entry when that
+// fails. *exists is false when there is no index (readers then take file order).
+std::vector<uint32_t> ReadIndexFile(bool* exists);
 
 // A terminated copy of a fixed text slot (slots are normally terminated, but a record
 // written by another program need not be).

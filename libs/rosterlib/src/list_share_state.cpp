@@ -1,28 +1,44 @@
 #include "list_share_state.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "list_files.h"
 #include "list_lock.h"
 #include "platform/files.h"
 #include "platform/shared_block.h"
+#include "working_list_journal.h"
 
 namespace {
 
 constexpr char kSectionName[] = "rosterlib";
 
+// The shared data section: ListShareState first, where every copy of the library has it,
+// then the journal of the working list.
+struct ListSection {
+  ListShareState state;
+  uint8_t reserved[44];
+  WorkingListJournal journal;
+};
+static_assert(offsetof(ListSection, state) == 0);
+static_assert(offsetof(ListSection, journal) % 8 == 0);
+
 plat::LibrarySection g_section;
-ListShareState g_private_state = {};
+ListSection g_private_section = {};
+
+ListSection& Section() {
+  if (g_section.data != nullptr) return *static_cast<ListSection*>(g_section.data);
+  return g_private_section;
+}
 
 }  // namespace
 
-ListShareState& SharedListState() {
-  if (g_section.data != nullptr) return *static_cast<ListShareState*>(g_section.data);
-  return g_private_state;
-}
+ListShareState& SharedListState() { return Section().state; }
+
+WorkingListJournal& SharedWorkingListJournal() { return Section().journal; }
 
 void AttachListShareState() {
-  if (!plat::AttachLibrarySection(kSectionName, sizeof(ListShareState), &g_section)) {
+  if (!plat::AttachLibrarySection(kSectionName, sizeof(ListSection), &g_section)) {
     g_section = plat::LibrarySection();
   }
   __atomic_add_fetch(&SharedListState().attachCount, 1, __ATOMIC_SEQ_CST);

@@ -16,6 +16,10 @@ static_assert(sizeof(ListShareState) == 20);
 // The shared block (a process-local stand-in when the shared section cannot be had).
 ListShareState& SharedListState();
 
+// The record changes of the working list, kept beside ListShareState in the same block.
+struct WorkingListJournal;
+WorkingListJournal& SharedWorkingListJournal();
+
 // Called when the library is loaded into a process and when it is unloaded. The last
 // process to unload removes the working list, unless another process holds the list lock.
 void AttachListShareState();

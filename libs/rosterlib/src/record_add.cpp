@@ -1,13 +1,12 @@
-#include <cstdio>
 #include <cstring>
 
 #include "common/ip_text.h"
 #include "jobledger_link.h"
-#include "list_files.h"
 #include "list_lock.h"
 #include "list_reader.h"
 #include "list_share_state.h"
 #include "record_writes.h"
+#include "working_list_session.h"
 
 namespace {
 
@@ -86,39 +85,27 @@ int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
   {
     ListWriterLock lock;
     if (!lock.held()) return -1;
-    FILE* file = OpenListFile(kWorkingListFile, "r+b");
-    if (file == nullptr) return -6;
+    WorkingListSession list;
+    if (!list.ok()) return -6;
     DeviceRecord record;
-    uint32_t last_number = 0;
-    bool had_records = false;
-    bool refreshed = false;
-    bool rewritten = false;
-    while (ReadRecord(file, &record)) {
-      had_records = true;
-      last_number = record.recordNumber;
-      if (std::memcmp(record.macAddress, mac, 6) != 0) continue;
+    uint32_t position = 0;
+    if (list.FindFirstByMac(mac, &position, &record)) {
       RefreshKnownDevice(&record, kind, mac, ip_text, ipx_text, reference_address,
                          use_local_address, access_kind, &change);
       // A refresh that did not reach the file is a failed write, never a success.
-      rewritten = RewriteLastReadRecord(file, record);
+      bool rewritten = list.Write(position, record);
       MarkWorkingListChanged();
       change.record = record;
       if (!rewritten) change.changed = false;
-      refreshed = true;
-      break;
-    }
-    if (refreshed) {
       result = rewritten ? 1 : kWriteFailed;
-    } else if (fseek(file, 0, SEEK_END) != 0) {
-      result = -5;
     } else {
+      uint32_t count = list.RecordCount();
       DeviceRecord added = NewDeviceRecord(kind, mac, ip_text, ipx_text, reference_address,
-                                           use_local_address, access_kind, last_number,
-                                           had_records);
-      result = (WriteRecord(file, added) && fflush(file) == 0) ? 0 : kWriteFailed;
+                                           use_local_address, access_kind,
+                                           list.LastRecordNumber(), count > 0);
+      result = list.Append(added) ? 0 : kWriteFailed;
       if (result == 0) MarkWorkingListChanged();
     }
-    fclose(file);
   }
   // Told after the list lock is given back: the print log manager takes its own locks.
   if (change.changed) {

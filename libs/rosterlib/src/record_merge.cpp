@@ -7,11 +7,12 @@
 #include "common/codepage_map.h"
 #include "common/flag_array.h"
 #include "jobledger_link.h"
-#include "list_files.h"
+#include "list_copy_index.h"
 #include "list_lock.h"
 #include "list_reader.h"
 #include "list_share_state.h"
 #include "status_text.h"
+#include "working_list_session.h"
 
 namespace {
 
@@ -238,22 +239,18 @@ void NotifyIdentityChange(const DeviceRecord& fresh, const PollView& poll,
 int WriteBackToListCopy(const DeviceRecord& fresh, const PollView& poll,
                         const WriteBackTarget& target) {
   int result = 0;
-  bool merged_any = false;
-  for (int32_t i = 0; i < *target.list_count; ++i) {
+  for (int32_t i : FindInListCopy(target.list, *target.list_count, fresh.macAddress)) {
     DeviceRecord* entry = &target.list[i];
-    if (std::memcmp(entry->macAddress, fresh.macAddress, 6) != 0) continue;
     MergeOutcome outcome = MergeRecord(fresh, poll, entry);
     MarkWorkingListChanged();
     if (outcome.result == -1) {
       result = -1;
       continue;  // another record of the same MAC may merge cleanly
     }
-    merged_any = true;
     result = outcome.result;
     if (!outcome.reset) NotifyIdentityChange(fresh, poll, *entry, target);
     break;
   }
-  (void)merged_any;
   return result;
 }
 
@@ -265,20 +262,18 @@ int WriteBackToWorkingList(const DeviceRecord& fresh, const PollView& poll,
   {
     ListWriterLock lock;
     if (!lock.held()) return -1;
-    FILE* file = OpenListFile(kWorkingListFile, "r+b");
-    if (file == nullptr) return -1;
+    WorkingListSession list;
+    if (!list.ok()) return -1;
     DeviceRecord record;
-    while (ReadRecord(file, &record)) {
-      if (std::memcmp(record.macAddress, fresh.macAddress, 6) != 0) continue;
+    uint32_t position = 0;
+    if (list.FindFirstByMac(fresh.macAddress, &position, &record)) {
       MergeOutcome outcome = MergeRecord(fresh, poll, &record);
       result = outcome.result;
-      if (!RewriteLastReadRecord(file, record)) result = -1;
+      if (!list.Write(position, record)) result = -1;
       MarkWorkingListChanged();
       merged = record;
       notify = !outcome.reset;
-      break;
     }
-    fclose(file);
   }
   if (notify) NotifyIdentityChange(fresh, poll, merged, target);
   return result;

@@ -1,13 +1,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/user_folder.h"
 #include "jobledger_link.h"
 #include "list_files.h"
 #include "list_lock.h"
-#include "list_reader.h"
 #include "list_share_state.h"
 #include "record_writes.h"
+#include "working_list_session.h"
 
 namespace {
 
@@ -17,9 +16,10 @@ constexpr char kNoMacDigits[] = "000000000000";
 int EmptyWorkingList() {
   FILE* file = OpenListFile(kWorkingListFile, "wb");
   if (file == nullptr) return -1;
-  if (fclose(file) != 0) return -1;
-  MarkWorkingListChanged();
-  return 0;
+  int result = fclose(file) == 0 ? 0 : -1;
+  JournalWorkingListMadeAnew();
+  if (result == 0) MarkWorkingListChanged();
+  return result;
 }
 
 }  // namespace
@@ -35,22 +35,19 @@ int RemoveDeviceRecord(const char* key) {
       emptied = result == 0;
     } else {
       if (strnlen(key, kDeviceKeyLength) < kDeviceKeyLength) return -1;
-      FILE* file = OpenListFile(kWorkingListFile, "r+b");
-      if (file == nullptr) return -1;
+      WorkingListSession list;
+      if (!list.ok()) return -1;
       // A key without MAC digits names every MAC-less record of that serial number.
       bool every_match = std::strncmp(key + kSerialKeyLength, kNoMacDigits, 12) == 0;
       bool matched = false;
       result = 0;
-      DeviceRecord record;
-      while (ReadRecord(file, &record)) {
-        if (!RecordMatchesKey(record, key)) continue;
+      list.ForEachWithKey(key, [&](uint32_t position, DeviceRecord& record) {
         matched = true;
         record.present = 0;
-        if (!RewriteLastReadRecord(file, record)) result = -1;
+        if (!list.Write(position, record)) result = -1;
         MarkWorkingListChanged();
-        if (!every_match) break;
-      }
-      fclose(file);
+        return every_match;
+      });
       if (!every_match && !matched) result = -1;
     }
   }

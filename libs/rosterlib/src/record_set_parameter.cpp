@@ -1,6 +1,5 @@
 // One value given as text stored into the record(s) of a key, after the configurator has
 // sent that setting to the device.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -9,11 +8,11 @@
 #include "common/error_text.h"
 #include "common/number_text.h"
 #include "jobledger_link.h"
-#include "list_files.h"
 #include "list_lock.h"
 #include "list_reader.h"
 #include "list_share_state.h"
 #include "record_writes.h"
+#include "working_list_session.h"
 
 namespace {
 
@@ -101,18 +100,16 @@ int SetDeviceParameter(const char* key, uint8_t item_kind, int32_t item_id, cons
   {
     ListWriterLock lock;
     if (!lock.held()) return -1;
-    FILE* file = OpenListFile(kWorkingListFile, "r+b");
-    if (file == nullptr) return -1;
-    DeviceRecord record;
-    while (ReadRecord(file, &record)) {
-      if (!RecordMatchesKey(record, key)) continue;
+    WorkingListSession list;
+    if (!list.ok()) return -1;
+    list.ForEachWithKey(key, [&](uint32_t position, DeviceRecord& record) {
       matched = true;
       bool identity_changed = ApplyParameter(&record, item_kind, item_id, text);
-      if (!RewriteLastReadRecord(file, record)) result = -1;
+      if (!list.Write(position, record)) result = -1;
       MarkWorkingListChanged();
       if (identity_changed) changed_identities.push_back(record);
-    }
-    fclose(file);
+      return true;
+    });
   }
   for (const DeviceRecord& record : changed_identities) {
     char device_id[kDeviceIdLength + 1];

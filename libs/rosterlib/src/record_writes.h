@@ -8,7 +8,8 @@
 #include "common/device_record.h"
 
 // 0 appended, 1 nothing to do or an existing record refreshed, -1 lock, -6 open,
-// -5 seek to the end, -4 final seek.
+// -4 the record could not be written. (Records are written at their positions, so the
+// seek to the end that could fail with -5 is gone.)
 int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
                     const char* ipx_text, uint32_t reference_address,
                     uint8_t use_local_address, uint16_t access_kind);

@@ -1,12 +1,15 @@
 // A separate process working on one device list: "add <first> <count>" adds devices with
 // MACs 02:1C:E2:00:<first+i> (open, add, commit for each, with the writer lock forms),
 // "read <rounds>" reads the committed list again and again and checks that every read sees
-// whole records numbered 1..n, "refresh <n>" adds device n again while the preloaded
-// write-failure shim (fail_flush_preload) makes writes fail and ends with 100 + the add's
-// result. Exit code 0 when every step worked.
+// whole records numbered 1..n, "find <first> <count>" waits until each of those devices can
+// be found by key in the working list and by key and address in the committed list,
+// "refresh <n>" adds device n again while the preloaded write-failure shim
+// (fail_flush_preload) makes writes fail and ends with 100 + the add's result. Exit code 0
+// when every step worked.
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,14 +27,21 @@ F Bind(void* library, const char* name) {
   return reinterpret_cast<F>(plat::GetLibraryExport(library, name));
 }
 
+void DeviceOf(int n, uint8_t mac[6], std::string* ip) {
+  const uint8_t bytes[6] = {0x02, 0x1C, 0xE2, 0x00, static_cast<uint8_t>(n >> 8),
+                            static_cast<uint8_t>(n)};
+  std::memcpy(mac, bytes, 6);
+  *ip = "10.1." + std::to_string(n >> 8) + "." + std::to_string(n & 0xFF);
+}
+
 int AddDevices(void* library, int first, int count) {
   auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
   auto close = Bind<Close_ListFile_fn>(library, "Close_ListFile");
   auto add = Bind<Add_DeviceRecord_fn>(library, "Add_DeviceRecord");
   for (int i = 0; i < count; ++i) {
-    int n = first + i;
-    uint8_t mac[6] = {0x02, 0x1C, 0xE2, 0x00, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
-    std::string ip = "10.1." + std::to_string(n >> 8) + "." + std::to_string(n & 0xFF);
+    uint8_t mac[6];
+    std::string ip;
+    DeviceOf(first + i, mac, &ip);
     uint8_t opened = 0;
     if (open(getpid(), &opened) != 0 || opened != 1) return 2;
     if (add(1, mac, ip.c_str(), nullptr, 0, 0) != 0) return 3;
@@ -89,6 +99,48 @@ int ReadList(void* library, int rounds) {
   return result;
 }
 
+// Waits (up to a minute) until every device of the range is found: by key in the working
+// list (read without the lock while the other process writes), then by key and by address
+// in the committed list.
+int FindDevices(void* library, int first, int count) {
+  DeviceListHandle handle = nullptr;
+  auto create = Bind<DeviceList_CreateObject_fn>(library, "DeviceList_CreateObject");
+  auto release = Bind<DeviceList_ReleaseObject_fn>(library, "DeviceList_ReleaseObject");
+  auto in_working = Bind<DeviceList_GetDeviceStatus_fn>(library, "DeviceList_GetDeviceStatus");
+  auto in_committed =
+      Bind<DeviceList_GetDeviceStatus2_fn>(library, "DeviceList_GetDeviceStatus2NoLogCheck");
+  auto by_address =
+      Bind<Get_DeviceAddressFromIpAddress_fn>(library, "Get_DeviceAddressFromIpAddress");
+  if (!create(&handle)) return 5;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  int result = 0;
+  for (int i = 0; i < count && result == 0; ++i) {
+    uint8_t mac[6];
+    std::string ip;
+    DeviceOf(first + i, mac, &ip);
+    char key[kDeviceKeyLength + 1];
+    BuildDeviceKey("", mac, key);
+    DeviceRecord record;
+    auto found_everywhere = [&] {
+      uint8_t found = 0;
+      uint8_t found_mac[6] = {};
+      return in_working(key, &record, nullptr, handle) == 0 &&
+             std::memcmp(record.macAddress, mac, 6) == 0 &&
+             in_committed(key, &record, nullptr, handle) == 0 &&
+             by_address(ip.c_str(), nullptr, found_mac, nullptr, nullptr, &found, nullptr,
+                        nullptr, nullptr) == 0 &&
+             std::memcmp(found_mac, mac, 6) == 0;
+    };
+    while (!found_everywhere()) {
+      if (std::chrono::steady_clock::now() > deadline) result = 8;
+      if (result != 0) break;
+      usleep(2000);
+    }
+  }
+  release(handle);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +150,8 @@ int main(int argc, char** argv) {
   int result = 12;
   if (std::strcmp(argv[1], "add") == 0 && argc == 4) {
     result = AddDevices(library, std::atoi(argv[2]), std::atoi(argv[3]));
+  } else if (std::strcmp(argv[1], "find") == 0 && argc == 4) {
+    result = FindDevices(library, std::atoi(argv[2]), std::atoi(argv[3]));
   } else if (std::strcmp(argv[1], "refresh") == 0) {
     result = RefreshWithFailingWrites(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "read") == 0) {

@@ -53,6 +53,16 @@ TEST_F(ProcessesTest, TwoWritersAndTwoReadersLoseNoRecord) {
   EXPECT_EQ(*numbers.rbegin(), 1060);
 }
 
+TEST_F(ProcessesTest, OneProcessAddsWhileAnotherFindsEveryDevice) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto finder = Start({"find", "1", "150"});
+  auto adder = Start({"add", "1", "150"});
+  EXPECT_EQ(Wait(&adder), 0);
+  EXPECT_EQ(Wait(&finder), 0);
+  EXPECT_EQ(ReadRecords("list.dat").size(), 150u);
+}
+
 // A refresh whose rewrite of the record fails reports the failed write, not success.
 TEST_F(ProcessesTest, RefreshWhoseWriteFailsReportsIt) {
   ASSERT_EQ(Open(), 0);

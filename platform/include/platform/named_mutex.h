@@ -17,6 +17,11 @@ struct MutexHandle;
 // When the mutex did not exist and initial_owner is set, the caller owns it.
 MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existed);
 
+// Opens the mutex only when it exists already (some handle, in any process, keeps it):
+// the counterpart of opening a mutex by name. Null when it does not exist or on failure;
+// nothing is created then.
+MutexHandle* OpenNamedMutex(const char* name);
+
 // Waits until no other handle owns the mutex, then takes ownership.
 // timeout_ms < 0 waits without limit. true when owned, false on timeout or error.
 bool WaitMutex(MutexHandle* h, int timeout_ms);
@@ -26,5 +31,10 @@ bool ReleaseMutexOwnership(MutexHandle* h);
 
 // Gives up ownership and the handle. 0, or -1 for a null handle.
 int CloseMutex(MutexHandle* h);
+
+// Whether some handle to the mutex is open, in any process, without opening one (the
+// counterpart of OpenMutex): a program that only watches another's lock never makes that
+// program believe the lock is taken. false for a bad name.
+bool NamedMutexExists(const char* name);
 
 }  // namespace plat

@@ -33,6 +33,10 @@ struct ProcessHandle {
 // failure is detected, never reported as a started process).
 int StartProcess(const std::vector<std::string>& args, ProcessHandle* out, bool quiet = false);
 int StartCommandLine(const std::string& command_line, ProcessHandle* out, bool quiet = false);
+// The same with stdin reading the given text (at most 4096 bytes) and then its end, so a
+// secret reaches the program without appearing on its command line.
+int StartProcessWithInput(const std::vector<std::string>& args, const std::string& input,
+                          ProcessHandle* out, bool quiet = false);
 
 // Waits for the process: 0 when it ended (*exit_code set as above), kWaitTimeout,
 // or kWaitFailed. timeout_ms < 0 waits without limit.

@@ -23,14 +23,16 @@ namespace testsupport {
 class ChildProcess {
  public:
   // output_prefix: the files <prefix>.out and <prefix>.err receive the two streams.
-  ChildProcess(const std::vector<std::string>& args, const std::string& output_prefix)
+  // input_path: the file the program reads as its standard input.
+  ChildProcess(const std::vector<std::string>& args, const std::string& output_prefix,
+               const std::string& input_path = "/dev/null")
       : out_path_(output_prefix + ".out"), err_path_(output_prefix + ".err") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;

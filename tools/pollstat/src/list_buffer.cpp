@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "common/locks.h"
 #include "common/user_folder.h"
@@ -12,6 +13,11 @@
 
 namespace pollstat {
 namespace {
+
+// The identity of a DeviceListFile line: address text and the six MAC bytes.
+std::string AddressAndMac(const std::string& ip_text, const uint8_t* mac) {
+  return ip_text + '\0' + std::string(reinterpret_cast<const char*>(mac), 6);
+}
 
 std::string BufferName() {
   char name[64];
@@ -65,35 +71,46 @@ void ListBuffer::Close() {
 bool MatchListedDevices(const std::vector<std::string>& lines, const DeviceRecord* records,
                         int32_t count, std::vector<JobTarget>* targets) {
   targets->clear();
+  // Address text and MAC of every record, first position first, so that each line costs
+  // one lookup instead of a pass over the list.
+  std::unordered_map<std::string, int32_t> positions;
+  positions.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  for (int32_t p = 0; p < count; ++p) {
+    const DeviceRecord& r = records[p];
+    positions.emplace(AddressAndMac(std::string(r.ipAddress, strnlen(r.ipAddress, sizeof(r.ipAddress))),
+                                    r.macAddress),
+                      p);
+  }
   for (const std::string& line : lines) {
     ListedDevice device;
     if (!ParseListedDevice(line, &device)) return false;
-    int32_t match = -1;
-    for (int32_t p = 0; p < count && match < 0; ++p) {
-      const DeviceRecord& r = records[p];
-      if (device.ip_text == std::string(r.ipAddress, strnlen(r.ipAddress, sizeof(r.ipAddress))) &&
-          std::memcmp(device.mac.data(), r.macAddress, 6) == 0)
-        match = p;
-    }
-    if (match < 0) return false;
-    targets->push_back(JobTarget{match, device.ip_text, device.mac_text});
+    auto match = positions.find(AddressAndMac(device.ip_text, device.mac.data()));
+    if (match == positions.end()) return false;
+    targets->push_back(JobTarget{match->second, device.ip_text, device.mac_text});
   }
   return true;
 }
 
 void DropRemovedRecords(std::vector<int32_t> positions, DeviceRecord* records, int32_t count) {
-  std::sort(positions.begin(), positions.end(), std::greater<int32_t>());
+  std::sort(positions.begin(), positions.end());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  int32_t dropped = 0;
-  for (int32_t p : positions) {
-    if (p < 0 || p >= count) continue;
-    std::memmove(static_cast<void*>(&records[p]), &records[p + 1],
-                 static_cast<size_t>(count - p - 1) * kDeviceRecordSize);
-    ++dropped;
+  positions.erase(std::remove_if(positions.begin(), positions.end(),
+                                 [count](int32_t p) { return p < 0 || p >= count; }),
+                  positions.end());
+  if (positions.empty()) return;
+  // One pass: every kept record behind the first removed one moves forward once.
+  int32_t kept = positions.front();
+  size_t next_removed = 0;
+  for (int32_t p = positions.front(); p < count; ++p) {
+    if (next_removed < positions.size() && positions[next_removed] == p) {
+      ++next_removed;
+      continue;
+    }
+    std::memmove(static_cast<void*>(&records[kept]), &records[p], kDeviceRecordSize);
+    ++kept;
   }
-  if (dropped > 0)
-    std::memset(static_cast<void*>(&records[count - dropped]), 0,
-                static_cast<size_t>(dropped) * kDeviceRecordSize);
+  std::memset(static_cast<void*>(&records[kept]), 0,
+              static_cast<size_t>(count - kept) * kDeviceRecordSize);
 }
 
 bool WriteBackList(const DeviceRecord* records, int32_t count) {

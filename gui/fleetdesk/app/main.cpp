@@ -1,0 +1,33 @@
+// fleetdesk: the administrator's console.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "fleetdesk/app.h"
+#include "fleetdesk/views/core_views.h"
+#include "fleetdesk/views/main_window.h"
+#include "winkit/qt/qt_interaction.h"
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  winkit::qt::QtInteraction interaction;
+  interaction.SetDefaultCaption(u"Pelorin Professional 3");
+  winkit::ScopedInteraction use(interaction);
+  fleetdesk::views::RegisterCoreViews();
+
+  fleetdesk::CfleetdeskApp app;
+  fleetdesk::views::QtConsoleWindows windows;
+  // Qt took its own options out of argv.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!app.InitInstance(windows, args)) {
+    windows.Destroy();
+    app.ExitInstance();
+    return 0;
+  }
+  interaction.SetParentWindow(windows.Window());
+  const int code = QApplication::exec();
+  interaction.SetParentWindow(nullptr);
+  windows.Destroy();
+  app.ExitInstance();
+  return code;
+}

@@ -1,0 +1,129 @@
+// The application object's own work besides start-up: the print-log format check and the
+// Help menu's About, Check for updates and support site.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "common/scoped_library.h"
+#include "fleetdesk/app.h"
+#include "fleetdesk/stand_ins.h"
+#include "platform/files.h"
+#include "platform/library.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "winkit/catalog_text.h"
+#include "winkit/interaction.h"
+
+namespace fleetdesk {
+
+namespace {
+
+constexpr char kLogVersionEntry[] = "LogVersion";
+constexpr int kLogVersionSize = 32;
+// The maker's support page when the product key is missing.
+constexpr char kBuiltInSupportSite[] = "https://support.quenmar.example/pelorin";
+
+typedef int32_t (*GetLogVersionFn)(char*, int32_t);
+typedef int32_t (*ClearAllLogDeviceFn)();
+typedef char (*CheckOldLogDataExistFn)();
+typedef int32_t (*DownloadOldVerLogFn)(const char*);
+typedef void (*DeleteOldTallyFileFn)();
+
+struct LogFormatExports {
+  GetLogVersionFn get_log_version;
+  ClearAllLogDeviceFn clear_all_log_device;
+  CheckOldLogDataExistFn check_old_log_data_exist;
+  DownloadOldVerLogFn download_old_ver_log;
+  DeleteOldTallyFileFn delete_old_tally_file;
+};
+
+// Offers the backup of the old log data; false when the person kept the backup choice and
+// the backup did not reach its file (then nothing may be cleared).
+bool BackUpOldLog(const LogFormatExports& log) {
+  CNoticeDeleteOldLogDlg notice;
+  notice.backup = 1;
+  winkit::RunModal(notice);
+  if (notice.backup == 0) return true;
+  const bool written = !notice.backup_path.empty() &&
+                       log.download_old_ver_log(notice.backup_path.c_str()) == 0 &&
+                       plat::FileExists(notice.backup_path);
+  if (!written) winkit::ShowCatalogMessage("PRO000100053", winkit::MB_OK | winkit::MB_ICONERROR);
+  return written;
+}
+
+}  // namespace
+
+void CfleetdeskApp::CheckLogVersion() {
+  const std::string stored = ConsoleProfile().GetString(kSettingsSection, kLogVersionEntry, "");
+  ScopedLibrary module("./jobledger.dll");
+  const LogFormatExports log{
+      module.Get<GetLogVersionFn>("Get_LogVersion"),
+      module.Get<ClearAllLogDeviceFn>("Clear_AllLogDevice"),
+      module.Get<CheckOldLogDataExistFn>("CheckOldLogDataExist"),
+      module.Get<DownloadOldVerLogFn>("Download_OldVer_Log"),
+      module.Get<DeleteOldTallyFileFn>("DeleteOldTallyFile"),
+  };
+  // All five or none.
+  if (!log.get_log_version || !log.clear_all_log_device || !log.check_old_log_data_exist ||
+      !log.download_old_ver_log || !log.delete_old_tally_file) {
+    return;
+  }
+  char current[kLogVersionSize] = {};
+  if (log.get_log_version(current, kLogVersionSize) == 0 || stored == current) return;
+  log.delete_old_tally_file();
+  if (log.check_old_log_data_exist() == 1) {
+    // A failed backup leaves the logs and the stored version, so the check comes again.
+    if (!BackUpOldLog(log)) return;
+    log.clear_all_log_device();
+    winkit::ShowCatalogMessage("PRO000100052", winkit::MB_OK | winkit::MB_ICONINFORMATION);
+  }
+  ConsoleProfile().WriteString(kSettingsSection, kLogVersionEntry, current);
+}
+
+void CfleetdeskApp::OnAppAbout() {
+  CAboutDlg about(*this);
+  winkit::RunModal(about);
+}
+
+std::string UploaderCommandLine(const WebUpdateLaunchInfo& launch, bool short_form) {
+  if (short_form) return "/URL:" + launch.url + " /NEW";
+  // "/PW:" carries no value: it tells the update program that the password follows on its
+  // standard input.
+  return "/UN:" + launch.proxy_user + " /PW: /URL:" + launch.url + " /PXS:" +
+         launch.proxy_server + " /PXP:" + std::to_string(launch.proxy_port);
+}
+
+void CfleetdeskApp::OnCheckForUpdates() {
+  CWebUpdate update;
+  WebUpdateLaunchInfo launch;
+  if (update.CheckForUpdate(&launch) != 1) return;
+  const std::vector<std::string> args =
+      plat::SplitCommandLine("uploader.exe " + UploaderCommandLine(launch, update.short_form));
+  // The proxy password reaches the update program on its standard input (UTF-16LE, no
+  // terminator), never on its command line, where every user of the machine could read it.
+  const std::u16string password = winkit::Widen(launch.proxy_password);
+  std::string input;
+  for (char16_t c : password) {
+    input += static_cast<char>(c & 0xFF);
+    input += static_cast<char>(c >> 8);
+  }
+  plat::ProcessHandle uploader;
+  plat::StartProcessWithInput(args, input, &uploader);
+  if (windows_ != nullptr) windows_->CloseMainWindow();
+}
+
+void CfleetdeskApp::OnSupportSite() {
+  std::string address;
+  if (!plat::RegKeyExists(plat::Hive::LocalMachine, plat::kProductKey)) {
+    address = kBuiltInSupportSite;
+  } else {
+    ReadProductText("", "Support_URL", &address);
+  }
+  if (address.empty()) return;
+  if (plat::ShellOpen(address)) return;
+  plat::ProcessHandle browser;
+  if (plat::StartProcess({"IExplore", address}, &browser, true) == 0) return;
+  winkit::ShowCatalogMessage("PRO000000103", winkit::MB_OK);
+}
+
+}  // namespace fleetdesk

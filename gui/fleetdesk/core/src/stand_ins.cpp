@@ -1,0 +1,84 @@
+#include "fleetdesk/stand_ins.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/scoped_library.h"
+#include "common/shared_names.h"
+#include "platform/named_mutex.h"
+#include "winkit/catalog_text.h"
+#include "winkit/interaction.h"
+
+namespace fleetdesk {
+
+namespace {
+
+constexpr char kProductName[] = "Pelorin Professional 3";
+
+}  // namespace
+
+void CNoticeDeleteOldLogDlg::OnInitDialog() {
+  std::u16string caption = winkit::GetCatalogString("MES010030011");
+  title = caption.empty() ? winkit::Widen(kProductName)
+                          : caption + u" - " + winkit::Widen(kProductName);
+  text = winkit::GetCatalogString("MES010030012");
+  check_text = winkit::GetCatalogString("MES010030013");
+  ok_text = winkit::GetCatalogString("MES000161110");
+}
+
+bool CNoticeDeleteOldLogDlg::OnOk() {
+  if (backup == 0) return true;
+  winkit::FileDialogRequest request;
+  request.save = true;
+  request.file_name = "devicelog_backup.csv";
+  request.default_extension = "csv";
+  request.filter = u"CSV Files (*.csv)|*.csv|";
+  request.prompt_overwrite = true;
+  std::string path;
+  if (!winkit::ChooseFile(request, &path)) return false;  // the notice stays open
+  backup_path = path;
+  return true;
+}
+
+int CLogProgressDlg::RunOperation(const LogOperationRequest& request, const char* path) {
+  (void)path;  // used by the download operation only
+  ScopedLibrary log_manager("jobledger.dll");
+  if (!log_manager.Loaded()) return -1;
+  if (request.type != 2) return 0;
+  typedef int32_t (*DeleteLogDeviceFn)(int32_t, const char*);
+  auto remove = log_manager.Get<DeleteLogDeviceFn>("Delete_LogDevice_C");
+  if (remove == nullptr) return -1;
+  remove(request.count, request.device_slots);  // its result is not used
+  return 1;
+}
+
+int CWebUpdate::CheckForUpdate(WebUpdateLaunchInfo* launch) {
+  const char* setting = std::getenv("PELORIN_STUB_WEB_UPDATE");
+  if (setting == nullptr || *setting == '\0' || launch == nullptr) return 0;
+  std::ifstream in(setting);
+  if (!in) return 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "url") launch->url = value;
+    else if (key == "proxy") launch->use_proxy = std::atoi(value.c_str());
+    else if (key == "server") launch->proxy_server = value;
+    else if (key == "port") launch->proxy_port = std::atoi(value.c_str());
+    else if (key == "user") launch->proxy_user = value;
+    else if (key == "password") launch->proxy_password = value;
+    else if (key == "short") short_form = value == "1";
+  }
+  return launch->url.empty() ? 0 : 1;
+}
+
+bool CDiscoverExec::Run(int console_process_id) {
+  (void)console_process_id;
+  started_ = false;
+  if (plat::NamedMutexExists(names::kStatusCheckRunLock)) return false;
+  started_ = plat::StartCommandLine("discover.exe -pro -map", &program_, true) == 0;
+  return started_;
+}
+
+}  // namespace fleetdesk

@@ -1,0 +1,314 @@
+// Start-up and shut-down of the console against the staged libraries of a test
+// installation: what ends it and with which message, the single instance, the switches of
+// the product key, the print-log format check, and the Help menu's programs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "common/shared_names.h"
+#include "console_fixture.h"
+#include "fleetdesk/app.h"
+#include "fleetdesk/command_ids.h"
+#include "fleetdesk/snmp_access.h"
+#include "headless_windows.h"
+#include "fleetdesk/stand_ins.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/window_message.h"
+#include "prefstore/snmp_profile.h"
+
+namespace fleetdesk_test {
+namespace {
+
+namespace fs = std::filesystem;
+using fleetdesk::CfleetdeskApp;
+using plat::Hive;
+
+// Replaces (or, with an empty source, removes) a program or library of an installation.
+void ReplaceStaged(const std::string& folder, const std::string& name, const std::string& with) {
+  fs::remove(folder + name);
+  if (!with.empty()) fs::copy_file(with, folder + name);
+}
+
+class StartUpTest : public ConsoleTest {
+ protected:
+  bool WaitForFile(const std::string& path, int ms = 10000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+      if (fs::exists(path) && fs::file_size(path) > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+};
+
+TEST_F(StartUpTest, AStartThatBindsEverythingShowsTheMainWindowAndGivesItAllBack) {
+  CfleetdeskApp app;
+  HeadlessWindows windows;
+  ASSERT_TRUE(app.InitInstance(windows, {}));
+  EXPECT_TRUE(windows.shown);
+  ASSERT_NE(windows.parts, nullptr);
+  EXPECT_NE(app.OidData().Get_OidType, nullptr);
+  EXPECT_TRUE(fleetdesk::IsSnmpReady());
+  EXPECT_TRUE(app.splash_request);
+  EXPECT_TRUE(windows.timers.IsTimerRunning(fleetdesk::kTimerWatch));
+  EXPECT_EQ(windows.timers.TimerPeriod(fleetdesk::kTimerWatch), 1000);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  windows.parts.reset();
+  app.ExitInstance();
+  EXPECT_FALSE(fleetdesk::IsSnmpReady());
+  // An embedded start shows no splash.
+  CfleetdeskApp embedded;
+  HeadlessWindows quiet;
+  ASSERT_TRUE(embedded.InitInstance(quiet, {"-Embedding"}));
+  EXPECT_FALSE(embedded.splash_request);
+}
+
+TEST_F(StartUpTest, FailuresEndTheStartWithTheirMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> arrange;
+    const char* message;
+    bool frame_made;  // the failure comes after the windows were made
+  };
+  plat::ProcessHandle holder;
+  const Case cases[] = {
+      {"oidcatalog short of one of its nine exports",
+       [](const std::string& f) { ReplaceStaged(f, "oidcatalog.so", TestProgram("short_oidcatalog.so")); },
+       "PRO000000101", false},
+      {"oidcatalog missing", [](const std::string& f) { ReplaceStaged(f, "oidcatalog.so", ""); },
+       "PRO000000101", false},
+      {"prefstore's SNMP lock held by another process past 3 s",
+       [&holder](const std::string& f) {
+         const std::string ready = f + "held";
+         ASSERT_EQ(plat::StartProcess({TestProgram("console_test_peer"), "hold-lock",
+                                       prefstore::kSnmpProfileEditLock, ready, "6000"},
+                                      &holder, true),
+                   0);
+         for (int i = 0; i < 500 && !fs::exists(ready); ++i)
+           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+       },
+       "PRO000000100", false},
+      {"prefstore missing", [](const std::string& f) { ReplaceStaged(f, "prefstore.so", ""); },
+       "PRO000000100", false},
+      {"snmpbroker missing", [](const std::string& f) { ReplaceStaged(f, "snmpbroker.so", ""); },
+       "PRO000000101", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::TestInstallation installation;
+    ASSERT_TRUE(installation.ok());
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    ui.AnswerMessageBox(winkit::IDOK);
+    c.arrange(installation.folder());
+    const auto start = std::chrono::steady_clock::now();
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    EXPECT_FALSE(app.InitInstance(windows, {}));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{c.message});
+    EXPECT_EQ(windows.frames_made, c.frame_made ? 1 : 0);
+    EXPECT_FALSE(windows.shown);
+    if (std::string(c.what).find("3 s") != std::string::npos) {
+      EXPECT_GE(took, std::chrono::milliseconds(2900));
+      int code = 0;
+      plat::WaitProcess(&holder, 10000, &code);
+    }
+    windows.parts.reset();
+    app.ExitInstance();
+  }
+}
+
+TEST_F(StartUpTest, ASecondConsoleRestoresTheFirstAndEndsSilently) {
+  plat::MessageWindow first;
+  ASSERT_TRUE(first.Open(names::kConsoleWindowClass));
+  CfleetdeskApp app;
+  HeadlessWindows windows;
+  EXPECT_FALSE(app.InitInstance(windows, {}));
+  EXPECT_EQ(windows.frames_made, 0);
+  EXPECT_TRUE(ui_.Asked().empty());
+  plat::WindowMessage message;
+  ASSERT_TRUE(first.Receive(&message, 2000));
+  EXPECT_EQ(message.msg, fleetdesk::kWmConsoleRestore);
+
+  // The program itself, started a second time, ends at once with 0 and shows nothing.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunProgram({"fleetdesk"}, 20000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_TRUE(first.Receive(&message, 2000));
+  EXPECT_EQ(message.msg, fleetdesk::kWmConsoleRestore);
+}
+
+TEST_F(StartUpTest, ProductKeySwitches) {
+  const std::string key = plat::kProductKey;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::function<bool(const fleetdesk::ProductSettings&)> holds;
+  };
+  const std::string long_text(260, 'x');
+  const Case cases[] = {
+      {"nothing set", [] {},
+       [](const auto& s) { return s.language_id == 1 && !s.remaining_life && !s.debug && !s.light_refresh_selected; }},
+      {"remaining life: a text of more than 4 bytes is off",
+       [&] { plat::RegSetString(Hive::LocalMachine, key + "\\Columns", "Toner/Ink Remaining Life", "yes please"); },
+       [](const auto& s) { return !s.remaining_life; }},
+      {"remaining life: a 32-bit 0 is on",
+       [&] { plat::RegSetDword(Hive::LocalMachine, key + "\\Columns", "Toner/Ink Remaining Life", 0); },
+       [](const auto& s) { return s.remaining_life; }},
+      {"switches by their mere presence",
+       [&] {
+         plat::RegSetString(Hive::LocalMachine, key, "UseLightRefleshSelected", "");
+         plat::RegSetDword(Hive::LocalMachine, key, "AutoFirmLoadHTTP", 0);
+       },
+       [](const auto& s) { return s.light_refresh_selected && s.auto_firm_http && !s.auto_firm_inspect; }},
+      {"language and localization",
+       [&] {
+         plat::RegSetDword(Hive::LocalMachine, key, "Language ID", 2);
+         plat::RegSetString(Hive::LocalMachine, key, "Localization", "jpn");
+       },
+       [](const auto& s) { return s.language_id == 2 && s.localization == "jpn"; }},
+      {"an installation folder too long to read counts as missing",
+       [&] { plat::RegSetString(Hive::LocalMachine, key, "Install Dir", long_text); },
+       [](const auto& s) { return s.install_dir.size() < 260; }},
+      {"debug mode from the file in the installation folder",
+       [&] {
+         plat::RegSetString(Hive::LocalMachine, key, "Install Dir", plat::ProgramFolder());
+         std::ofstream(plat::ProgramFolder() + "Red3_Debug.ini") << "[Debug]\n";
+       },
+       [](const auto& s) { return s.debug; }},
+  };
+  for (const Case& c : cases) {
+    plat::TestInstallation installation;
+    c.arrange();
+    EXPECT_TRUE(c.holds(fleetdesk::ReadProductSettings())) << c.what;
+  }
+}
+
+// The log format check: (old data, the person's answer, the backup's target) and what is
+// deleted, said and stored.
+TEST_F(StartUpTest, LogFormatCheckClearsOnlyWhatWasSavedOrGivenUp) {
+  struct Case {
+    const char* what;
+    bool old_data;
+    int backup;                // the check box when OK is pressed; -1: no notice expected
+    const char* backup_folder; // relative to the installation; "" none
+    bool cleared;
+    std::vector<std::string> messages;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"first start without old data", false, -1, "", false, {}, true},
+      {"backup kept and written", true, 1, "documents", true, {"PRO000100052"}, true},
+      {"backup kept but not written", true, 1, "no/such/folder", false, {"PRO000100053"}, false},
+      {"backup given up", true, 0, "", true, {"PRO000100052"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::TestInstallation installation;
+    const std::string log = installation.folder() + "calls.log";
+    setenv("PELORIN_STUB_LOG", log.c_str(), 1);
+    const std::string old_log = installation.folder() + "old-log.csv";
+    if (c.old_data) std::ofstream(old_log) << "old,log\n";
+    setenv("PELORIN_STUB_OLD_LOG", old_log.c_str(), 1);
+    fs::create_directories(installation.folder() + "documents");
+    const std::string backup =
+        c.backup_folder[0] != '\0' ? installation.folder() + c.backup_folder + "/devicelog_backup.csv" : "";
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    if (c.backup >= 0) {
+      ui.AnswerModal("old-log-notice", [&c](winkit::DialogController& d) {
+        auto& notice = static_cast<fleetdesk::CNoticeDeleteOldLogDlg&>(d);
+        EXPECT_EQ(notice.backup, 1);  // preset on
+        notice.backup = c.backup;
+        return winkit::ClickOk(d);
+      });
+      if (c.backup == 1) ui.AnswerFile(backup);
+    }
+    for (size_t i = 0; i < c.messages.size(); ++i) ui.AnswerMessageBox(winkit::IDOK);
+    CfleetdeskApp app;
+    app.CheckLogVersion();
+    EXPECT_EQ(ui.MessageIds(), c.messages);
+    EXPECT_TRUE(ui.Unexpected().empty());
+    std::ifstream calls(log);
+    const std::string text((std::istreambuf_iterator<char>(calls)), {});
+    EXPECT_NE(text.find("DeleteOldTallyFile"), std::string::npos);
+    EXPECT_EQ(text.find("Clear_AllLogDevice") != std::string::npos, c.cleared);
+    if (c.cleared && c.backup == 1) {
+      EXPECT_TRUE(fs::exists(backup));
+    }
+    EXPECT_EQ(fleetdesk::ConsoleProfile().GetString("Settings", "LogVersion", ""), c.stored ? "1.04" : "");
+    // Once stored, the next start leaves the logs alone.
+    if (c.stored) {
+      CfleetdeskApp again;
+      again.CheckLogVersion();
+      std::ifstream after(log);
+      const std::string all((std::istreambuf_iterator<char>(after)), {});
+      EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), std::count(text.begin(), text.end(), '\n') + 1)
+          << "only Get_LogVersion more";
+    }
+  }
+  setenv("PELORIN_STUB_LOG", stub_log_.c_str(), 1);
+}
+
+TEST_F(StartUpTest, SupportSiteThroughTheOpener) {
+  const std::string opened = InstallPath("opened.txt");
+  const std::string opener = InstallPath("opener.sh");
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+  chmod(opener.c_str(), 0755);
+  setenv("PELORIN_OPENER", opener.c_str(), 1);
+  CfleetdeskApp app;
+  ASSERT_EQ(plat::RegDeleteKey(Hive::LocalMachine, plat::kProductKey), plat::kRegOk);
+  app.OnSupportSite();  // no product key: the built-in page
+  ASSERT_TRUE(WaitForFile(opened));
+  fs::remove(opened);
+  plat::RegSetString(Hive::LocalMachine, plat::kProductKey, "Product Version", "3.10.0001");
+  app.OnSupportSite();  // the key without "Support_URL": nothing
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(opened));
+  plat::RegSetString(Hive::LocalMachine, plat::kProductKey, "Support_URL", "https://printers.example/help");
+  app.OnSupportSite();
+  ASSERT_TRUE(WaitForFile(opened));
+  std::ifstream in(opened);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "https://printers.example/help");
+  unsetenv("PELORIN_OPENER");
+}
+
+// SHA-1 of "pr0xy secret" as UTF-16LE, what the update program reads.
+constexpr char kPasswordSha1[] = "1d99fc9bf4e9b1f45ca648a6af23287c31cc3686";
+
+TEST_F(StartUpTest, UpdateProgramGetsTheProxyPasswordOnItsInputOnly) {
+  ReplaceStaged(installation_->folder(), "uploader", TestProgram("recording_uploader"));
+  CfleetdeskApp app;
+  HeadlessWindows windows;
+  app.OnCheckForUpdates();  // nothing to install: nothing starts
+  EXPECT_TRUE(StubCalls("uploader").empty());
+  const std::string launch = InstallPath("launch.txt");
+  std::ofstream(launch) << "url=http://updates.example/verlist.dat\nproxy=1\nserver=proxy.example\n"
+                           "port=8080\nuser=proxy-user\npassword=pr0xy secret\n";
+  setenv("PELORIN_STUB_WEB_UPDATE", launch.c_str(), 1);
+  // The check needs the windows of a started console for its close request.
+  ASSERT_TRUE(app.InitInstance(windows, {}));
+  app.OnCheckForUpdates();
+  EXPECT_TRUE(windows.close_requested);
+  for (int i = 0; i < 500 && StubCalls("uploader").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto calls = StubCalls("uploader");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0],
+            std::string("uploader\t/UN:proxy-user\t/PW:\t/URL:http://updates.example/verlist.dat\t"
+                        "/PXS:proxy.example\t/PXP:8080\tsha1=") + kPasswordSha1);
+  EXPECT_EQ(calls[0].find("secret"), std::string::npos);
+  windows.parts.reset();
+  app.ExitInstance();
+}
+
+}  // namespace
+}  // namespace fleetdesk_test

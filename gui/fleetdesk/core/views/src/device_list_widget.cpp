@@ -1,0 +1,190 @@
+#include "fleetdesk/views/device_list_widget.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QScrollBar>
+
+#include "fleetdesk/views/pictures.h"
+#include "winkit/qt/qt_text.h"
+
+namespace fleetdesk::views {
+
+namespace {
+
+QColor FromColorRef(uint32_t rgb) {
+  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                static_cast<int>(rgb >> 16 & 0xFF));
+}
+
+}  // namespace
+
+DeviceListModel::DeviceListModel(CfleetdeskView& view) : view_(view) {
+  for (int i = 0; i < 4; ++i) icons_[i] = StatusIcon(i);
+}
+
+QModelIndex DeviceListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) {
+    return {};
+  }
+  return createIndex(row, column);
+}
+
+int DeviceListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(view_.Items().size());
+}
+
+int DeviceListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(view_.Columns().size());
+}
+
+QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const size_t item = static_cast<size_t>(index.row());
+  const size_t column = static_cast<size_t>(index.column());
+  if (item >= view_.Items().size()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return winkit::qt::ToQString(view_.CellText(item, column));
+    case Qt::DecorationRole:
+      if (column != 0) return {};
+      return icons_[CfleetdeskView::ImageOf(view_.Document().Rows()[view_.Items()[item]])];
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+      const auto& columns = view_.Document().Columns().columns;
+      // Only the colour columns show the status colours.
+      if (column >= columns.size() || columns[column].colour != 1) return {};
+      const DeviceListRow& row = view_.Document().Rows()[view_.Items()[item]];
+      return FromColorRef(role == Qt::BackgroundRole ? row.background : row.text_colour);
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      static_cast<size_t>(section) >= view_.Columns().size()) {
+    return {};
+  }
+  return winkit::qt::ToQString(view_.Columns()[static_cast<size_t>(section)].title);
+}
+
+DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)> commands,
+                                   std::function<bool(int)> enabled, QWidget* parent)
+    : QTableView(parent),
+      view_(view),
+      model_(new DeviceListModel(view)),
+      commands_(std::move(commands)),
+      enabled_(std::move(enabled)) {
+  model_->setParent(this);
+  setModel(model_);
+  setShowGrid(false);
+  setWordWrap(false);
+  setSelectionMode(ExtendedSelection);
+  setSelectionBehavior(SelectRows);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, [this](int column) {
+    view_.OnColumnClick(column);
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, [this](int column, int, int width) {
+    if (!syncing_) view_.SetColumnWidth(column, width);
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            if (syncing_) return;
+            for (const QItemSelectionRange& range : deselected)
+              for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, false);
+            for (const QItemSelectionRange& range : selected)
+              for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, true);
+          });
+  CfleetdeskView::Display display;
+  display.columns_changed = [this] { ShowColumns(); };
+  display.refilled = [this](bool keep) { Refilled(keep); };
+  display.resorted = [this] {
+    model_->Reorder();
+    ShowSelection();
+    ShowSortIndicator();
+  };
+  display.selection_changed = [this] { ShowSelection(); };
+  view_.SetDisplay(std::move(display));
+}
+
+void DeviceListWidget::ShowColumns() {
+  syncing_ = true;
+  model_->Refill();
+  const auto& columns = view_.Columns();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int c = static_cast<int>(i);
+    // A column of width 0 stays in the list, hidden, so indexes equal the set's indexes.
+    setColumnHidden(c, columns[i].width == 0);
+    if (columns[i].width > 0) horizontalHeader()->resizeSection(c, columns[i].width);
+  }
+  horizontalScrollBar()->setValue(0);
+  ShowSortIndicator();
+  syncing_ = false;
+}
+
+void DeviceListWidget::Refilled(bool keep_position) {
+  const int top = verticalScrollBar()->value();
+  const int left = horizontalScrollBar()->value();
+  syncing_ = true;
+  model_->Refill();
+  syncing_ = false;
+  if (keep_position) {
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+  }
+  ShowSortIndicator();
+}
+
+void DeviceListWidget::ShowSelection() {
+  syncing_ = true;
+  QItemSelection selection;
+  const int rows = model_->rowCount();
+  const int last_column = model_->columnCount() - 1;
+  for (int r = 0; r < rows;) {
+    if (!view_.IsSelected(static_cast<size_t>(r))) {
+      ++r;
+      continue;
+    }
+    int end = r;
+    while (end + 1 < rows && view_.IsSelected(static_cast<size_t>(end + 1))) ++end;
+    selection.select(model_->index(r, 0), model_->index(end, last_column < 0 ? 0 : last_column));
+    r = end + 1;
+  }
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  syncing_ = false;
+}
+
+void DeviceListWidget::ShowSortIndicator() {
+  horizontalHeader()->setSortIndicator(view_.SortColumn(),
+                             view_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void DeviceListWidget::contextMenuEvent(QContextMenuEvent* event) {
+  const std::vector<MenuEntry> entries = view_.ContextMenu();
+  if (entries.empty()) return;
+  QMenu menu(this);
+  for (const MenuEntry& entry : entries) {
+    if (entry.IsSeparator()) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(winkit::qt::ToQString(entry.text));
+    const int command = entry.command;
+    action->setEnabled(enabled_ && enabled_(command));
+    connect(action, &QAction::triggered, [this, command] { commands_(command); });
+  }
+  menu.exec(event->globalPos());
+}
+
+}  // namespace fleetdesk::views

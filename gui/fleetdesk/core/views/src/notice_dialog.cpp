@@ -1,0 +1,48 @@
+#include "fleetdesk/views/notice_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "winkit/qt/qt_text.h"
+
+namespace fleetdesk::views {
+
+NoticeView::NoticeView(CNoticeDeleteOldLogDlg& notice, QWidget* parent)
+    : DialogView(notice, parent), notice_(notice) {
+  setWindowFlag(Qt::WindowCloseButtonHint, false);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* icon = new QLabel(this);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+  icon->setAlignment(Qt::AlignTop);
+  text_ = new QLabel(this);
+  text_->setWordWrap(true);
+  top->addWidget(icon);
+  top->addWidget(text_, 1);
+  layout->addLayout(top);
+  backup_ = new QCheckBox(this);
+  layout->addWidget(backup_);
+  ok_ = new QPushButton(this);
+  ok_->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  layout->addLayout(buttons);
+  connect(backup_, &QCheckBox::toggled, [this](bool on) { notice_.backup = on ? 1 : 0; });
+  connect(ok_, &QPushButton::clicked, this, &NoticeView::accept);
+  resize(420, 170);
+}
+
+void NoticeView::ShowState() {
+  setWindowTitle(winkit::qt::ToQString(notice_.title));
+  text_->setText(winkit::qt::ToQString(notice_.text));
+  backup_->setText(winkit::qt::ToQString(notice_.check_text));
+  backup_->setChecked(notice_.backup != 0);
+  ok_->setText(winkit::qt::ToQString(notice_.ok_text));
+}
+
+}  // namespace fleetdesk::views

@@ -1,0 +1,56 @@
+// Views of dialogs: a QDialog around a DialogController. Each area registers a factory per
+// dialog kind once at start (the program and the screens driver call the area's
+// Register...Views()); QtInteraction::RunModal then finds the view of any controller.
+//
+//   class NoticeView : public winkit::qt::DialogView {
+//    public:
+//     NoticeView(CNoticeDeleteOldLogDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {...}
+//     void ShowState() override { box_->setChecked(c_.state.backup); }   // state -> widgets
+//   };
+//   winkit::qt::RegisterDialogView("old-log-notice", [](winkit::DialogController& c, QWidget* p) {
+//     return new NoticeView(static_cast<CNoticeDeleteOldLogDlg&>(c), p); });
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "winkit/dialog_controller.h"
+
+class QDialogButtonBox;
+
+namespace winkit::qt {
+
+class DialogView : public QDialog {
+ public:
+  DialogView(DialogController& controller, QWidget* parent);
+  ~DialogView() override;
+
+  DialogController& Controller() { return controller_; }
+
+  // Copies the controller's state into the widgets; called after OnInitDialog and after
+  // every StateChanged().
+  virtual void ShowState() {}
+  // Runs OnInitDialog and shows the state (RunModal and the screens driver call it).
+  void Initialize();
+
+  // OK and Cancel go to the controller.
+  void accept() override;
+  void reject() override;
+
+ protected:
+  // A standard OK / Cancel row wired to accept and reject.
+  QDialogButtonBox* MakeOkCancel(bool with_cancel = true);
+
+ private:
+  void OnStateChanged();
+  DialogController& controller_;
+};
+
+using DialogViewFactory = std::function<DialogView*(DialogController&, QWidget* parent)>;
+
+void RegisterDialogView(const std::string& kind, DialogViewFactory factory);
+// The view of the controller's kind, or null when none is registered.
+DialogView* MakeDialogView(DialogController& controller, QWidget* parent);
+
+}  // namespace winkit::qt

@@ -1,0 +1,143 @@
+// Filter strings, field checks, property sheets, list states and the application profile.
+#include <gtest/gtest.h>
+
+#include "platform/test_installation.h"
+#include "winkit/app_profile.h"
+#include "winkit/field_checks.h"
+#include "winkit/file_filter.h"
+#include "winkit/list_state.h"
+#include "winkit/property_sheet.h"
+#include "winkit/scripted_interaction.h"
+
+namespace {
+
+using namespace winkit;
+
+TEST(FileFilterTest, PairsOfTextAndPatternsUpToTheDoubleBar) {
+  auto filters = ParseFilterString(u"CSV Files (*.csv)|*.csv|Logs|*.log; *.txt||ignored|*.x|");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[0].description, u"CSV Files (*.csv)");
+  EXPECT_EQ(filters[0].patterns, std::vector<std::u16string>{u"*.csv"});
+  EXPECT_EQ(filters[1].patterns, (std::vector<std::u16string>{u"*.log", u"*.txt"}));
+  EXPECT_EQ(ParseFilterString(u"CSV Files (*.csv)|*.csv|").size(), 1u);  // one bar ends it too
+  EXPECT_EQ(ParseFilterString(u"Text only").size(), 0u);
+
+  EXPECT_TRUE(MatchesPattern(u"Backup.CSV", u"*.csv"));
+  EXPECT_FALSE(MatchesPattern(u"backup.csv.txt", u"*.csv"));
+  EXPECT_TRUE(MatchesPattern(u"noext", u"*.*"));
+  EXPECT_TRUE(MatchesPattern(u"a1.bin", u"a?.bin"));
+}
+
+TEST(FieldChecksTest, NumbersInRangeAndTextsWithinTheirLength) {
+  struct Case {
+    std::u16string text;
+    bool ok;
+    long long value;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {u" 42 ", true, 42, u""},
+      {u"-5", true, -5, u""},
+      {u"61", false, 0, u"Enter an integer between -5 and 60."},
+      {u"4x", false, 0, u"Enter an integer."},
+      {u"", false, 0, u"Enter an integer."},
+      {u"99999999999999999999", false, 0, u"Enter an integer between -5 and 60."},
+  };
+  for (const Case& c : cases) {
+    ScriptedInteraction ui;
+    ScopedInteraction use(ui);
+    if (!c.ok) ui.AnswerMessageBox(IDOK);
+    long long value = 0;
+    EXPECT_EQ(CheckIntField(c.text, -5, 60, &value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+      EXPECT_TRUE(ui.Asked().empty());
+    } else {
+      ASSERT_EQ(ui.Asked().size(), 1u);
+      EXPECT_EQ(ui.Asked()[0].text, c.message);
+    }
+  }
+  ScriptedInteraction lengths;
+  ScopedInteraction use_lengths(lengths);
+  lengths.AnswerMessageBox(IDOK);
+  EXPECT_TRUE(CheckTextLength(u"abc", 3));
+  EXPECT_FALSE(CheckTextLength(u"abcd", 3));
+  EXPECT_EQ(lengths.Asked().back().text, u"Enter no more than 3 characters.");
+}
+
+class RecordingPage : public PageController {
+ public:
+  RecordingPage(std::string name, bool* accept) : name_(std::move(name)), accept_(accept) {}
+  std::string Kind() const override { return name_; }
+  std::u16string Title() const override { return u"page"; }
+  bool OnKillActive() override { return *accept_; }
+  void OnApply() override { applied = true; }
+  bool applied = false;
+
+ private:
+  std::string name_;
+  bool* accept_;
+};
+
+TEST(PropertySheetTest, OkAppliesTheShownPagesUnlessTheActiveOneRefuses) {
+  bool first_ok = false, second_ok = true, third_ok = true;
+  SheetController sheet("settings-sheet", u"Settings");
+  auto* first = new RecordingPage("first", &first_ok);
+  auto* second = new RecordingPage("second", &second_ok);
+  auto* third = new RecordingPage("third", &third_ok);
+  sheet.AddPage(std::unique_ptr<PageController>(first));
+  sheet.AddPage(std::unique_ptr<PageController>(second));
+  sheet.AddPage(std::unique_ptr<PageController>(third));
+  sheet.OnInitDialog();
+  EXPECT_FALSE(sheet.SetActivePage(1));  // the first page keeps the focus
+  EXPECT_FALSE(sheet.OnOk());
+  first_ok = true;
+  EXPECT_TRUE(sheet.SetActivePage(1));
+  EXPECT_TRUE(sheet.OnOk());
+  EXPECT_TRUE(first->applied);
+  EXPECT_TRUE(second->applied);
+  EXPECT_FALSE(third->applied);  // never shown, nothing to store
+}
+
+TEST(ListStateTest, ItemDataSelectionModesAndChecks) {
+  ListState list;
+  list.columns = {{u"Name", 100}, {u"Address", 80, true}};
+  list.AddItem({u"b", u"10.0.0.2"}, 20);
+  list.AddItem({u"a"}, 10);
+  list.AddItem({u"c", u"10.0.0.3"}, 30);
+  EXPECT_EQ(list.FindData(10), 1);
+  EXPECT_EQ(list.FindData(99), -1);
+  EXPECT_EQ(list.Text(1, 1), u"");
+  list.SelectAll();
+  list.Select(1, false);
+  list.InvertSelection();
+  EXPECT_EQ(list.Selected(), std::vector<int>{1});
+  list.selection = SelectionMode::kSingle;
+  list.Select(0);
+  list.Select(2);
+  EXPECT_EQ(list.Selected(), std::vector<int>{2});
+  list.items[0].checked = true;
+  EXPECT_EQ(list.Checked(), std::vector<int>{0});
+  list.SortItems([](const ListItem& x, const ListItem& y) { return x.texts[0] < y.texts[0]; });
+  EXPECT_EQ(list.items[0].data, 10);
+  EXPECT_EQ(list.items[2].data, 30);
+}
+
+TEST(AppProfileTest, NumbersTextsAndBytesPerSection) {
+  plat::TestInstallation installation;
+  ASSERT_TRUE(installation.ok());
+  AppProfile profile("Software\\Quenmar\\Test Program");
+  EXPECT_EQ(profile.GetInt("Settings", "Window_X", -7), -7);
+  EXPECT_TRUE(profile.WriteInt("Settings", "Window_X", -20));
+  EXPECT_EQ(profile.GetInt("Settings", "Window_X", 0), -20);
+  EXPECT_TRUE(profile.WriteString("Settings", "Colour", "ff"));
+  EXPECT_EQ(profile.GetString("Settings", "Colour", "000000"), "ff");
+  EXPECT_EQ(profile.GetInt("Settings", "Colour", 5), 5);  // a text is no number
+  EXPECT_TRUE(profile.WriteBinary("Settings", "Bar State", {1, 2, 3}));
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(profile.GetBinary("Settings", "Bar State", &bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(AppProfile("Software\\Quenmar\\Other").GetInt("Settings", "Window_X", 9), 9);
+}
+
+}  // namespace

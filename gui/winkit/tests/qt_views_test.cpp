@@ -1,0 +1,187 @@
+// The Qt side of the window layer, offscreen: modal runs of registered views, message
+// boxes, list controls, property sheets, posted messages from other programs, screenshots
+// and the stall meter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <thread>
+
+#include "platform/test_installation.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/list_control.h"
+#include "winkit/qt/message_window_notifier.h"
+#include "winkit/qt/property_sheet_view.h"
+#include "winkit/qt/qt_interaction.h"
+#include "winkit/qt/screenshot.h"
+#include "winkit/qt/stall_meter.h"
+
+namespace {
+
+using namespace winkit;
+
+// OK is refused until the box is ticked.
+class TickFirstDialog : public DialogController {
+ public:
+  std::string Kind() const override { return "tick-first"; }
+  bool OnOk() override { return ticked; }
+  bool ticked = false;
+  int ok_presses = 0;
+};
+
+class TickFirstView : public qt::DialogView {
+ public:
+  TickFirstView(TickFirstDialog& dialog, QWidget* parent) : DialogView(dialog, parent), d_(dialog) {
+    auto* layout = new QVBoxLayout(this);
+    box_ = new QCheckBox("tick", this);
+    layout->addWidget(box_);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    connect(box_, &QCheckBox::toggled, [this](bool on) { d_.ticked = on; });
+  }
+  void ShowState() override { box_->setChecked(d_.ticked); }
+  QCheckBox* box_;
+  QDialogButtonBox* buttons_;
+
+ private:
+  TickFirstDialog& d_;
+};
+
+class QtViewsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    qt::EnsureApplication();
+    qt::RegisterDialogView("tick-first", [](DialogController& c, QWidget* p) {
+      return new TickFirstView(static_cast<TickFirstDialog&>(c), p);
+    });
+  }
+  qt::QtInteraction interaction_;
+  ScopedInteraction use_{interaction_};
+};
+
+// Runs `step` on the modal widget shown next.
+void OnNextModal(std::function<void(QWidget*)> step) {
+  QTimer::singleShot(50, [step] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr) step(modal);
+  });
+}
+
+TEST_F(QtViewsTest, ModalRunKeepsTheDialogOpenUntilItsControllerAcceptsOk) {
+  TickFirstDialog dialog;
+  OnNextModal([](QWidget* w) {
+    auto* view = static_cast<TickFirstView*>(w);
+    view->buttons_->button(QDialogButtonBox::Ok)->click();  // refused: not ticked
+    QTimer::singleShot(30, [view] {
+      EXPECT_TRUE(view->isVisible());
+      view->box_->setChecked(true);
+      view->buttons_->button(QDialogButtonBox::Ok)->click();
+    });
+  });
+  EXPECT_EQ(RunModal(dialog), IDOK);
+  EXPECT_TRUE(dialog.ticked);
+
+  TickFirstDialog cancelled;
+  OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(RunModal(cancelled), IDCANCEL);
+}
+
+TEST_F(QtViewsTest, MessageBoxButtonsAndResultsFollowTheFlags) {
+  OnNextModal([](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));  // MB_DEFBUTTON2
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(MessageBox(u"Delete?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+  OnNextModal([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click(); });
+  EXPECT_EQ(MessageBox(u"Done"), IDOK);
+  EXPECT_EQ(qt::QtNameFilters(u"CSV Files (*.csv)|*.csv|Logs|*.log;*.txt||"),
+            QStringList({"CSV Files (*.csv)", "Logs (*.log *.txt)"}));
+}
+
+TEST_F(QtViewsTest, ListControlWritesSelectionAndChecksBack) {
+  ListState state;
+  state.columns = {{u"Name", 80}, {u"Hidden", 0}};
+  state.check_boxes = true;
+  state.AddItem({u"a", u"x"}, 1);
+  state.AddItem({u"b", u"y"}, 2);
+  state.items[1].selected = true;
+  qt::ListControl list(state);
+  EXPECT_TRUE(list.isColumnHidden(1));
+  EXPECT_TRUE(list.topLevelItem(1)->isSelected());
+  int changes = 0;
+  list.SetChangeHandler([&] { ++changes; });
+  list.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  list.topLevelItem(0)->setSelected(true);
+  EXPECT_TRUE(state.items[0].checked);
+  EXPECT_EQ(state.Selected(), (std::vector<int>{0, 1}));
+  EXPECT_GE(changes, 2);
+}
+
+class FieldPage : public PageController {
+ public:
+  std::string Kind() const override { return "field-page"; }
+  std::u16string Title() const override { return u"Field"; }
+  bool OnKillActive() override { return leave; }
+  bool leave = false;
+};
+
+TEST_F(QtViewsTest, PropertySheetTabsFollowTheActivePage) {
+  SheetController sheet("test-sheet", u"Sheet");
+  auto* first = new FieldPage;
+  sheet.AddPage(std::unique_ptr<PageController>(first));
+  sheet.AddPage(std::make_unique<FieldPage>());
+  qt::PropertySheetView view(sheet, nullptr);
+  view.Initialize();
+  auto* tabs = view.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(tabs->currentIndex(), 0);  // the page did not let go
+  first->leave = true;
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(sheet.ActivePage(), 1);
+}
+
+TEST_F(QtViewsTest, MessagesOfOtherProgramsArriveOnTheWindowThread) {
+  plat::TestInstallation installation;
+  ASSERT_TRUE(installation.ok());
+  plat::MessageWindow window;
+  ASSERT_TRUE(window.Open("winkit test window"));
+  std::vector<uint32_t> received;
+  qt::MessageWindowNotifier notifier(window, [&](const plat::WindowMessage& m) {
+    received.push_back(m.msg);
+  });
+  std::thread sender([] { plat::PostMessageToClass("winkit test window", 0x800A, 0, 0); });
+  sender.join();
+  for (int waited = 0; received.empty() && waited < 5000; waited += 20) QTest::qWait(20);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], 0x800Au);
+}
+
+TEST_F(QtViewsTest, ScreenshotsAndStalls) {
+  plat::TestInstallation installation;
+  QWidget widget;
+  widget.resize(120, 80);
+  const std::string path = installation.folder() + "shot.png";
+  EXPECT_TRUE(qt::SaveScreenshot(&widget, path));
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+
+  qt::StallMeter meter;
+  meter.Start();
+  QTimer::singleShot(30, [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); });
+  QTest::qWait(200);
+  meter.Stop();
+  EXPECT_GE(meter.LongestGapMs(), 70.0);
+  EXPECT_GE(meter.Ticks(), 2);
+}
+
+}  // namespace
