@@ -106,6 +106,36 @@ TEST_F(RecordUpdateTest, MemorySizeFromKibibytes) {
   }
 }
 
+// A counter answered with another type or a number out of its range is unknown, never a
+// made-up count: the page counter (5019) and the two signed counters (5130, 5131).
+TEST_F(RecordUpdateTest, CountersOfAnotherTypeOrOutOfRangeAreUnknown) {
+  const struct {
+    const char* answer;
+    uint32_t pages;
+    int32_t signed_counter;
+  } cases[] = {{"10097", 10097u, 10097},
+               {"0", 0u, 0},
+               {"unknown", kNoValue32, -1},
+               {"-2", kNoValue32, -1},
+               {"4294967295", kNoValue32, -1},
+               {"2147483648", 2147483648u, -1},
+               {"99999999999", kNoValue32, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    FleetDevice d = FleetPrinter(1);
+    DeviceRecord current = {};
+    std::memcpy(current.macAddress, d.mac, 6);
+    std::strcpy(current.ipAddress, d.address.c_str());
+    PollAnswers answers;
+    answers.Answer(1, std::string(reinterpret_cast<const char*>(d.mac), 6));
+    for (int p : {29, 31, 32}) answers.Answer(p, c.answer);
+    EXPECT_EQ(UpdateCurrent(&current, &answers), 0);
+    EXPECT_EQ(current.itemValue5019, c.pages);
+    EXPECT_EQ(current.itemValue5130, c.signed_counter);
+    EXPECT_EQ(current.itemValue5131, c.signed_counter);
+  }
+}
+
 TEST_F(RecordUpdateTest, ModelNameFromDeviceIdTable) {
   const struct {
     const char* value;
