@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "prefstore/schedule_record.h"
 #include "store_fixture.h"
 #include "testsupport/file_mutations.h"
 
@@ -140,6 +141,38 @@ TEST_F(FileMutationsTest, AgentListsAndColumnSets) {
        }, {0, -1}},
   };
   CheckEveryMutation("collist.dat", column_readers);
+}
+
+TEST_F(FileMutationsTest, SchedulesAndSnmpProfiles) {
+  for (int task : {0, 2}) {
+    prefstore::ScheduleRequest q{};
+    q.taskKind = task;
+    q.clockKind = 1;
+    q.hour = 2 + task;
+    q.minute = 30;
+    ASSERT_EQ(PREF(Set_Schedule)(&q), 0);
+  }
+  const std::vector<Reader> schedule_readers = {
+      {"records", [&] {
+         uint32_t count = 0;
+         if (PREF(TimerManager_GetNumOfSchedule)(0, &count) != 0) return -1;
+         uint8_t record[80];
+         for (uint32_t n = 1; n <= count && n <= 64; ++n) {
+           PREF(TimerManager_GetScheduleData)(0, 0, int32_t(n), record);
+         }
+         return 0;
+       }, {0, -1}},
+      {"tally schedule", [&] { char text[4096]; return PREF(Get_QMTallywaySchedule)(text); }, {0, -1}},
+  };
+  CheckEveryMutation("ovpschdl.dat", schedule_readers);
+
+  int16_t profiles = 0;
+  ASSERT_EQ(PREF(GetNumOfSnmpProfile)(&profiles), 1);  // makes the file with its first profile
+  const std::vector<Reader> profile_readers = {
+      {"count", [&] { int16_t n = 0; return PREF(GetNumOfSnmpProfile)(&n); }, {0, 1}},
+      {"first", [&] { PrefSnmpProfile p{}; return PREF(GetSnmpProfile)(0, &p); }, {0, 1}},
+  };
+  CheckEveryMutation("comdata.dat", profile_readers);
 }
 
 TEST_F(FileMutationsTest, MainSettingsRecord) {
