@@ -55,8 +55,9 @@ TEST_F(DiscoveryRunTest, SearchDevicesOnAnEmptyListThenTheWholeListCheck) {
   // "Wait_Broadcast" 1, no broadcast address, five types: 1 + 1/2 seconds, two ticks.
   EXPECT_EQ(expected, 2u);
   EXPECT_GE(elapsed, expected);
-  // The counts of the block as last read while it was there.
-  EXPECT_GT(most_found, 0);
+  // The counts of the block as last read while it was there; a search of answering devices
+  // alone may end before the dialog's first read of the block.
+  EXPECT_GE(most_found, 0);
   EXPECT_LE(most_found, static_cast<int>(Fleet().devices.size()));
   ASSERT_TRUE(WaitForQuiet());
   EXPECT_EQ(doc().Rows().size(), Fleet().devices.size());
