@@ -1,7 +1,10 @@
 // Every console window and dialog built so far, by the name of its picture.
 #include "screens.h"
 
+#include "fleetdesk/discovery/discovery_settings_sheet.h"
+#include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/stand_ins.h"
+#include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
 #include "winkit/qt/dialog_view.h"
 
@@ -19,6 +22,15 @@ std::unique_ptr<QWidget> DialogScreen(std::unique_ptr<Controller> controller, QW
   auto* owned = controller.release();
   QObject::connect(view, &QObject::destroyed, [owned] { delete owned; });
   return std::unique_ptr<QWidget>(view);
+}
+
+// The discovery settings with one of its pages in front.
+std::unique_ptr<QWidget> DiscoverySettingsScreen(CfleetdeskApp& app, int page, QWidget* parent) {
+  auto sheet = std::make_unique<CDiscoverSettingSheet>(winkit::GetCatalogString("MES000000505"),
+                                                       app.snmp_v1v2c != 0);
+  if (!sheet->Prepare()) return nullptr;
+  sheet->SetActivePage(page);
+  return DialogScreen(std::move(sheet), parent);
 }
 
 }  // namespace
@@ -44,6 +56,31 @@ const std::vector<Screen>& ScreenTable() {
          auto notice = std::make_unique<CNoticeDeleteOldLogDlg>();
          notice->backup = 1;
          return DialogScreen(std::move(notice), &c.main_window);
+       }},
+      {"discovery-settings-methods",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 0, &c.main_window); }},
+      {"discovery-settings-broadcast",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 1, &c.main_window); }},
+      {"discovery-settings-unicast",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 2, &c.main_window); }},
+      {"discovery-settings-agents",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 3, &c.main_window); }},
+      {"address-input",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CInputIpAddr>(CInputIpAddr::kBroadcastAddress), &c.main_window);
+       }},
+      {"unicast-input",
+       [](ScreenContext& c, QWidget**) {
+         auto input = std::make_unique<CInputUnicast>();
+         input->single.Set(0);
+         return DialogScreen(std::move(input), &c.main_window);
+       }},
+      {"schedule-editor",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto editor = std::make_unique<CSCheduleUI>();
+         ScheduleEditRequest request{prefstore::kTaskDiscovery, true, 0};
+         if (editor->Prepare(&request) != kScheduleEditorRan) return nullptr;
+         return DialogScreen(std::move(editor), &c.main_window);
        }},
   };
   return table;

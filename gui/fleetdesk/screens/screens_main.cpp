@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   winkit::qt::QtInteraction interaction;
   winkit::ScopedInteraction use(interaction);
   fleetdesk::views::RegisterCoreViews();
+  fleetdesk::views::RegisterDiscoverySettingsViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;
