@@ -54,13 +54,13 @@ void CDiscoverIpPage::Open() {
 }
 
 void CDiscoverIpPage::Rebuild() {
+  SortListBoxByAddress(&list);
   addresses.clear();
   for (size_t i = 0; i < list.items.size(); ++i) {
     std::string text = winkit::Narrow(list.Text(static_cast<int>(i), 0));
     if (text.size() > kAddressSize - 1) text.resize(kAddressSize - 1);
     addresses.push_back(text);
   }
-  SortListBoxByAddress(&list);
 }
 
 void CDiscoverIpPage::UpdateButtons() {

@@ -35,13 +35,13 @@ void CDiscoverUnicastPage::Open() {
 }
 
 void CDiscoverUnicastPage::Rebuild() {
+  SortListBoxByAddress(&list);
   entries.clear();
   for (size_t i = 0; i < list.items.size(); ++i) {
     std::string text = winkit::Narrow(list.Text(static_cast<int>(i), 0));
     if (text.size() > kEntrySize - 1) text.resize(kEntrySize - 1);
     entries.push_back(text);
   }
-  SortListBoxByAddress(&list);
 }
 
 void CDiscoverUnicastPage::UpdateButtons() {

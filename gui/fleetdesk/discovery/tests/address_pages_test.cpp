@@ -44,7 +44,9 @@ TEST_F(SettingsTest, BroadcastAddressesRefusedAddedEditedAndDeleted) {
   EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"172.16.255.255", "192.168.1.255"}));
 
   ui_.AnswerModal("address-input", TypeAddress({u"255", u"255", u"255", u"255"}))
+      .AnswerMessageBox(winkit::IDOK)
       .AnswerModal("address-input", TypeAddress({u"172", u"16", u"255", u"255"}))
+      .AnswerMessageBox(winkit::IDOK)
       .AnswerModal("address-input", TypeAddress({u"10", u"0", u"0", u"255"}));
   page.OnAdd();
   page.OnAdd();
@@ -61,7 +63,8 @@ TEST_F(SettingsTest, BroadcastAddressesRefusedAddedEditedAndDeleted) {
        EXPECT_EQ(static_cast<CInputIpAddr&>(d).address.fields[0], u"172");
        return winkit::ClickOk(d);
      })
-      .AnswerModal("address-input", TypeAddress({u"10", u"0", u"0", u"255"}));
+      .AnswerModal("address-input", TypeAddress({u"10", u"0", u"0", u"255"}))
+      .AnswerMessageBox(winkit::IDOK);
   page.OnEdit();
   page.OnEdit();
   EXPECT_EQ(ui_.MessageIds().size(), 3u);
@@ -122,13 +125,14 @@ TEST_F(SettingsTest, AddressDialogTakesWhatIsTyped) {
 TEST_F(SettingsTest, UnicastDialogRangesInAddressOrder) {
   CInputUnicast dialog;
   UnicastInputBuffer buffer;
-  ui_.AnswerModal("unicast-input", [](winkit::DialogController& d) {
+  ui_.AnswerModal("unicast-input", [this](winkit::DialogController& d) {
     auto& u = static_cast<CInputUnicast&>(d);
     u.OnInitDialog();
     EXPECT_TRUE(u.controls.Enabled(kUnicastChoiceFile));
     u.OnFocus(kUnicastRangeEnd);
     SetFields(&u.range_start, "10.0.0.9");
     SetFields(&u.range_end, "10.0.0.1");
+    ui_.AnswerMessageBox(winkit::IDOK);
     EXPECT_FALSE(u.OnOk());
     SetFields(&u.range_end, "10.0.1.1");
     SetFields(&u.range_start, "10.0.0.200");
@@ -171,7 +175,7 @@ class UnicastPageTest : public SettingsTest {
     SettingsTest::TearDown();
   }
   // Adds through the dialog: a range, or a file.
-  void AddRange(const char* first, const char* last) {
+  void AddRange(const char* first, const char* last, std::vector<int> answers = {}) {
     ui_.AnswerModal("unicast-input", [first, last](winkit::DialogController& d) {
       auto& u = static_cast<CInputUnicast&>(d);
       u.OnInitDialog();
@@ -180,6 +184,7 @@ class UnicastPageTest : public SettingsTest {
       SetFields(&u.range_end, last);
       return u.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
     });
+    for (int answer : answers) ui_.AnswerMessageBox(answer);
     page.OnAdd();
   }
   std::string temp_;
@@ -190,13 +195,11 @@ TEST_F(UnicastPageTest, LargeListsAskAndHugeOnesAreUndone) {
   page.entries = {"10.0.0.1"};
   page.OnSetActive();
   AddRange("10.0.1.0", "10.0.1.199");                // 201 addresses: no question
-  ui_.AnswerMessageBox(winkit::IDCANCEL);
-  AddRange("10.0.2.0", "10.0.2.99");                 // 301: asked, declined, undone
+  AddRange("10.0.2.0", "10.0.2.99", {winkit::IDCANCEL});   // 301: asked, declined, undone
   EXPECT_EQ(page.entries, (std::vector<std::string>{"10.0.0.1", "10.0.1.0-10.0.1.199"}));
-  ui_.AnswerMessageBox(winkit::IDOK);
-  AddRange("10.0.2.0", "10.0.2.98");                 // 300: asked, kept
+  AddRange("10.0.2.0", "10.0.2.98", {winkit::IDOK});       // 300: asked, kept
   EXPECT_EQ(page.entries.size(), 3u);
-  AddRange("10.1.0.0", "10.1.156.63");               // 40,000 more: refused, undone
+  AddRange("10.1.0.0", "10.1.156.63", {winkit::IDOK});     // 40,000 more: refused, undone
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000030009", "MES000030009", "MES000030010"}));
   EXPECT_EQ(page.entries, (std::vector<std::string>{"10.0.0.1", "10.0.1.0-10.0.1.199", "10.0.2.0-10.0.2.98"}));
   EXPECT_EQ(Texts(page.list), page.entries);
@@ -236,7 +239,7 @@ TEST_F(UnicastPageTest, EntriesFromAFileSkipWhatIsListed) {
             winkit::Narrow(winkit::GetCatalogString("MES000051607")) + " (*.txt)|*.txt||");
 
   // Typing an entry that is listed is refused; editing one to another listed entry too.
-  AddRange("10.0.0.20", "10.0.0.21");
+  AddRange("10.0.0.20", "10.0.0.21", {winkit::IDOK});
   page.list.Select(0);
   ui_.AnswerModal("unicast-input", [](winkit::DialogController& d) {
     auto& u = static_cast<CInputUnicast&>(d);
@@ -244,6 +247,7 @@ TEST_F(UnicastPageTest, EntriesFromAFileSkipWhatIsListed) {
     SetFields(&u.single, "10.0.0.7");
     return u.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   });
+  ui_.AnswerMessageBox(winkit::IDOK);
   page.OnEdit();
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000050102", "PRO000050102"}));
   EXPECT_EQ(page.entries.size(), 3u);

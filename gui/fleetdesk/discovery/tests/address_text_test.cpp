@@ -6,11 +6,13 @@
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/discovery/unicast_page.h"
 #include "settings_test_support.h"
+#include "testsupport/case_names.h"
 
 namespace discovery_test {
 namespace {
 
 using namespace fleetdesk;
+using testsupport::PrintTo;
 
 struct InetCase {
   const char* name;

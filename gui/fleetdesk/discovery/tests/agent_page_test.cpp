@@ -75,7 +75,11 @@ class AgentPageTest : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     // The store checks agents at its agent server port.
-    ASSERT_EQ(Store<PFN_Set_ServerAgentPort>("Set_ServerAgentPort")(agent_.port()), 0);
+    // (Telling the web edition's agent programs fails here: there is none.)
+    Store<PFN_Set_ServerAgentPort>("Set_ServerAgentPort")(agent_.port());
+    uint16_t port = 0;
+    ASSERT_EQ(Store<PFN_Get_ServerAgentPort>("Get_ServerAgentPort")(&port), 0);
+    ASSERT_EQ(port, agent_.port());
     silent_ = fleetdesk_test::Fleet().silent_address;
   }
   int Find(const std::string& address) const {
@@ -107,6 +111,7 @@ TEST_F(AgentPageTest, EveryChangeChecksEveryAgent) {
     EXPECT_EQ(page.list.Text(Find(e.address), 1), e.status_text);
   }
   // Adding one that is listed is refused and still checks every agent.
+  ui_.AnswerMessageBox(winkit::IDOK);
   page.OnAdd();
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000050102"});
   EXPECT_EQ(agent_.checks(), 2);
@@ -158,11 +163,13 @@ TEST_F(AgentPageTest, PortOutsideItsRangeKeepsThePage) {
   page.OnSetActive();
   EXPECT_EQ(page.port_text, u"11561");
   page.port_text = u"65536";
+  ui_.AnswerMessageBox(winkit::IDOK);
   EXPECT_FALSE(page.OnKillActive());
   page.port_text = u"11562";
   EXPECT_TRUE(page.OnKillActive());
   EXPECT_EQ(page.port, 11562);
-  EXPECT_EQ(ui_.Asked().size(), 1u);
+  ASSERT_EQ(ui_.Asked().size(), 1u);
+  EXPECT_EQ(winkit::Narrow(ui_.Asked()[0].text), "Enter an integer between 0 and 65535.");
 }
 
 TEST_F(AgentPageTest, WithoutSnmpV1TheListAndPortAreDisabled) {

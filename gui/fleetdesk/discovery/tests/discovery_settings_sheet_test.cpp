@@ -11,11 +11,13 @@
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "settings_test_support.h"
+#include "testsupport/case_names.h"
 
 namespace discovery_test {
 namespace {
 
 using namespace fleetdesk;
+using testsupport::PrintTo;
 namespace fs = std::filesystem;
 
 using SheetAnswer = std::function<int(CDiscoverSettingSheet&)>;
@@ -51,12 +53,17 @@ class SheetTest : public SettingsTest {
   }
 };
 
-TEST_F(SheetTest, NotShownWhenTheStoreOrASettingCannotBeHad) {
+TEST_F(SheetTest, NotShownWhenASettingCannotBeRead) {
   StoreLists();
   MakeUnreplaceable("lpi.txt");
   CDiscoverSettingSheet unreadable(u"Discovery Settings", true);
   EXPECT_EQ(unreadable.RunSheet(), winkit::IDCANCEL);
-  Restore("lpi.txt");
+  EXPECT_TRUE(ui_.Asked().empty());
+  // The schedule backup made before stays.
+  EXPECT_TRUE(fs::exists(UserPath("ovpschdl_backup.dat")) || !fs::exists(UserPath("ovpschdl.dat")));
+}
+
+TEST_F(SheetTest, NotShownWithoutTheStore) {
   fs::remove(InstallPath("prefstore.so"));
   CDiscoverSettingSheet missing(u"Discovery Settings", true);
   EXPECT_EQ(missing.RunSheet(), winkit::IDCANCEL);
@@ -227,6 +234,7 @@ TEST_F(SheetTest, ListTheStoreCannotWriteKeepsTheSheetOpen) {
   EXPECT_EQ(Run([&](CDiscoverSettingSheet& s) {
               s.Unicast().entries = {"10.0.0.5"};
               MakeUnreplaceable("lpi.txt");
+              ui_.AnswerMessageBox(winkit::IDOK);
               first_ok = s.OnOk();
               Restore("lpi.txt");
               EXPECT_EQ(FileBytes(UserPath("lpi.txt")), before);

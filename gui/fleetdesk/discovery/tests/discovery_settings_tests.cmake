@@ -31,3 +31,7 @@ pelorin_test(fleetdesk_discovery_settings_qt_tests
   FIXTURES fleet)
 target_compile_definitions(fleetdesk_discovery_settings_qt_tests PRIVATE
   AGENT_PROGRAM_STUB="${PELORIN_TEST_BIN}/prefstore_agent_stub")
+foreach(_t fleetdesk_discovery_settings_tests fleetdesk_discovery_settings_qt_tests)
+  target_include_directories(${_t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../core/tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+endforeach()

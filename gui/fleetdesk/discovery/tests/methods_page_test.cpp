@@ -3,12 +3,14 @@
 #include "fleetdesk/discovery/methods_page.h"
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "settings_test_support.h"
+#include "testsupport/case_names.h"
 #include "winkit/catalog_text.h"
 
 namespace discovery_test {
 namespace {
 
 using namespace fleetdesk;
+using testsupport::PrintTo;
 
 std::u16string T(const char* id) { return winkit::GetCatalogString(id); }
 
@@ -67,11 +69,13 @@ TEST_F(SettingsTest, ListsOnlyTheDiscoverySchedules) {
 
   CDiscoverGeneralPage page(u"General", true);
   page.OnSetActive();
-  EXPECT_EQ(page.Records().size(), 2u);
+  // Seven positions asked for: two schedules and five empty records, which are not listed.
+  EXPECT_EQ(page.Records().size(), 7u);
   ASSERT_EQ(page.schedules.items.size(), 2u);
   // Sorted by text, each item knowing its position among the discovery schedules.
+  const auto stored = Schedules(prefstore::kTaskDiscovery);
   for (const auto& item : page.schedules.items)
-    EXPECT_EQ(item.texts[0], ScheduleText(page.Records()[item.data]));
+    EXPECT_EQ(item.texts[0], ScheduleText(stored.at(item.data)));
   EXPECT_LT(page.schedules.items[0].texts[0], page.schedules.items[1].texts[0]);
   EXPECT_FALSE(page.controls.Enabled(kPageEdit));
   EXPECT_FALSE(page.controls.Enabled(kPageDelete));
@@ -113,6 +117,7 @@ TEST_F(SettingsTest, AddAndEditRunTheEditorAndRefill) {
   page.OnAdd();
   ASSERT_EQ(page.schedules.items.size(), 1u);
   page.schedules.items[0].selected = false;
+  ui_.AnswerMessageBox(winkit::IDOK);
   page.OnEdit();   // nothing selected
   page.schedules.Select(0);
   ui_.AnswerModal("schedule-editor", [](winkit::DialogController& d) {

@@ -4,11 +4,13 @@
 
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "settings_test_support.h"
+#include "testsupport/case_names.h"
 
 namespace discovery_test {
 namespace {
 
 using namespace fleetdesk;
+using testsupport::PrintTo;
 
 // Plays the person: opens the editor, lets `change` act on it, then presses OK.
 winkit::ScriptedInteraction::ModalAnswer EditThenOk(std::function<void(CSCheduleUI&)> change) {
@@ -84,7 +86,9 @@ TEST_F(SettingsTest, WeeklyScheduleStoredOnceAndRefusedAsIdentical) {
     e.hour = 7;
     e.minute = 5;
   });
-  ui_.AnswerModal("schedule-editor", weekly_at_7_05).AnswerModal("schedule-editor", weekly_at_7_05);
+  ui_.AnswerModal("schedule-editor", weekly_at_7_05)
+      .AnswerModal("schedule-editor", weekly_at_7_05)
+      .AnswerMessageBox(winkit::IDOK);
   ScheduleEditRequest request{prefstore::kTaskLogCollection, true, 0};
   for (int run = 0; run < 2; ++run) {
     CSCheduleUI editor;
@@ -113,6 +117,7 @@ TEST_F(SettingsTest, ExistingSchedulesOpenAsStoredAndChangeMode) {
     EXPECT_EQ(e.hour, 6);
     EXPECT_EQ(e.minute, 15);
   }));
+  ui_.AnswerMessageBox(winkit::IDOK);
   // The interval one becomes a time of day: its sub-kind 0 becomes every day.
   ui_.AnswerModal("schedule-editor", EditThenOk([](CSCheduleUI& e) {
     EXPECT_TRUE(e.controls.Checked(kSchedSpecifiedCycle));
@@ -146,6 +151,7 @@ TEST_F(SettingsTest, HourlyScheduleKeepsItsKindOnOk) {
   ui_.AnswerModal("schedule-editor", EditThenOk([](CSCheduleUI& e) {
     EXPECT_TRUE(e.controls.Checked(kSchedEveryDay));
   }));
+  ui_.AnswerMessageBox(winkit::IDOK);   // the store counts every hourly one as the same
   CSCheduleUI editor;
   ScheduleEditRequest request{prefstore::kTaskLogCollection, false, 0};
   int32_t result = -1;
@@ -161,6 +167,7 @@ TEST_F(SettingsTest, ScheduleTheStoreCannotWriteKeepsTheEditorOpen) {
   bool first_ok = true;
   ui_.AnswerModal("schedule-editor", [&](winkit::DialogController& d) {
     d.OnInitDialog();
+    ui_.AnswerMessageBox(winkit::IDOK);
     first_ok = d.OnOk();
     d.OnCancel();
     return winkit::IDCANCEL;

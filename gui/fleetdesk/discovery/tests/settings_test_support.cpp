@@ -1,6 +1,7 @@
 #include "settings_test_support.h"
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "common/shared_names.h"
@@ -56,7 +57,8 @@ std::vector<prefstore::ScheduleRecord> SettingsTest::Schedules(int kind) {
   for (uint32_t i = 0; i < n; ++i) {
     prefstore::ScheduleRecord r{};
     EXPECT_EQ(get(0, kind, int32_t(i), &r), 0);
-    if (r.taskKind == kind && (r.timingType != 0 || r.clockKind != 0)) out.push_back(r);
+    const prefstore::ScheduleRecord none{};
+    if (std::memcmp(&r, &none, sizeof r) != 0) out.push_back(r);   // zero: no schedule there
   }
   return out;
 }
