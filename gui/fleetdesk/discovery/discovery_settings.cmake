@@ -5,6 +5,7 @@ add_library(fleetdesk_discovery_settings STATIC
   src/control_states.cpp
   src/schedule_editor.cpp
   src/methods_page.cpp
+  src/address_list_page.cpp
   src/broadcast_page.cpp
   src/address_input.cpp
   src/unicast_page.cpp

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/scoped_library.h"
 #include "fleetdesk/discovery/schedule_editor.h"
+#include "settings_binding/timer_manager_binding.h"
 #include "prefstore/prefstore_api.h"
 #include "settings_binding/store_library.h"
 #include "winkit/catalog_text.h"
@@ -97,9 +99,27 @@ bool CDiscoverSettingSheet::Prepare() {
 int CDiscoverSettingSheet::RunSheet() {
   if (!Prepare()) return winkit::IDCANCEL;
   const int result = winkit::RunModal(*this);
-  if (result != winkit::IDOK) Fn<PFN_Backup_Schedule>(kBackupSchedule)(kRestoreBackup);
+  if (result != winkit::IDOK) UndoScheduleEdits();
   Unbind();
   return result;
+}
+
+// Cancel: the schedule file as it was before the sheet opened. Without a schedule file there
+// is no copy to restore; then there was no schedule at all, and the discovery schedules the
+// page added are deleted again.
+void CDiscoverSettingSheet::UndoScheduleEdits() {
+  if (schedule_backup_made_) {
+    Fn<PFN_Backup_Schedule>(kBackupSchedule)(kRestoreBackup);
+    return;
+  }
+  if (had_schedules_) return;
+  ScopedLibrary store(settings_binding::kSettingsStoreLibrary);
+  auto remove = store.Get<PFN_Delete_Schedule>("Delete_Schedule");
+  TimerManagerBinding timers;
+  uint32_t count = 0;
+  if (remove == nullptr || timers.GetLibraryHandle() == nullptr || timers.GetNumOfSchedule(0, &count) < 0)
+    return;
+  for (uint32_t i = count; i > 0; --i) remove(prefstore::kTaskDiscovery, static_cast<int32_t>(i - 1));
 }
 
 bool CDiscoverSettingSheet::ReadBroadcastList(std::vector<std::string>* out) const {
@@ -160,7 +180,12 @@ bool CDiscoverSettingSheet::Load() {
   general_->ip_unicast = (stored_method_ & kMethodBitIpUnicast) != 0;
   general_->agent_broadcast = (stored_method_ & kMethodBitAgentBroadcast) != 0;
   // Schedule edits of the first page go to the store at once; Cancel restores this copy.
-  Fn<PFN_Backup_Schedule>(kBackupSchedule)(kMakeBackup);
+  schedule_backup_made_ = Fn<PFN_Backup_Schedule>(kBackupSchedule)(kMakeBackup) == 0;
+  if (!schedule_backup_made_) {
+    TimerManagerBinding timers;
+    uint32_t count = 1;
+    had_schedules_ = timers.GetLibraryHandle() == nullptr || timers.GetNumOfSchedule(0, &count) < 0 || count > 0;
+  }
 
   unsigned char all_ones = 0;
   if (Fn<PFN_Get_IPBroadcastMode>(kGetIPBroadcastMode)(&all_ones) < 0) return false;

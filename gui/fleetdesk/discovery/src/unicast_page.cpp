@@ -1,15 +1,11 @@
 #include "fleetdesk/discovery/unicast_page.h"
 
-#include "fleetdesk/console_helpers.h"
-#include "fleetdesk/discovery/broadcast_page.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
 namespace fleetdesk {
 
 namespace {
-
-constexpr size_t kEntrySize = 32;
 
 constexpr winkit::DialogText kTexts[] = {
     {kPageAdd, "MES000000105"},
@@ -22,39 +18,15 @@ constexpr winkit::DialogText kTexts[] = {
 
 void CDiscoverUnicastPage::Open() {
   winkit::SetDialogTexts(controls, kTexts);
-  list.selection = winkit::SelectionMode::kMultiple;
-  list.items.clear();
-  for (const std::string& entry : entries) {
-    const std::u16string text = winkit::Widen(entry);
-    if (FindStringExact(list, text) < 0) list.AddItem({text});
-  }
-  SortListBoxByAddress(&list);
-  controls.Enable(kPageEdit, false);
-  controls.Enable(kPageDelete, false);
+  FillList(entries);
   Changed();
-}
-
-void CDiscoverUnicastPage::Rebuild() {
-  SortListBoxByAddress(&list);
-  entries.clear();
-  for (size_t i = 0; i < list.items.size(); ++i) {
-    std::string text = winkit::Narrow(list.Text(static_cast<int>(i), 0));
-    if (text.size() > kEntrySize - 1) text.resize(kEntrySize - 1);
-    entries.push_back(text);
-  }
-}
-
-void CDiscoverUnicastPage::UpdateButtons() {
-  const size_t selected = list.Selected().size();
-  controls.Enable(kPageEdit, selected == 1);
-  controls.Enable(kPageDelete, selected >= 1);
 }
 
 void CDiscoverUnicastPage::CheckSizeOrUndo() {
   if (!CheckUnicastListSize(*this)) {
     list.items.clear();
     for (const std::u16string& text : saved_) list.AddItem({text});
-    Rebuild();
+    Rebuild(&entries);
   }
   list.ClearSelection();
   controls.Enable(kPageEdit, false);
@@ -62,27 +34,26 @@ void CDiscoverUnicastPage::CheckSizeOrUndo() {
 }
 
 void CDiscoverUnicastPage::OnAdd() {
-  saved_.clear();
-  for (size_t i = 0; i < list.items.size(); ++i) saved_.push_back(list.Text(int(i), 0));
+  saved_ = ItemTexts();
   CInputUnicast dialog;
   UnicastInputBuffer buffer;
   if (dialog.EditRange(&buffer) != winkit::IDOK) return;
   if (buffer.load_file == 1) {
+    // Entries that are listed already are skipped without a word.
     std::vector<std::string> read;
     if (LoadIPListFile(winkit::Narrow(buffer.path), &read, nullptr) == 0) {
       for (const std::string& entry : read) {
         const std::u16string text = winkit::Widen(entry);
-        if (FindStringExact(list, text) >= 0) continue;
+        if (Find(text) >= 0) continue;
         list.AddItem({text});
-        Rebuild();
+        Rebuild(&entries);
       }
     }
-  } else if (FindStringExact(list, buffer.text) < 0) {
+  } else if (Find(buffer.text) < 0) {
     list.AddItem({buffer.text});
-    Rebuild();
+    Rebuild(&entries);
   } else {
     winkit::ShowCatalogMessage("PRO000050102", winkit::MB_OK);
-    Rebuild();
   }
   CheckSizeOrUndo();
   Changed();
@@ -95,16 +66,15 @@ void CDiscoverUnicastPage::OnEdit() {
     return;
   }
   const int index = selected.front();
-  saved_.clear();
-  for (size_t i = 0; i < list.items.size(); ++i) saved_.push_back(list.Text(int(i), 0));
+  saved_ = ItemTexts();
   CInputUnicast dialog;
   UnicastInputBuffer buffer;
-  buffer.text = list.Text(index, 0).substr(0, UnicastInputBuffer::kTextLength);
+  buffer.text = ItemText(index).substr(0, UnicastInputBuffer::kTextLength);
   if (dialog.EditRange(&buffer) != winkit::IDOK) return;
-  const int found = FindStringExact(list, buffer.text);
+  const int found = Find(buffer.text);
   if (found < 0) {
     list.items[index].texts = {buffer.text};
-    Rebuild();
+    Rebuild(&entries);
   } else if (found != index) {
     winkit::ShowCatalogMessage("PRO000050102", winkit::MB_OK);
   }
@@ -113,27 +83,9 @@ void CDiscoverUnicastPage::OnEdit() {
 }
 
 void CDiscoverUnicastPage::OnDelete() {
-  const std::vector<int> selected = list.Selected();
-  if (selected.empty()) return;
-  if (winkit::ShowCatalogMessage("MES010030003", winkit::MB_YESNO | winkit::MB_ICONQUESTION) !=
-      winkit::IDYES)
-    return;
-  for (auto it = selected.rbegin(); it != selected.rend(); ++it) list.items.erase(list.items.begin() + *it);
-  Rebuild();
+  if (!DeleteSelected(&entries)) return;
   controls.Enable(kPageEdit, false);
   controls.Enable(kPageDelete, false);
-  Changed();
-}
-
-void CDiscoverUnicastPage::OnSelectAll() {
-  list.SelectAll();
-  controls.Enable(kPageEdit, list.items.size() == 1);
-  controls.Enable(kPageDelete, !list.items.empty());
-  Changed();
-}
-
-void CDiscoverUnicastPage::OnSelectionChanged() {
-  UpdateButtons();
   Changed();
 }
 

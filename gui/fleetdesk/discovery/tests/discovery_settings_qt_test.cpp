@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <chrono>
 #include <deque>
 #include <set>
 
@@ -105,15 +104,6 @@ QWidget* Tab(QWidget* sheet, int index) {
   return tabs->currentWidget();
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
-
 class QtSettingsTest : public SettingsTest {
  protected:
   static void SetUpTestSuite() {
@@ -140,11 +130,8 @@ class QtSettingsTest : public SettingsTest {
 };
 
 TEST_F(QtSettingsTest, RangeOverTheFleetAndAWeeklySearchStoredThroughTheSheet) {
-  ASSERT_TRUE(fleetdesk_test::Fleet().ok());
-  ASSERT_EQ(Store<PFN_Set_NetworkSettings>("Set_NetworkSettings")(1), 0);
-  UseBothProtocols();
+  const std::string range = PrepareFleetSearch();
   const auto& devices = fleetdesk_test::Fleet().devices;
-  const std::string range = devices.front().address + "-" + devices.back().address;
 
   person_.Then([](QWidget* sheet) {
     QWidget* methods = Tab(sheet, 0);
@@ -184,14 +171,7 @@ TEST_F(QtSettingsTest, RangeOverTheFleetAndAWeeklySearchStoredThroughTheSheet) {
   int32_t method = 0;
   ASSERT_EQ(Store<PFN_Get_DiscoveryMethod>("Get_DiscoveryMethod")(0, &method), 0);
   EXPECT_EQ(method, kMethodBitIpUnicast);
-  ASSERT_EQ(RunProgram({"discover", "-pro", "-map"}), 0);
-  std::set<std::string> listed;
-  for (const DeviceRecord& r : ReadList()) listed.insert(r.ipAddress);
-  for (const auto& device : devices) EXPECT_TRUE(listed.count(device.address)) << device.address;
-  const auto schedules = Schedules(prefstore::kTaskDiscovery);
-  ASSERT_EQ(schedules.size(), 1u);
-  EXPECT_EQ(schedules[0].clockKind, prefstore::kClockWeekly);
-  EXPECT_EQ(schedules[0].dayOfWeek, 4);
+  ExpectSearchFindsFleetAndWeeklySchedule(4);
 }
 
 TEST_F(QtSettingsTest, BroadcastAddressAndAgentsThroughTheirPages) {

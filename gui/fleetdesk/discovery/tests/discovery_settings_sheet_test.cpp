@@ -227,6 +227,21 @@ TEST_F(SheetTest, CancelRestoresTheScheduleFileAndOkKeepsIt) {
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 
+TEST_F(SheetTest, CancelInAnInstallationWithoutSchedulesLeavesNone) {
+  ASSERT_FALSE(fs::exists(UserPath("ovpschdl.dat")));
+  EXPECT_EQ(Run([this](CDiscoverSettingSheet& s) {
+              ui_.AnswerModal("schedule-editor", [](winkit::DialogController& d) {
+                d.OnInitDialog();
+                return d.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+              });
+              s.General().OnAdd();
+              EXPECT_EQ(Schedules(prefstore::kTaskDiscovery).size(), 1u);
+              return winkit::IDCANCEL;
+            }),
+            winkit::IDCANCEL);
+  EXPECT_TRUE(Schedules(prefstore::kTaskDiscovery).empty());
+}
+
 TEST_F(SheetTest, ListTheStoreCannotWriteKeepsTheSheetOpen) {
   StoreLists();
   const std::string before = FileBytes(UserPath("lpi.txt"));
@@ -247,11 +262,7 @@ TEST_F(SheetTest, ListTheStoreCannotWriteKeepsTheSheetOpen) {
 }
 
 TEST_F(SheetTest, SearchFindsTheFleetThroughWhatTheSheetStored) {
-  ASSERT_TRUE(fleetdesk_test::Fleet().ok());
-  ASSERT_EQ(Store<PFN_Set_NetworkSettings>("Set_NetworkSettings")(1), 0);
-  UseBothProtocols();
-  const auto& devices = fleetdesk_test::Fleet().devices;
-  const std::string range = devices.front().address + "-" + devices.back().address;
+  const std::string range = PrepareFleetSearch();
   EXPECT_EQ(Run([&](CDiscoverSettingSheet& s) {
               s.General().ip_broadcast = false;
               s.General().agent_broadcast = false;
@@ -270,14 +281,7 @@ TEST_F(SheetTest, SearchFindsTheFleetThroughWhatTheSheetStored) {
             }),
             winkit::IDOK);
   EXPECT_EQ(ListFile("lpi.txt"), std::vector<std::string>{range});
-  ASSERT_EQ(RunProgram({"discover", "-pro", "-map"}), 0);
-  std::set<std::string> listed;
-  for (const DeviceRecord& r : ReadList()) listed.insert(r.ipAddress);
-  for (const auto& device : devices) EXPECT_TRUE(listed.count(device.address)) << device.address;
-  const auto schedules = Schedules(prefstore::kTaskDiscovery);
-  ASSERT_EQ(schedules.size(), 1u);
-  EXPECT_EQ(schedules[0].clockKind, prefstore::kClockWeekly);
-  EXPECT_EQ(schedules[0].dayOfWeek, 1);
+  ExpectSearchFindsFleetAndWeeklySchedule(1);
 }
 
 }  // namespace

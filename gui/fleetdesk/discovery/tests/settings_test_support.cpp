@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "common/shared_names.h"
 #include "platform/shared_block.h"
@@ -95,6 +96,26 @@ std::vector<std::string> SettingsTest::AgentProgramStarts() const {
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
+}
+
+std::string SettingsTest::PrepareFleetSearch() {
+  EXPECT_TRUE(fleetdesk_test::Fleet().ok());
+  EXPECT_EQ(Store<PFN_Set_NetworkSettings>("Set_NetworkSettings")(1), 0);
+  UseBothProtocols();
+  const auto& devices = fleetdesk_test::Fleet().devices;
+  return devices.front().address + "-" + devices.back().address;
+}
+
+void SettingsTest::ExpectSearchFindsFleetAndWeeklySchedule(int day_of_week) {
+  ASSERT_EQ(RunProgram({"discover", "-pro", "-map"}), 0);
+  std::set<std::string> listed;
+  for (const DeviceRecord& r : ReadList()) listed.insert(r.ipAddress);
+  for (const auto& device : fleetdesk_test::Fleet().devices)
+    EXPECT_TRUE(listed.count(device.address)) << device.address;
+  const auto schedules = Schedules(prefstore::kTaskDiscovery);
+  ASSERT_EQ(schedules.size(), 1u);
+  EXPECT_EQ(schedules[0].clockKind, prefstore::kClockWeekly);
+  EXPECT_EQ(schedules[0].dayOfWeek, day_of_week);
 }
 
 void SettingsTest::CreateChangeBlock() {

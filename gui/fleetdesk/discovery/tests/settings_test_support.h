@@ -42,6 +42,13 @@ class SettingsTest : public fleetdesk_test::ConsoleTest {
   void UseAgentProgramStub();
   std::vector<std::string> AgentProgramStarts() const;
 
+  // Short network waits and both SNMP protocols for a search over the fleet; the unicast
+  // range over the fleet's devices.
+  std::string PrepareFleetSearch();
+  // The stored search finds every device of the fleet, and one weekly discovery schedule on
+  // that day is stored.
+  void ExpectSearchFindsFleetAndWeeklySchedule(int day_of_week);
+
   // The scheduler's change block, made as the scheduler makes it (four bytes, zero).
   void CreateChangeBlock();
   uint8_t ChangeByte(int n) const;

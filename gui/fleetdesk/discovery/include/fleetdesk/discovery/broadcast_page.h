@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fleetdesk/discovery/settings_page.h"
-#include "winkit/list_state.h"
+#include "fleetdesk/discovery/address_list_page.h"
 
 namespace fleetdesk {
 
@@ -19,35 +18,27 @@ enum BroadcastPageControl {
 
 inline constexpr char kAllOnesAddress[] = "255.255.255.255";
 
-class CDiscoverIpPage : public SettingsPage {
+class CDiscoverIpPage : public AddressListPage {
  public:
+  static constexpr size_t kAddressSize = 16;
   CDiscoverIpPage(std::u16string title, bool snmp_v1v2c)
-      : SettingsPage(std::move(title), snmp_v1v2c) {}
+      : AddressListPage(std::move(title), snmp_v1v2c, kAddressSize) {}
   std::string Kind() const override { return "discovery-broadcast-page"; }
 
   // Filled by the sheet, rebuilt from the list after every change (dotted texts).
   std::vector<std::string> addresses;
   bool all_ones = false;      // check box 1200
 
-  winkit::ListState list;     // list box 1215, ordered by address
-
   void OnAdd();
   void OnEdit();
   void OnDelete();
-  void OnSelectAll();
-  void OnSelectionChanged();
 
  protected:
   void Open() override;
 
  private:
-  void Rebuild();
-  void UpdateButtons();
-  int FindExact(const std::u16string& text) const;
+  // Not listed yet, and not the all-ones address (only the box adds that one).
+  bool Acceptable(const std::u16string& text) const;
 };
-
-// Index of the first item whose text equals the text regardless of letter case, or -1 (the
-// exact search of a list box).
-int FindStringExact(const winkit::ListState& list, const std::u16string& text);
 
 }  // namespace fleetdesk

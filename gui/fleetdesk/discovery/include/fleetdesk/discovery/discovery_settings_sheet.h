@@ -76,11 +76,14 @@ class CDiscoverSettingSheet : public winkit::SheetController {
   bool SaveBroadcastList();
   bool SaveUnicastList();
   bool SaveAgents();
+  void UndoScheduleEdits();
 
   bool snmp_v1v2c_;
   void* module_ = nullptr;
   void* slots_[kDiscoveryStoreExportCount] = {};
   int32_t stored_method_ = 0;
+  bool schedule_backup_made_ = false;
+  bool had_schedules_ = true;
   // The lists as loaded (or as last stored): OK writes the page's differences to these.
   std::vector<std::string> loaded_broadcast_;
   std::vector<std::string> loaded_unicast_;

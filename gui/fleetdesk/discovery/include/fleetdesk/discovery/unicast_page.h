@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "fleetdesk/discovery/address_input.h"
-#include "fleetdesk/discovery/settings_page.h"
-#include "winkit/list_state.h"
+#include "fleetdesk/discovery/address_list_page.h"
 
 namespace fleetdesk {
 
@@ -82,28 +81,26 @@ bool CheckUnicastListSize(const CDiscoverUnicastPage& page);
 inline constexpr int64_t kUnicastAskAbove = 255;
 inline constexpr int64_t kUnicastRefuseAbove = 32767;
 
-class CDiscoverUnicastPage : public SettingsPage {
+class CDiscoverUnicastPage : public AddressListPage {
  public:
+  static constexpr size_t kEntrySize = 32;
   CDiscoverUnicastPage(std::u16string title, bool snmp_v1v2c)
-      : SettingsPage(std::move(title), snmp_v1v2c) {}
+      : AddressListPage(std::move(title), snmp_v1v2c, kEntrySize) {}
   std::string Kind() const override { return "discovery-unicast-page"; }
 
   // Filled by the sheet, rebuilt from the list after every change.
   std::vector<std::string> entries;
-  winkit::ListState list;     // list box 1215, ordered by address (a range by its start)
 
   void OnAdd();
   void OnEdit();
   void OnDelete();
-  void OnSelectAll();
-  void OnSelectionChanged();
 
  protected:
   void Open() override;
 
  private:
-  void Rebuild();
-  void UpdateButtons();
+  // The size check; the list as it was before the change when the check says no. Edit and
+  // Delete are disabled afterwards.
   void CheckSizeOrUndo();
 
   std::vector<std::u16string> saved_;
