@@ -59,6 +59,22 @@ int Create_GlobalMutex(LockHandle* handle, const char* name, bool* existed) {
   return 0;
 }
 
+int TryCreateMutex(LockHandle* handle, const char* name, bool* busy) {
+  if (busy != nullptr) *busy = false;
+  if (handle == nullptr) return -1;
+  *handle = nullptr;
+  bool existed = false;
+  LockHandle created = plat::CreateNamedMutex(name, false, &existed);
+  if (created == nullptr) return -1;
+  if (existed) {
+    plat::CloseMutex(created);
+    if (busy != nullptr) *busy = true;
+    return 0;
+  }
+  *handle = created;
+  return 0;
+}
+
 LockHandle Wait_GlobalMutex(const char* name) {
   std::string full = GlobalName(name);
   if (name == nullptr || *name == '\0' || full.empty()) return nullptr;

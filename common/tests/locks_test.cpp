@@ -134,6 +134,31 @@ TEST_F(LocksTest, ThreadsOfOneProcessExcludeEachOther) {
   EXPECT_EQ(overlaps.load(), 0);
 }
 
+TEST_F(LocksTest, TryCreateIsBusyWhileAnyHandleExistsAndFailsOnlyForUnusableNames) {
+  LockHandle first = nullptr;
+  bool busy = true;
+  ASSERT_EQ(TryCreateMutex(&first, "HandOutLock", &busy), 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(busy);
+  // A reader's handle (Wait_GlobalMutex) or a holder's handle makes the name busy alike.
+  LockHandle second = reinterpret_cast<LockHandle>(0x1);
+  EXPECT_EQ(TryCreateMutex(&second, "HandOutLock", &busy), 0);
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(second, nullptr);
+  // The name is taken as given: with or without the prefix it is one lock.
+  EXPECT_EQ(TryCreateMutex(&second, "Global\\HandOutLock", &busy), 0);
+  EXPECT_TRUE(busy);
+  Release_GlobalMutex(&first);
+  ASSERT_EQ(TryCreateMutex(&second, "HandOutLock", &busy), 0);
+  EXPECT_FALSE(busy);
+  Release_GlobalMutex(&second);
+
+  EXPECT_EQ(TryCreateMutex(&second, std::string(300, 'n').c_str(), &busy), -1);
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(TryCreateMutex(&second, "", &busy), -1);
+  EXPECT_EQ(TryCreateMutex(nullptr, "HandOutLock", &busy), -1);
+}
+
 // A caller that writes the prefix itself and one that leaves it to the lock layer name the
 // same lock, whichever of the lock forms each takes.
 TEST_F(LocksTest, NameWithThePrefixIsTheSameLockAsWithout) {

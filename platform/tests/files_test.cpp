@@ -1,9 +1,11 @@
 // File helpers.
 #include "platform/files.h"
+#include "platform/viewed_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "test_support.h"
 
@@ -133,6 +135,34 @@ TEST_F(FilesTest, DocumentsFolderFollowsTheEnvironment) {
   unsetenv("XDG_DOCUMENTS_DIR");
   EXPECT_EQ("/home/someone/Documents", plat::DocumentsFolder());
   setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, AViewerHoldsItsFileUntilItLetsGoAndTheTestChangesNothing) {
+  WriteText(Path("report.csv"), "kept");
+  EXPECT_FALSE(plat::IsFileViewed(Path("report.csv")));
+  {
+    plat::ViewedFile viewer(Path("report.csv"));
+    ASSERT_TRUE(viewer.ok());
+    EXPECT_TRUE(plat::IsFileViewed(Path("report.csv")));
+    plat::ViewedFile second(Path("report.csv"));  // several viewers may show one file
+    EXPECT_TRUE(second.ok());
+  }
+  EXPECT_FALSE(plat::IsFileViewed(Path("report.csv")));
+  EXPECT_EQ("kept", ReadText(Path("report.csv")));
+  // Missing files, links and folders are never viewed.
+  EXPECT_FALSE(plat::IsFileViewed(Path("missing.csv")));
+  ASSERT_EQ(0, symlink(Path("report.csv").c_str(), Path("link.csv").c_str()));
+  plat::ViewedFile through_link(Path("link.csv"));
+  EXPECT_FALSE(through_link.ok());
+  {
+    plat::ViewedFile viewer(Path("report.csv"));
+    EXPECT_FALSE(plat::IsFileViewed(Path("link.csv")));
+  }
+  EXPECT_FALSE(plat::IsFileViewed(install_->folder()));
 }
 
 }  // namespace

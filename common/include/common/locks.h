@@ -43,6 +43,14 @@ int Close_MutexHandle(LockHandle* handle);
 // sleeping 10 ms while the lock is busy. Null only when the mutex cannot be made.
 LockHandle Acquire_GlobalLock(const char* name);
 
+// One attempt at an existence lock under the name as given (no "Global\" prefix): creates or
+// opens the mutex without owning it. Busy (it already existed, or access was denied): the
+// handle is closed, *handle is null and *busy true. Held: *handle keeps the handle and *busy
+// is false; the lock lasts until the handle is released. Callers wait for such a lock by
+// repeating the call with a pause of 10 ms while *busy is true. Returns 0 (also when busy);
+// -1 with *busy false when the mutex cannot be made at all (a null, empty or over-long name).
+int TryCreateMutex(LockHandle* handle, const char* name, bool* busy);
+
 // Holds Acquire_GlobalLock for one scope.
 class GlobalLockGuard {
  public:

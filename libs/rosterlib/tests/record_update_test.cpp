@@ -236,18 +236,23 @@ TEST_F(RecordUpdateTest, NewSerialNumberTellsTheLogManagerOnceAndEmptySerialKeep
   FillFullRefresh(d, pairs_, &answers);
   DeviceRecord first = RefreshInWorkingList(d, &answers);
   ASSERT_EQ(first.serialNumber, d.serial);
+  char old_id[40], new_id[40], mac_text[13];
+  ASSERT_EQ(BuildDeviceId(first.serialNumber, d.mac, first.ipAddress, sizeof old_id, old_id), 0);
+  ASSERT_EQ(BuildDeviceId("QPA9999999", d.mac, first.ipAddress, sizeof new_id, new_id), 0);
+  std::snprintf(mac_text, sizeof mac_text, "%02x%02x%02x%02x%02x%02x", d.mac[0], d.mac[1],
+                d.mac[2], d.mac[3], d.mac[4], d.mac[5]);
+  MakeLogDevice(old_id, first.ipAddress, mac_text);
   answers.Answer(0, "QPA9999999");
   ASSERT_EQ(update_(255, 1, first.serialNumber, d.mac, first.ipAddress, nullptr, answers.set(), 1,
                     nullptr, nullptr, nullptr, 2, 0), 0);
-  auto calls = StubCalls("Change_LogDevice");
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NE(calls[0].find("00000QPA9999999021ce0000001127000010001"), std::string::npos)
-      << calls[0];
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{new_id});
+  EXPECT_TRUE(LogFileExists(new_id, ".sal"));
   answers.Answer(0, "");
   answers.Answer(0, std::string());
   ASSERT_EQ(update_(255, 1, "QPA9999999", d.mac, first.ipAddress, nullptr, answers.set(), 1,
                     nullptr, nullptr, nullptr, 2, 0), 0);
   EXPECT_STREQ(ReadRecords("tmp.dat")[0].serialNumber, "QPA9999999");
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{new_id});  // told once only
 }
 
 TEST_F(RecordUpdateTest, AnswersOfAnotherMacAreStoredAsNotAnswering) {

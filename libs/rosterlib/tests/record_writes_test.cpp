@@ -16,17 +16,20 @@ class RecordWritesTest : public RosterTest {
   }
 };
 
+const char kLogId7[] = "000000000000000021ce0000007010000000007";
+const char kLogId8[] = "000000000000000021ce0000007010000000008";
+
 TEST_F(RecordWritesTest, AddingTheSameMacTwiceRefreshesOneRecordAndTellsTheLogManager) {
   EXPECT_EQ(Add(kMac, "10.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
   EXPECT_EQ(Add(kMac, "10.0.0.8"), 1);
   auto records = ReadRecords("tmp.dat");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_STREQ(records[0].ipAddress, "10.0.0.8");
-  auto calls = StubCalls("Change_LogDevice");
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NE(calls[0].find("021ce0000007\t000000000000000021ce0000007010000000008"),
-            std::string::npos)
-      << calls[0];
+  // The log manager renamed the device's entry and its files to the new identifier.
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{kLogId8});
+  EXPECT_TRUE(LogFileExists(kLogId8, ".sal"));
+  EXPECT_FALSE(LogFileExists(kLogId7, ".sal"));
 }
 
 TEST_F(RecordWritesTest, KindIsSetByKindOneOnlyAndZeroMacIsIgnored) {
@@ -59,23 +62,27 @@ TEST_F(RecordWritesTest, RemovingTable) {
 
 TEST_F(RecordWritesTest, RemovingAllEmptiesWorkingListAndLogDeviceList) {
   ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
   EXPECT_EQ(Fn<Remove_DeviceRecord_fn>("Remove_DeviceRecord")(nullptr), 0);
   EXPECT_TRUE(ReadRecords("tmp.dat").empty());
-  EXPECT_EQ(StubCalls("Delete_AllLogDevice").size(), 1u);
+  EXPECT_TRUE(LogDeviceIds().empty());
+  EXPECT_FALSE(LogFileExists(kLogId7, ".sal"));
 }
 
 TEST_F(RecordWritesTest, LogDeviceListSurvivesWhenWorkingListCannotBeEmptied) {
   ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
   // A working list that cannot be rewritten (the file is replaced by a folder).
   ASSERT_EQ(std::remove(UserFile("tmp.dat").c_str()), 0);
   ASSERT_EQ(mkdir(UserFile("tmp.dat").c_str(), 0777), 0);
   EXPECT_EQ(Fn<Remove_DeviceRecord_fn>("Remove_DeviceRecord")(nullptr), -1);
-  EXPECT_TRUE(StubCalls("Delete_AllLogDevice").empty());
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{kLogId7});
   rmdir(UserFile("tmp.dat").c_str());
 }
 
 TEST_F(RecordWritesTest, SetParameterTable) {
   ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
   auto set = Fn<Set_DeviceParameter_fn>("Set_DeviceParameter");
   ASSERT_EQ(set(kKey, 0, 5019, "1234"), 0);
   EXPECT_EQ(ReadRecords("tmp.dat")[0].itemValue5019, 1234u);
@@ -87,9 +94,9 @@ TEST_F(RecordWritesTest, SetParameterTable) {
   EXPECT_EQ(ReadRecords("tmp.dat")[0].secondAccess, 3);
   ASSERT_EQ(set(kKey, 0, 5002, ""), 0);  // an empty number changes nothing
   EXPECT_EQ(set("000000000000000021ce00000ff", 0, 16, "x"), -1);
-  EXPECT_TRUE(StubCalls("Change_LogDevice").empty());
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{kLogId7});  // no new identity yet
   ASSERT_EQ(set(kKey, 1, 12, "10.0.0.99"), 0);
-  EXPECT_EQ(StubCalls("Change_LogDevice").size(), 1u);
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{"000000000000000021ce0000007010000000099"});
 }
 
 TEST_F(RecordWritesTest, UnconfiguredListNeverWritesPastTheCountTheCallerWasGiven) {

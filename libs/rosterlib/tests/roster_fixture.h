@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -21,15 +22,11 @@ class RosterTest : public ::testing::Test {
   void SetUp() override {
     installation_ = std::make_unique<plat::TestInstallation>();
     ASSERT_TRUE(installation_->ok());
-    stub_log_ = installation_->folder() + "stub-calls.log";
-    setenv("PELORIN_STUB_LOG", stub_log_.c_str(), 1);
     library_ = plat::LoadLibraryByName("rosterlib");
     ASSERT_NE(library_, nullptr) << plat::LastLibraryError();
   }
   void TearDown() override {
     if (library_ != nullptr) plat::FreeLibraryModule(library_);
-    unsetenv("PELORIN_STUB_LOG");
-    unsetenv("PELORIN_STUB_LOG_DEVICES");
     installation_.reset();
   }
 
@@ -58,15 +55,33 @@ class RosterTest : public ::testing::Test {
     return out;
   }
 
-  // Lines the jobledger stand-in recorded, filtered by export name.
-  std::vector<std::string> StubCalls(const std::string& export_name) const {
-    std::vector<std::string> out;
-    std::ifstream in(stub_log_);
+  // Makes the device a log device of the print log manager: its status log in the first
+  // group's folder and the group listing it.
+  void MakeLogDevice(const std::string& device_id, const char* ip, const char* mac_text) {
+    const std::string group = UserFile("devlog/lgmfold0001/");
+    mkdir(UserFile("devlog").c_str(), 0777);
+    mkdir(group.c_str(), 0777);
+    std::ofstream(group + device_id + ".sal")
+        << "\"node\",\"model\",\"\",\"\",\"\",\"" << ip
+        << "\",\"\",\"\",\"\",\"\",\"\",\"\",\"" << mac_text << "\",\"\",\"0\",\"\",\"0\"";
+    std::ofstream(UserFile("devlog/foldlist.dat"))
+        << "0\r\nlgmfold0001,1\r\n" << device_id << ",1\r\nlgmfold0002,0\r\nlgmfold0003,0\r\n"
+        << "lgmfold0004,0\r\nlgmfold0005,0\r\n";
+  }
+  // The identifiers the print log manager lists, in file order.
+  std::vector<std::string> LogDeviceIds() const {
+    std::vector<std::string> ids;
+    std::ifstream in(UserFile("devlog/foldlist.dat"));
     std::string line;
+    std::getline(in, line);  // the refresh time
     while (std::getline(in, line)) {
-      if (line.rfind(export_name + "\t", 0) == 0 || line == export_name) out.push_back(line);
+      if (line.rfind("lgmfold", 0) == 0) continue;  // a group line
+      ids.push_back(line.substr(0, line.find(',')));
     }
-    return out;
+    return ids;
+  }
+  bool LogFileExists(const std::string& device_id, const char* extension) const {
+    return std::ifstream(UserFile("devlog/lgmfold0001/") + device_id + extension).good();
   }
 
   int Open() {
@@ -80,7 +95,6 @@ class RosterTest : public ::testing::Test {
 
   std::unique_ptr<plat::TestInstallation> installation_;
   void* library_ = nullptr;
-  std::string stub_log_;
 };
 
 // The answers of one poll, owned by the test.

@@ -119,6 +119,8 @@ TEST_F(RelaysendTest, OtherAgentSettingsGoOutOnlyWhenTheOtherServerIsSwitchedOn)
   EXPECT_TRUE(simulator_->Of("message").empty());
   ASSERT_EQ(set(1, Agent(1).c_str(), simulator_->port()), 0);
   ASSERT_EQ(Run({"-R"}), 0);
+  // The simulator logs a message once it has read it, which may be after relaysend ended.
+  testsupport::WaitUntil([&] { return !simulator_->Of("message", Agent(1)).empty(); }, 5000);
   const std::vector<AgentMessage> got = simulator_->Of("message", Agent(1));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].value, "80380a0102030a010203");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/device_table.h"
@@ -145,16 +146,27 @@ TEST_F(DocumentTest, DeletedDevicesLeaveTheLogListOnlyOnceTheListCommitted) {
   StartConsole();
   const std::string id = RowOf(Fleet().At(1).address)->device_id;
   const size_t before = ReadList().size();
+  // The device is the one log device of the print log manager's first group.
+  const std::string log_list = UserPath("devlog/foldlist.dat");
+  fs::create_directories(UserPath("devlog/lgmfold0001"));
+  std::ofstream(log_list, std::ios::binary)
+      << "0\r\nlgmfold0001,1\r\n" << id << ",1\r\nlgmfold0002,0\r\nlgmfold0003,0\r\n"
+      << "lgmfold0004,0\r\nlgmfold0005,0\r\n";
+  auto log_listed = [&log_list, &id] {
+    std::ifstream in(log_list);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find(id) != std::string::npos;
+  };
   // The commit cannot write its new list.
   fs::create_directory(UserPath("tmptmp.dat"));
   ui_.AnswerMessageBox(winkit::IDOK);
   EXPECT_FALSE(doc().DeleteDevices({winkit::Widen(id)}));
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100054"});
-  EXPECT_TRUE(StubCalls("Delete_LogDevice_C").empty());
+  EXPECT_TRUE(log_listed());
   EXPECT_EQ(ReadList().size(), before);
   fs::remove(UserPath("tmptmp.dat"));
   EXPECT_TRUE(doc().DeleteDevices({winkit::Widen(id)}));
-  EXPECT_EQ(StubCalls("Delete_LogDevice_C"), std::vector<std::string>{"Delete_LogDevice_C\t1"});
+  EXPECT_FALSE(log_listed());
   EXPECT_EQ(ReadList().size(), before - 1);
 }
 

@@ -211,6 +211,7 @@ TEST_F(StartUpTest, LogFormatCheckClearsOnlyWhatWasSavedOrGivenUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     plat::TestInstallation installation;
+    ReplaceStaged(installation.folder(), "jobledger.so", TestProgram("recording_jobledger.so"));
     const std::string log = installation.folder() + "calls.log";
     setenv("PELORIN_STUB_LOG", log.c_str(), 1);
     const std::string old_log = installation.folder() + "old-log.csv";

@@ -1,0 +1,171 @@
+// LogDeviceManager: the print log manager's data for the length of one exported call: the list
+// of log devices in five groups, the settings, the log item definitions, the log device
+// objects with their files, and the paths of every file and folder the library uses.
+//
+// Every export builds one, opens it, loads what its operation needs, runs the operation, saves
+// and destroys it. A save writes only what this call changed: the list file gets this call's
+// own list changes replayed on the list as the file holds it at that moment, the settings
+// file only the keys this call set. So a long call never undoes what other calls saved
+// meanwhile.
+//
+// Locks (never two held at once): "LogListFileAccess_Mutex_Object" for "foldlist.dat",
+// "LogSettingFileAccess_Mutex_Object" for "LogSetting.ini", "LogItemFileAccess_Mutex_Object"
+// for the item tables; readers wait for a writing owner and keep a handle while they read, a
+// writer waits until no handle is open.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "log_device.h"
+#include "log_device_list.h"
+#include "log_items.h"
+#include "log_settings.h"
+#include "log_tables.h"
+
+namespace jobledger {
+
+inline constexpr char kListLock[] = "LogListFileAccess_Mutex_Object";
+inline constexpr char kSettingsLock[] = "LogSettingFileAccess_Mutex_Object";
+inline constexpr char kItemLock[] = "LogItemFileAccess_Mutex_Object";
+
+// The report files that SetReportPath and GetWritableReportPath name by kind.
+enum ReportKind { kSelectedDevicesLog = 0, kNetworkLog = 1, kTallyLog = 2 };
+
+// The load steps of the exports.
+enum class LoadSteps {
+  kNone,
+  kList,                     // L
+  kListSettings,             // LS
+  kListSettingsDevices,      // LSD
+  kListSettingsDevicesItems, // LSDI
+  kListSettingsItems,        // LSI
+};
+
+struct LogPaths {
+  std::string userFolder;          // with a trailing '/'
+  std::string deviceListReport;    // user/list.csv
+  std::string selectedDevicesLog;  // user/deviceslog.csv
+  std::string tallyFolder;         // user/tally/
+  std::string tallyLog;            // tally/tallywaylog.csv
+  std::string tallyData;           // tally/printer.dat
+  std::string devlogFolder;        // user/devlog, without a trailing '/'
+  std::string settingsFile;        // devlog/LogSetting.ini
+  std::string listFile;            // devlog/foldlist.dat
+  std::string networkLog;          // devlog/printlog.csv
+  std::string logItems;            // <installation>/logitem.csv
+  std::string userLogItems;        // <installation>/logitem_user.csv
+  std::string xmlTemplate;         // <installation>/xmltemp.dat
+};
+
+class LogDeviceManager {
+ public:
+  // Defaults, an empty list, the paths; makes the folders "tally" and "devlog".
+  LogDeviceManager();
+  // Destroys the log devices (each writes its status log unless saved); writes no list or
+  // settings.
+  ~LogDeviceManager();
+  LogDeviceManager(const LogDeviceManager&) = delete;
+  LogDeviceManager& operator=(const LogDeviceManager&) = delete;
+
+  // Binds the SNMP manager and cipherkit (once per process). 0 or -1.
+  int Open();
+
+  // ---- Loading (0 or -1) ----
+  int LoadFor(LoadSteps steps);
+  int LoadDeviceList();
+  int LoadLogSettings();
+  int LoadLogItems();
+  // The list, the settings, the log devices and, with items 1, the log item tables.
+  int Load(int with_items);
+  int LoadListAndSettings();
+  int LoadListSettingsAndItems();
+  void BuildLogDevices();
+
+  // ---- Saving (0 or -1) ----
+  int SaveDeviceList();
+  int SaveLogSettings();
+  int SaveListAndSettings();
+  // Empty groups with their default folder names, time 0, no log devices; saved at once.
+  int ResetAndSaveDeviceList();
+
+  // ---- Operations on the list ----
+  int IsInLogDeviceGroups(const char* device_id) const;
+  // Makes IsInLogDeviceGroups a hash lookup until the list changes, for a caller that asks
+  // about many devices (a LogCheck object), so that a check costs the same however long the
+  // list of log devices is.
+  void IndexListForLookups();
+  int ChangeLogDevice(const char* mac, const char* new_id, const char* name, const char* model,
+                      const char* location, const char* contact, const char* serial,
+                      const char* ip);
+  int DeleteLogDevice(const std::string& device_id);
+  int ClearAllLogDevice();
+  int DeleteAllLogDevice();
+  int HasOldLogData() const;
+  void DeleteOldTallyFiles() const;
+  int GetLogDeviceCount() const;
+  void ClearTakenMarks();
+  // Stamps the refresh time (a change this call saves).
+  void SetLastRefreshTime(int64_t seconds_since_1970);
+
+  // ---- Report files ----
+  void SetReportPath(const char* path, int kind);
+  int GetWritableReportPath(int kind, std::string* out) const;
+  int DownloadOldVersionLog(const std::string& path) const;
+  int BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
+                           LogTable* table) const;
+  int BuildLocalLogTable(LogTable* table) const;
+  bool HasTallyDataFile() const;
+
+  // ---- Settings ----
+  const LogSettings& settings() const { return settings_; }
+  // Changes settings: the edit runs on the loaded values and the keys are written by the next
+  // settings save.
+  template <class Edit>
+  void ChangeSettings(const SettingKeySet& keys, Edit&& edit) {
+    edit(settings_);
+    changed_keys_ |= keys;
+  }
+  int GetReportForm() const { return ReportForm(settings_); }
+
+  const LogDeviceList& list() const { return list_; }
+  const std::vector<std::unique_ptr<LogDevice>>& logDevices() const { return devices_; }
+  const LogItemLists& logItems() const { return items_; }
+  // Whether "logitem_user.csv" is in use: looked at once per manager, when first needed.
+  bool usesUserLogItems() const;
+  const LogPaths& paths() const { return paths_; }
+
+ private:
+  std::string GroupFolder(int group) const;
+  void ClearDeviceList();
+  void DestroyLogDevices();
+  void RecordListChange(const ListChange& change);
+  // The list as "foldlist.dat" holds it now (the caller holds the list lock).
+  LogDeviceList ReadListForSave();
+  LogDeviceList ListFromGroupFolders(bool make_missing_folders) const;
+  int RebuildLogDeviceList();
+  void MigrateOldLogDeviceList(const std::vector<std::string>& lines);
+  int WriteListFile(const LogDeviceList& list) const;
+  void DecryptMailCredentials();
+  int WriteSettingsKeys(SettingKeySet keys) const;
+  int CreateDefaultSettingsFile();
+
+  LogDeviceList list_;
+  LogSettings settings_;
+  std::vector<std::unique_ptr<LogDevice>> devices_;
+  LogItemLists items_;
+  LogPaths paths_;
+  mutable int uses_user_items_ = -1;  // -1 until looked at
+  std::unordered_set<std::string> id_index_;
+  bool index_valid_ = false;
+
+  // What this call changed and its saves write.
+  std::vector<ListChange> list_changes_;
+  bool rewrite_whole_list_ = false;
+  SettingKeySet changed_keys_;
+};
+
+}  // namespace jobledger

@@ -1,0 +1,99 @@
+// The tables for the report writers: network rows from the log devices' files, local rows
+// from the tally server's "printer.dat".
+#include "log_device_manager.h"
+
+#include "line_reader.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "text_fields.h"
+
+namespace jobledger {
+
+namespace {
+
+constexpr char kTallyColumnFile[] = "tallyserver.dat";
+
+// The row of one device, or false when its MIB log gives none (no header names).
+bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed) {
+  std::vector<std::string> names, values;
+  if (device->GetDeviceColumns(&names, &values) != 0) {
+    *failed = true;
+    return false;
+  }
+  row->flag = 0;
+  row->columns.clear();
+  for (size_t i = 0; i < names.size(); ++i) row->columns.push_back({names[i], {values[i]}});
+  std::vector<std::string> header;
+  if (FormHasAllRecords(form)) {
+    std::vector<std::vector<std::string>> records;
+    if (device->ReadMibLog(&header, &records) != 0 || header.empty()) return false;
+    for (size_t c = 0; c < header.size(); ++c) {
+      LogColumn column{header[c], {}};
+      // A record written while the column set was smaller has no value here: empty.
+      for (const auto& record : records) column.values.push_back(c < record.size() ? record[c] : "");
+      row->columns.push_back(column);
+    }
+    return true;
+  }
+  std::vector<std::string> last;
+  if (device->ReadLastMibRecord(&header, &last) != 0 || header.empty()) return false;
+  for (size_t c = 0; c < header.size(); ++c) {
+    const std::string value = c < last.size() ? last[c] : std::string();
+    if (header[c] == "CONNECTION_ERROR" && value == "*") row->flag = 1;
+    row->columns.push_back({header[c], {value}});
+  }
+  return true;
+}
+
+}  // namespace
+
+int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
+                                           LogTable* table) const {
+  table->clear();
+  if (device_ids.empty()) return -1;
+  bool matched = false;
+  for (const std::string& id : device_ids) {
+    for (const auto& device : devices_) {
+      if (device->deviceId() != id) continue;
+      matched = true;
+      LogTableRow row;
+      bool failed = false;
+      if (MakeNetworkRow(device.get(), form, &row, &failed)) table->push_back(row);
+      if (failed) return -1;
+    }
+  }
+  return matched && !table->empty() ? 0 : -1;
+}
+
+int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
+  table->clear();
+  std::vector<std::string> names;
+  bool have_header = false;
+  const ReadResult read = ForEachLine(paths_.tallyData, [&](const std::string& line) {
+    if (!have_header) {
+      names = SplitText(line, ',');
+      have_header = true;
+      return true;
+    }
+    const std::vector<std::string> fields = ParseQuotedLine(line);
+    LogTableRow row;
+    for (size_t c = 0; c < names.size(); ++c)
+      row.columns.push_back({names[c], {c < fields.size() ? fields[c] : std::string()}});
+    table->push_back(row);
+    return true;
+  });
+  if (read != ReadResult::kRead || !have_header) return -1;
+  if (table->empty()) {
+    LogTableRow placeholder;
+    placeholder.flag = 1;
+    for (const std::string& name : names) placeholder.columns.push_back({name, {std::string()}});
+    table->push_back(placeholder);
+  }
+  return 0;
+}
+
+bool LogDeviceManager::HasTallyDataFile() const {
+  return plat::FileExists(plat::ProgramFolder() + kTallyColumnFile);
+}
+
+}  // namespace jobledger

@@ -1,0 +1,43 @@
+// Small text helpers of the log files: cutting values, quoting and splitting CSV lines,
+// numbers and times as the files write them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jobledger {
+
+// Longest value of a stored field, in characters of the ANSI code page.
+inline constexpr size_t kMaxFieldCharacters = 255;
+
+// The text cut after max_characters characters; a multi-byte character is never split.
+std::string CutCharacters(const std::string& text, size_t max_characters);
+
+// The text cut to at most max_bytes bytes; a multi-byte character is never split.
+std::string CutBytes(const std::string& text, size_t max_bytes);
+
+// A stored CSV value: cut to 255 characters, inner double quotes doubled, enclosed in quotes.
+std::string QuoteField(const std::string& value);
+
+// Splits at every separator; an empty piece after a trailing separator counts as a field.
+std::vector<std::string> SplitText(const std::string& text, char separator);
+
+// The fields of a line of quoted values: a field starts at its opening quote and ends at the
+// first quote followed by "," or by the end of the line; a doubled quote inside stands for
+// one quote. A stray quote is kept as it stands and an unquoted field ends at the next comma,
+// so the reader always moves on. An empty line has no fields.
+std::vector<std::string> ParseQuotedLine(const std::string& line);
+
+// A decimal integer with an optional sign, read as far as it goes ("12abc" is 12); text that
+// is no number gives 0. Values beyond 64 bits stop at the limit.
+int64_t ReadDecimal(const std::string& text);
+
+// The local time in the form "Wed Jan 02 02:03:55 1980" (24 characters, no line end).
+std::string TimeText(int64_t seconds_since_1970);
+
+// Lines of a text, without their CR LF or LF ends; a last line without an end counts.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace jobledger
