@@ -263,18 +263,18 @@ def _maker_device(device):
     colour_pages = pages // 3 if p.colour else 0
     rows = [
         _text(MAKER_DEVICE + '.1.0', device.serial),
-        _hex(MAKER_DEVICE + '.8.0', _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)])),
+        status_block_record(device),
         _hex(MAKER_DEVICE + '.10.0', _marked_block([(1, pages - colour_pages, 4), (2, colour_pages, 4),
                                                       (6, pages // 4, 4), (96, 120 * device.number, 4)])),
         _hex(MAKER_DEVICE + '.11.0', _supply_block(p.toner_levels)),
         _text(MAKER_DEVICE + '.17.0', p.firmware),
         _hex(MAKER_DEVICE + '.18.0', bytes([1, 0, 5, 25, 2, 0, 3, 50]) if p.colour else bytes([1, 0, 5, 25])),
-        _hex(MAKER_DEVICE + '.20.0', _plain_block([(1, 2, 2), (2, 1, 2)])),
+        level_block_record(device),
         _hex(MAKER_DEVICE + '.21.0', _plain_block([(1, 3, 2), (4, 1, 2)])),
         (MAKER_DEVICE + '.55.1.0', INTEGER, '2'),
         _text(MAKER_DEVICE + '.55.2.1.2.1', p.model),
         _text(MAKER_DEVICE + '.55.2.1.2.2', '%s %s' % (p.maker, p.model)),
-        (MAKER_DEVICE + '.58.1.1.2.1', INTEGER, '2' if p.colour else '1'),
+        device_category_record(),
     ]
     for n in range(1, 4):
         rows += [_text(MAKER_DEVICE + '.51.2.1.2.%d' % n, 'E%04d' % (1100 + n)),
@@ -322,6 +322,7 @@ def _maker_settings(device):
         (MAKER_SETTINGS + '.33.16.0', INTEGER, '1' if p.colour else '0'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
+        state_control_record(),
         _rw(MAKER_NIC + '.2.6.0', INTEGER, 0),
         _text(MAKER_NIC + '.6.183.0', 'Authentication server not reachable'),
         _text(MAKER_NIC + '.6.184.0', 'Certificate expired'),
@@ -393,6 +394,63 @@ def _print_server_password_probe(device):
     # Print servers of this kind take their administrator password as an SNMP community;
     # this object answers under every community the device knows.
     return [_text('1.3.6.1.4.1.253.8.59.1.2.1.2.1', device.personality.model)]
+
+
+# ---- Notification status objects ----------------------------------------------------------
+# What the notification manager reads from the maker's devices besides identity: the status
+# information block (.8.0: entries of type, valid byte 1, count and a big-endian value), the
+# level block (.20.0: type, count, value) and the device category (.58.1.1.2.1, 0 = normal
+# state). All three are answered from the device's state, which a test changes between two
+# checks through the state control object (variation/pelorin.py, mode=statecontrol).
+STATUS_BLOCK = MAKER_DEVICE + '.8.0'
+LEVEL_BLOCK = MAKER_DEVICE + '.20.0'
+DEVICE_CATEGORY = MAKER_DEVICE + '.58.1.1.2.1'
+STATE_CONTROL = MAKER_SETTINGS + '.250.1.0'
+
+CONSUMABLE_STATE_TYPES = SUPPLY_STATE_TYPES      # consumable states, black, cyan, magenta, yellow
+DRUM_STATE_TYPES = (99, 118, 119, 120)           # drum states in the same order
+LASER_LIFE_TYPE = 107                            # remaining life, hundredths of a percent
+FUSER_LIFE_TYPE = 106
+LEVEL_TYPES = (160, 161, 162, 163)               # consumable levels in percent
+CONSUMABLE_NORMAL = 1
+DRUM_NORMAL = 1
+LASER_LIFE = 9000
+FUSER_LIFE = 8500
+CATEGORY_NORMAL = 0
+
+
+def consumable_states(personality):
+    """The state of each toner: low (as in the supply block) at 10 % or less, else normal."""
+    return tuple(SUPPLY_STATE_LOW if level <= LOW_TONER_PERCENT else CONSUMABLE_NORMAL
+                 for level in personality.toner_levels)
+
+
+def _dotted(values):
+    return '.'.join(str(v) for v in values)
+
+
+def status_block_record(device):
+    """Counter entries 1 to 3, then per toner its consumable state and its drum state, the
+    laser and the fuser unit's remaining life, then the end mark 0xFF."""
+    p = device.personality
+    counters = _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)])
+    return _behaviour(STATUS_BLOCK, OCTETS, 'mode=statusblock,base=%s,consumables=%s,drums=%s,laser=%d,fuser=%d' % (
+        counters.hex(), _dotted(consumable_states(p)), _dotted([DRUM_NORMAL] * len(p.toner_levels)),
+        LASER_LIFE, FUSER_LIFE))
+
+
+def level_block_record(device):
+    """Entries 1 and 2, then the level of each toner."""
+    return _behaviour(LEVEL_BLOCK, OCTETS, 'mode=levelblock,base=%s,levels=%s' % (
+        _plain_block([(1, 2, 2), (2, 1, 2)]).hex(), _dotted(device.personality.toner_levels)))
+
+
+def device_category_record():
+    return _behaviour(DEVICE_CATEGORY, INTEGER, 'mode=category,value=%d' % CATEGORY_NORMAL)
+
+
+def state_control_record():
+    return _behaviour(STATE_CONTROL, OCTETS, 'mode=statecontrol')
 
 
 # ---- Field devices ---------------------------------------------------------------------

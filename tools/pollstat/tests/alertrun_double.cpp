@@ -1,7 +1,7 @@
-// Stand-in of the notification runner. It does no notification work: it appends one line
-// "alertrun <arguments separated by blanks>" to the file named by PELORIN_STUB_LOG (when
-// that variable is set) so that tests can see that and how it was started, and ends with 0.
-// "-ver" prints the stand-in's version instead.
+// A test double of the notification runner, copied into the test installation in place of
+// the real one: it does no notification work but appends one line "alertrun <arguments
+// separated by blanks>" to the file named by PELORIN_STUB_LOG, so that the tests see that and
+// how pollstat started it, and ends with 0. "-ver" prints the double's version instead.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
