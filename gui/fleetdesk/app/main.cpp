@@ -6,6 +6,7 @@
 #include "fleetdesk/app.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
+#include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "winkit/qt/qt_interaction.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterCoreViews();
   fleetdesk::views::RegisterSearchViews();
   fleetdesk::InstallSearchArea();
+  fleetdesk::views::RegisterDiscoverySettingsViews();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;

@@ -16,6 +16,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
+#include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterCoreViews();
   fleetdesk::views::RegisterSearchViews();
   fleetdesk::InstallSearchArea();
+  fleetdesk::views::RegisterDiscoverySettingsViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;
