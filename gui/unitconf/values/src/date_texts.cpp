@@ -36,20 +36,7 @@ uint16_t Field16(const std::u16string& text) {
 // The slice read as hex after leading blanks, up to the first non-hex character.
 int32_t HexSlice(const std::u16string& text, size_t from, size_t length) {
   if (from >= text.size()) return 0;
-  const std::u16string slice = text.substr(from, length);
-  size_t i = 0;
-  while (i < slice.size() && slice[i] == u' ') ++i;
-  int32_t value = 0;
-  for (; i < slice.size(); ++i) {
-    const char16_t c = slice[i];
-    int32_t digit = -1;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-    if (digit < 0) break;
-    value = value * 16 + digit;
-  }
-  return value;
+  return HexNumber(std::u16string_view(text).substr(from, length), true);
 }
 
 struct DateNumbers {

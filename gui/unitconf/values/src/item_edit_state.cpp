@@ -68,16 +68,6 @@ T* Descriptor(LeafTreeNode* leaf) {
   return DescriptorAs<T>(leaf->guiData.get());
 }
 
-bool IsClosingItem(const LeafTreeNode& leaf, int32_t category) {
-  const SettingItemTables& tables = SettingTables();
-  if (category == kDeviceCategory) return tables.ClosingDeviceItems.count(leaf.ItemId()) != 0;
-  if (category == kNetworkCategory || category == kPrivateMibCategory ||
-      category == kWirelessCategory) {
-    return tables.ClosingNicItems.count(leaf.ItemId()) != 0;
-  }
-  return false;
-}
-
 S PlainEditable(LeafTreeNode* leaf, const InterTreeNode& page) {
   const uint32_t id = leaf->ItemId();
   if (page.categoryId == kDeviceCategory && (id == 310 || id == 312)) return S::kHiddenItem;

@@ -10,16 +10,6 @@ namespace unitconf {
 
 namespace {
 
-bool IsClosingItem(const LeafTreeNode& leaf, int32_t category) {
-  const SettingItemTables& tables = SettingTables();
-  if (category == kDeviceCategory) return tables.ClosingDeviceItems.count(leaf.ItemId()) != 0;
-  if (category == kNetworkCategory || category == kPrivateMibCategory ||
-      category == kWirelessCategory) {
-    return tables.ClosingNicItems.count(leaf.ItemId()) != 0;
-  }
-  return false;
-}
-
 int32_t ReadNumberOf(LeafTreeNode* item) {
   auto it = item->readValues.find(u"0");
   return it == item->readValues.end() ? 0 : SettingInfoReader::NumberOf(it->second);

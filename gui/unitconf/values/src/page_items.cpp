@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/items/setting_info_reader.h"
 
 namespace unitconf {
@@ -46,9 +47,11 @@ std::u16string DecimalText(int64_t n) {
   return std::u16string(s.begin(), s.end());
 }
 
-int32_t HexPairAt(std::u16string_view text, size_t position) {
+int32_t HexNumber(std::u16string_view text, bool skip_blanks) {
+  size_t i = 0;
+  while (skip_blanks && i < text.size() && text[i] == u' ') ++i;
   int32_t value = 0;
-  for (size_t i = position; i < position + 2 && i < text.size(); ++i) {
+  for (; i < text.size(); ++i) {
     const char16_t c = text[i];
     int32_t digit = -1;
     if (c >= u'0' && c <= u'9') digit = c - u'0';
@@ -58,6 +61,20 @@ int32_t HexPairAt(std::u16string_view text, size_t position) {
     value = value * 16 + digit;
   }
   return value;
+}
+
+int32_t HexPairAt(std::u16string_view text, size_t position) {
+  return position < text.size() ? HexNumber(text.substr(position, 2)) : 0;
+}
+
+bool IsClosingItem(const LeafTreeNode& leaf, int32_t category) {
+  const SettingItemTables& tables = SettingTables();
+  if (category == kDeviceCategory) return tables.ClosingDeviceItems.count(leaf.ItemId()) != 0;
+  if (category == kNetworkCategory || category == kPrivateMibCategory ||
+      category == kWirelessCategory) {
+    return tables.ClosingNicItems.count(leaf.ItemId()) != 0;
+  }
+  return false;
 }
 
 int32_t EffectiveGuiType(const LeafTreeNode& leaf, const InterTreeNode& page) {

@@ -30,8 +30,16 @@ int32_t ValueAsNumber(LeafTreeNode* item, const std::u16string& key);
 // A number as decimal text (a value key, a set value).
 std::u16string DecimalText(int64_t n);
 
+// Hex digits from the start of the text up to the first other character (after leading
+// blanks when skip_blanks); 0 without any.
+int32_t HexNumber(std::u16string_view text, bool skip_blanks = false);
+
 // The two characters at `position` read as a hexadecimal number; past the end reads 0.
 int32_t HexPairAt(std::u16string_view text, size_t position);
+
+// Items that their panes send at once and after which the configurator closes: they never
+// take part in a page send (the closing tables of the device and network categories).
+bool IsClosingItem(const LeafTreeNode& leaf, int32_t category);
 
 // The item's GUI type, with item 607 of the wireless category counted as a hidden
 // parameter (37).
