@@ -1,6 +1,9 @@
 // Every console window and dialog built so far, by the name of its picture.
 #include "screens.h"
 
+#include "fleetdesk/discovery/add_device.h"
+#include "fleetdesk/discovery/discovery_run.h"
+#include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/stand_ins.h"
 #include "fleetdesk/views/splash_window.h"
 #include "winkit/qt/dialog_view.h"
@@ -44,6 +47,40 @@ const std::vector<Screen>& ScreenTable() {
          auto notice = std::make_unique<CNoticeDeleteOldLogDlg>();
          notice->backup = 1;
          return DialogScreen(std::move(notice), &c.main_window);
+       }},
+      // Device search, adding devices and unconfigured devices.
+      {"discover-search",
+       [](ScreenContext& c, QWidget**) {
+         auto search = std::make_unique<CDiscoverExec>();
+         search->Prepare(0, nullptr);  // the texts only: nothing starts
+         return DialogScreen(std::move(search), &c.main_window);
+       }},
+      {"discover-request",
+       [](ScreenContext& c, QWidget**) {
+         DiscoverRequest request;
+         request.count = 12;
+         auto search = std::make_unique<CDiscoverExec>();
+         search->Prepare(0, &request);
+         return DialogScreen(std::move(search), &c.main_window);
+       }},
+      {"add-device",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CAddDevice>(), &c.main_window); }},
+      {"add-device-result",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CAddDeviceResultDlg>(), &c.main_window);
+       }},
+      {"unconfigured-list",
+       [](ScreenContext& c, QWidget**) {
+         auto list = std::make_unique<CUnconfigList>(c.app.snmp_v1v2c, nullptr);
+         list->ReadEntries();
+         return DialogScreen(std::move(list), &c.main_window);
+       }},
+      {"unconfigured-setup",
+       [](ScreenContext& c, QWidget**) {
+         auto setup = std::make_unique<CSettingUnconfigureDevice>(c.app.snmp_v1v2c, nullptr);
+         const uint8_t mac[6] = {0x00, 0x80, 0x92, 0x1A, 0x2B, 0x3C};
+         std::copy(mac, mac + 6, setup->entry.macAddress);
+         return DialogScreen(std::move(setup), &c.main_window);
        }},
   };
   return table;
