@@ -7,6 +7,7 @@
 
 #include "cipherkit_api.h"
 #include "common/credential_keys.h"
+#include "common/hex_text.h"
 #include "common/scoped_library.h"
 #include "serverini/server_ini.h"
 
@@ -17,13 +18,6 @@ constexpr int kKeyBits = 128;
 constexpr size_t kBlock = 16;
 // The record's text fields: 255 characters and their terminator.
 constexpr size_t kFieldSize = kMailAuthTextSize;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The text of a fixed field up to its terminator (the whole field when it has none).
 std::string FieldText(const char* field) { return std::string(field, strnlen(field, kFieldSize)); }
@@ -61,12 +55,8 @@ std::string EncryptToHex(const std::string& plain, const std::string& key_text) 
   if (encrypt(kKeyBits, input.data(), output.data(), int(blocks), key_text.data(),
               int(key_text.size())) != CIPHERKIT_OK)
     return std::string();
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  for (uint8_t byte : output) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0x0F];
-  }
+  common::AppendHex(output.data(), output.size(), &hex);
   return hex;
 }
 
@@ -79,11 +69,7 @@ std::string DecryptFromHex(const std::string& hex, const std::string& key_text, 
   const size_t bytes = std::min(hex.size() / 2, kFieldSize);
   const size_t blocks = (bytes + kBlock - 1) / kBlock;
   std::vector<uint8_t> input(blocks * kBlock, 0), output(blocks * kBlock + 1, 0);
-  for (size_t i = 0; i < bytes; ++i) {
-    const int high = HexDigit(hex[2 * i]), low = HexDigit(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return std::string();
-    input[i] = uint8_t(high << 4 | low);
-  }
+  if (!common::ReadHexBytes(hex, bytes, input.data())) return std::string();
   if (decrypt(kKeyBits, input.data(), output.data(), int(blocks), key_text.data(),
               int(key_text.size())) != CIPHERKIT_OK)
     return std::string();
