@@ -13,8 +13,7 @@
 #include <QTimer>
 #include <chrono>
 
-#include "console_fixture.h"
-#include "qt_test_support.h"
+#include "qt_console_fixture.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/views/about_dialog.h"
 #include "fleetdesk/views/core_views.h"
@@ -31,45 +30,16 @@ namespace {
 using namespace fleetdesk;
 
 
-class QtConsoleTest : public ConsoleTest {
+class QtConsoleTest : public QtConsoleFixture {
  protected:
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
     views::RegisterCoreViews();
   }
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    use_ui_.reset();
-    use_qt_ = std::make_unique<winkit::ScopedInteraction>(interaction_);
-  }
-  void TearDown() override {
-    interaction_.SetParentWindow(nullptr);
-    windows_.reset();
-    if (app_) app_->ExitInstance();
-    app_.reset();
-    use_qt_.reset();
-    ConsoleTest::TearDown();
-  }
-  // The console of this test's installation, as the program starts it.
-  void Start(std::vector<std::string> args = {"-Embedding"}) {
-    app_ = std::make_unique<CfleetdeskApp>();
-    windows_ = std::make_unique<views::QtConsoleWindows>();
-    ASSERT_TRUE(app_->InitInstance(*windows_, args))
-        << (interaction_.messages.empty() ? std::string("no message") : interaction_.messages[0]);
-    ASSERT_NE(windows_->Window(), nullptr);
-    interaction_.SetParentWindow(windows_->Window());
-    ASSERT_TRUE(WaitFor([this] { return !Window().Document().IsBuilding(); }, 60000));
-  }
   void FleetList() {
     UseFleetList();
     ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);
   }
-  views::MainWindow& Window() { return *windows_->Window(); }
-
-  TestInteraction interaction_;
-  std::unique_ptr<winkit::ScopedInteraction> use_qt_;
-  std::unique_ptr<CfleetdeskApp> app_;
-  std::unique_ptr<views::QtConsoleWindows> windows_;
 };
 
 TEST_F(QtConsoleTest, F5TheStatusViewAndAHeaderClick) {

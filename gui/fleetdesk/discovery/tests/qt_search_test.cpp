@@ -17,8 +17,7 @@
 #include <fstream>
 
 #include "common/shared_names.h"
-#include "console_fixture.h"
-#include "qt_test_support.h"
+#include "qt_console_fixture.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
@@ -60,7 +59,7 @@ QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
   return nullptr;
 }
 
-class QtSearchTest : public ConsoleTest {
+class QtSearchTest : public QtConsoleFixture {
  protected:
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
@@ -69,33 +68,9 @@ class QtSearchTest : public ConsoleTest {
     InstallSearchArea();
   }
   void SetUp() override {
-    ConsoleTest::SetUp();
-    use_ui_.reset();
-    use_qt_ = std::make_unique<winkit::ScopedInteraction>(interaction_);
+    QtConsoleFixture::SetUp();
     ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Wait_Broadcast", 1), plat::kRegOk);
   }
-  void TearDown() override {
-    interaction_.SetParentWindow(nullptr);
-    windows_.reset();
-    if (app_) app_->ExitInstance();
-    app_.reset();
-    use_qt_.reset();
-    ConsoleTest::TearDown();
-  }
-  void Start() {
-    app_ = std::make_unique<CfleetdeskApp>();
-    windows_ = std::make_unique<views::QtConsoleWindows>();
-    ASSERT_TRUE(app_->InitInstance(*windows_, {"-Embedding"}));
-    ASSERT_NE(windows_->Window(), nullptr);
-    interaction_.SetParentWindow(windows_->Window());
-    ASSERT_TRUE(WaitFor([this] { return !Window().Document().IsBuilding(); }, 60000));
-  }
-  views::MainWindow& Window() { return *windows_->Window(); }
-
-  TestInteraction interaction_;
-  std::unique_ptr<winkit::ScopedInteraction> use_qt_;
-  std::unique_ptr<CfleetdeskApp> app_;
-  std::unique_ptr<views::QtConsoleWindows> windows_;
 };
 
 TEST_F(QtSearchTest, AddDeviceAddsTheFleetRangeAndTheListShowsItsDevicesWithTheirStatus) {
