@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/hex_text.h"
 #include "common/scoped_library.h"
 #include "platform/files.h"
 #include "prefstore/prefstore_api.h"
@@ -19,13 +20,6 @@ constexpr size_t kLongestTempFolder = 259;
 constexpr size_t kDeviceIdLength = 39;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -141,7 +135,7 @@ bool HexToBytes(std::string_view hex, std::vector<uint8_t>* bytes) {
   std::vector<uint8_t> out;
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    int high = HexValue(hex[i]), low = HexValue(hex[i + 1]);
+    int high = common::HexDigitValue(hex[i]), low = common::HexDigitValue(hex[i + 1]);
     if (high < 0 || low < 0) return false;
     out.push_back(static_cast<uint8_t>(high << 4 | low));
   }
