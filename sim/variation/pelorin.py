@@ -28,6 +28,11 @@
 #               after an accepted password, 2 it came without one.
 #   error       every access fails with status=NAME (genErr, noAccess, wrongValue, notWritable).
 #   silent      the agent does not answer at all (used where a community must look unknown).
+#   identity    a read-only value (value=TEXT or hexvalue=HEX) whose every read starts a new
+#               generation of the device's logs: the objects below then show grown values.
+#   grow        a number (INTEGER, Counter32) of value=N that grows by step=S per generation.
+#   growblock   a block (hexvalue=HEX) whose big-endian fields grow per generation:
+#               fields=OFFSET:SIZE:STEP;... (byte offset, field size, step).
 #
 # State lives in agentContext, which snmpsim keeps per data file, so every device has its own.
 #
@@ -315,6 +320,37 @@ def _silent(oid, tag, settings, context):
     raise NoDataNotification()
 
 
+def _generation():
+    return _device_state().get('generation', 0)
+
+
+def _identity(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    state = _device_state()
+    state['generation'] = state.get('generation', 0) + 1
+    return _start_value(settings, tag)
+
+
+def _grow(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    value = int(settings.get('value', '0')) + int(settings.get('step', '1')) * _generation()
+    return _value_type(tag)(value)
+
+
+def _growblock(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    data = bytearray(bytes.fromhex(settings.get('hexvalue', '')))
+    for field in filter(None, settings.get('fields', '').split(';')):
+        offset, size, step = (int(part) for part in field.split(':'))
+        start = int.from_bytes(data[offset:offset + size], 'big')
+        grown = (start + step * _generation()) % (1 << (8 * size))
+        data[offset:offset + size] = grown.to_bytes(size, 'big')
+    return _value_type(tag)(bytes(data))
+
+
 MODES = {
     'rw': _rw,
     'challenge': _challenge,
@@ -330,6 +366,9 @@ MODES = {
     'pullnote': _pullnote,
     'error': _error,
     'silent': _silent,
+    'identity': _identity,
+    'grow': _grow,
+    'growblock': _growblock,
 }
 
 
