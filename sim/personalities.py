@@ -245,10 +245,10 @@ def _printer_mib(device):
         ]
     # Current alerts, the alert location being the device's error code: two on a colour
     # device, ten on the device with every log table full, none elsewhere.
-    alerts = 10 if p.log_variant == 'full' else 2 if p.colour else 0
+    alerts = 10 if p.log_variant == LOG_FULL else 2 if p.colour else 0
     for n in range(1, alerts + 1):
         rows.append(('1.3.6.1.2.1.43.18.1.1.6.1.%d' % n, INTEGER, str(ALERT_CODES[n - 1])))
-    if p.log_variant == 'stallalerts':
+    if p.log_variant == LOG_STALL_ALERTS:
         rows.append(_behaviour('1.3.6.1.2.1.43.18.1.1.6.1.1', INTEGER, 'mode=silent'))
     return rows
 
@@ -527,15 +527,15 @@ FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_ki
 # multifunction device with every log table full (ten alerts, 255 paper-size rows, 255-byte
 # texts, an empty serial number), and two printers that stop answering partway: one at its
 # first alert, one at its first error history entry.
-LOG_SPECIAL_MODEL = dataclasses.replace(PRINTER, key='logspecial', log_variant='special',
+LOG_SPECIAL_MODEL = dataclasses.replace(PRINTER, key='logspecial', log_variant=LOG_SPECIAL,
                                         device_description='Quenmar QP-3952N')
-LOG_FULL_MFP = dataclasses.replace(MULTIFUNCTION, key='logfull', log_variant='full')
-LOG_STALL_ALERTS = dataclasses.replace(PRINTER, key='stallalerts', log_variant='stallalerts')
-LOG_STALL_HISTORY = dataclasses.replace(PRINTER, key='stallhistory', log_variant='stallhistory')
+LOG_FULL_MFP = dataclasses.replace(MULTIFUNCTION, key='logfull', log_variant=LOG_FULL)
+STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_variant=LOG_STALL_ALERTS)
+STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
 
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY,
-                  LOG_SPECIAL_MODEL, LOG_FULL_MFP, LOG_STALL_ALERTS, LOG_STALL_HISTORY)
+                  LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -612,7 +612,7 @@ def _field_device(device):
         rows.append((HR_MEMORY_SIZE, INTEGER, str(p.memory_kib)))
     if p.catalog_complete:
         rows += _catalog_pages(device)
-    if p.log_variant == 'full':
+    if p.log_variant == LOG_FULL:
         rows += [_rw('1.3.6.1.2.1.1.6.0', OCTETS, 'L' * 255), _rw('1.3.6.1.2.1.1.4.0', OCTETS, 'C' * 255)]
     if not p.model_objects:
         rows = [row for row in rows if row[0] not in MODEL_OBJECTS]

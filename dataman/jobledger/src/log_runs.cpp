@@ -121,6 +121,7 @@ int LogDeviceManager::RefreshAllLogDevice() {
 
 void LogDeviceManager::RefreshWorker(RefreshRun* run) {
   const size_t count = devices_.size();
+  LEDGER_TRACE_PROGRESS("RefreshWorker() started. total[%d]\n", run->total);
   for (size_t i = 0; i < count; ++i) {
     {
       WaitedLock hand_out(kHandOutLock);
@@ -129,6 +130,8 @@ void LogDeviceManager::RefreshWorker(RefreshRun* run) {
       devices_[i]->SetTaken(true);
     }
     devices_[i]->Collect();  // a device that does not answer is recorded as such
+    LEDGER_TRACE_PROGRESS("RefreshWorker() collected. deviceid[%s]\n",
+                          devices_[i]->deviceId().c_str());
     const int32_t done = ++g_completed_devices;
     if (!WriteLogStatus(false, done, run->total, 0, 0)) return;
   }
@@ -193,6 +196,7 @@ int LogDeviceManager::AddLogDevice(const std::vector<char*>& ids) {
 void LogDeviceManager::AddWorker(AddRun* run) {
   const std::vector<char*>& ids = *run->ids;
   const size_t n = ids.size();
+  LEDGER_TRACE_PROGRESS("AddWorker() started. total[%d]\n", run->total);
   for (size_t i = 0; i < n; ++i) {
     std::string id;
     bool listed = false;

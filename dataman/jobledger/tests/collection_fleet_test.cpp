@@ -82,7 +82,7 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
       {"TOTAL_PRINT_LENGTH", std::to_string(120 * printer.number)},
       {"TOTAL_PAGES_SCANNED", "400"},
       {"TOTAL_PAGES_SCANNED_FLATBED", "200"},
-      {"TOTAL_PAGES_PRINTED_COPY", "30"},
+      {"TOTAL_PAGES_PRINTED_COLOR_COPY", "40"},
       {"PRINT_PAGE_COUNT_A4_LETTER", std::to_string(pages / 2)},
       {"PRINT_PAGE_COUNT_LEGAL_FOLIO", std::to_string(pages / 3)},
       {"PRINT_PAGE_COUNT_B5_EXE", std::to_string(pages / 4)},
@@ -91,7 +91,7 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
       {"FUSER_UNIT_REMAINING_LIFE", "1115"},
       {"REVERSE_ROLLER_REMAINING_LIFE", "1195"},
       {"C_TONER_INK_REPLACE_COUNT", "1"},
-      {"LASER_UNIT_REPLACE_COUNT", "17"},
+      {"WASTE_TONER_BOX_WASTE_TANK_REPLACE_COUNT", "16"},
       {"JAM_TRAY2", "2"},
       {"JAM_MX4", "16"},
       {"ERROR_HISTORY1", "E1101"},
@@ -199,6 +199,37 @@ TEST_F(RefreshTest, ARunThatMeetsAnotherOrNoBlockFailsAndTouchesNothing) {
   EXPECT_FALSE(Exists(LogFile(1, IdOf(Printer()), ".mbl")));
 }
 
+// Workers: never more than devices, never more than 20; the trace lines of 20 workers that
+// write at once each arrive whole.
+TEST_F(RefreshTest, WorkersNeverOutnumberTheDevicesNorTwentyAndTheirTracesStayWhole) {
+  auto count_lines = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& line : TraceLines()) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  MakeFleetLogDevices({{Printer(), 1}, {Other(), 1}, {PrintServer(), 1}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  EXPECT_EQ(count_lines("RefreshWorker() started. total[3]"), 3);
+
+  // 24 devices that went silent: 20 workers, each device a few seconds.
+  std::vector<std::pair<TestDevice, int>> silent;
+  for (int i = 0; i < 24; ++i) {
+    char mac[13];
+    std::snprintf(mac, sizeof mac, "021ce0ffff%02x", i);
+    silent.push_back({{"QPA99990" + std::to_string(10 + i), mac, fleet_.silent_address, "gone"}, 1});
+  }
+  MakeFleetLogDevices(silent);
+  ASSERT_EQ(Refresh(), 0);
+  EXPECT_EQ(count_lines("RefreshWorker() started. total[24]"), 20);
+  int whole = 0;
+  for (const std::string& line : TraceLines()) {
+    if (line.find("RefreshWorker() collected. deviceid[") == std::string::npos) continue;
+    whole += line.find("log_runs.cpp(") != std::string::npos && line.back() == ']';
+  }
+  EXPECT_EQ(whole, 3 + 24);
+}
+
 TEST_F(RefreshTest, TheSnmpV3OnlyDeviceIsReadOverSnmpV3) {
   ASSERT_FALSE(fleet_.v3_only.empty());
   auto protocol = reinterpret_cast<PFN_SetSnmpProtocol>(plat::GetLibraryExport(store_, "SetSnmpProtocol"));
@@ -220,23 +251,37 @@ TEST_F(RefreshTest, TheSnmpV3OnlyDeviceIsReadOverSnmpV3) {
 
 class AddTest : public RefreshTest {
  protected:
-  // Lists the devices in the device list store and has pollstat read them, as the console's
-  // list is made; the DeviceIds the store gives them.
-  std::vector<std::string> ListInDeviceStore(const std::vector<std::pair<std::string, std::array<uint8_t, 6>>>& devices) {
-    void* roster = plat::LoadLibraryByName("rosterlib");
-    EXPECT_NE(roster, nullptr);
-    auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(roster, "Open_ListFile"));
-    auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(roster, "Add_DeviceRecord"));
-    auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(roster, "Close_ListFile"));
-    const int32_t owner = plat::CurrentProcessId();
-    uint8_t opened = 0;
-    EXPECT_EQ(open(owner, &opened), 0);
-    for (const auto& [address, mac] : devices) EXPECT_GE(add(1, mac.data(), address.c_str(), nullptr, 0, 0), 0);
-    EXPECT_EQ(close(1, owner), 0);
-    plat::FreeLibraryModule(roster);
+  // Lists the fleet device at the address as the console's device search does (discover),
+  // then, optionally, a device at the silent address as one that answered once; the
+  // DeviceIds the device list store gives them, in list order.
+  std::vector<std::string> ListInDeviceStore(const std::string& address, bool with_silent) {
+    auto method = reinterpret_cast<PFN_Set_DiscoveryMethod>(
+        plat::GetLibraryExport(store_, "Set_DiscoveryMethod"));
+    auto range = reinterpret_cast<PFN_Set_IPListDeviceAddresses>(
+        plat::GetLibraryExport(store_, "Set_IPListDeviceAddresses"));
+    EXPECT_EQ(method(0, 4), 0);
+    EXPECT_EQ(range(address.c_str(), address.c_str()), 0);
     int code = -9;
     std::string output;
+    EXPECT_EQ(plat::RunForOutput({installation_->folder() + "discover", "-pro", "-map"}, &output, &code), 0);
+    EXPECT_EQ(code, 0);
+    // The status check fills what the search leaves out (the serial number among it).
     EXPECT_EQ(plat::RunForOutput({installation_->folder() + "pollstat", "-pro", "-map"}, &output, &code), 0);
+    EXPECT_EQ(code, 0);
+    if (with_silent) {
+      void* roster = plat::LoadLibraryByName("rosterlib");
+      EXPECT_NE(roster, nullptr);
+      auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(roster, "Open_ListFile"));
+      auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(roster, "Add_DeviceRecord"));
+      auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(roster, "Close_ListFile"));
+      const int32_t owner = plat::CurrentProcessId();
+      const uint8_t mac[6] = {0x02, 0x1c, 0xe0, 0xff, 0xff, 0xf3};
+      uint8_t opened = 0;
+      EXPECT_EQ(open(owner, &opened), 0);
+      EXPECT_GE(add(1, mac, fleet_.silent_address.c_str(), nullptr, 0, 0), 0);
+      EXPECT_EQ(close(1, owner), 0);
+      plat::FreeLibraryModule(roster);
+    }
     std::vector<std::string> ids;
     std::ifstream in(User("list.dat"), std::ios::binary);
     DeviceRecord r;
@@ -251,9 +296,7 @@ class AddTest : public RefreshTest {
 
 TEST_F(AddTest, AddsListedDevicesOnceWithAFirstRecordAndEmptiesEveryEntry) {
   const testfleet::Device& printer = fleet_.Of("printer");
-  const std::array<uint8_t, 6> silent_mac = {0x02, 0x1c, 0xe0, 0xff, 0xff, 0xf3};
-  const std::vector<std::string> ids =
-      ListInDeviceStore({{printer.address, printer.mac}, {fleet_.silent_address, silent_mac}});
+  const std::vector<std::string> ids = ListInDeviceStore(printer.address, true);
   ASSERT_EQ(ids.size(), 2u);
   const std::string printer_id = ids[0].find(printer.mac_text) != std::string::npos ? ids[0] : ids[1];
   const std::string silent_id = printer_id == ids[0] ? ids[1] : ids[0];
@@ -283,7 +326,7 @@ TEST_F(AddTest, AddsListedDevicesOnceWithAFirstRecordAndEmptiesEveryEntry) {
   EXPECT_EQ(listed, expected);
   const MibLog p = ReadMibLog(LogFile(1, printer_id, ".mbl"));
   ASSERT_EQ(p.records.size(), 1u);
-  EXPECT_EQ(p.Value("CONNECTION_ERROR"), "");
+  EXPECT_EQ(p.Value("CONNECTION_ERROR"), "") << ReadFile(LogFile(1, printer_id, ".sal")) << printer_id;
   ExpectConnectionErrorRecord(ReadMibLog(LogFile(1, silent_id, ".mbl")), "silent when added");
   EXPECT_FALSE(Exists(LogFile(1, mfp_id, ".mbl")));
   EXPECT_FALSE(Exists(LogFile(1, unknown, ".sal")));
@@ -291,7 +334,7 @@ TEST_F(AddTest, AddsListedDevicesOnceWithAFirstRecordAndEmptiesEveryEntry) {
 
 TEST_F(AddTest, LogrunnerAddsTheListedDevicesAndRefreshesThem) {
   const testfleet::Device& printer = fleet_.Of("printer");
-  const std::vector<std::string> ids = ListInDeviceStore({{printer.address, printer.mac}});
+  const std::vector<std::string> ids = ListInDeviceStore(printer.address, false);
   ASSERT_EQ(ids.size(), 1u);
   WriteFile(installation_->folder() + "add.txt", ids[0] + "\n");
   const std::string program = installation_->folder() + "logrunner";
