@@ -63,6 +63,39 @@ void RunWorkers(int count, Work work) {
 
 bool IsSet(const std::string& text) { return !text.empty(); }
 
+// The run lock and the caller's progress block for one run, given back at the end of the
+// scope.
+class RunScope {
+ public:
+  RunScope() = default;
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+  ~RunScope() {
+    if (opened_) CloseProgressBlock();
+    Unlock(&run_lock_);
+  }
+  // Takes the run lock, opens the block and, for a run over devices, writes the first
+  // status. false when one of them fails: another run is active, the caller made no block,
+  // or the block refused the first write.
+  bool Begin(const char* run, bool clear_phases, int32_t total) {
+    run_lock_ = TryLock(names::kLogRunLock);
+    if (run_lock_ == nullptr) {
+      LEDGER_TRACE_ERROR("%s another log run is active.\n", run);
+      return false;
+    }
+    opened_ = OpenProgressBlock(clear_phases);
+    if (!opened_) {
+      LEDGER_TRACE_ERROR("%s no progress block.\n", run);
+      return false;
+    }
+    return total == 0 || WriteLogStatus(true, 0, total, 0, 0);
+  }
+
+ private:
+  LockHandle run_lock_ = nullptr;
+  bool opened_ = false;
+};
+
 }  // namespace
 
 struct LogDeviceManager::RefreshRun {
@@ -72,7 +105,9 @@ struct LogDeviceManager::RefreshRun {
 struct LogDeviceManager::AddRun {
   const std::vector<char*>* ids = nullptr;
   int32_t total = 0;
-  // Identifiers taken by a worker and not yet appended or given up.
+  // The identifiers of the log devices, and those a worker is adding: the duplicate check
+  // is one lookup however long the list is.
+  std::unordered_set<std::string> listed;
   std::unordered_set<std::string> inProgress;
 };
 
@@ -80,22 +115,9 @@ struct LogDeviceManager::AddRun {
 
 int LogDeviceManager::RefreshAllLogDevice() {
   const int n = GetLogDeviceCount();
-  LockHandle run_lock = TryLock(names::kLogRunLock);
-  if (run_lock == nullptr) {
-    LEDGER_TRACE_ERROR("RefreshAllLogDevice() another log run is active.\n");
-    return -1;
-  }
-  if (!OpenProgressBlock(true)) {
-    Unlock(&run_lock);
-    return -1;
-  }
-  int result = 0;
+  RunScope scope;
+  if (!scope.Begin("RefreshAllLogDevice()", true, n)) return -1;
   if (n > 0) {
-    if (!WriteLogStatus(true, 0, n, 0, 0)) {
-      CloseProgressBlock();
-      Unlock(&run_lock);
-      return -1;
-    }
     ClearTakenMarks();
     RefreshRun run;
     run.total = n;
@@ -104,19 +126,16 @@ int LogDeviceManager::RefreshAllLogDevice() {
       g_completed_devices = 0;
       RunWorkers(std::min(n, kMaxWorkers), [this, &run] { RefreshWorker(&run); });
     }
-    if (!WriteLogStatus(false, n + 1, n, 0, 0)) result = -1;
+    if (!WriteLogStatus(false, n + 1, n, 0, 0)) {
+      LEDGER_TRACE_ERROR("RefreshAllLogDevice() cancelled.\n");
+      return -1;
+    }
   }
-  if (result == 0) {
-    SetLastRefreshTime(static_cast<int64_t>(time(nullptr)));
-    RunTallyServerCollection();
-    RunReportSteps(n);
-    std::this_thread::sleep_for(kEndPause);
-  } else {
-    LEDGER_TRACE_ERROR("RefreshAllLogDevice() cancelled.\n");
-  }
-  CloseProgressBlock();
-  Unlock(&run_lock);
-  return result;
+  SetLastRefreshTime(static_cast<int64_t>(time(nullptr)));
+  RunTallyServerCollection();
+  RunReportSteps(n);
+  std::this_thread::sleep_for(kEndPause);
+  return 0;
 }
 
 void LogDeviceManager::RefreshWorker(RefreshRun* run) {
@@ -164,23 +183,12 @@ void LogDeviceManager::RunReportSteps(int n) {
 int LogDeviceManager::AddLogDevice(const std::vector<char*>& ids) {
   const int n = static_cast<int>(ids.size());
   if (n == 0) return 0;
-  LockHandle run_lock = TryLock(names::kLogRunLock);
-  if (run_lock == nullptr) {
-    LEDGER_TRACE_ERROR("AddLogDevice() another log run is active.\n");
-    return -1;
-  }
-  if (!OpenProgressBlock(false)) {
-    Unlock(&run_lock);
-    return -1;
-  }
-  if (!WriteLogStatus(true, 0, n, 0, 0)) {
-    CloseProgressBlock();
-    Unlock(&run_lock);
-    return -1;
-  }
+  RunScope scope;
+  if (!scope.Begin("AddLogDevice()", false, n)) return -1;
   AddRun run;
   run.ids = &ids;
   run.total = n;
+  for (const auto& device : devices_) run.listed.insert(device->deviceId());
   {
     SnmpWorkerPhase phase;
     g_completed_devices = 0;
@@ -188,8 +196,6 @@ int LogDeviceManager::AddLogDevice(const std::vector<char*>& ids) {
     WriteLogStatus(false, n + 1, n, 0, 0);
   }
   std::this_thread::sleep_for(kEndPause);
-  CloseProgressBlock();
-  Unlock(&run_lock);
   return 0;
 }
 
@@ -206,9 +212,7 @@ void LogDeviceManager::AddWorker(AddRun* run) {
       if (i >= n) return;
       id.assign(ids[i], strnlen(ids[i], kMaxIdLength));
       ids[i][0] = '\0';
-      listed = run->inProgress.count(id) != 0 ||
-               std::any_of(devices_.begin(), devices_.end(),
-                           [&](const auto& d) { return d->deviceId() == id; });
+      listed = run->listed.count(id) != 0 || run->inProgress.count(id) != 0;
       if (!listed) run->inProgress.insert(id);
     }
     if (!WriteLogStatus(false, g_completed_devices.load(), run->total, 0, 0)) {
@@ -248,6 +252,7 @@ int LogDeviceManager::AddOneLogDevice(const std::string& device_id, AddRun* run)
   change.group = 0;
   change.state = 1;
   RecordListChange(change);
+  run->listed.insert(device_id);
   run->inProgress.erase(device_id);
   return 0;
 }

@@ -170,6 +170,38 @@ TEST_F(RefreshTest, ACancelInTheDevicePhaseKeepsTheRefreshTimeAndTheRecordsWritt
   EXPECT_EQ(MibOf(Printer()).Value("CONNECTION_ERROR"), "");
 }
 
+// The refresh's save writes only its own change (the time): a device deleted and one renamed
+// by other calls while the refresh runs stay so.
+TEST_F(RefreshTest, ListChangesSavedDuringARefreshSurviveItsSave) {
+  const TestDevice renamed_before = Other();
+  TestDevice renamed = Other();
+  renamed.ip = "10.77.0.1";
+  MakeFleetLogDevices({{Printer(), 1}, {PrintServer(), 1}, {renamed_before, 1}, {Silent(), 1}});
+  CreateBlock();
+  std::vector<LogStatusBlock> seen;
+  bool changed = false;
+  const int result = RunPolled([&] { return Refresh(); }, &seen, [&](const LogStatusBlock& s) {
+    if (changed || s.total != 4 || s.done < 1) return;
+    LogDeviceEntry entry{};
+    IdOf(PrintServer()).copy(entry.deviceId, 39);
+    EXPECT_EQ(Fn<Delete_LogDevice_C_fn>("Delete_LogDevice_C")(1, &entry), 0);
+    EXPECT_EQ(Fn<Change_LogDevice_fn>("Change_LogDevice")(
+                  renamed.mac.c_str(), IdOf(renamed).c_str(), nullptr, nullptr, nullptr, nullptr,
+                  nullptr, renamed.ip.c_str(), nullptr),
+              0);
+    changed = true;
+  });
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(result, 0);
+  std::vector<std::string> listed;
+  for (const Listed& l : ListedDevices()) listed.push_back(l.id);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::string> expected = {IdOf(Printer()), IdOf(renamed), IdOf(Silent())};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_NE(ReadFile(Devlog("foldlist.dat")).substr(0, 3), "0\r\n");  // stamped
+}
+
 TEST_F(RefreshTest, ARunThatMeetsAnotherOrNoBlockFailsAndTouchesNothing) {
   MakeFleetLogDevices({{Printer(), 1}});
   const std::string list = ReadFile(Devlog("foldlist.dat"));
