@@ -231,7 +231,9 @@ def _printer_mib(device):
         ('1.3.6.1.2.1.43.5.1.1.11.1', INTEGER, '2'),
         _text('1.3.6.1.2.1.43.5.1.1.16.1', p.model),
         _text('1.3.6.1.2.1.43.5.1.1.17.1', device.serial),
-        _behaviour('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, 'mode=grow,value=%d,step=7' % pages),
+        # The page counter grows on the log devices only: the device list compares it.
+        _behaviour('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, 'mode=grow,value=%d,step=7' % pages)
+        if p.log_variant else ('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, str(pages)),
         _text('1.3.6.1.2.1.43.15.1.1.6.1.1', p.firmware),
         _text('1.3.6.1.2.1.43.16.5.1.2.1.1', 'Ready'),
         _text('1.3.6.1.2.1.43.16.5.1.2.1.2', p.model),
@@ -522,7 +524,8 @@ FULL_PRINTER = dataclasses.replace(PRINTER, key='fullprinter', memory_kib=131072
 FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_kib=524288,
                                          catalog_complete=True)
 
-# The log devices of the print log manager's tests: the special model (hrDeviceDescr holds
+# The log devices of the print log manager's tests (lines "log" of fleet.txt, after the field
+# devices): the special model (hrDeviceDescr holds
 # "3952N"; its serial object answers an error, its replace-count block is one byte), a
 # multifunction device with every log table full (ten alerts, 255 paper-size rows, 255-byte
 # texts, an empty serial number), and two printers that stop answering partway: one at its
@@ -534,8 +537,9 @@ STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_varia
 STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
 
 # Field devices take these personalities in this order, round and round.
-FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY,
-                  LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER)
+FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
+# Log devices (after the field devices) take these, in this order, round and round.
+LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -623,7 +627,7 @@ def records(device):
     """All snmprec lines of one device, sorted by OID."""
     p = device.personality
     rows = _mib2(device, None)
-    if p in FIELD_ROTATION:
+    if p in FIELD_ROTATION or p in LOG_ROTATION:
         rows = _field_device(device)
     elif p is PRINT_SERVER_BOX:
         rows += (_print_server_subtree(device) + _print_server_identity(device) + _password_objects(device) +

@@ -31,9 +31,9 @@ class RefreshTest : public CollectionTest {
   TestDevice Mfp() const { return OfFleet(fleet_.Of("mfp")); }
   TestDevice PrintServer() const { return OfFleet(fleet_.Of("printserver")); }
   TestDevice Other() const { return OfFleet(fleet_.Of("other")); }
-  TestDevice Special() const { return OfFleet(fleet_.Field("logspecial")); }
-  TestDevice StallAlerts() const { return OfFleet(fleet_.Field("stallalerts")); }
-  TestDevice StallHistory() const { return OfFleet(fleet_.Field("stallhistory")); }
+  TestDevice Special() const { return OfFleet(fleet_.Log("logspecial")); }
+  TestDevice StallAlerts() const { return OfFleet(fleet_.Log("stallalerts")); }
+  TestDevice StallHistory() const { return OfFleet(fleet_.Log("stallhistory")); }
   // Another device answers at the listed device's address: it was replaced.
   TestDevice Replaced() const {
     return {"QPA9999001", "021ce0fffff1", fleet_.Of("printer", 1).address, "replaced"};
@@ -149,8 +149,8 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
   ASSERT_EQ(Refresh(), 0);
   const MibLog again = MibOf(Printer());
   ASSERT_EQ(again.records.size(), 2u);
-  for (const char* grown : {"TOTAL_PAGE_COUNT", "MONO_PAGE_COUNT", "JAM_TOTAL", "DRUM_COUNT",
-                            "ERROR_HISTORY1_PAGECOUNT"})
+  for (const char* grown : {"MONO_PAGE_COUNT", "TOTAL_2-SIDED_PRINT_COUNT", "JAM_TOTAL",
+                            "DRUM_COUNT", "ERROR_HISTORY1_PAGECOUNT"})
     EXPECT_GT(Number(again.Value(grown, 1)), Number(again.Value(grown, 0))) << grown;
   EXPECT_EQ(MibOf(Silent()).records.size(), 2u);
 }
@@ -382,7 +382,7 @@ TEST_F(AddTest, LogrunnerAddsTheListedDevicesAndRefreshesThem) {
   const MibLog log = ReadMibLog(LogFile(1, ids[0], ".mbl"));
   ASSERT_EQ(log.records.size(), 3u);
   EXPECT_EQ(log.names.size(), kStandardColumns);
-  EXPECT_GT(Number(log.Value("TOTAL_PAGE_COUNT", 2)), Number(log.Value("TOTAL_PAGE_COUNT", 1)));
+  EXPECT_GT(Number(log.Value("MONO_PAGE_COUNT", 2)), Number(log.Value("MONO_PAGE_COUNT", 1)));
   EXPECT_EQ(plat::RunForOutput({program, "-bogus"}, &output, &code), 0);
   EXPECT_EQ(code, -3);
 }
