@@ -63,12 +63,15 @@ function(pelorin_program name)
   target_link_libraries(${name} PRIVATE ${A_LINK})
 endfunction()
 
-# pelorin_test(name SOURCES ... [LINK ...] [DEPENDS targets...] [LABELS ...] [FIXTURES ...])
+# pelorin_test(name SOURCES ... [LINK ...] [DEPENDS targets...] [LABELS ...] [FIXTURES ...]
+#              [PREFIX text])
 # A GoogleTest binary; DEPENDS names the staged targets it loads or starts at run time,
 # so that they are built first. FIXTURES names CTest fixtures it requires (the simulated
-# fleet, for instance). Every test links testsupport (the helpers tests share).
+# fleet, for instance). PREFIX goes in front of every CTest name of the binary ("unitconf."),
+# so that `ctest -R` finds an area's tests by it. Every test links testsupport (the helpers
+# tests share).
 function(pelorin_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIX" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_TEST_BIN})
   target_link_libraries(${name} PRIVATE ${A_LINK} testsupport GTest::gtest GTest::gtest_main)
@@ -87,7 +90,8 @@ function(pelorin_test name)
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${A_PREFIX}"
+                       PROPERTIES ${_props})
 endfunction()
 
 # pelorin_stage_files(DEST subfolder FILES ...): copies installation data into the stage.

@@ -327,14 +327,14 @@ def _maker_device(device):
     if p.log_variant == LOG_SPECIAL:
         replace_block = _hex(MAKER_DEVICE + '.20.0', b'\x01')  # one byte: no record
     else:
-        replace_block = _growing_block(MAKER_DEVICE + '.20.0',
-                                       [(i, k, 2, 1 if k % 3 == 0 else 0) for k, i in enumerate(REPLACE_COUNT_IDS)],
-                                       False)
+        # The replace counts come before the toner levels of the notification objects.
+        replace_block = level_block_record(
+            device, _plain_block([(i, k, 2) for k, i in enumerate(REPLACE_COUNT_IDS)]))
     rows = [
         _behaviour(MAKER_DEVICE + '.1.0', OCTETS, 'mode=error,status=noAccess')
         if p.log_variant == LOG_SPECIAL else
         _text(MAKER_DEVICE + '.1.0', '' if p.log_variant == LOG_FULL else device.serial),
-        _growing_block(MAKER_DEVICE + '.8.0', parts, True),
+        status_block_record(device, _marked_block([(i, v, s) for i, v, s, _ in parts])),
         # The mono counter (offset 3) and the 6-byte 2-sided counter (offset 22) grow.
         _behaviour(MAKER_DEVICE + '.10.0', OCTETS,
                    'mode=growblock,hexvalue=%s,fields=3:4:5;22:6:2' % bytes(counters).hex()),
@@ -348,7 +348,7 @@ def _maker_device(device):
         (MAKER_DEVICE + '.55.1.0', INTEGER, '2'),
         _text(MAKER_DEVICE + '.55.2.1.2.1', p.model),
         _text(MAKER_DEVICE + '.55.2.1.2.2', '%s %s' % (p.maker, p.model)),
-        (MAKER_DEVICE + '.58.1.1.2.1', INTEGER, '2' if p.colour else '1'),
+        device_category_record(),
     ]
     for k in range(1, 11):
         text_oid = MAKER_DEVICE + '.51.2.1.2.%d' % k
@@ -404,6 +404,7 @@ def _maker_settings(device):
         (MAKER_SETTINGS + '.33.16.0', INTEGER, '1' if p.colour else '0'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
+        state_control_record(),
         _rw(MAKER_NIC + '.2.6.0', INTEGER, 0),
         _text(MAKER_NIC + '.6.183.0', 'Authentication server not reachable'),
         _text(MAKER_NIC + '.6.184.0', 'Certificate expired'),
@@ -475,6 +476,65 @@ def _print_server_password_probe(device):
     # Print servers of this kind take their administrator password as an SNMP community;
     # this object answers under every community the device knows.
     return [_text('1.3.6.1.4.1.253.8.59.1.2.1.2.1', device.personality.model)]
+
+
+# ---- Notification status objects ----------------------------------------------------------
+# What the notification manager reads from the maker's devices besides identity: the status
+# information block (.8.0: entries of type, valid byte 1, count and a big-endian value), the
+# level block (.20.0: type, count, value) and the device category (.58.1.1.2.1, 0 = normal
+# state). All three are answered from the device's state, which a test changes between two
+# checks through the state control object (variation/pelorin.py, mode=statecontrol).
+STATUS_BLOCK = MAKER_DEVICE + '.8.0'
+LEVEL_BLOCK = MAKER_DEVICE + '.20.0'
+DEVICE_CATEGORY = MAKER_DEVICE + '.58.1.1.2.1'
+STATE_CONTROL = MAKER_SETTINGS + '.250.1.0'
+
+CONSUMABLE_STATE_TYPES = SUPPLY_STATE_TYPES      # consumable states, black, cyan, magenta, yellow
+DRUM_STATE_TYPES = (99, 118, 119, 120)           # drum states in the same order
+LASER_LIFE_TYPE = 107                            # remaining life, hundredths of a percent
+FUSER_LIFE_TYPE = 106
+LEVEL_TYPES = (160, 161, 162, 163)               # consumable levels in percent
+CONSUMABLE_NORMAL = 1
+DRUM_NORMAL = 1
+LASER_LIFE = 9000
+FUSER_LIFE = 8500
+CATEGORY_NORMAL = 0
+
+
+def consumable_states(personality):
+    """The state of each toner: low (as in the supply block) at 10 % or less, else normal."""
+    return tuple(SUPPLY_STATE_LOW if level <= LOW_TONER_PERCENT else CONSUMABLE_NORMAL
+                 for level in personality.toner_levels)
+
+
+def _dotted(values):
+    return '.'.join(str(v) for v in values)
+
+
+def status_block_record(device, log_entries=b''):
+    """Counter entries 1 to 3 (and the device log's entries), then per toner its consumable
+    state and its drum state, the laser and the fuser unit's remaining life, then the end
+    mark 0xFF."""
+    p = device.personality
+    counters = _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)]) + log_entries
+    return _behaviour(STATUS_BLOCK, OCTETS, 'mode=statusblock,base=%s,consumables=%s,drums=%s,laser=%d,fuser=%d' % (
+        counters.hex(), _dotted(consumable_states(p)), _dotted([DRUM_NORMAL] * len(p.toner_levels)),
+        LASER_LIFE, FUSER_LIFE))
+
+
+def level_block_record(device, log_entries=b''):
+    """Entries 1 and 2 (and the device log's replace counts), then the level of each toner."""
+    return _behaviour(LEVEL_BLOCK, OCTETS, 'mode=levelblock,base=%s,levels=%s' % (
+        (_plain_block([(1, 2, 2), (2, 1, 2)]) + log_entries).hex(),
+        _dotted(device.personality.toner_levels)))
+
+
+def device_category_record():
+    return _behaviour(DEVICE_CATEGORY, INTEGER, 'mode=category,value=%d' % CATEGORY_NORMAL)
+
+
+def state_control_record():
+    return _behaviour(STATE_CONTROL, OCTETS, 'mode=statecontrol')
 
 
 # ---- Field devices ---------------------------------------------------------------------

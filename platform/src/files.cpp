@@ -193,6 +193,7 @@ static bool SetMode(const std::string& path, mode_t folder_mode, mode_t file_mod
 
 bool SetOpenAccess(const std::string& path) { return SetMode(path, 0777, 0666); }
 bool SetOwnerOnlyAccess(const std::string& path) { return SetMode(path, 0700, 0600); }
+bool SetOwnerGroupAccess(const std::string& path) { return SetMode(path, 0770, 0660); }
 
 bool CopyFileAccess(const std::string& source, const std::string& target) {
   if (source.empty() || target.empty()) return false;

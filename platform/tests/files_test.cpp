@@ -88,7 +88,10 @@ TEST_F(FilesTest, OpenAccessIgnoresTheUmask) {
   EXPECT_EQ(0777u, ModeOf(Path("shared")));
   EXPECT_TRUE(plat::SetOwnerOnlyAccess(Path("shared.dat")));
   EXPECT_EQ(0600u, ModeOf(Path("shared.dat")));
+  EXPECT_TRUE(plat::SetOwnerGroupAccess(Path("shared.dat")));
+  EXPECT_EQ(0660u, ModeOf(Path("shared.dat")));
   EXPECT_FALSE(plat::SetOpenAccess(Path("missing")));
+  EXPECT_FALSE(plat::SetOwnerGroupAccess(Path("missing")));
   EXPECT_TRUE(plat::CopyFileAccess(Path("shared"), Path("shared.dat")));
   EXPECT_EQ(0777u, ModeOf(Path("shared.dat")));
   EXPECT_FALSE(plat::CopyFileAccess(Path("missing"), Path("shared.dat")));

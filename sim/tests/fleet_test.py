@@ -261,6 +261,111 @@ class RunningFleetTest(unittest.TestCase):
                          (0, '"%s"' % server[4]))
 
 
+# ---- Notification status objects ----------------------------------------------------------
+
+def status_entries(data):
+    """(type, valid, value) of a status information block; 0xFF or the end ends it."""
+    entries, at = [], 0
+    while at + 3 <= len(data) and data[at] != 0xFF:
+        kind, valid, count = data[at], data[at + 1], data[at + 2]
+        entries.append((kind, valid, int.from_bytes(data[at + 3:at + 3 + count], 'big')))
+        at += 3 + count
+    return entries
+
+
+def level_entries(data):
+    """(type, value) of a level block."""
+    entries, at = [], 0
+    while at + 2 <= len(data) and data[at] != 0xFF:
+        kind, count = data[at], data[at + 1]
+        entries.append((kind, int.from_bytes(data[at + 2:at + 2 + count], 'big')))
+        at += 2 + count
+    return entries
+
+
+def settings_of(value):
+    return dict(item.split('=', 1) for item in value.split(','))
+
+
+class NotificationStatusRecordsTest(unittest.TestCase):
+    def test_consumable_states_agree_with_the_supply_block(self):
+        devices = {d.personality.key: d for d in test_fleet()}
+        for key, states in (('printer', (1,)), ('mfp', (1, 2, 1, 1))):
+            recs = records_of(devices[key])
+            self.assertEqual(P.consumable_states(devices[key].personality), states, key)
+            tag, value = recs[P.STATUS_BLOCK]
+            self.assertEqual(tag, '4:pelorin')
+            settings = settings_of(value)
+            self.assertEqual(settings['mode'], 'statusblock')
+            self.assertEqual(settings['consumables'], '.'.join(map(str, states)))
+            self.assertEqual(settings['drums'], '.'.join('1' * len(states)))
+            self.assertEqual(status_entries(bytes.fromhex(settings['base'])),
+                             [(1, 1, 45000), (2, 1, 61000), (3, 1, 7200)])
+            supply = supply_entries(bytes.fromhex(recs[P.MAKER_DEVICE + '.11.0'][1]))
+            low = [kind - 49 for kind, _, v in supply if 49 <= kind <= 52 and v == P.SUPPLY_STATE_LOW]
+            self.assertEqual(low, [c for c, s in enumerate(states) if s == P.SUPPLY_STATE_LOW], key)
+            levels = settings_of(recs[P.LEVEL_BLOCK][1])
+            self.assertEqual(levels['levels'], '.'.join(map(str, devices[key].personality.toner_levels)))
+            self.assertEqual(recs[P.DEVICE_CATEGORY], ('2:pelorin', 'mode=category,value=0'))
+            self.assertEqual(recs[P.STATE_CONTROL], ('4:pelorin', 'mode=statecontrol'))
+
+
+def snmpset(address, oid, text, *access):
+    result = subprocess.run(['snmpset', '-t', '1', '-r', '1'] + list(access) +
+                            [address, oid, 's', text], capture_output=True, text=True)
+    return result.returncode
+
+
+def hex_answer(text):
+    """The bytes of an octet string answered as hex ("-Ox"), quoted or not."""
+    return bytes.fromhex(''.join(text.strip().strip('"').split()))
+
+
+@unittest.skipUnless(os.environ.get('PELORIN_FLEET_TEST_STATE'), 'no running fleet given')
+class RunningNotificationStatusTest(unittest.TestCase):
+    """Changes the last multifunction device of the fleet and puts it back."""
+
+    def setUp(self):
+        devices = []
+        with open(os.path.join(os.environ['PELORIN_FLEET_TEST_STATE'], 'fleet.txt')) as listed:
+            for line in listed:
+                words = line.split()
+                if words and words[0] == 'device' and words[3] == 'mfp':
+                    devices.append(words)
+        self.address = devices[-1][2]
+        self.write = ['-v2c', '-c', fleet.WRITE_COMMUNITY]
+
+    def tearDown(self):
+        snmpset(self.address, P.STATE_CONTROL, 'reset', *self.write)
+
+    def blocks(self):
+        code, status = snmpget(self.address, P.STATUS_BLOCK, '-Ox', *COMMUNITY)
+        self.assertEqual(code, 0)
+        code, levels = snmpget(self.address, P.LEVEL_BLOCK, '-Ox', *COMMUNITY)
+        self.assertEqual(code, 0)
+        return status_entries(hex_answer(status)), level_entries(hex_answer(levels))
+
+    def test_state_control_changes_the_status_objects(self):
+        status, levels = self.blocks()
+        self.assertIn((50, 1, 2), status)            # cyan runs low
+        self.assertIn((107, 1, P.LASER_LIFE), status)
+        self.assertIn((161, 8), levels)
+        self.assertEqual(snmpset(self.address, P.STATE_CONTROL, 'consumable1=1,level1=95,drum2=3,laser=120,category=9',
+                                 *self.write), 0)
+        status, levels = self.blocks()
+        self.assertIn((50, 1, 1), status)
+        self.assertIn((119, 1, 3), status)
+        self.assertIn((107, 1, 120), status)
+        self.assertIn((161, 95), levels)
+        self.assertEqual(snmpget(self.address, P.DEVICE_CATEGORY, *COMMUNITY), (0, '9'))
+        self.assertNotEqual(snmpset(self.address, P.STATE_CONTROL, 'toner=1', *self.write), 0)
+        self.assertEqual(snmpset(self.address, P.STATE_CONTROL, 'status=error', *self.write), 0)
+        self.assertNotEqual(snmpget(self.address, P.STATUS_BLOCK, *COMMUNITY)[0], 0)   # genErr
+        self.assertEqual(snmpset(self.address, P.STATE_CONTROL, 'reset', *self.write), 0)
+        self.assertIn((50, 1, 2), self.blocks()[0])
+        self.assertEqual(snmpget(self.address, P.DEVICE_CATEGORY, *COMMUNITY), (0, '0'))
+
+
 def snmpset(address, *bindings):
     write = ['-v2c', '-c', fleet.WRITE_COMMUNITY]
     result = subprocess.run(['snmpset', '-On', '-t', '1', '-r', '1'] + write + [address] +

@@ -33,6 +33,10 @@
 #   grow        a number (INTEGER, Counter32) of value=N that grows by step=S per generation.
 #   growblock   a block (hexvalue=HEX) whose big-endian fields grow per generation:
 #               fields=OFFSET:SIZE:STEP;... (byte offset, field size, step).
+#   statusblock, levelblock, category, statecontrol
+#               the notification status objects (section "Notification status objects"
+#               below): answered from the device's state, which a SET of the statecontrol
+#               object changes.
 #
 # State lives in agentContext, which snmpsim keeps per data file, so every device has its own.
 #
@@ -349,6 +353,100 @@ def _growblock(oid, tag, settings, context):
         grown = (start + step * _generation()) % (1 << (8 * size))
         data[offset:offset + size] = grown.to_bytes(size, 'big')
     return _value_type(tag)(bytes(data))
+# ---- Notification status objects ----------------------------------------------------------
+#
+# statusblock  base=HEX (entries served first as they stand), consumables=S0.S1.., drums=D0..,
+#              laser=N, fuser=N: per colour a consumable state entry (types 49..52) and a drum
+#              state entry (99, 118, 119, 120), then the laser (107) and fuser (106) unit's
+#              remaining life; each entry is type, valid byte 1, count, big-endian value; 0xFF
+#              ends the block.
+# levelblock   base=HEX, levels=L0.L1..: per colour a level entry (types 160..163) of type,
+#              count 2 and the value.
+# category     value=N: the device category (INTEGER).
+# statecontrol a text "name=value,name=value" sets the state of the device: consumableC,
+#              drumC, levelC (C the colour 0..3), laser, fuser, category, and status=error
+#              (the status block answers genErr) or status=ok; "reset" forgets every change.
+#              A read gives the changes made so far.
+CONSUMABLE_TYPES = (49, 50, 51, 52)
+DRUM_TYPES = (99, 118, 119, 120)
+LEVEL_TYPES = (160, 161, 162, 163)
+LASER_TYPE = 107
+FUSER_TYPE = 106
+STATE_NAMES = tuple(['consumable%d' % c for c in range(4)] + ['drum%d' % c for c in range(4)] +
+                    ['level%d' % c for c in range(4)] + ['laser', 'fuser', 'category', 'status'])
+
+
+def _alert_state():
+    return _device_state().setdefault('alert', {})
+
+
+def _numbers(text):
+    return [int(v) for v in text.split('.') if v != '']
+
+
+def _overridden(name, default):
+    value = _alert_state().get(name)
+    return default if value is None else int(value)
+
+
+def _marked_entry(kind, value, size):
+    return bytes([kind, 1, size]) + value.to_bytes(size, 'big')
+
+
+def _statusblock(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    if _alert_state().get('status') == 'error':
+        _raise('genErr', context, oid)
+    data = bytearray(bytes.fromhex(settings.get('base', '')))
+    for colour, state in enumerate(_numbers(settings.get('consumables', ''))):
+        data += _marked_entry(CONSUMABLE_TYPES[colour], _overridden('consumable%d' % colour, state), 1)
+    for colour, state in enumerate(_numbers(settings.get('drums', ''))):
+        data += _marked_entry(DRUM_TYPES[colour], _overridden('drum%d' % colour, state), 1)
+    data += _marked_entry(LASER_TYPE, _overridden('laser', int(settings.get('laser', '0'))), 2)
+    data += _marked_entry(FUSER_TYPE, _overridden('fuser', int(settings.get('fuser', '0'))), 2)
+    return rfc1902.OctetString(bytes(data + b'\xff'))
+
+
+def _levelblock(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    data = bytearray(bytes.fromhex(settings.get('base', '')))
+    for colour, level in enumerate(_numbers(settings.get('levels', ''))):
+        data += bytes([LEVEL_TYPES[colour], 2]) + _overridden('level%d' % colour, level).to_bytes(2, 'big')
+    return rfc1902.OctetString(bytes(data))
+
+
+def _category(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    return rfc1902.Integer32(_overridden('category', int(settings.get('value', '0'))))
+
+
+def _statecontrol(oid, tag, settings, context):
+    state = _alert_state()
+    if context['setFlag']:
+        text = bytes(context['origValue'].asOctets()).decode('ascii', 'replace').strip()
+        changes = {}
+        for item in text.split(','):
+            item = item.strip()
+            if item == 'reset':
+                changes = None
+                break
+            name, _, value = item.partition('=')
+            if name not in STATE_NAMES or (name == 'status' and value not in ('ok', 'error')):
+                _raise('wrongvalue', context, oid)
+            if name != 'status':
+                try:
+                    int(value)
+                except ValueError:
+                    _raise('wrongvalue', context, oid)
+            changes[name] = value
+        if changes is None:
+            state.clear()
+        else:
+            state.update(changes)
+    return rfc1902.OctetString(','.join('%s=%s' % item for item in sorted(state.items())).encode())
 
 
 MODES = {
@@ -369,6 +467,10 @@ MODES = {
     'identity': _identity,
     'grow': _grow,
     'growblock': _growblock,
+    'statusblock': _statusblock,
+    'levelblock': _levelblock,
+    'category': _category,
+    'statecontrol': _statecontrol,
 }
 
 

@@ -26,6 +26,21 @@ inline constexpr CredentialKeySetting kLogSmtpPassword{"Log SMTP Password", "QAV
 inline constexpr CredentialKeySetting kLogSmtpDomainName{"Log SMTP Domain Name",
                                                          "QAV_KRWE_FUBLEZ"};
 
+// The tally server's SMTP credentials in "tally\server.ini" (the console stores them, the
+// server hands them to its agents in their stored form).
+inline constexpr CredentialKeySetting kTallySmtpUserName{"Tally SMTP User Name", "QARN_VELOSK"};
+inline constexpr CredentialKeySetting kTallySmtpPassword{"Tally SMTP Password", "DRIL_KOFMUNTA"};
+
+// The notification manager's SMTP and POP credentials in "notif\ntfmail.dat".
+inline constexpr CredentialKeySetting kNotifySmtpUserName{"Notification SMTP User Name",
+                                                          "YOC_KRWE_HIXOLN"};
+inline constexpr CredentialKeySetting kNotifySmtpPassword{"Notification SMTP Password",
+                                                          "YOC_KRWE_ZINTEBAC"};
+inline constexpr CredentialKeySetting kNotifyPopUserName{"Notification POP User Name",
+                                                         "YOC_BIJ_HIXOLN"};
+inline constexpr CredentialKeySetting kNotifyPopPassword{"Notification POP Password",
+                                                         "YOC_BIJ_ZINTEBAC"};
+
 }  // namespace credential_keys
 
 // The key text of the setting: the installation's value, else the built-in text.

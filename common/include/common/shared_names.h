@@ -62,6 +62,16 @@ inline constexpr char kWebLogStatusBlock[] = "LOGRUNNER_STATUS_SHARED_MEMORY_FOR
 // The tally server's 12-byte progress block (with "-cm") and its lock.
 inline constexpr char kCommonProgressBlock[] = "COMMON_PROGRESS_STATUS_SHARED_MEMORY_FOR_PELORIN_PRO";
 inline constexpr char kCommonProgressLock[] = "COMMON_PROGRESS_STATUS_MUTEX_FOR_PELORIN_PRO";
+// The tally server's folder in the user folder and its files that other programs use: the
+// agent list (the settings store counts its agents), the settings file (the console writes
+// it) and the merged log of a "-b3" run (the print log manager reads it). The column
+// definition file lies in the installation folder; the print log manager runs a collection
+// only when it exists.
+inline constexpr char kTallyFolder[] = "tally";
+inline constexpr char kTallyAgentListFile[] = "agentlist.dat";
+inline constexpr char kTallySettingsFile[] = "server.ini";
+inline constexpr char kTallyLogFile[] = "printer.dat";
+inline constexpr char kTallyColumnDefinitionFile[] = "tallyserver.dat";
 
 // alertrun's single-instance locks for a check run and for applying settings.
 inline constexpr char kAlertrunCheckLock[] = "ALERTRUN_EXE_MUTEX_FOR_PELORIN_PRO";

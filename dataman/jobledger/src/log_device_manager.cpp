@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "common/locks.h"
+#include "common/shared_names.h"
 #include "common/user_folder.h"
 #include "library_bindings.h"
 #include "line_reader.h"
@@ -113,9 +114,9 @@ LogDeviceManager::LogDeviceManager() {
   paths_.userFolder = AbsoluteUserFolder(user.GetPath());
   paths_.deviceListReport = paths_.userFolder + "list.csv";
   paths_.selectedDevicesLog = paths_.userFolder + "deviceslog.csv";
-  paths_.tallyFolder = paths_.userFolder + "tally/";
+  paths_.tallyFolder = paths_.userFolder + names::kTallyFolder + "/";
   paths_.tallyLog = paths_.tallyFolder + "tallywaylog.csv";
-  paths_.tallyData = paths_.tallyFolder + "printer.dat";
+  paths_.tallyData = paths_.tallyFolder + names::kTallyLogFile;
   paths_.devlogFolder = paths_.userFolder + "devlog";
   paths_.settingsFile = paths_.devlogFolder + "/" + kSettingsFileName;
   paths_.listFile = paths_.devlogFolder + "/" + kListFileName;

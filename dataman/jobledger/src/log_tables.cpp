@@ -2,6 +2,7 @@
 // from the tally server's "printer.dat".
 #include "log_device_manager.h"
 
+#include "common/shared_names.h"
 #include "line_reader.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -10,8 +11,6 @@
 namespace jobledger {
 
 namespace {
-
-constexpr char kTallyColumnFile[] = "tallyserver.dat";
 
 // The row of one device, or false when its MIB log gives none (no header names).
 bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed) {
@@ -93,7 +92,7 @@ int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
 }
 
 bool LogDeviceManager::HasTallyDataFile() const {
-  return plat::FileExists(plat::ProgramFolder() + kTallyColumnFile);
+  return plat::FileExists(plat::ProgramFolder() + names::kTallyColumnDefinitionFile);
 }
 
 }  // namespace jobledger

@@ -1,42 +1,16 @@
-// An independent check of the stored credentials: cipherkit's documented key derivation and
-// AES-128-ECB computed here with OpenSSL, not through the library under test.
+// The stored form of the log manager's credentials, computed independently of the library
+// under test (testsupport/cipher_oracle.h), under the built-in key texts.
 #pragma once
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
-#include <cstring>
-#include <string>
+#include "common/credential_keys.h"
+#include "testsupport/cipher_oracle.h"
 
 namespace ledger_test {
 
-// The stored form of a credential: zero-padded to whole blocks, encrypted, lower-case hex.
-inline std::string OracleEncrypt(const std::string& plain, const std::string& key_text) {
-  const std::string label = std::string("pelorin/cipherkit/key-v1") + '\0' + key_text;
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(label.data()), label.size(), digest);
-  std::string padded = plain;
-  padded.resize((plain.size() + 15) / 16 * 16, '\0');
-  std::string cipher(padded.size(), '\0');
-  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  int length = 0;
-  EVP_EncryptInit_ex(context, EVP_aes_128_ecb(), nullptr, digest, nullptr);
-  EVP_CIPHER_CTX_set_padding(context, 0);
-  EVP_EncryptUpdate(context, reinterpret_cast<unsigned char*>(cipher.data()), &length,
-                    reinterpret_cast<const unsigned char*>(padded.data()),
-                    static_cast<int>(padded.size()));
-  EVP_CIPHER_CTX_free(context);
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : cipher) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 0x0F];
-  }
-  return hex;
-}
+using testsupport::OracleEncrypt;
 
-inline constexpr char kUserKey[] = "QAV_KRWE_HIXOLN";
-inline constexpr char kPasswordKey[] = "QAV_KRWE_ZINTEBAC";
-inline constexpr char kDomainKey[] = "QAV_KRWE_FUBLEZ";
+inline constexpr const char* kUserKey = credential_keys::kLogSmtpUserName.builtIn;
+inline constexpr const char* kPasswordKey = credential_keys::kLogSmtpPassword.builtIn;
+inline constexpr const char* kDomainKey = credential_keys::kLogSmtpDomainName.builtIn;
 
 }  // namespace ledger_test

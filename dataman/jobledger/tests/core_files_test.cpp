@@ -2,6 +2,9 @@
 // log layouts, the item tables, the report tables and one collection (with a fake SNMP side).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/shared_names.h"
 #include "fake_collector.h"
 #include "ledger_fixture.h"
 #include "log_device.h"
@@ -374,9 +377,11 @@ TEST_F(TableTest, LocalTableHasAPlaceholderRowWhenThePrinterFileHoldsNoRecord) {
 }
 
 TEST_F(TableTest, TallyServerIsThereWhenItsColumnFileIsInTheProgramFolder) {
+  // The installation brings the column file (a link to the stage's): without it first.
+  std::filesystem::remove(installation_->folder() + names::kTallyColumnDefinitionFile);
   LogDeviceManager manager;
   EXPECT_FALSE(manager.HasTallyDataFile());
-  WriteFile(installation_->folder() + "tallyserver.dat", "PC\r\n");
+  WriteFile(installation_->folder() + names::kTallyColumnDefinitionFile, "PC\r\n");
   EXPECT_TRUE(manager.HasTallyDataFile());
 }
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "addrassign/addrassign_api.h"
 #include "common/export_guard.h"
 #include "common/library_utils.h"
+#include "common/shared_names.h"
 #include "devicelist/device_list_binding.h"
 #include "log_column_items.h"
 #include "prefstore/prefstore_api.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr char kTallyAgentList[] = "tally/agentlist.dat";
 constexpr size_t kAgentListBlock = 8096;
 
 // The address-setting library for one call: socket layer started before, stopped after.
@@ -85,7 +86,7 @@ PREFSTORE_API int Judge_Wildcard(void) {
 
 PREFSTORE_API int Get_LocalDeviceNumber(void) {
   return common::GuardExport(0, [&]() -> int {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(prefstore::OpenUserFile(kTallyAgentList, "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(prefstore::OpenUserFile(std::string(names::kTallyFolder) + "/" + names::kTallyAgentListFile, "rb"), std::fclose);
     if (!f) return 0;
     int count = 0;
     bool line_has_text = false;

@@ -1,6 +1,7 @@
 // The main settings record "ovp.dat": stored bytes, repair, upgrades, field rules.
 #include <cstdlib>
 
+#include "alertcore/alertcore_api.h"
 #include "platform/named_mutex.h"
 #include "prefstore/config_file_record.h"
 
@@ -141,26 +142,38 @@ TEST_F(ConfigRecordTest, PlainProxyPasswordOfAnOlderVersionIsReadAndProtectedAtT
   EXPECT_EQ(Record().find("oldpass"), std::string::npos);
 }
 
+// The notification manager answers whether mails are on: a recipient applied through its
+// Set_NotificationParams has them on until its send switch is turned off, and without its
+// status-code groups it cannot read its settings at all.
 TEST_F(ConfigRecordTest, AutomaticRefreshStaysOnWhileNotificationsAreOn) {
-  const std::string log = InstallFile("stub.log");
-  setenv("PELORIN_STUB_LOG", log.c_str(), 1);
+  void* alertcore = plat::LoadLibraryByName("alertcore.dll");
+  ASSERT_NE(alertcore, nullptr) << plat::LastLibraryError();
+  auto set_params = reinterpret_cast<PFN_Set_NotificationParams>(
+      plat::GetLibraryExport(alertcore, "Set_NotificationParams"));
+  auto set_mode =
+      reinterpret_cast<PFN_Set_SendMailMode>(plat::GetLibraryExport(alertcore, "Set_SendMailMode"));
+  ASSERT_TRUE(set_params != nullptr && set_mode != nullptr);
+  const char flags[15] = {};
+  const int32_t waits[15] = {};
+  ASSERT_EQ(set_params(-1, "Operator", "operator@example.test", flags, waits, flags, 1, 1, 1, 0, 0,
+                       0, ""),
+            0);
   struct Case {
     const char* notifications;
     int result;
     uint8_t stored;
-  } cases[] = {{"1", 0, 1}, {"0", 1, 0}, {"fail", 1, 0}};
+  } cases[] = {{"on", 0, 1}, {"off", 1, 0}, {"unreadable", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notifications);
     ASSERT_EQ(PREF(SetAutoRefreshOnOff)(1), 1);
-    setenv("PELORIN_STUB_NOTIFICATION_ENABLE", c.notifications, 1);
+    if (std::string(c.notifications) == "off") ASSERT_EQ(set_mode(0, 0), 0);
+    if (std::string(c.notifications) == "unreadable") std::remove(InstallFile("ntfcode.dat").c_str());
     EXPECT_EQ(PREF(SetAutoRefreshOnOff)(0), c.result);
     unsigned char on = 9;
     EXPECT_EQ(PREF(GetAutoRefreshOnOff)(&on), 1);
     EXPECT_EQ(on, c.stored);
   }
-  unsetenv("PELORIN_STUB_NOTIFICATION_ENABLE");
-  unsetenv("PELORIN_STUB_LOG");
-  EXPECT_NE(ReadAll(log).find("alertcore Get_NotificationEnable"), std::string::npos);
+  plat::FreeLibraryModule(alertcore);
 }
 
 TEST_F(ConfigRecordTest, Version130UpgradeTouchesOnlyFormat10RecordsOfOlderVersions) {

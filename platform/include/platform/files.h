@@ -31,6 +31,8 @@ std::string DocumentsFolder();
 bool SetOpenAccess(const std::string& path);
 // Owner only: files 0600, folders 0700 (for files that hold secrets).
 bool SetOwnerOnlyAccess(const std::string& path);
+// Owner and group: files 0660, folders 0770 (settings that hold enciphered secrets).
+bool SetOwnerGroupAccess(const std::string& path);
 // Gives target the access mode bits of source (the counterpart of copying an access list).
 bool CopyFileAccess(const std::string& source, const std::string& target);
 

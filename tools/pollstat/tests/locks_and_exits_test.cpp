@@ -151,7 +151,8 @@ TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {
     EXPECT_EQ(RunPollstat({"-pro", "-light"}), -6);
     Release_GlobalMutex(&held);
   }
-  // The web edition's notification library is not installed here.
+  // The web edition's notification library is missing.
+  std::remove((installation_->folder() + "alertweb.so").c_str());
   EXPECT_EQ(RunPollstat({"-map", "-light"}), -4);
   // A missing SNMP manager.
   std::remove((installation_->folder() + "snmpbroker.so").c_str());

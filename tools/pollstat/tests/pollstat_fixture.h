@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
@@ -12,61 +13,21 @@
 #include <vector>
 
 #include "common/device_record.h"
+#include "platform/files.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
+#include "testsupport/device_list.h"
 #include "testsupport/fleet.h"
 
 namespace fleet = testfleet;
 
 namespace pollstat_test {
 
-constexpr int kModelPosition = 23;   // poll item table row of the model name (first choice)
-constexpr int kMacPosition = 1;      // poll item table row of the interface MAC
-
-// The answers handed to Update_RecordEx when the test makes a list: nothing asked but the
-// model, which is given when the record is to look identified.
-class ListAnswers {
- public:
-  ListAnswers() : lengths_(144, 0), errors_(144, 0xFF), kinds_(144, 0xFF), ids_(144, -1),
-                  buffers_(144, std::vector<char>(256, 0)), pointers_(144) {
-    for (int p = 0; p < 144; ++p) pointers_[p] = buffers_[p].data();
-    set_ = SnmpValueSet{144, 255, lengths_.data(), errors_.data(), kinds_.data(), ids_.data(),
-                        pointers_.data()};
-  }
-  // The store takes answers only as the device's own when a MAC answer matches its MAC.
-  void Model(const std::string& model, const std::array<uint8_t, 6>& mac) {
-    Answer(kModelPosition, 0, 5079, model);
-    Answer(kMacPosition, 1, 4, std::string(reinterpret_cast<const char*>(mac.data()), 6));
-  }
-  SnmpValueSet* set() { return &set_; }
-
- private:
-  void Answer(int p, uint8_t kind, int32_t id, const std::string& value) {
-    kinds_[p] = kind;
-    ids_[p] = id;
-    errors_[p] = 0;
-    lengths_[p] = static_cast<int32_t>(value.size());
-    std::memcpy(buffers_[p].data(), value.data(), value.size());
-  }
-
-  std::vector<int32_t> lengths_;
-  std::vector<uint8_t> errors_, kinds_;
-  std::vector<int32_t> ids_;
-  std::vector<std::vector<char>> buffers_;
-  std::vector<char*> pointers_;
-  SnmpValueSet set_;
-};
-
-// One device of a list the test makes.
-struct ListEntry {
-  std::string address;
-  std::array<uint8_t, 6> mac{};
-  int kind = 1;
-  std::string model;   // non-empty: the record looks identified before the run
-};
+using testlist::ListAnswers;
+using testlist::ListEntry;
 
 class PollstatTest : public ::testing::Test {
  protected:
@@ -75,6 +36,11 @@ class PollstatTest : public ::testing::Test {
     ASSERT_TRUE(installation_->ok());
     stub_log_ = installation_->folder() + "stub-calls.log";
     setenv("PELORIN_STUB_LOG", stub_log_.c_str(), 1);
+    // The notification runner that pollstat starts is a double that records its start.
+    const std::string runner = installation_->folder() + "alertrun";
+    std::remove(runner.c_str());
+    ASSERT_EQ(plat::CopyFileTo(POLLSTAT_ALERTRUN_DOUBLE, runner, true), 0);
+    ASSERT_EQ(chmod(runner.c_str(), 0755), 0);
     roster_ = plat::LoadLibraryByName("rosterlib");
     ASSERT_NE(roster_, nullptr) << plat::LastLibraryError();
     store_ = plat::LoadLibraryByName("prefstore");
@@ -115,21 +81,7 @@ class PollstatTest : public ::testing::Test {
   // Makes and commits a list of the entries (each marked as having answered once, so that
   // the commit keeps it).
   void MakeList(const std::vector<ListEntry>& entries) {
-    const int32_t owner = plat::CurrentProcessId();
-    uint8_t opened = 0;
-    ASSERT_EQ(Roster<Open_ListFile_fn>("Open_ListFile")(owner, &opened), 0);
-    auto add = Roster<Add_DeviceRecord_fn>("Add_DeviceRecord");
-    auto update = Roster<Update_RecordEx_fn>("Update_RecordEx");
-    for (const ListEntry& e : entries) {
-      ASSERT_GE(add(e.kind, e.mac.data(), e.address.c_str(), nullptr, 0, 0), 0) << e.address;
-      ListAnswers answers;
-      if (!e.model.empty()) answers.Model(e.model, e.mac);
-      ASSERT_EQ(update(e.kind, 1, "", e.mac.data(), e.address.c_str(), "", answers.set(), 0,
-                       nullptr, nullptr, nullptr, 2, 0),
-                0)
-          << e.address;
-    }
-    ASSERT_EQ(Roster<Close_ListFile_fn>("Close_ListFile")(1, owner), 0);
+    ASSERT_EQ(testlist::MakeDeviceList(roster_, entries), "");
     ASSERT_EQ(ReadList("list.dat").size(), entries.size());
   }
 

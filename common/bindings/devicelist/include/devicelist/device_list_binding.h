@@ -1,6 +1,7 @@
 // Binding of the device list store's object family: loads "rosterlib" by name, creates one
 // device list object and forwards each call with that object's handle as last argument.
-// Callers test GetLibraryHandle() before any forwarder; a failed binding is silent.
+// Callers test GetLibraryHandle(); a failed binding is silent, and every forwarder of an
+// unbound binding calls nothing and answers -1.
 #pragma once
 
 #include <cstdint>

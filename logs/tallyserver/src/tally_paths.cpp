@@ -1,0 +1,63 @@
+#include "tally_paths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace tally {
+
+namespace {
+
+constexpr char kPlainUserFolder[] = ".\\user";
+constexpr char kPlainTallyFolder[] = ".\\user\\tally\\";
+
+}  // namespace
+
+TallyPaths::TallyPaths(PathMode mode, UserFolder* user_folder)
+    : mode_(mode), user_folder_(user_folder) {
+  if (mode_ == PathMode::kUserFolder) {
+    folder_ = std::string(user_folder_->GetPath()) + names::kTallyFolder;
+    user_folder_->MakeFolder(folder_.c_str());
+    folder_ += "/";
+  } else {
+    // The run-time library's own folders: their access is the system's default.
+    std::error_code ignored;
+    std::filesystem::create_directory(plat::NativePath(kPlainUserFolder), ignored);
+    std::filesystem::create_directory(plat::NativePath(kPlainTallyFolder), ignored);
+    folder_ = kPlainTallyFolder;
+  }
+}
+
+const char* TallyPaths::MergedLogName() const {
+  return mode_ == PathMode::kUserFolder ? kUserFolderLogName : kPlainLogName;
+}
+
+FILE* TallyPaths::Open(const std::string& name, const char* mode) const {
+  return OpenPath(Path(name), mode);
+}
+
+FILE* TallyPaths::OpenPath(const std::string& path, const char* mode) const {
+  if (mode_ == PathMode::kUserFolder) return user_folder_->Open(path.c_str(), mode);
+  return std::fopen(plat::NativePath(path).c_str(), mode);
+}
+
+bool TallyPaths::Exists(const std::string& name) const {
+  return plat::FileExists(plat::NativePath(Path(name)));
+}
+
+int TallyPaths::Remove(const std::string& name) const {
+  return std::remove(plat::NativePath(Path(name)).c_str());
+}
+
+int TallyPaths::Rename(const std::string& from, const std::string& to) const {
+  return std::rename(plat::NativePath(Path(from)).c_str(), plat::NativePath(Path(to)).c_str());
+}
+
+plat::FileAccess TallyPaths::WriteAccess() const {
+  return mode_ == PathMode::kUserFolder ? plat::FileAccess::kOpen : plat::FileAccess::kKeepOrOpen;
+}
+
+}  // namespace tally

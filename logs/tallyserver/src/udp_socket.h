@@ -1,0 +1,36 @@
+// A UDP socket of the agent protocol with every wait bounded: sending waits until the socket
+// can send, receiving until a datagram arrives, each at most a given time.
+#pragma once
+
+#include <string>
+
+namespace tally {
+
+class UdpSocket {
+ public:
+  UdpSocket();
+  ~UdpSocket();
+  UdpSocket(const UdpSocket&) = delete;
+  UdpSocket& operator=(const UdpSocket&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  bool Bind(const std::string& address, int port);
+  bool EnableBroadcast();
+  // True when the socket can send within the time (milliseconds; 0 only looks).
+  bool WaitWritable(int timeout_ms);
+  bool SendTo(const std::string& address, int port, const std::string& data);
+
+  enum class Receive { kData, kTimeout, kError };
+  // The next datagram within the time. A datagram longer than max_bytes arrives cut to
+  // max_bytes with *cut set. *error holds the error number of kError.
+  Receive ReceiveFrom(int timeout_ms, size_t max_bytes, std::string* data, std::string* source,
+                      int* source_port, bool* cut, int* error);
+
+ private:
+  int fd_ = -1;
+};
+
+// True for a dotted IPv4 text.
+bool IsIPv4Text(const std::string& text);
+
+}  // namespace tally
