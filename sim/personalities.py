@@ -328,13 +328,17 @@ def _maker_device(device):
         replace_block = _hex(MAKER_DEVICE + '.20.0', b'\x01')  # one byte: no record
     else:
         # The replace counts come before the toner levels of the notification objects.
+        # The toner replace counts 160..163 are the notification's level entries.
         replace_block = level_block_record(
-            device, _plain_block([(i, k, 2) for k, i in enumerate(REPLACE_COUNT_IDS)]))
+            device, _plain_block([(i, k, 2) for k, i in enumerate(REPLACE_COUNT_IDS)
+                                  if i not in (160, 161, 162, 163)]))
     rows = [
         _behaviour(MAKER_DEVICE + '.1.0', OCTETS, 'mode=error,status=noAccess')
         if p.log_variant == LOG_SPECIAL else
         _text(MAKER_DEVICE + '.1.0', '' if p.log_variant == LOG_FULL else device.serial),
-        status_block_record(device, _marked_block([(i, v, s) for i, v, s, _ in parts])),
+        # The log's entries ride before the notification entries; type 99 (the special
+        # model's drum life) is the notification's drum state and comes from there.
+        status_block_record(device, _marked_block([(i, v, s) for i, v, s, _ in parts if i != 99])),
         # The mono counter (offset 3) and the 6-byte 2-sided counter (offset 22) grow.
         _behaviour(MAKER_DEVICE + '.10.0', OCTETS,
                    'mode=growblock,hexvalue=%s,fields=3:4:5;22:6:2' % bytes(counters).hex()),

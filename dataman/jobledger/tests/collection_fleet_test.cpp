@@ -2,6 +2,7 @@
 // progress block as a poller sees it, cancelling, a run that meets another, adding devices,
 // SNMPv3, and logrunner as the scheduler starts it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -394,6 +395,11 @@ class LocalRunTest : public LedgerTest {
   void SetUp() override {
     LedgerTest::SetUp();
     stub_log_ = installation_->folder() + "started.txt";
+    // The recording stand-in in place of the log collection server.
+    const std::string program = installation_->folder() + "tallyserver";
+    unlink(program.c_str());
+    WriteFile(program, ReadFile(TALLYSERVER_STUB));
+    chmod(program.c_str(), 0755);
     setenv("PELORIN_STUB_LOG", stub_log_.c_str(), 1);
   }
   void TearDown() override {
@@ -407,10 +413,12 @@ class LocalRunTest : public LedgerTest {
 
 TEST_F(LocalRunTest, StartsTheTallyServerFromTheProgramFolderAndDropsAnEmptyCollection) {
   // Without its column file nothing is started.
+  const std::string column_file = installation_->folder() + names::kTallyColumnDefinitionFile;
+  unlink(column_file.c_str());
   EXPECT_EQ(RunLocal(), 0);
   EXPECT_FALSE(Exists(stub_log_));
 
-  WriteFile(installation_->folder() + "tallyserver.dat", "PC\r\n");
+  WriteFile(column_file, "PC\r\n");
   setenv("PELORIN_TALLY_DATA", "empty", 1);
   EXPECT_EQ(RunLocal(), 0);
   std::string folder = installation_->folder();
