@@ -336,9 +336,8 @@ def _maker_device(device):
         _behaviour(MAKER_DEVICE + '.1.0', OCTETS, 'mode=error,status=noAccess')
         if p.log_variant == LOG_SPECIAL else
         _text(MAKER_DEVICE + '.1.0', '' if p.log_variant == LOG_FULL else device.serial),
-        # The log's entries ride before the notification entries; type 99 (the special
-        # model's drum life) is the notification's drum state and comes from there.
-        status_block_record(device, _marked_block([(i, v, s) for i, v, s, _ in parts if i != 99])),
+        # The log's entries ride after the notification's end mark.
+        status_block_record(device, _marked_block([(i, v, s) for i, v, s, _ in parts])),
         # The mono counter (offset 3) and the 6-byte 2-sided counter (offset 22) grow.
         _behaviour(MAKER_DEVICE + '.10.0', OCTETS,
                    'mode=growblock,hexvalue=%s,fields=3:4:5;22:6:2' % bytes(counters).hex()),
@@ -516,14 +515,17 @@ def _dotted(values):
 
 
 def status_block_record(device, log_entries=b''):
-    """Counter entries 1 to 3 (and the device log's entries), then per toner its consumable
-    state and its drum state, the laser and the fuser unit's remaining life, then the end
-    mark 0xFF."""
+    """Counter entries 1 to 3, then per toner its consumable state and its drum state, the
+    laser and the fuser unit's remaining life, then the end mark 0xFF (and after it the
+    device log's entries)."""
     p = device.personality
-    counters = _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)]) + log_entries
-    return _behaviour(STATUS_BLOCK, OCTETS, 'mode=statusblock,base=%s,consumables=%s,drums=%s,laser=%d,fuser=%d' % (
+    counters = _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)])
+    settings = 'mode=statusblock,base=%s,consumables=%s,drums=%s,laser=%d,fuser=%d' % (
         counters.hex(), _dotted(consumable_states(p)), _dotted([DRUM_NORMAL] * len(p.toner_levels)),
-        LASER_LIFE, FUSER_LIFE))
+        LASER_LIFE, FUSER_LIFE)
+    if log_entries:
+        settings += ',tail=' + log_entries.hex()
+    return _behaviour(STATUS_BLOCK, OCTETS, settings)
 
 
 def level_block_record(device, log_entries=b''):

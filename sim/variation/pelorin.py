@@ -355,7 +355,7 @@ def _growblock(oid, tag, settings, context):
     return _value_type(tag)(bytes(data))
 # ---- Notification status objects ----------------------------------------------------------
 #
-# statusblock  base=HEX (entries served first as they stand), consumables=S0.S1.., drums=D0..,
+# statusblock  base=HEX (entries served first as they stand), tail=HEX (after the end mark), consumables=S0.S1.., drums=D0..,
 #              laser=N, fuser=N: per colour a consumable state entry (types 49..52) and a drum
 #              state entry (99, 118, 119, 120), then the laser (107) and fuser (106) unit's
 #              remaining life; each entry is type, valid byte 1, count, big-endian value; 0xFF
@@ -405,7 +405,8 @@ def _statusblock(oid, tag, settings, context):
         data += _marked_entry(DRUM_TYPES[colour], _overridden('drum%d' % colour, state), 1)
     data += _marked_entry(LASER_TYPE, _overridden('laser', int(settings.get('laser', '0'))), 2)
     data += _marked_entry(FUSER_TYPE, _overridden('fuser', int(settings.get('fuser', '0'))), 2)
-    return rfc1902.OctetString(bytes(data + b'\xff'))
+    # tail=HEX: the device log's entries, after the end mark that ends the notification's.
+    return rfc1902.OctetString(bytes(data + b'\xff' + bytes.fromhex(settings.get('tail', ''))))
 
 
 def _levelblock(oid, tag, settings, context):

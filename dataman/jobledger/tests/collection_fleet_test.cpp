@@ -91,7 +91,7 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
       {"DRUM_UNIT_REMAINING_LIFE", "1130"},
       {"FUSER_UNIT_REMAINING_LIFE", "1115"},
       {"REVERSE_ROLLER_REMAINING_LIFE", "1195"},
-      {"C_TONER_INK_REPLACE_COUNT", "1"},
+      {"DRUM_UNIT_REPLACE_COUNT", "4"},
       {"WASTE_TONER_BOX_WASTE_TANK_REPLACE_COUNT", "16"},
       {"JAM_TRAY2", "2"},
       {"JAM_MX4", "16"},
@@ -129,7 +129,7 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
   // error (it passes on its MAC) and its replace-count block holds one byte.
   const MibLog s = MibOf(Special());
   EXPECT_EQ(s.Value("CONNECTION_ERROR"), "");
-  EXPECT_FALSE(s.Value("DRUM_UNIT_REMAINING_LIFE").empty());
+  EXPECT_EQ(s.Value("DRUM_UNIT_REMAINING_LIFE"), "999");
   EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_1_REMAINING_LIFE"), "953");
   EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_2_REMAINING_LIFE"), "954");
   EXPECT_EQ(s.Value("FUSER_UNIT_REMAINING_LIFE"), "984");
