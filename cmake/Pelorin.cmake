@@ -69,7 +69,8 @@ endfunction()
 # so that they are built first. FIXTURES names CTest fixtures it requires (the simulated
 # fleet, for instance). PREFIX goes in front of every CTest name of the binary ("unitconf."),
 # so that `ctest -R` finds an area's tests by it. Every test links testsupport (the helpers
-# tests share).
+# tests share). The label "threaded" marks the tests of programs that run threads:
+# scripts/test --sanitize runs them under ThreadSanitizer too.
 function(pelorin_test name)
   cmake_parse_arguments(A "" "PREFIX" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -89,6 +90,9 @@ function(pelorin_test name)
   endif()
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
+  endif()
+  if("threaded" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY PELORIN_THREADED_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${A_PREFIX}"
                        PROPERTIES ${_props})

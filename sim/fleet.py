@@ -51,17 +51,33 @@ def device_address(base, index):
     return '%d.%d.%d.%d' % (octets[0], octets[1], third, 1 + offset % ADDRESSES_PER_BLOCK)
 
 
+def spread_address(base, index, total):
+    """Device index of total, spread evenly from the base to the end of the base's /16: hosts
+    .1 to .250 only, so that .0, .255 and the silent .254 of every /24 stay unserved."""
+    octets = [int(x) for x in base.split('.')]
+    first = octets[2] * 256 + octets[3]
+    position = first + (index * (65536 - first)) // total
+    while position % 256 == 0 or position % 256 > ADDRESSES_PER_BLOCK:
+        position += 1
+    if position > 65535:
+        raise SystemExit('fleet too large to spread from %s' % base)
+    return '%d.%d.%d.%d' % (octets[0], octets[1], position // 256, position % 256)
+
+
 def silent_address(base):
     octets = base.split('.')
     return '%s.%s.%s.%d' % (octets[0], octets[1], octets[2], SILENT_HOST)
 
 
-def fleet_devices(base, count, v3_only=0, field=0, log=0):
+def fleet_devices(base, count, v3_only=0, field=0, spread=False, log=0):
     """count devices in personality order, then v3_only devices that answer SNMPv3 only, then
-    field devices in the order of the field personalities, then log devices in theirs."""
+    field devices in the order of the field personalities, then log devices in theirs. With
+    spread, the devices lie evenly over the /16 of the base instead of on consecutive
+    addresses."""
     first = int(base.split('.')[3])
     devices = []
-    for index in range(count + v3_only + field + log):
+    total = count + v3_only + field + log
+    for index in range(total):
         # Numbers follow the address so that fleets of one base never repeat a serial or MAC.
         number = (int(base.split('.')[2]) * ADDRESSES_PER_BLOCK) + first + index
         if index < count:
@@ -74,7 +90,8 @@ def fleet_devices(base, count, v3_only=0, field=0, log=0):
         else:
             rotation = personalities.LOG_ROTATION
             personality = rotation[(index - count - v3_only - field) % len(rotation)]
-        devices.append(personalities.Device(number, personality, device_address(base, index),
+        address = spread_address(base, index, total) if spread else device_address(base, index)
+        devices.append(personalities.Device(number, personality, address,
                                             v3_only=count <= index < count + v3_only))
     return devices
 
@@ -265,7 +282,7 @@ def start(args):
         raise SystemExit('the base address must end in 1..%d' % ADDRESSES_PER_BLOCK)
     stop(state)
     lock = acquire_lock(args.base, state, args.wait)
-    devices = fleet_devices(args.base, args.count, args.v3_only, args.field, args.log)
+    devices = fleet_devices(args.base, args.count, args.v3_only, args.field, args.spread, args.log)
     groups = [devices[i:i + args.per_process] for i in range(0, len(devices), args.per_process)]
     os.makedirs(os.path.join(state, 'logs'), exist_ok=True)
     pids = []
@@ -336,6 +353,8 @@ def main():
     up.add_argument('--log', type=int, default=0,
                     help='further devices, after those, with the log personalities')
     up.add_argument('--base', default='127.0.10.1', help='address of the first device')
+    up.add_argument('--spread', action='store_true',
+                    help='spread the devices evenly from the base to the end of its /16')
     up.add_argument('--port', type=int, default=int(os.environ.get('PELORIN_SNMP_PORT', '161')))
     up.add_argument('--per-process', type=int, default=100, help='devices per snmpsimd process')
     up.add_argument('--timeout', type=float, default=120, help='seconds to wait for the agents')

@@ -1,7 +1,9 @@
 #include "common/user_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -9,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/installation_access.h"
 #include "platform/registry.h"
 
 namespace {
@@ -106,7 +109,9 @@ UserFolder::UserFolder() {
   OpenProductKeyAndRead(&install_dir);
   std::string folder = install_dir.empty() ? std::string("./user") : install_dir + "/user";
   SetFolder(folder.c_str(), 1);
-  ready_ = 1;
+  // A folder that cannot be made shows only as failures of the later opens; a foreign
+  // folder is never used.
+  ready_ = plat::FolderExists(folder) && !plat::IsUsableDataFolder(folder) ? 0 : 1;
 }
 
 UserFolder::~UserFolder() = default;
@@ -125,6 +130,12 @@ int UserFolder::SetFolder(const char* path, int create) {
       result = -1;
     }
   }
+  // Never a folder outside the installation that an account outside it owns: an "Install
+  // Dir" written by someone else must not make the programs write into that one's folder.
+  if (result == 0 && !plat::IsUsableDataFolder(folder)) {
+    ready_ = 0;
+    result = -1;
+  }
   if (!IsSeparator(folder.back())) folder += '/';
   std::snprintf(path_, sizeof path_, "%s", folder.c_str());
   std::snprintf(g_user_folder_copy, sizeof g_user_folder_copy, "%s", path_);
@@ -139,17 +150,22 @@ void UserFolder::ResolvePath(const char* name, char* out, size_t out_size) const
   std::snprintf(out, out_size, "%s", full.c_str());
 }
 
+// A link is never followed, neither at the file's name nor at a folder below the user
+// folder: a link planted there would let the caller write wherever it points.
 FILE* UserFolder::Open(const char* name, const char* mode) {
   if (!ready_ || name == nullptr || *name == '\0' || mode == nullptr || *mode == '\0')
     return nullptr;
+  const int flags = plat::OpenFlagsOfMode(mode);
+  if (flags < 0) return nullptr;
   char full[kInstallPathSize];
   ResolvePath(name, full, sizeof full);
-  if (plat::FileExists(full)) {
-    SetOpenAccess(full);
-    return OpenShared(full, mode);
-  }
-  FILE* stream = OpenShared(full, mode);
-  if (stream != nullptr) SetOpenAccess(full);
+  const bool as_is = std::strlen(name) > 2 && (name[0] == '.' || IsAbsoluteName(name));
+  const int fd = as_is ? plat::OpenNoFollow(full, flags, 0666)
+                       : plat::OpenBelowFolder(path_, full + std::strlen(path_), flags, 0666);
+  if (fd < 0) return nullptr;
+  fchmod(fd, 0666);  // open access (only the owner can give it; others keep the file's)
+  FILE* stream = fdopen(fd, mode);
+  if (stream == nullptr) close(fd);
   return stream;
 }
 
@@ -161,7 +177,7 @@ FILE* UserFolder::OpenShared(const char* path, const char* mode) {
 int UserFolder::Close(FILE* stream) { return stream ? std::fclose(stream) : -1; }
 
 int UserFolder::MakeFolder(const char* name) {
-  if (name == nullptr || *name == '\0') return -1;
+  if (!ready_ || name == nullptr || *name == '\0') return -1;
   std::string full = IsAbsoluteName(name) ? plat::NativePath(name)
                                           : std::string(path_) + plat::NativePath(name);
   if (mkdir(full.c_str(), 0777) != 0) return -1;
@@ -170,13 +186,14 @@ int UserFolder::MakeFolder(const char* name) {
 }
 
 int UserFolder::Remove(const char* name) {
-  if (name == nullptr || *name == '\0') return -1;
+  if (!ready_ || name == nullptr || *name == '\0') return -1;
   std::string full = std::string(path_) + plat::NativePath(name);
   return std::remove(full.c_str()) == 0 ? 0 : -1;
 }
 
 int UserFolder::Rename(const char* old_name, const char* new_name) {
-  if (old_name == nullptr || *old_name == '\0' || new_name == nullptr || *new_name == '\0')
+  if (!ready_ || old_name == nullptr || *old_name == '\0' || new_name == nullptr ||
+      *new_name == '\0')
     return -1;
   std::string from = std::string(path_) + plat::NativePath(old_name);
   std::string to = std::string(path_) + plat::NativePath(new_name);

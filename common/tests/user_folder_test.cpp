@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "common_test_support.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "testsupport/other_account.h"
 
 namespace {
 
@@ -141,6 +143,57 @@ TEST_F(UserFolderTest, SetFolderWithoutCreateLeavesTheObjectNotReady) {
   EXPECT_TRUE(folder.IsReady());
   EXPECT_EQ(std::string(folder.GetPath()), Folder() + "/elsewhere/");
   EXPECT_EQ(folder.SetFolder("", 1), -1);
+}
+
+TEST_F(UserFolderTest, LinksBelowTheUserFolderAreNeverFollowed) {
+  SetInstallDir(Folder());
+  UserFolder folder;
+  const std::string user = Folder() + "/user/";
+  const std::string target = Folder() + "/target.txt";
+  common_test::WriteFile(target, "keep");
+  chmod(target.c_str(), 0600);
+  ASSERT_EQ(symlink(target.c_str(), (user + "list.dat").c_str()), 0);
+  ASSERT_EQ(mkdir((Folder() + "/elsewhere").c_str(), 0777), 0);
+  ASSERT_EQ(symlink((Folder() + "/elsewhere").c_str(), (user + "tally").c_str()), 0);
+  ASSERT_EQ(mkfifo((user + "pipe.dat").c_str(), 0666), 0);
+
+  for (const char* mode : {"rb", "wb", "ab", "r+b", "a+b"}) {
+    EXPECT_EQ(folder.Open("list.dat", mode), nullptr) << mode;
+    EXPECT_EQ(folder.Open("tally\\server.ini", mode), nullptr) << mode;
+    EXPECT_EQ(folder.Open("pipe.dat", mode), nullptr) << mode;  // refused, never waited on
+  }
+  EXPECT_EQ(folder.Open("../target.txt", "rb"), nullptr);
+  EXPECT_EQ(folder.SetTreeAccess(user.c_str()), 0);
+  EXPECT_EQ(common_test::ReadFile(target), "keep");
+  EXPECT_EQ(Mode(target), 0600u);
+  EXPECT_FALSE(Exists(Folder() + "/elsewhere/server.ini"));
+}
+
+TEST_F(UserFolderTest, AFolderOutsideTheInstallationOfAnotherAccountIsNeverUsed) {
+  if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to own as another account";
+  // What an "Install Dir" written by another account would name: its own folder, with a
+  // link planted where the list would be written.
+  char pattern[] = "/tmp/pelorin-foreign-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string foreign = pattern;
+  ASSERT_EQ(mkdir((foreign + "/user").c_str(), 0777), 0);
+  const std::string target = Folder() + "/target.txt";
+  common_test::WriteFile(target, "keep");
+  ASSERT_EQ(symlink(target.c_str(), (foreign + "/user/list.dat").c_str()), 0);
+  for (const std::string& path : {foreign, foreign + "/user"})
+    ASSERT_EQ(chown(path.c_str(), testsupport::kOtherAccount, testsupport::kOtherGroup), 0);
+  SetInstallDir(foreign);
+
+  UserFolder folder;
+  EXPECT_FALSE(folder.IsReady());
+  EXPECT_EQ(folder.Open("list.dat", "wb"), nullptr);
+  EXPECT_EQ(folder.Open("new.dat", "wb"), nullptr);
+  EXPECT_EQ(folder.Remove("list.dat"), -1);
+  EXPECT_EQ(common_test::ReadFile(target), "keep");
+  EXPECT_FALSE(Exists(foreign + "/user/new.dat"));
+  unlink((foreign + "/user/list.dat").c_str());
+  rmdir((foreign + "/user").c_str());
+  rmdir(foreign.c_str());
 }
 
 TEST_F(UserFolderTest, DocumentsFolderIsCreated) {

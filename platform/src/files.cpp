@@ -180,15 +180,17 @@ std::string DocumentsFolder() {
   return dir;
 }
 
+// A link is never followed: a link planted at the name would hand its target's access to
+// everyone.
 static bool SetMode(const std::string& path, mode_t folder_mode, mode_t file_mode) {
   if (path.empty()) return false;
   std::string p = NativePath(path);
   struct stat st;
-  if (stat(p.c_str(), &st) != 0) return false;
+  if (lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
   mode_t mode = S_ISDIR(st.st_mode) ? folder_mode : file_mode;
   // A program stays runnable: whoever may read it may run it.
   if (!S_ISDIR(st.st_mode) && (st.st_mode & 0111)) mode |= (mode & 0444) >> 2;
-  return chmod(p.c_str(), mode) == 0;
+  return fchmodat(AT_FDCWD, p.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool SetOpenAccess(const std::string& path) { return SetMode(path, 0777, 0666); }
@@ -200,6 +202,67 @@ bool CopyFileAccess(const std::string& source, const std::string& target) {
   struct stat st;
   if (stat(NativePath(source).c_str(), &st) != 0) return false;
   return chmod(NativePath(target).c_str(), st.st_mode & 07777) == 0;
+}
+
+int OpenFlagsOfMode(const char* mode) {
+  if (mode == nullptr) return -1;
+  int flags;
+  switch (mode[0]) {
+    case 'r': flags = O_RDONLY; break;
+    case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    default: return -1;
+  }
+  for (const char* c = mode + 1; *c != '\0'; ++c) {
+    if (*c == '+') flags = (flags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
+    if (*c == 'x') flags |= O_EXCL;
+  }
+  return flags;
+}
+
+// Opens the last part of a path that is already a real folder's descriptor, without
+// following a link, without blocking on a pipe planted at the name, regular files only.
+static int OpenLastPart(int folder_fd, const char* name, int flags, mode_t mode) {
+  const int fd = openat(folder_fd, name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int OpenBelowFolder(const std::string& folder, const std::string& name, int flags, mode_t mode) {
+  if (name.empty() || name[0] == '/') return -1;
+  int current = open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (current < 0) return -1;
+  const std::string relative = NativePath(name);
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = relative.find('/', start);
+    const std::string part = relative.substr(start, slash == std::string::npos ? slash : slash - start);
+    if (part == "..") break;
+    if (slash == std::string::npos) {
+      const int fd = part.empty() ? -1 : OpenLastPart(current, part.c_str(), flags, mode);
+      close(current);
+      return fd;
+    }
+    if (!part.empty() && part != ".") {
+      const int next = openat(current, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      close(current);
+      if (next < 0) return -1;
+      current = next;
+    }
+    start = slash + 1;
+  }
+  close(current);
+  return -1;
+}
+
+int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
+  return OpenLastPart(AT_FDCWD, NativePath(path).c_str(), flags, mode);
 }
 
 bool FileExists(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "internal.h"
+#include "platform/installation_access.h"
 
 namespace plat {
 
@@ -46,7 +47,7 @@ std::string RuntimeFolder() {
     std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
     folder = base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(ProgramFolder()))) + "/";
   }
-  EnsureFolder(folder, 0777);
+  EnsureInstallationFolder(folder);
   return folder;
 }
 
@@ -59,9 +60,13 @@ std::string NativePath(const std::string& path) {
 }
 
 namespace detail {
+// Empty when the runtime folder or the subfolder is not the installation's own (another
+// account could plant or steal locks there): the object is then not made.
 std::string RuntimeSubfolder(const char* kind) {
-  std::string folder = RuntimeFolder() + kind + "/";
-  return EnsureFolder(folder, 0777) ? folder : std::string();
+  const std::string runtime = RuntimeFolder();
+  if (!EnsureInstallationFolder(runtime)) return std::string();
+  std::string folder = runtime + kind + "/";
+  return EnsureInstallationFolder(folder) ? folder : std::string();
 }
 }  // namespace detail
 

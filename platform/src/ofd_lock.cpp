@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "internal.h"
+#include "platform/installation_access.h"
 
 namespace plat::detail {
 
@@ -48,12 +49,14 @@ bool ByteLockedByOthers(int fd, short type, off_t byte) {
 }
 
 int OpenLockFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A link planted at the name is never followed, and a file that someone outside the
+  // installation could have made or changed is not used (installation_access.h).
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                kInstallationFileMode);
   if (fd < 0) return -1;
-  struct stat st;
-  // Machine-wide objects: every user may lock them. Only the owner can change the mode.
-  if (fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0666 && st.st_uid == geteuid()) {
-    fchmod(fd, 0666);
+  if (!SecureInstallationFile(fd)) {
+    close(fd);
+    return -1;
   }
   return fd;
 }

@@ -15,6 +15,8 @@
 #include "hive_file.h"
 #include "internal.h"
 #include "platform/folders.h"
+#include "platform/files.h"
+#include "platform/installation_access.h"
 
 namespace plat {
 
@@ -36,9 +38,9 @@ std::string HivePath(Hive hive) {
   return env.empty() ? ProgramFolder() + "registry/user-" + std::to_string(geteuid()) + ".hive" : env;
 }
 
-// The machine hive is shared by every user of the installation (the scheduler service and
-// the desktop programs); a user's hive is that user's own.
-mode_t HiveMode(Hive hive) { return hive == Hive::LocalMachine ? 0666 : 0600; }
+// The machine hive belongs to the installation's accounts (the scheduler service and the
+// desktop programs, installation_access.h); a user's hive is that user's own.
+mode_t HiveMode(Hive hive) { return hive == Hive::LocalMachine ? kInstallationFileMode : 0600; }
 
 // Key paths: '\'-separated, leading and trailing '\' ignored, no empty parts.
 bool NormalizeKey(const std::string& key, std::string* out) {
@@ -66,11 +68,23 @@ bool ValidValueName(const std::string& name) {
 
 enum class Load { Ok, Missing, Bad };
 
-Load LoadHive(const std::string& path, HiveData* hive) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A machine hive that someone outside the installation could have written is not
+// understood: its values could name any folder as the installation.
+Load LoadHive(Hive which, HiveData* hive) {
+  const std::string path = HivePath(which);
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     detail::ParseHive("PELORIN-HIVE 1\n", hive);
     return errno == ENOENT ? Load::Missing : Load::Bad;
+  }
+  struct stat st;
+  const bool usable = which == Hive::LocalMachine
+                          ? SecureInstallationFile(fd)
+                          : fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!usable) {
+    close(fd);
+    detail::ParseHive("PELORIN-HIVE 1\n", hive);
+    return Load::Bad;
   }
   std::string text;
   char buf[65536];
@@ -105,16 +119,20 @@ bool WriteHive(const std::string& path, const HiveData& hive, mode_t mode) {
 long ModifyHive(Hive which, const std::function<long(HiveData&, bool*)>& change) {
   std::string path = HivePath(which);
   size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 &&
-      !detail::EnsureFolder(path.substr(0, slash), 0777)) {  // shared by both hives
-    return kRegAccessDenied;
+  // The folder of the machine hive is the installation's; a user's hive may lie in it too.
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = path.substr(0, slash);
+    const bool usable = which == Hive::LocalMachine || !FolderExists(folder)
+                            ? EnsureInstallationFolder(folder)
+                            : FolderExists(folder);
+    if (!usable) return kRegAccessDenied;
   }
   int lock = detail::OpenLockFile(path + ".lock");
   if (lock < 0) return kRegAccessDenied;
   long result = kRegAccessDenied;
   if (detail::WaitLockByte(lock, F_WRLCK, 0)) {
     HiveData hive;
-    if (LoadHive(path, &hive) != Load::Bad) {
+    if (LoadHive(which, &hive) != Load::Bad) {
       bool changed = false;
       result = change(hive, &changed);
       if (result == kRegOk && changed && !WriteHive(path, hive, HiveMode(which))) {
@@ -157,7 +175,7 @@ long ReadValue(Hive which, const std::string& key, const std::string& name, Hive
   std::string k;
   if (!NormalizeKey(key, &k) || !ValidValueName(name)) return kRegInvalidParameter;
   HiveData hive;
-  if (LoadHive(HivePath(which), &hive) == Load::Bad) return kRegNotFound;
+  if (LoadHive(which, &hive) == Load::Bad) return kRegNotFound;
   HiveKey* hk = FindKey(hive, k);
   if (hk == nullptr) return kRegNotFound;
   HiveValue* v = FindValue(*hk, name);
@@ -171,7 +189,7 @@ bool RegKeyExists(Hive hive, const std::string& key) {
   std::string k;
   if (!NormalizeKey(key, &k)) return false;
   HiveData data;
-  if (LoadHive(HivePath(hive), &data) == Load::Bad) return false;
+  if (LoadHive(hive, &data) == Load::Bad) return false;
   return FindKey(data, k) != nullptr;
 }
 
@@ -316,7 +334,7 @@ long RegEnumSubkeys(Hive hive, const std::string& key, std::vector<std::string>*
   if (names == nullptr || !NormalizeKey(key, &k)) return kRegInvalidParameter;
   names->clear();
   HiveData data;
-  if (LoadHive(HivePath(hive), &data) == Load::Bad || FindKey(data, k) == nullptr) return kRegNotFound;
+  if (LoadHive(hive, &data) == Load::Bad || FindKey(data, k) == nullptr) return kRegNotFound;
   std::string prefix = k.empty() ? std::string() : detail::ToLowerAscii(k) + "\\";
   for (auto it = data.keys.lower_bound(prefix);
        it != data.keys.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
@@ -332,7 +350,7 @@ long RegEnumValues(Hive hive, const std::string& key, std::vector<std::string>* 
   if (names == nullptr || !NormalizeKey(key, &k)) return kRegInvalidParameter;
   names->clear();
   HiveData data;
-  if (LoadHive(HivePath(hive), &data) == Load::Bad) return kRegNotFound;
+  if (LoadHive(hive, &data) == Load::Bad) return kRegNotFound;
   HiveKey* hk = FindKey(data, k);
   if (hk == nullptr) return kRegNotFound;
   for (const HiveValue& v : hk->values) names->push_back(v.name);

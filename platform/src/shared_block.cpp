@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "internal.h"
+#include "platform/installation_access.h"
 
 namespace plat {
 
@@ -43,15 +44,14 @@ bool BlockAlive(int lock_fd) { return detail::ByteLockedByOthers(lock_fd, F_WRLC
 
 // Maps the data file; fresh_size > 0 makes it new and zero-filled with that size.
 bool MapData(SharedBlock* b, size_t fresh_size) {
-  int flags = O_RDWR | O_CLOEXEC | (fresh_size ? O_CREAT : 0);
-  int fd = open(b->data_path.c_str(), flags, 0666);
+  int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (fresh_size ? O_CREAT : 0);
+  int fd = open(b->data_path.c_str(), flags, kInstallationFileMode);
   if (fd < 0) return false;
-  bool ok = true;
+  bool ok = SecureInstallationFile(fd);
   size_t size = fresh_size;
-  if (fresh_size) {
-    fchmod(fd, 0666);
+  if (ok && fresh_size) {
     ok = ftruncate(fd, 0) == 0 && ftruncate(fd, static_cast<off_t>(fresh_size)) == 0;
-  } else {
+  } else if (ok) {
     struct stat st;
     ok = fstat(fd, &st) == 0 && st.st_size > 0;
     if (ok) size = static_cast<size_t>(st.st_size);
@@ -78,7 +78,7 @@ SharedBlock* Attach(const char* name, size_t create_size, bool* existed) {
     return nullptr;
   }
   b->lock_fd = create_size ? detail::OpenLockFile(lock_path)
-                           : open(lock_path.c_str(), O_RDWR | O_CLOEXEC);
+                           : open(lock_path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (b->lock_fd < 0) {
     delete b;
     return nullptr;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "platform/installation_access.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -102,8 +103,8 @@ TestInstallation::TestInstallation(const std::string& stage_dir) {
   unsetenv("PELORIN_HKCU_HIVE");
 
   bool cloned = stage.empty() || CloneTree(stage, pattern, true);
-  ok_ = !stage.empty() && cloned && detail::EnsureFolder(runtime_, 0777) &&
-        detail::EnsureFolder(folder_ + "registry", 0777) && detail::EnsureFolder(folder_ + "documents", 0777) &&
+  ok_ = !stage.empty() && cloned && EnsureInstallationFolder(runtime_) &&
+        EnsureInstallationFolder(folder_ + "registry") && detail::EnsureFolder(folder_ + "documents", 0777) &&
         chdir(folder_.c_str()) == 0;
 }
 

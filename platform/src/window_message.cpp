@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "platform/installation_access.h"
 
 namespace plat {
 
@@ -93,7 +94,9 @@ bool MessageWindow::Open(const std::string& class_name) {
     Close();
     return false;
   }
-  chmod(path_.c_str(), 0666);  // programs of every user may post to it
+  // Programs of the installation's accounts may post to it (installation_access.h); the
+  // folder is the installation's own, so nobody else can have put anything at this name.
+  chmod(path_.c_str(), kInstallationFileMode);
   return true;
 }
 

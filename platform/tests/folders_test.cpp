@@ -33,7 +33,7 @@ TEST(Folders, RuntimeFolderDerivesFromTheInstallationUnlessSet) {
   EXPECT_EQ(plat::RuntimeFolder(), first);  // stable
   struct stat st;
   ASSERT_EQ(0, stat(first.c_str(), &st));
-  EXPECT_EQ(0777u, st.st_mode & 0777);
+  EXPECT_EQ(0770u, st.st_mode & 0777);  // the installation's accounts only
   std::string other_install = install.folder() + "other/";
   mkdir(other_install.c_str(), 0777);
   setenv("PELORIN_PROGRAM_DIR", other_install.c_str(), 1);

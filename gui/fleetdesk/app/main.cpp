@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "fleetdesk/app.h"
+#include "fleetdesk/discovery/search_area.h"
+#include "fleetdesk/discovery/views/search_views.h"
+#include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "winkit/qt/qt_interaction.h"
@@ -14,6 +17,9 @@ int main(int argc, char** argv) {
   interaction.SetDefaultCaption(u"Pelorin Professional 3");
   winkit::ScopedInteraction use(interaction);
   fleetdesk::views::RegisterCoreViews();
+  fleetdesk::views::RegisterSearchViews();
+  fleetdesk::InstallSearchArea();
+  fleetdesk::views::RegisterDiscoverySettingsViews();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;

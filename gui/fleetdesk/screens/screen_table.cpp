@@ -1,7 +1,13 @@
 // Every console window and dialog built so far, by the name of its picture.
 #include "screens.h"
 
+#include "fleetdesk/discovery/add_device.h"
+#include "fleetdesk/discovery/discovery_run.h"
+#include "fleetdesk/discovery/unconfig.h"
+#include "fleetdesk/discovery/discovery_settings_sheet.h"
+#include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/stand_ins.h"
+#include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
 #include "winkit/qt/dialog_view.h"
 
@@ -19,6 +25,15 @@ std::unique_ptr<QWidget> DialogScreen(std::unique_ptr<Controller> controller, QW
   auto* owned = controller.release();
   QObject::connect(view, &QObject::destroyed, [owned] { delete owned; });
   return std::unique_ptr<QWidget>(view);
+}
+
+// The discovery settings with one of its pages in front.
+std::unique_ptr<QWidget> DiscoverySettingsScreen(CfleetdeskApp& app, int page, QWidget* parent) {
+  auto sheet = std::make_unique<CDiscoverSettingSheet>(winkit::GetCatalogString("MES000000505"),
+                                                       app.snmp_v1v2c != 0);
+  if (!sheet->Prepare()) return nullptr;
+  sheet->SetActivePage(page);
+  return DialogScreen(std::move(sheet), parent);
 }
 
 }  // namespace
@@ -44,6 +59,65 @@ const std::vector<Screen>& ScreenTable() {
          auto notice = std::make_unique<CNoticeDeleteOldLogDlg>();
          notice->backup = 1;
          return DialogScreen(std::move(notice), &c.main_window);
+       }},
+      // Device search, adding devices and unconfigured devices.
+      {"discover-search",
+       [](ScreenContext& c, QWidget**) {
+         auto search = std::make_unique<CDiscoverExec>();
+         search->Prepare(0, nullptr);  // the texts only: nothing starts
+         return DialogScreen(std::move(search), &c.main_window);
+       }},
+      {"discover-request",
+       [](ScreenContext& c, QWidget**) {
+         DiscoverRequest request;
+         request.count = 12;
+         auto search = std::make_unique<CDiscoverExec>();
+         search->Prepare(0, &request);
+         return DialogScreen(std::move(search), &c.main_window);
+       }},
+      {"add-device",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CAddDevice>(), &c.main_window); }},
+      {"add-device-result",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CAddDeviceResultDlg>(), &c.main_window);
+       }},
+      {"unconfigured-list",
+       [](ScreenContext& c, QWidget**) {
+         auto list = std::make_unique<CUnconfigList>(c.app.snmp_v1v2c, nullptr);
+         list->ReadEntries();
+         return DialogScreen(std::move(list), &c.main_window);
+       }},
+      {"unconfigured-setup",
+       [](ScreenContext& c, QWidget**) {
+         auto setup = std::make_unique<CSettingUnconfigureDevice>(c.app.snmp_v1v2c, nullptr);
+         const uint8_t mac[6] = {0x00, 0x80, 0x92, 0x1A, 0x2B, 0x3C};
+         std::copy(mac, mac + 6, setup->entry.macAddress);
+         return DialogScreen(std::move(setup), &c.main_window);
+       }},
+      {"discovery-settings-methods",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 0, &c.main_window); }},
+      {"discovery-settings-broadcast",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 1, &c.main_window); }},
+      {"discovery-settings-unicast",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 2, &c.main_window); }},
+      {"discovery-settings-agents",
+       [](ScreenContext& c, QWidget**) { return DiscoverySettingsScreen(c.app, 3, &c.main_window); }},
+      {"address-input",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CInputIpAddr>(CInputIpAddr::kBroadcastAddress), &c.main_window);
+       }},
+      {"unicast-input",
+       [](ScreenContext& c, QWidget**) {
+         auto input = std::make_unique<CInputUnicast>();
+         input->single.Set(0);
+         return DialogScreen(std::move(input), &c.main_window);
+       }},
+      {"schedule-editor",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto editor = std::make_unique<CSCheduleUI>();
+         ScheduleEditRequest request{prefstore::kTaskDiscovery, true, 0};
+         if (editor->Prepare(&request) != kScheduleEditorRan) return nullptr;
+         return DialogScreen(std::move(editor), &c.main_window);
        }},
   };
   return table;

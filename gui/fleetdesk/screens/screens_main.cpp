@@ -14,6 +14,9 @@
 #include <string>
 
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/discovery/search_area.h"
+#include "fleetdesk/discovery/views/search_views.h"
+#include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -47,6 +50,9 @@ int main(int argc, char** argv) {
   winkit::qt::QtInteraction interaction;
   winkit::ScopedInteraction use(interaction);
   fleetdesk::views::RegisterCoreViews();
+  fleetdesk::views::RegisterSearchViews();
+  fleetdesk::InstallSearchArea();
+  fleetdesk::views::RegisterDiscoverySettingsViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;

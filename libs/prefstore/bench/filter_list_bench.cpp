@@ -1,6 +1,6 @@
 // Figures of the filtered device lists: a FilterList built over 5,000 checked devices of a
 // real "list.dat", for the all-devices filter and for filters that test every record, against
-// the limit of reading the same records from the file.
+// the limit of reading the same records from the file; and of agent lists read entry by entry.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -125,10 +125,58 @@ void BM_ReadListFile(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDevices);
 }
 
+// A list read entry by entry, as the console and relaysend read them: the count, then every
+// entry by its index, over an agent list of 4,683 entries ("tnega.txt" and "wentnega.txt").
+constexpr int kAgents = 4683;
+
+void WriteAgentLists(Store& store) {
+  std::ofstream addresses(store.installation->UserFolder() + "tnega.txt", std::ios::binary);
+  std::ofstream agents(store.installation->UserFolder() + "wentnega.txt", std::ios::binary);
+  for (int n = 0; n < kAgents; ++n) {
+    const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+    addresses << address << ",0\n";
+    agents << address << ",0,1,\n";
+  }
+}
+
+void BM_AgentAddressesEntryByEntry(benchmark::State& state) {
+  Store& store = TheStore();
+  WriteAgentLists(store);
+  auto count = store.Fn<PFN_Get_NumOfAgent>("Get_NumOfAgent");
+  auto entry = store.Fn<PFN_Get_AgentData>("Get_AgentData");
+  for (auto _ : state) {
+    int32_t entries = 0;
+    count(&entries);
+    char address[64];
+    for (int32_t i = 0; i < entries; ++i) entry(i, address, sizeof address);
+    if (entries != kAgents) state.SkipWithError("wrong count");
+  }
+  state.SetItemsProcessed(state.iterations() * kAgents);
+}
+
+void BM_AgentListEntryByEntry(benchmark::State& state) {
+  Store& store = TheStore();
+  WriteAgentLists(store);
+  auto count = store.Fn<PFN_Get_NumOfAgentAllClient>("Get_NumOfAgentAllClient");
+  auto entry = store.Fn<PFN_Get_InfoOfAgentAllClient>("Get_InfoOfAgentAllClient");
+  for (auto _ : state) {
+    int32_t entries = 0;
+    count(&entries);
+    char address[16];
+    unsigned char enabled = 0;
+    int32_t status = 0;
+    for (int32_t i = 0; i < entries; ++i) entry(i, address, &enabled, &status);
+    if (entries != kAgents) state.SkipWithError("wrong count");
+  }
+  state.SetItemsProcessed(state.iterations() * kAgents);
+}
+
 BENCHMARK(BM_FilterListAllDevices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterListWildcardFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterListAddressFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentAddressesEntryByEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentListEntryByEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,14 @@
 #include "config_file_manager.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "config_record_defaults.h"
+#include "md5.h"
+#include "store_events.h"
 #include "secret_file.h"
 #include "store_folder.h"
 
@@ -17,16 +22,54 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-// The record, read whole; false when the file is missing or shorter than a record.
-bool ReadWhole(ConfigFileRecord* record) {
-  File f(OpenSecretFile(kConfigFileName, "rb"));
-  return f && std::fread(record, 1, sizeof *record, f.get()) == sizeof *record;
+enum class ReadOutcome { kWhole, kMissing, kDamaged, kUnreadable };
+
+// The record, read whole. A file shorter than a record is damaged; one that exists but
+// cannot be opened (another account's, a link planted at its name) is unreadable.
+ReadOutcome ReadWhole(const char* name, ConfigFileRecord* record) {
+  errno = 0;
+  File f(OpenSecretFile(name, "rb"));
+  if (!f) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
+  if (std::fread(record, 1, sizeof *record, f.get()) == sizeof *record) return ReadOutcome::kWhole;
+  return std::ferror(f.get()) ? ReadOutcome::kUnreadable : ReadOutcome::kDamaged;
 }
 
-// Replaces the file with the record in one step.
+// Replaces the file with the record in one step, and then its last good copy.
 bool WriteWhole(const ConfigFileRecord& record) {
   const std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
-  return ReplaceUserFile(kConfigFileName, bytes, FileAccess::kSecret) == 0;
+  if (ReplaceUserFile(kConfigFileName, bytes, FileAccess::kSecret) != 0) return false;
+  ReplaceUserFile(kConfigLastGoodName, bytes, FileAccess::kSecret);
+  return true;
+}
+
+// What the defaults do to password protection, in words for the record of events.
+std::string DefaultPasswordNote(const ConfigFileRecord& defaults) {
+  const Md5Digest empty = Md5Text("");
+  const bool empty_password =
+      std::memcmp(defaults.adminPasswordDigest, empty.data(), empty.size()) == 0;
+  return empty_password
+             ? "; the administrator password is now the empty password: password protection is "
+               "OFF until a new password is set"
+             : "; the administrator password is now the installation's default password";
+}
+
+// A damaged "ovp.dat" is never overwritten: it is kept aside, and the last good copy (or,
+// without one, the defaults) takes its place; the record of events says what happened.
+bool ReplaceDamagedFile() {
+  const std::string aside = KeepDamagedFileAside(kConfigFileName);
+  if (aside.empty()) return false;
+  ConfigFileRecord record;
+  std::string what;
+  if (ReadWhole(kConfigLastGoodName, &record) == ReadOutcome::kWhole) {
+    UpgradeConfigRecord(&record);
+    what = "the last good copy took its place";
+  } else {
+    record = DefaultConfigRecord();
+    what = "no good copy: the defaults took its place" + DefaultPasswordNote(record);
+  }
+  RecordStoreEvent(std::string(kConfigFileName) + " could not be read whole and was kept as " +
+                   aside + "; " + what);
+  return WriteWhole(record);
 }
 
 // Takes the record's lock for one scope unless the caller holds it already.
@@ -49,25 +92,38 @@ class RecordLockScope {
 
 ConfigFileManager::ConfigFileManager(LockHandle* held) : held_(held) { EnsureSoundFile(); }
 
-int ConfigFileManager::WriteDefaults() { return WriteWhole(DefaultConfigRecord()) ? 0 : -1; }
+int ConfigFileManager::MakeSound(ConfigFileRecord* record) {
+  switch (ReadWhole(kConfigFileName, record)) {
+    case ReadOutcome::kWhole:
+      return 0;
+    case ReadOutcome::kMissing:
+      return WriteWhole(DefaultConfigRecord()) ? 1 : -1;
+    case ReadOutcome::kDamaged:
+      return ReplaceDamagedFile() ? 1 : -1;
+    case ReadOutcome::kUnreadable:
+      break;
+  }
+  return -1;
+}
 
 int ConfigFileManager::EnsureSoundFile() {
   RecordLockScope lock(CallerHoldsLock());
   if (!lock.ok()) return -1;
   ConfigFileRecord record;
-  if (!ReadWhole(&record)) return WriteDefaults();
-  if (UpgradeConfigRecord(&record) && !WriteWhole(record)) return -1;
+  const int sound = MakeSound(&record);
+  if (sound != 0) return sound < 0 ? -1 : 0;
+  if (UpgradeConfigRecord(&record)) return WriteWhole(record) ? 0 : -1;
+  // A store of an older version has no good copy yet.
+  if (!UserFileExists(kConfigLastGoodName)) WriteWhole(record);
   return 0;
 }
 
 int ConfigFileManager::AccessLocked(const Operation& op) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ConfigFileRecord record;
-    if (!ReadWhole(&record)) {
-      // Missing or damaged since the check: start again from the defaults.
-      if (WriteDefaults() != 0) return -1;
-      continue;
-    }
+    const int sound = MakeSound(&record);
+    if (sound < 0) return -1;
+    if (sound > 0) continue;  // replaced since the check: read what took its place
     bool write_back = false;
     const int result = op(record, write_back);
     if (write_back && !WriteWhole(record)) return -1;

@@ -1,6 +1,7 @@
 // ConfigFileManager: owner of the main settings record "ovp.dat". Each object lives for one
 // exported call: it makes sure the file is sound, then reads or rewrites the whole record
-// under the record's lock (or under a lock the caller already holds).
+// under the record's lock (or under a lock the caller already holds). Every write also
+// renews the last good copy "ovp_lastgood.dat", which takes the place of a damaged file.
 #pragma once
 #include <functional>
 
@@ -8,6 +9,8 @@
 #include "prefstore/config_file_record.h"
 
 namespace prefstore {
+
+inline constexpr char kConfigLastGoodName[] = "ovp_lastgood.dat";
 
 class ConfigFileManager {
  public:
@@ -26,7 +29,9 @@ class ConfigFileManager {
   bool CallerHoldsLock() const { return held_ != nullptr && *held_ != nullptr; }
   int EnsureSoundFile();
   int AccessLocked(const Operation& op);
-  static int WriteDefaults();
+  // Reads the record; a missing file gets the defaults, a damaged one is replaced (kept
+  // aside first). 0 read, 1 replaced (read again), -1 unreadable or not replaceable.
+  static int MakeSound(ConfigFileRecord* record);
   LockHandle* held_;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "secret_file.h"
+#include "store_events.h"
 #include "store_folder.h"
 
 namespace prefstore {
@@ -25,10 +26,15 @@ bool ReadText(FILE* f, size_t size, std::string* text) {
   return true;
 }
 
+// How much of the file a reader accepts. A reader takes what the Parts allow (an
+// incomplete trailing header ends the file, bytes a body does not account for are
+// skipped); a rewrite needs every byte accounted for, or it would drop what it skipped.
+enum class Strictness { kRead, kRewrite };
+
 // Reads one body of `length` bytes (the caller has checked that the file holds them);
 // false when it is short or its parts overrun it. Every count is bounded by the length
 // before it sizes a list.
-bool ReadBody(FILE* f, int32_t length, FilterBody* body) {
+bool ReadBody(FILE* f, int32_t length, FilterBody* body, Strictness strictness) {
   if (length < int32_t(4 + sizeof(FilterConditionBlock))) return false;
   int64_t left = length;
   int32_t count = 0;
@@ -54,7 +60,9 @@ bool ReadBody(FILE* f, int32_t length, FilterBody* body) {
     }
     left -= int64_t(count) * int64_t(kFilterConditionSize);
   }
-  // Bytes the kinds do not account for belong to the entry all the same.
+  // Bytes the kinds do not account for belong to the entry all the same when reading; a
+  // rewrite would lose them (they may be the entries a damaged length swallowed).
+  if (left != 0 && strictness == Strictness::kRewrite) return false;
   return left == 0 || std::fseek(f, long(left), SEEK_CUR) == 0;
 }
 
@@ -81,13 +89,17 @@ int64_t BytesLeft(FILE* f) {
 // is never taken to be longer than what the file holds after its header, so that a damaged
 // length cannot size anything: such an entry makes the scan fail.
 template <class Visit>
-int ScanFilterFile(Visit visit) {
+int ScanFilterFile(Visit visit, Strictness strictness = Strictness::kRead) {
   FilePtr f(OpenSecretFile(kFilterFileName, "rb"));
   if (!f) return -1;
   for (;;) {
     FilterHeader header;
     const size_t got = std::fread(&header, 1, sizeof header, f.get());
-    if (got < sizeof header) return 0;   // end, or an incomplete trailing header
+    if (got == 0 && !std::ferror(f.get())) return 0;
+    if (got < sizeof header) {
+      // An incomplete trailing header ends the file for a reader.
+      return strictness == Strictness::kRead && !std::ferror(f.get()) ? 0 : -1;
+    }
     if (header.bodyLength < 0 || header.bodyLength > BytesLeft(f.get())) return -1;
     const int step = visit(f.get(), header);
     if (step <= 0) return step;           // 0 stop, -1 error
@@ -109,15 +121,33 @@ int EnsureFilterFile() {
   return f ? 0 : -1;
 }
 
-int ReadFilterEntries(std::vector<FilterEntry>* entries) {
+namespace {
+
+int ReadEntries(std::vector<FilterEntry>* entries, Strictness strictness) {
   entries->clear();
-  return ScanFilterFile([&](FILE* f, const FilterHeader& header) {
-    FilterEntry entry;
-    entry.header = header;
-    if (!ReadBody(f, header.bodyLength, &entry.body)) return -1;
-    entries->push_back(std::move(entry));
-    return 1;
-  });
+  return ScanFilterFile(
+      [&](FILE* f, const FilterHeader& header) {
+        FilterEntry entry;
+        entry.header = header;
+        if (!ReadBody(f, header.bodyLength, &entry.body, strictness)) return -1;
+        entries->push_back(std::move(entry));
+        return 1;
+      },
+      strictness);
+}
+
+}  // namespace
+
+int ReadFilterEntries(std::vector<FilterEntry>* entries) {
+  return ReadEntries(entries, Strictness::kRead);
+}
+
+int ReadFilterEntriesForRewrite(std::vector<FilterEntry>* entries) {
+  if (ReadEntries(entries, Strictness::kRewrite) == 0) return 0;
+  entries->clear();
+  RecordStoreEvent(std::string(kFilterFileName) +
+                   " is damaged: filter changes are refused until it is repaired or replaced");
+  return -1;
 }
 
 int ReadFilterHeaders(std::vector<FilterHeader>* headers) {
@@ -134,7 +164,7 @@ int FindFilterEntry(int number, FilterEntry* entry) {
     if (header.number != number) return std::fseek(f, header.bodyLength, SEEK_CUR) == 0 ? 1 : -1;
     entry->header = header;
     entry->body = FilterBody{};
-    if (!ReadBody(f, header.bodyLength, &entry->body)) return -1;
+    if (!ReadBody(f, header.bodyLength, &entry->body, Strictness::kRead)) return -1;
     found = 1;
     return 0;
   });

@@ -30,6 +30,11 @@ int EnsureFilterFile();
 // Every entry of the file. An incomplete trailing header ends the file; a short or
 // inconsistent body is an error. 0 or -1.
 int ReadFilterEntries(std::vector<FilterEntry>* entries);
+// Every entry of the file for a rewrite: each byte must belong to an entry (no trailing
+// fragment, no body bytes its parts do not account for), since the rewrite would otherwise
+// drop them. A damaged file gives -1 and is recorded (store_events.h); it stays as it is
+// until it is repaired or replaced. 0 or -1.
+int ReadFilterEntriesForRewrite(std::vector<FilterEntry>* entries);
 // The headers only (bodies skipped by their length). 0 or -1.
 int ReadFilterHeaders(std::vector<FilterHeader>* headers);
 // The entry of that number: 1 found, 0 not found, -1 error.

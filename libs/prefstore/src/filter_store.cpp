@@ -81,7 +81,7 @@ bool NameTakenByAnother(const std::vector<FilterEntry>& entries, const std::stri
 
 int AddOrReplaceLocked(const FilterRequest& request, const std::string& name) {
   std::vector<FilterEntry> entries;
-  if (ReadFilterEntries(&entries) != 0) return -1;
+  if (ReadFilterEntriesForRewrite(&entries) != 0) return -1;
   const int own = request.edit ? request.number : -1;
   if (NameTakenByAnother(entries, name, own)) return 0;
   if (request.edit) {
@@ -169,7 +169,7 @@ int DeleteFilter(int number) {
     GlobalLockGuard lock(kFilterFileLock);
     if (!lock.held() || EnsureFilterFile() != 0) return -1;
     std::vector<FilterEntry> entries;
-    if (ReadFilterEntries(&entries) != 0) return -1;
+    if (ReadFilterEntriesForRewrite(&entries) != 0) return -1;
     const auto kept = std::remove_if(entries.begin(), entries.end(),
                                      [&](const FilterEntry& e) { return e.header.number == number; });
     entries.erase(kept, entries.end());

@@ -1,7 +1,12 @@
 #include "line_list.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
 
 #include "common/locks.h"
 #include "common/user_folder.h"
@@ -10,8 +15,77 @@
 #include "store_folder.h"
 
 namespace {
+
 constexpr int kLineBufferSize = 512;
+constexpr size_t kCachedLists = 16;
+
+// What tells one version of a list file from another: every rewrite gives the file a new
+// inode (it replaces it), every append a new size, any write a new change time.
+struct FileVersion {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const FileVersion& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileVersion VersionOf(const struct stat& st) {
+  return FileVersion{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
+
+// A file changed so shortly before it was read may change again within the same tick of the
+// file system's clock, in place and to the same size, so that its version would not tell;
+// such a file is read again next time instead.
+bool Recent(const timespec& when) {
+  constexpr int64_t kMarginNs = 100 * 1000 * 1000;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t age = (int64_t(now.tv_sec) - when.tv_sec) * 1000000000 + (now.tv_nsec - when.tv_nsec);
+  return age < kMarginNs;
+}
+
+// The lines of the list files as last read in this process, by path. A caller that reads a
+// list entry by entry (a count, then every index) reads the file once, while every process
+// still sees the others' last write: a cached list is used only while the file on disk is
+// the version it was read from.
+class ListCache {
+ public:
+  bool Find(const std::string& path, std::vector<std::string>* lines) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = lists_.find(path);
+    if (it == lists_.end() || !(it->second.version == VersionOf(st))) return false;
+    *lines = it->second.lines;
+    return true;
+  }
+  void Keep(const std::string& path, const struct stat& st, const std::vector<std::string>& lines) {
+    if (Recent(st.st_mtim) || Recent(st.st_ctim)) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (lists_.size() >= kCachedLists && lists_.count(path) == 0) lists_.erase(lists_.begin());
+    lists_[path] = Cached{VersionOf(st), lines};
+  }
+
+ private:
+  struct Cached {
+    FileVersion version;
+    std::vector<std::string> lines;
+  };
+  std::mutex lock_;
+  std::map<std::string, Cached> lists_;
+};
+
+ListCache& Cache() {
+  static ListCache cache;
+  return cache;
+}
+
+}  // namespace
 
 CBaseDiscoveryConfig::~CBaseDiscoveryConfig() = default;
 
@@ -27,11 +101,16 @@ void CBaseDiscoveryConfig::MoveFromInstallFolder(const char* file) {
 
 int CBaseDiscoveryConfig::LoadLines(const char* file) {
   lines_.clear();
+  const std::string path = prefstore::UserPath(file);
+  if (Cache().Find(path, &lines_)) return static_cast<int>(lines_.size());
   if (!prefstore::UserFileExists(file)) MoveFromInstallFolder(file);
   CQmLogrunnerFile stream;
   if (stream.OpenAppend(file, 0) != 0) return -1;
+  struct stat before;
+  const bool known = stream.Status(&before);
   char buffer[kLineBufferSize];
   while (stream.ReadLine(buffer, sizeof buffer) >= 0) lines_.emplace_back(buffer);
+  if (known) Cache().Keep(path, before, lines_);
   return static_cast<int>(lines_.size());
 }
 

@@ -41,6 +41,10 @@ int CQmLogrunnerFile::WriteLine(const char* text) {
   return std::fputc('\n', stream_) == '\n' ? 0 : -1;
 }
 
+bool CQmLogrunnerFile::Status(struct stat* out) const {
+  return stream_ != nullptr && fstat(fileno(stream_), out) == 0;
+}
+
 int CQmLogrunnerFile::Close() {
   if (stream_ == nullptr) return -1;
   const int result = std::fclose(stream_);

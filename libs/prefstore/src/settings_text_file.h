@@ -1,6 +1,8 @@
 // CQmLogrunnerFile: one text stream of a settings file in the user folder, opened in binary
 // mode so that the store's lines end in a single line feed.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdio>
 
 class CQmLogrunnerFile {
@@ -22,6 +24,8 @@ class CQmLogrunnerFile {
   bool IsOpen() const { return stream_ != nullptr; }
   // True when the file is not empty and does not end in a line feed.
   bool LacksFinalLineFeed();
+  // The open file's status; false without a stream.
+  bool Status(struct stat* out) const;
 
  private:
   int OpenWith(const char* name, const char* mode);

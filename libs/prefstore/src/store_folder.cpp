@@ -1,9 +1,9 @@
 #include "store_folder.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "common/user_folder.h"
@@ -45,17 +45,28 @@ FILE* OpenUserFile(const std::string& name, const char* mode) {
   return StoreFolder().Open(name.c_str(), mode);
 }
 
+int OpenUserFileDescriptor(const std::string& name, const char* mode, unsigned create_mode) {
+  const int flags = plat::OpenFlagsOfMode(mode);
+  if (flags < 0 || !StoreFolder().IsReady()) return -1;
+  return plat::OpenBelowFolder(StoreFolder().GetPath(), name, flags, mode_t(create_mode));
+}
+
 int ReplaceUserFile(const std::string& name, const std::string& contents, FileAccess access) {
+  if (!StoreFolder().IsReady()) return -1;
   const plat::FileAccess mode =
       access == FileAccess::kSecret ? plat::FileAccess::kOwnerOnly : plat::FileAccess::kOpen;
   return plat::ReplaceFileContents(UserPath(name), contents, mode);
 }
 
 bool ReadUserFile(const std::string& name, std::string* contents) {
-  std::ifstream in(UserPath(name), std::ios::binary);
-  if (!in) return false;
-  contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = OpenUserFileDescriptor(name, "rb", 0);
+  if (fd < 0) return false;
+  contents->clear();
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) contents->append(buffer, size_t(got));
+  ::close(fd);
+  return got == 0;
 }
 
 int CopyUserFile(const std::string& from, const std::string& to, FileAccess access) {
@@ -65,6 +76,7 @@ int CopyUserFile(const std::string& from, const std::string& to, FileAccess acce
 }
 
 int MoveUserFile(const std::string& from, const std::string& to) {
+  if (!StoreFolder().IsReady()) return -1;
   return std::rename(UserPath(from).c_str(), UserPath(to).c_str()) == 0 ? 0 : -1;
 }
 

@@ -13,6 +13,9 @@ UserFolder& StoreFolder();
 std::string UserPath(const std::string& name);
 // Opens a file of the user folder that holds no secret (open access for every user).
 FILE* OpenUserFile(const std::string& name, const char* mode);
+// Opens a file of the user folder with a C stream mode, following no link and leaving its
+// access as it is (a file it creates gets `create_mode`); a descriptor or -1.
+int OpenUserFileDescriptor(const std::string& name, const char* mode, unsigned create_mode);
 
 // Who may use a file the store writes: every user of the machine (the shared settings) or
 // its owner only (files that hold secrets, see secret_file.h).

@@ -1,9 +1,42 @@
 // Agent lists "tnega.txt" and "wentnega.txt".
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
 #include "store_fixture.h"
 
 namespace {
 
 using AgentListsTest = StoreTest;
+
+// A list read entry by entry is read once, and still every change of the file is seen at
+// the next entry: a rewrite (a new file), an append, and a change in place of the same size.
+TEST_F(AgentListsTest, EntryByEntryReadsSeeEveryChangeOfTheFile) {
+  WriteUser("tnega.txt", "10.0.0.1,0\n10.0.0.2,0\n");
+  const auto entry = [&](int32_t index) {
+    char address[64] = {};
+    return PREF(Get_AgentData)(index, address, sizeof address) == 0 ? std::string(address) : "-";
+  };
+  // Old enough to be kept between calls (a file changed a moment ago is read every time).
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    const char* second;
+  } const changes[] = {
+      {"in place", [&] { std::fstream f(UserFile("tnega.txt"), std::ios::in | std::ios::out | std::ios::binary);
+                         f.seekp(18); f.put('9'); }, "10.0.0.9"},
+      {"rewritten", [&] { EXPECT_EQ(PREF(Delete_ConfigAgentDeviceAddress)("10.0.0.9"), 0); }, "-"},
+      {"appended", [&] { EXPECT_EQ(PREF(Set_ConfigAgentDeviceAddresses)("10.0.0.3"), 0); }, "10.0.0.3"},
+  };
+  for (const Change& c : changes) {
+    EXPECT_EQ(entry(0), "10.0.0.1") << c.what;
+    c.make();
+    EXPECT_EQ(entry(1), c.second) << c.what;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+}
 
 TEST_F(AgentListsTest, AgentListLinesEndWithACommaAfterTheFlag) {
   WriteUser("wentnega.txt", "10.0.0.5,1,0,\n");

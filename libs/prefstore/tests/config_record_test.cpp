@@ -1,5 +1,10 @@
 // The main settings record "ovp.dat": stored bytes, repair, upgrades, field rules.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "alertcore/alertcore_api.h"
 #include "platform/named_mutex.h"
@@ -43,14 +48,92 @@ class ConfigRecordTest : public StoreTest {
   }
 };
 
-TEST_F(ConfigRecordTest, MissingOrShortFileIsReplacedByTheDefaults) {
-  for (const char* damage : {"missing", "short"}) {
-    SCOPED_TRACE(damage);
-    if (std::string(damage) == "short") StoreRecord(std::string(100, 'x'));
-    else std::remove(UserFile("ovp.dat").c_str());
-    EXPECT_EQ(NetworkSettings(), 3);
-    EXPECT_EQ(Record(), GoldenDefaults());
+TEST_F(ConfigRecordTest, MissingFileIsReplacedByTheDefaults) {
+  std::remove(UserFile("ovp.dat").c_str());
+  EXPECT_EQ(NetworkSettings(), 3);
+  EXPECT_EQ(Record(), GoldenDefaults());
+  EXPECT_EQ(ReadUser("ovp_lastgood.dat"), GoldenDefaults());
+  EXPECT_EQ(Mode(UserFile("ovp_lastgood.dat")), 0600u);
+}
+
+// A file that exists but cannot be read whole: kept aside untouched under a name of its own,
+// replaced by the last good copy (or the defaults), and the event recorded.
+class DamagedConfigTest : public ConfigRecordTest {
+ protected:
+  // The names of the files kept aside, and their contents.
+  std::vector<std::pair<std::string, std::string>> KeptAside() const {
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(install_->UserFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("ovp_damaged_", 0) == 0) kept.emplace_back(name, ReadAll(entry.path()));
+    }
+    return kept;
   }
+  std::string Events() const { return ReadUser("settings_events.log"); }
+  bool AdminPasswordIs(const char* password) {
+    int32_t changed = 0;
+    EXPECT_EQ(PREF(Set_NewPassword)(password, password, &changed), 0);
+    return changed == 1;
+  }
+};
+
+TEST_F(DamagedConfigTest, TheLastGoodCopyTakesThePlaceOfADamagedFile) {
+  int32_t changed = 0;
+  ASSERT_EQ(PREF(Set_NewPassword)("", "s3cret", &changed), 0);
+  ASSERT_EQ(changed, 1);
+  ASSERT_EQ(PREF(Set_NetworkSettings)(42), 0);
+  const std::string good = Record();
+  struct Damage {
+    const char* what;
+    std::string bytes;
+  } const damages[] = {
+      {"one byte short", good.substr(0, good.size() - 1)},
+      {"a hundred bytes", good.substr(0, 100)},
+      {"empty", ""},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    for (const auto& [name, bytes] : KeptAside()) std::remove(UserFile(name).c_str());
+    StoreRecord(d.bytes);
+    EXPECT_EQ(NetworkSettings(), 42);
+    EXPECT_EQ(Record(), good);
+    EXPECT_TRUE(AdminPasswordIs("s3cret"));
+    const auto kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].second, d.bytes);   // kept as it was
+    EXPECT_NE(Events().find(kept[0].first + "; the last good copy took its place"), std::string::npos)
+        << Events();
+  }
+}
+
+TEST_F(DamagedConfigTest, WithoutAGoodCopyTheDefaultsComeAndTheRecordSaysPasswordsAreOff) {
+  int32_t changed = 0;
+  ASSERT_EQ(PREF(Set_NewPassword)("", "s3cret", &changed), 0);
+  const std::string damaged = Record().substr(0, 5431);
+  std::remove(UserFile("ovp_lastgood.dat").c_str());
+  StoreRecord(damaged);
+  EXPECT_EQ(NetworkSettings(), 3);
+  EXPECT_EQ(Record(), GoldenDefaults());
+  ASSERT_EQ(KeptAside().size(), 1u);
+  EXPECT_EQ(KeptAside()[0].second, damaged);
+  EXPECT_NE(Events().find("the defaults took its place"), std::string::npos) << Events();
+  EXPECT_NE(Events().find("password protection is OFF"), std::string::npos) << Events();
+}
+
+TEST_F(DamagedConfigTest, AFileThatCannotBeOpenedIsNeverOverwritten) {
+  NetworkSettings();
+  const std::string target = install_->folder() + "elsewhere.dat";
+  WriteAll(target, "not a record");
+  std::remove(UserFile("ovp.dat").c_str());
+  ASSERT_EQ(symlink(target.c_str(), UserFile("ovp.dat").c_str()), 0);
+  int32_t value = 0;
+  EXPECT_EQ(PREF(Get_NetworkSettings)(&value), -1);
+  EXPECT_EQ(PREF(Set_NetworkSettings)(9), -1);
+  EXPECT_EQ(ReadAll(target), "not a record");
+  struct stat st;
+  ASSERT_EQ(lstat(UserFile("ovp.dat").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(KeptAside().empty());
 }
 
 TEST_F(ConfigRecordTest, RecordHoldsSecretsSoOnlyItsOwnerMayReadIt) {

@@ -95,4 +95,55 @@ TEST_F(DamagedFilesTest, HugeFilterBodyIsRefusedWithoutAllocating) {
   PREF(FilterList_ReleaseObject)(h);
 }
 
+// A filter write rewrites the whole file; from a partial read it would drop what it could
+// not read. Until the file is repaired or replaced, writes are refused and the file kept.
+class DamagedFilterFileTest : public DamagedFilesTest {
+ protected:
+  int AddFilter(const char* name) {
+    const char* const none[7] = {"", "", "", "", "", "", ""};
+    FilterData2 data{};
+    std::snprintf(data.name, sizeof data.name, "%s", name);
+    data.addresses = "";
+    data.conditions = none;
+    return PREF(Add_FilterData2)(&data, 1);
+  }
+  int FilterCount() {
+    int16_t count = 0;
+    return PREF(FilterList_GetNumOfFilters)(&count, 0) == 0 ? count : -1;
+  }
+};
+
+TEST_F(DamagedFilterFileTest, WritesAreRefusedUntilTheFileIsRepaired) {
+  for (const char* name : {"A", "B", "C"}) ASSERT_EQ(AddFilter(name), 0);
+  const std::string intact = ReadUser("filter.dat");
+  const size_t entry = intact.size() / 3;
+  struct Damage {
+    const char* what;
+    std::string bytes;
+  } damages[] = {
+      // The first body claims the entries behind it.
+      {"a length that swallows the next entries", intact},
+      {"a trailing fragment", intact + std::string(100, '\x7f')},
+      {"a body its parts do not fill", intact},
+  };
+  const int32_t swallowing = int32_t(intact.size() - sizeof(FilterHeader));
+  std::memcpy(damages[0].bytes.data() + 60, &swallowing, 4);
+  const int32_t padded = int32_t(entry - sizeof(FilterHeader) + 4);
+  damages[2].bytes.insert(entry, 4, '\0');
+  std::memcpy(damages[2].bytes.data() + 60, &padded, 4);
+
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    WriteUser("filter.dat", d.bytes);
+    EXPECT_EQ(AddFilter("D"), -1);
+    EXPECT_EQ(PREF(Delete_FilterData)(1), -1);
+    EXPECT_EQ(ReadUser("filter.dat"), d.bytes);
+    EXPECT_NE(ReadUser("settings_events.log").find("filter.dat is damaged"), std::string::npos);
+  }
+  // Replaced by an intact file, the filters can be changed again.
+  WriteUser("filter.dat", intact);
+  EXPECT_EQ(AddFilter("D"), 0);
+  EXPECT_EQ(FilterCount(), 5);
+}
+
 }  // namespace

@@ -70,7 +70,7 @@ class CommittedListView {
       return true;
     });
     if (!read) return false;
-    OrderCheckedRecords();
+    OrderCheckedRecords(fd);
     // Files that changed while they were read describe nothing.
     FileStamp list_after;
     if (!StampOfOpenFile(fd, &list_after) || !SameVersion(list_before, list_after) ||
@@ -108,9 +108,10 @@ class CommittedListView {
  private:
   // The checked records as a reader in index order meets them: the index's positions up to
   // the first that lies past the last whole record; file order without "index.dat".
-  void OrderCheckedRecords() {
+  void OrderCheckedRecords(int fd) {
     bool has_index = false;
-    std::vector<uint32_t> index = ReadIndexFile(&has_index);
+    // Without the reader lock the stored index is not repaired here, only not trusted.
+    std::vector<uint32_t> index = ReadIndexFile(fd, false, &has_index);
     if (!has_index) {
       for (uint32_t position = 0; position < checked_.size(); ++position) {
         if (checked_[position]) checked_order_.push_back(position);

@@ -15,6 +15,7 @@
 #include "common/library_utils.h"
 #include "common/locks.h"
 #include "common/message_manager.h"
+#include "common/spreadsheet_cell.h"
 #include "exports.h"
 #include "jobledger_link.h"
 #include "list_files.h"
@@ -30,15 +31,9 @@ namespace {
 constexpr int32_t kCsvLanguage = 1;
 constexpr char kNoUpdateTime[] = "--:--:--";
 
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
+// Every text field of the export may come from a device: none starts a formula in the
+// spreadsheet that opens the file (common/spreadsheet_cell.h).
+std::string Quoted(const std::string& text) { return common::QuotedOutsideText(text); }
 
 template <size_t N>
 std::string Slot(const char (&slot)[N]) {
@@ -49,7 +44,9 @@ std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); 
 
 // The header line, in the order of the row fields: items 0..13, the four supply columns
 // 15..18 when they are shown, then the update time (14). The network-card name (11) has a
-// field in every row, so it has its header too. 0, or -1 (column items missing).
+// field in every row, so it has its header too. Fields are separated by commas like those
+// of the rows, so that the header has as many fields as every row. 0, or -1 (column items
+// missing).
 int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   int count = 0;
   if (ReadColumnItemCount(&count) != 0) return -1;
@@ -61,10 +58,13 @@ int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   if (count > 14) order.push_back(14);
   for (int j = 19; j < count; ++j) order.push_back(j);
   std::string line;
+  bool first = true;
   for (int j : order) {
     std::string message_id;
     if (ReadColumnItemName(j, &message_id) < 0 && message_id.empty()) return -1;
-    line += Quoted(Message(message_id.c_str())) + ",";
+    if (!first) line += ",";
+    first = false;
+    line += Quoted(Message(message_id.c_str()));
   }
   line += "\n";
   return out->Write(line) ? 0 : -1;
@@ -138,7 +138,8 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
                   : std::string("\"\"");
     }
   }
-  *row += "," + Quoted(UpdateTimeText(record)) + "\n";
+  // The update time is the export's own text ("--:--:--" included), never a device's.
+  *row += ",\"" + UpdateTimeText(record) + "\"\n";
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "common/user_folder.h"
 #include "file_stamp.h"
 #include "list_files.h"
+#include "list_index_file.h"
 #include "list_lock.h"
 #include "list_open.h"
 #include "list_share_state.h"
@@ -24,63 +25,11 @@
 
 namespace {
 
-struct CommitIndex {
-  SortKeyType type = SortKeyType::kNone;
-  SortItem item;
-  std::vector<uint32_t> positions;
-  std::vector<char> text_keys;
-  std::vector<NumberKey> number_keys;
-
-  void Add(const DeviceRecord& record, uint32_t position) {
-    positions.push_back(position);
-    if (type == SortKeyType::kText) {
-      size_t at = text_keys.size();
-      text_keys.resize(at + kSortTextSize);
-      ExtractTextKey(record, item, &text_keys[at]);
-    } else if (type == SortKeyType::kNumber) {
-      number_keys.push_back(ExtractNumberKey(record, item));
-    }
-  }
-
-  void Reserve(uint32_t records) {
-    if (records > kMaxCommittedRecords) records = kMaxCommittedRecords;
-    positions.reserve(records);
-    if (type == SortKeyType::kText) text_keys.reserve(size_t{records} * kSortTextSize);
-    if (type == SortKeyType::kNumber) number_keys.reserve(records);
-  }
-
-  void Sort() {
-    if (type == SortKeyType::kText) HeapSortByText(&positions, text_keys);
-    if (type == SortKeyType::kNumber) HeapSortByNumber(&positions, number_keys);
-  }
-};
-
-// "index.dat": one 4-byte record position per record in display order. A failed write
-// removes the index (readers then fall back to file order); the commit still succeeds.
-// The stamp of the index as written (a missing index when the write failed).
-FileStamp WriteIndexFile(const std::vector<uint32_t>& positions) {
-  FileStamp stamp = {};
-  stamp.settled = 1;
-  FILE* out = Get_UserFolder().Open(kIndexFile, "wb");
-  if (out == nullptr) return StampOfPath(UserFilePath(kIndexFile));
-  bool ok = positions.empty() ||
-            fwrite(positions.data(), sizeof(uint32_t), positions.size(), out) == positions.size();
-  if (fflush(out) != 0) ok = false;
-  // Readers' views of the list see every later write.
-  if (ok && !StampOwnWrite(fileno(out), &stamp)) stamp = StampOfPath(UserFilePath(kIndexFile));
-  if (fclose(out) != 0) ok = false;
-  if (ok) return stamp;
-  std::remove(UserFilePath(kIndexFile).c_str());
-  FileStamp missing = {};
-  missing.settled = 1;
-  return missing;
-}
-
 enum class CopyResult { kOk, kReadFailed, kWriteFailed, kTooMany };
 
 // Copies the present records of the working list to the temporary in blocks: each block is
 // read once, renumbered and compacted in place, and written once.
-CopyResult CopyPresentRecords(int working, int temp, bool sort, CommitIndex* index,
+CopyResult CopyPresentRecords(int working, int temp, bool sort, ListSortIndex* index,
                               bool* dropped) {
   constexpr size_t kBlockRecords = 256;
   std::unique_ptr<DeviceRecord[]> block(new DeviceRecord[kBlockRecords]);
@@ -132,14 +81,14 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
   // A working list changed behind the journal (by a program that replaced the file) is
   // recorded as such before anybody's index relies on it again.
   JournalChangesFromOutside(working);
-  CommitIndex index;
   bool has_item = false;
-  int settings = ReadSortItem(&has_item, &index.item);
+  SortItem item;
+  int settings = ReadSortItem(&has_item, &item);
   if (settings != 0) {
     close(working);
     return -1;
   }
-  if (has_item) index.type = SortKeyTypeOf(index.item);
+  ListSortIndex index(has_item ? &item : nullptr);
   if (sort) {
     FileStamp working_stamp;
     if (StampOfOpenFile(working, &working_stamp)) index.Reserve(WholeRecords(working_stamp.size));
@@ -183,8 +132,10 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
     std::remove(temp_path.c_str());
     return -1;
   }
+  // A process killed before the index is replaced leaves the old index beside the new
+  // list: readers check the index against the list and rebuild it (list_index_file.h).
   FileStamp index_stamp =
-      sort ? WriteIndexFile(index.positions) : StampOfPath(UserFilePath(kIndexFile));
+      sort ? ReplaceIndexFile(index.positions()) : StampOfPath(UserFilePath(kIndexFile));
   JournalCommit(list_stamp, index_stamp);
   uint64_t now = plat::CurrentFileTime();
   state.changeTime = now;

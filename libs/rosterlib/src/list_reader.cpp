@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "committed_list_view.h"
+#include "file_stamp.h"
 #include "list_files.h"
+#include "list_index_file.h"
+#include "record_file_io.h"
 #include "working_list_lookup.h"
 
-std::vector<uint32_t> ReadIndexFile(bool* exists) {
+namespace {
+
+// The entries of "index.dat" as stored: read whole, or entry by entry when that fails.
+std::vector<uint32_t> ReadStoredIndex(bool* exists) {
   std::vector<uint32_t> entries;
   std::string path = UserFilePath(kIndexFile);
   struct stat info;
@@ -35,12 +41,30 @@ std::vector<uint32_t> ReadIndexFile(bool* exists) {
   return entries;
 }
 
+}  // namespace
+
+std::vector<uint32_t> ReadIndexFile(int list_fd, bool repair_file, bool* exists) {
+  std::vector<uint32_t> entries = ReadStoredIndex(exists);
+  if (!*exists) return entries;
+  FileStamp list;
+  if (!StampOfOpenFile(list_fd, &list)) return entries;
+  if (IndexFitsList(entries, WholeRecords(list.size))) return entries;
+  // An index of another list would hide devices or show some twice: sort anew.
+  std::vector<uint32_t> rebuilt;
+  if (!BuildIndexOfList(list_fd, &rebuilt)) {
+    *exists = false;  // file order rather than a wrong index
+    return {};
+  }
+  if (repair_file) ReplaceIndexFile(rebuilt);
+  return rebuilt;
+}
+
 int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& visit) {
   BringListFileIntoUserFolder();
   FILE* list = OpenListFile(kCommittedListFile, "rb");
   if (list == nullptr) return -1;
   bool has_index = false;
-  std::vector<uint32_t> index = ReadIndexFile(&has_index);
+  std::vector<uint32_t> index = ReadIndexFile(fileno(list), true, &has_index);
   DeviceRecord record;
   if (!has_index) {
     while (ReadRecord(list, &record) && visit(record)) {

@@ -37,8 +37,11 @@ int ScanCommittedForDigits(const std::string& digits, DeviceRecord* out);
 int ScanForCheckedInDisplayOrder(int32_t n, DeviceRecord* out);
 
 // The entries of "index.dat" as readers take them: read whole, or entry by entry when that
-// fails. *exists is false when there is no index (readers then take file order).
-std::vector<uint32_t> ReadIndexFile(bool* exists);
+// fails, and checked against the "list.dat" open as list_fd. An index that does not fit
+// the list (list_index_file.h) is sorted anew from the list, and with repair_file (the
+// caller holds the reader lock) replaces the stored one. *exists is false when there is no
+// index (readers then take file order).
+std::vector<uint32_t> ReadIndexFile(int list_fd, bool repair_file, bool* exists);
 
 // A terminated copy of a fixed text slot (slots are normally terminated, but a record
 // written by another program need not be).

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "common/flag_array.h"
 #include "common/ip_text.h"
@@ -193,15 +195,16 @@ void DecodePlainText(const PollView& poll, int p, bool utf8, char (&slot)[N]) {
   Convert(slot, utf8);
 }
 
-// Numbers with a "no value" marker: an unusable position gives the marker.
+// Numbers with a "no value" marker: an unusable position gives the marker, and so does an
+// answer that is no number the field can hold (a text of another type, a negative number,
+// one beyond the field), never a made-up count such as 4294967294.
 template <class Field>
 void DecodeCounted(const PollView& poll, int p, Field no_value, Field* field) {
   if (!poll.Requested(p)) return;
-  if (!poll.Usable(p)) {
-    *field = no_value;
-  } else if (poll.Length(p) <= 10) {
-    *field = static_cast<Field>(Number11(poll, p));
-  }
+  const int64_t largest =
+      std::is_signed_v<Field> ? int64_t(std::numeric_limits<Field>::max()) : int64_t(no_value) - 1;
+  const int64_t number = poll.Usable(p) && poll.Length(p) <= 10 ? Number11(poll, p) : -1;
+  *field = number < 0 || number > largest ? no_value : static_cast<Field>(number);
 }
 
 // The memory size item is hrMemorySize, which counts KiB; the record keeps bytes. Sizes of

@@ -193,4 +193,66 @@ TEST_F(ListFilesTest, SortByStatusPutsDevicesThatDidNotAnswerLast) {
   EXPECT_EQ(list[index[0]].macAddress[5], 1);  // empty status text first
 }
 
+// An index left by a commit that was killed before it replaced "index.dat" (or written by
+// another program) belongs to another list: readers in index order never trust it, they
+// sort anew, show every device once, and put a fitting index in its place.
+TEST_F(ListFilesTest, AnIndexThatDoesNotFitTheListIsRebuiltByReaders) {
+  ASSERT_EQ(Open(), 0);
+  const struct {
+    uint8_t last;
+    const char* ip;
+  } devices[] = {{1, "10.0.0.30"}, {2, "10.0.0.4"}, {3, "10.0.0.200"}, {4, "10.0.0.1"}};
+  for (const auto& d : devices) {
+    uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, d.last};
+    ASSERT_EQ(Add(mac, d.ip), 0);
+  }
+  auto working = ReadRecords("tmp.dat");
+  for (DeviceRecord& r : working) r.checked = 1;
+  {
+    std::ofstream out(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(working.data()), working.size() * sizeof working[0]);
+  }
+  ASSERT_EQ(Fn<Set_SortColumnId_fn>("Set_SortColumnId")(3), 0);  // by address
+  const std::vector<uint32_t> sorted = ReadIndex();
+  ASSERT_EQ(sorted, (std::vector<uint32_t>{3, 1, 0, 2}));
+  const std::vector<int> shown_order = {4, 2, 1, 3};
+
+  const struct {
+    const char* what;
+    std::vector<uint32_t> index;
+  } damages[] = {
+      {"empty", {}},
+      {"the index of a shorter list", {1, 0, 2}},
+      {"an entry past the list", {3, 1, 0, 7}},
+      {"one record twice", {3, 1, 1, 2}},
+      {"the index of a longer list", {3, 1, 0, 2, 4}},
+  };
+  auto handle_create = Fn<DeviceList_CreateObject_fn>("DeviceList_CreateObject");
+  auto all = Fn<DeviceList_GetCheckedDeviceStatusALL_fn>("DeviceList_GetCheckedDeviceStatusALL");
+  auto by_index = Fn<DeviceList_GetCheckedDeviceStatusByIndex_fn>("DeviceList_GetCheckedDeviceStatusByIndex");
+  DeviceListHandle handle = nullptr;
+  ASSERT_NE(handle_create(&handle), 0);
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    {
+      std::ofstream out(UserFile("index.dat"), std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(d.index.data()), d.index.size() * 4);
+    }
+    std::vector<int> seen;
+    for (int32_t n = 1; n <= 5; ++n) {
+      DeviceRecord record;
+      if (by_index(n, &record, handle) == 0) seen.push_back(record.macAddress[5]);
+    }
+    EXPECT_EQ(seen, shown_order);
+    std::vector<DeviceRecord> records(8);
+    int32_t count = 8;
+    ASSERT_EQ(all(records.data(), &count, handle), 0);
+    seen.clear();
+    for (int32_t i = 0; i < count; ++i) seen.push_back(records[i].macAddress[5]);
+    EXPECT_EQ(seen, shown_order);
+    EXPECT_EQ(ReadIndex(), sorted);  // repaired in place
+  }
+  Fn<DeviceList_ReleaseObject_fn>("DeviceList_ReleaseObject")(handle);
+}
+
 }  // namespace

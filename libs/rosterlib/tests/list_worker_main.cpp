@@ -4,8 +4,10 @@
 // whole records numbered 1..n, "find <first> <count>" waits until each of those devices can
 // be found by key in the working list and by key and address in the committed list,
 // "refresh <n>" adds device n again while the preloaded write-failure shim
-// (fail_flush_preload) makes writes fail and ends with 100 + the add's result. Exit code 0
-// when every step worked.
+// (fail_flush_preload) makes writes fail and ends with 100 + the add's result,
+// "killcommit <n> <device>" adds a device and commits it while the preloaded kill shim
+// (kill_at_change_preload) kills the process at the n-th file-changing call of the commit.
+// Exit code 0 when every step worked.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -66,6 +68,25 @@ int RefreshWithFailingWrites(void* library, int n) {
   fail_flushes(0);
   close(0, getpid());
   return 100 + result;
+}
+
+// Adds device n and commits; the n-th file-changing call of the commit is the last one.
+int CommitKilledAt(void* library, int calls, int n) {
+  auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
+  auto close = Bind<Close_ListFile_fn>(library, "Close_ListFile");
+  auto add = Bind<Add_DeviceRecord_fn>(library, "Add_DeviceRecord");
+  auto kill_at = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "PelorinTestKillAtFileChange"));
+  if (kill_at == nullptr) return 13;
+  uint8_t mac[6];
+  std::string ip;
+  DeviceOf(n, mac, &ip);
+  uint8_t opened = 0;
+  if (open(getpid(), &opened) != 0 || opened != 1) return 2;
+  if (add(1, mac, ip.c_str(), nullptr, 0, 0) != 0) return 3;
+  kill_at(calls);
+  if (close(1, getpid()) != 0) return 4;
+  kill_at(0);
+  return 0;
 }
 
 int ReadList(void* library, int rounds) {
@@ -154,6 +175,8 @@ int main(int argc, char** argv) {
     result = FindDevices(library, std::atoi(argv[2]), std::atoi(argv[3]));
   } else if (std::strcmp(argv[1], "refresh") == 0) {
     result = RefreshWithFailingWrites(library, std::atoi(argv[2]));
+  } else if (std::strcmp(argv[1], "killcommit") == 0 && argc == 4) {
+    result = CommitKilledAt(library, std::atoi(argv[2]), std::atoi(argv[3]));
   } else if (std::strcmp(argv[1], "read") == 0) {
     result = ReadList(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "hold") == 0) {

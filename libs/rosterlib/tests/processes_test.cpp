@@ -108,4 +108,83 @@ TEST_F(ProcessesTest, WorkingListStaysWhileAnotherProcessHasTheLibraryOrTheLock)
   Release_GlobalMutex(&reader);
 }
 
+// A process killed at any file-changing call of a commit leaves a list that every reader
+// shows whole: "list.dat" old or new, its records numbered 1..n, an index that shows each
+// of them once, and a list the next process can open, change and commit.
+TEST_F(ProcessesTest, ACommitKilledAtAnyFileChangeLeavesAWholeList) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  auto first = Start({"add", "1", "3"});
+  ASSERT_EQ(Wait(&first), 0);
+  auto count = Fn<Get_NumOfDevices_fn>("Get_NumOfDevices");
+  auto create = Fn<DeviceList_CreateObject_fn>("DeviceList_CreateObject");
+  auto key_lookup = Fn<DeviceList_GetDeviceStatus2_fn>("DeviceList_GetDeviceStatus2NoLogCheck");
+  DeviceListHandle handle = nullptr;
+  ASSERT_NE(create(&handle), 0);
+  size_t devices = 3;
+  std::set<int> committed_macs;
+  int device = 100;
+  bool completed = false;
+  for (int calls = 1; calls < 400 && !completed; ++calls, ++device) {
+    SCOPED_TRACE("killed at file change " + std::to_string(calls));
+    ::setenv("LD_PRELOAD", ROSTER_KILL_PRELOAD, 1);
+    auto worker = Start({"killcommit", std::to_string(calls), std::to_string(device)});
+    ::unsetenv("LD_PRELOAD");
+    completed = Wait(&worker) == 0;
+
+    // Every reader sees the old list or the new one, whole: no committed device is lost
+    // (the new list also holds the devices of earlier killed commits, which stayed in the
+    // working list), and no device is there that was never added.
+    const auto list = ReadRecords("list.dat");
+    ASSERT_GE(list.size(), devices);
+    ASSERT_LE(list.size(), size_t(3 + calls));
+    std::set<int> macs;
+    for (const DeviceRecord& r : list) macs.insert(r.macAddress[4] * 256 + r.macAddress[5]);
+    EXPECT_EQ(macs.size(), list.size());
+    for (int committed : committed_macs) EXPECT_EQ(macs.count(committed), 1u) << committed;
+    committed_macs = macs;
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].recordNumber, i + 1);
+    int32_t counted = 0;
+    ASSERT_EQ(count(&counted), 0);
+    EXPECT_EQ(size_t(counted), list.size());
+    for (const DeviceRecord& record : list) {
+      char key[kDeviceKeyLength + 1];
+      BuildDeviceKey("", record.macAddress, key);
+      DeviceRecord found;
+      EXPECT_EQ(key_lookup(key, &found, nullptr, handle), 0) << key;
+    }
+    // Readers in index order (the console's view) show each record once.
+    ASSERT_EQ(Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0), 0);
+    std::ifstream csv(UserFile("list.csv"));
+    std::string line;
+    int rows = -1;  // the header
+    while (std::getline(csv, line)) ++rows;
+    EXPECT_EQ(size_t(rows), list.size());
+    std::vector<uint32_t> index = ReadIndex();
+    std::vector<bool> seen(list.size(), false);
+    // Repaired by the readers above when the kill left an index of the old list.
+    DeviceRecord checked;
+    Fn<DeviceList_GetCheckedDeviceStatusByIndex_fn>("DeviceList_GetCheckedDeviceStatusByIndex")(
+        1, &checked, handle);
+    std::vector<DeviceRecord> all(list.size() + 1);
+    int32_t room = int32_t(all.size());
+    Fn<DeviceList_GetCheckedDeviceStatusALL_fn>("DeviceList_GetCheckedDeviceStatusALL")(
+        all.data(), &room, handle);
+    index = ReadIndex();
+    ASSERT_EQ(index.size(), list.size());
+    for (uint32_t position : index) {
+      ASSERT_LT(position, list.size());
+      EXPECT_FALSE(seen[position]);
+      seen[position] = true;
+    }
+    devices = list.size();
+  }
+  EXPECT_TRUE(completed) << "the commit never completed";
+  Fn<DeviceList_ReleaseObject_fn>("DeviceList_ReleaseObject")(handle);
+  // The list stays usable: one more device goes in.
+  auto last = Start({"add", "50", "1"});
+  EXPECT_EQ(Wait(&last), 0);
+  EXPECT_EQ(ReadRecords("list.dat").size(), devices + 1);
+}
+
 }  // namespace

@@ -30,6 +30,16 @@ class RecordUpdateTest : public RosterTest {
                    nullptr, answers->set(), 1, current, nullptr, nullptr, mode, debug);
   }
 
+  // A record of the fleet's first printer held by the caller, and answers that carry its MAC.
+  static DeviceRecord PrinterRecordAnswering(PollAnswers* answers) {
+    FleetDevice d = FleetPrinter(1);
+    DeviceRecord current = {};
+    std::memcpy(current.macAddress, d.mac, 6);
+    std::strcpy(current.ipAddress, d.address.c_str());
+    answers->Answer(1, std::string(reinterpret_cast<const char*>(d.mac), 6));
+    return current;
+  }
+
   Update_RecordEx_fn update_ = nullptr;
   DeviceList_GetOidListForDeviceInfo_fn pairs_ = nullptr;
 };
@@ -94,15 +104,37 @@ TEST_F(RecordUpdateTest, MemorySizeFromKibibytes) {
                {"4194304", 0xFFFFFFFEu}, {"9000000000", 0xFFFFFFFEu}, {"unknown", kNoValue32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    FleetDevice d = FleetPrinter(1);
-    DeviceRecord current = {};
-    std::memcpy(current.macAddress, d.mac, 6);
-    std::strcpy(current.ipAddress, d.address.c_str());
     PollAnswers answers;
-    answers.Answer(1, std::string(reinterpret_cast<const char*>(d.mac), 6));
+    DeviceRecord current = PrinterRecordAnswering(&answers);
     answers.Answer(30, c.answer);
     EXPECT_EQ(UpdateCurrent(&current, &answers), 0);
     EXPECT_EQ(current.memorySize, c.stored);
+  }
+}
+
+// A counter answered with another type or a number out of its range is unknown, never a
+// made-up count: the page counter (5019) and the two signed counters (5130, 5131).
+TEST_F(RecordUpdateTest, CountersOfAnotherTypeOrOutOfRangeAreUnknown) {
+  const struct {
+    const char* answer;
+    uint32_t pages;
+    int32_t signed_counter;
+  } cases[] = {{"10097", 10097u, 10097},
+               {"0", 0u, 0},
+               {"unknown", kNoValue32, -1},
+               {"-2", kNoValue32, -1},
+               {"4294967295", kNoValue32, -1},
+               {"2147483648", 2147483648u, -1},
+               {"99999999999", kNoValue32, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    PollAnswers answers;
+    DeviceRecord current = PrinterRecordAnswering(&answers);
+    for (int p : {29, 31, 32}) answers.Answer(p, c.answer);
+    EXPECT_EQ(UpdateCurrent(&current, &answers), 0);
+    EXPECT_EQ(current.itemValue5019, c.pages);
+    EXPECT_EQ(current.itemValue5130, c.signed_counter);
+    EXPECT_EQ(current.itemValue5131, c.signed_counter);
   }
 }
 

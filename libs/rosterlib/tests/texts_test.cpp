@@ -1,6 +1,8 @@
 // Column texts, HTML texts, web links and the CSV export.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -105,12 +107,74 @@ TEST_F(TextsTest, CsvRowsKeepEveryFieldUnderItsHeader) {
     }
     return count;
   };
-  // The header ends each text with a comma; the row separates its fields with commas.
-  EXPECT_EQ(fields(header), fields(row) + 1) << header << "\n" << row;
+  // The header has as many fields as the row.
+  EXPECT_EQ(fields(header), fields(row)) << header << "\n" << row;
+  EXPECT_NE(header.back(), ',') << header;
   EXPECT_EQ(row.rfind("\"csv-device\",", 0), 0u) << row;
   // Never polled: no update time, and no model name yet.
   EXPECT_NE(row.find("\"Unknown model\""), std::string::npos) << row;
   EXPECT_EQ(row.substr(row.size() - 11), ",\"--:--:--\"") << row;
+}
+
+// The fields of one CSV line as a spreadsheet reads them (quoted, doubled quotes).
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Device texts never start a formula in the spreadsheet that opens "list.csv", and a text
+// that fills its slot without an end is taken only as far as its slot goes.
+TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
+  CommitOneDevice("plain");
+  auto working = ReadRecords("tmp.dat");
+  ASSERT_EQ(working.size(), 1u);
+  DeviceRecord& r = working[0];
+  auto put = [](char* slot, size_t size, const std::string& text) {
+    std::memset(slot, 0, size);
+    std::memcpy(slot, text.data(), std::min(size, text.size()));
+  };
+  put(r.nodeName, sizeof r.nodeName, "=HYPERLINK(\"http://x\",\"y\")");
+  put(r.modelName, sizeof r.modelName, "+1+2");
+  put(r.itemText16, sizeof r.itemText16, "@SUM(A1)");
+  put(r.itemText5004, sizeof r.itemText5004, "-3");
+  std::memset(r.serialNumber, 'S', sizeof r.serialNumber);          // no end in its slot
+  std::memset(r.firmwareVersion, 'F', sizeof r.firmwareVersion);    // nor here
+  std::memset(r.ipAddress, '1', sizeof r.ipAddress);
+  std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(&r), sizeof r);
+  ASSERT_EQ(Commit(), 0);
+  ASSERT_EQ(Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0), 0);
+  std::ifstream in(UserFile("list.csv"));
+  std::string header, row;
+  ASSERT_TRUE(std::getline(in, header));
+  ASSERT_TRUE(std::getline(in, row));
+  const auto fields = CsvFields(row);
+  ASSERT_EQ(fields.size(), CsvFields(header).size()) << row;
+  EXPECT_EQ(fields[0], "'=HYPERLINK(\"http://x\",\"y\")");
+  EXPECT_EQ(fields[1], "'+1+2");
+  EXPECT_EQ(fields[5], "'@SUM(A1)");
+  EXPECT_EQ(fields[6], "'-3");
+  EXPECT_EQ(fields[7], std::string(sizeof r.serialNumber, 'S'));
+  EXPECT_EQ(fields[10], std::string(sizeof r.firmwareVersion, 'F'));
+  for (const std::string& field : fields) {
+    EXPECT_FALSE(!field.empty() && std::string("=+-@").find(field[0]) != std::string::npos &&
+                 field != "--:--:--")
+        << field;
+  }
 }
 
 // An export that cannot write "list.csv" reports it instead of answering 0.

@@ -4,7 +4,6 @@
 #include <vector>
 
 namespace discover {
-namespace {
 
 void PrepareGet(OidMessEntry* entry, const char* oid) {
   std::memset(entry, 0, sizeof *entry);
@@ -12,7 +11,35 @@ void PrepareGet(OidMessEntry* entry, const char* oid) {
   entry->type = SNMP_TYPE_NULL;
 }
 
-}  // namespace
+std::vector<int> LackingPositions(const OidMessEntry* entries, int count, bool v3, int error_index) {
+  std::vector<int> lacking;
+  for (int i = 0; i < count; ++i) {
+    const int32_t type = entries[i].type;
+    if (type == SNMP_TYPE_NO_SUCH_OBJECT || type == SNMP_TYPE_NO_SUCH_INSTANCE ||
+        type == SNMP_TYPE_END_OF_MIB_VIEW) {
+      lacking.push_back(i);
+    }
+  }
+  if (lacking.empty() && !v3 && error_index >= 1 && error_index <= count) {
+    lacking.push_back(error_index - 1);
+  }
+  return lacking;
+}
+
+bool NarrowRequest(const DiscoveryType& type, const std::vector<int>& lacking, std::vector<int>* asked) {
+  if (lacking.empty() || lacking.size() == asked->size()) return false;
+  for (int k : lacking) {
+    if (!MayLackObject(type.number, type.ids[(*asked)[size_t(k)]])) return false;
+  }
+  for (auto k = lacking.rbegin(); k != lacking.rend(); ++k) asked->erase(asked->begin() + *k);
+  return true;
+}
+
+std::string SerialText(const OidMessEntry& answer) {
+  if (answer.type != SNMP_TYPE_OCTET_STRING || answer.number <= 0) return {};
+  const int length = answer.number > 255 ? 255 : answer.number;
+  return std::string(reinterpret_cast<const char*>(answer.value), size_t(length));
+}
 
 bool IsDeviceAnswer(int loaded) {
   return loaded > 0 || loaded == SNMP_RESULT_BAD_ANSWER || loaded == SNMP_RESULT_ANSWER_MISMATCH ||
@@ -95,16 +122,8 @@ class ProbeSession {
   }
 
   void FindLacking(const OidMessEntry* entries, int count, std::vector<int>* lacking) {
-    for (int i = 0; i < count; ++i) {
-      const int32_t type = entries[i].type;
-      if (type == SNMP_TYPE_NO_SUCH_OBJECT || type == SNMP_TYPE_NO_SUCH_INSTANCE ||
-          type == SNMP_TYPE_END_OF_MIB_VIEW) {
-        lacking->push_back(i);
-      }
-    }
-    if (!lacking->empty() || v3_ || b_.GetErrorIndex == nullptr) return;
-    const int named = b_.GetErrorIndex(session_);
-    if (named >= 1 && named <= count) lacking->push_back(named - 1);
+    const int named = v3_ || b_.GetErrorIndex == nullptr ? 0 : b_.GetErrorIndex(session_);
+    *lacking = LackingPositions(entries, count, v3_, named);
   }
 
   const SnmpManagerBinding& b_;
@@ -129,11 +148,7 @@ int DeviceProber::Request(uint16_t access, const std::string& address, const Dis
       for (size_t k = 0; k < asked.size(); ++k) answers[asked[k]] = request[k];
       return 0;
     }
-    if (lacking.empty() || lacking.size() == asked.size()) return loaded;
-    for (int k : lacking) {
-      if (!MayLackObject(type.number, type.ids[asked[size_t(k)]])) return loaded;
-    }
-    for (auto k = lacking.rbegin(); k != lacking.rend(); ++k) asked.erase(asked.begin() + *k);
+    if (!NarrowRequest(type, lacking, &asked)) return loaded;
   }
 }
 
@@ -148,9 +163,8 @@ std::string DeviceProber::ReadSerial(const std::string& address, uint16_t access
   for (int id : {kOidIdMakerSerial, kOidIdPrinterSerial}) {
     OidMessEntry answer;
     if (RequestOne(access, address, DiscoveryOid(id), &answer) != 0) continue;
-    if (answer.type != SNMP_TYPE_OCTET_STRING || answer.number <= 0) continue;
-    const int length = answer.number > 255 ? 255 : answer.number;
-    return std::string(reinterpret_cast<const char*>(answer.value), size_t(length));
+    std::string serial = SerialText(answer);
+    if (!serial.empty()) return serial;
   }
   return {};
 }

@@ -31,6 +31,23 @@ std::vector<uint16_t> AccessOrder(const SnmpManagerBinding& binding);
 // answer that could not be read, and the SNMPv3 reports.
 bool IsDeviceAnswer(int loaded);
 
+// A GET entry for the object (type NULL, no value).
+void PrepareGet(OidMessEntry* entry, const char* oid);
+
+// The positions (ascending) of the objects a noSuchName answer says the device lacks: those
+// an SNMPv2c or SNMPv3 answer marks as missing, else the one an SNMPv1 error reply names
+// (error_index, 1-based; 0 when unknown).
+std::vector<int> LackingPositions(const OidMessEntry* entries, int count, bool v3, int error_index);
+
+// After an answer that says the device lacks the objects at `lacking` (positions in the
+// request), the request of the type is repeated without them, as net-snmp's tools do, while
+// the type can identify a device without them. True (and *asked, the positions of the
+// type's four objects still asked, narrowed) when it is to be repeated.
+bool NarrowRequest(const DiscoveryType& type, const std::vector<int>& lacking, std::vector<int>* asked);
+
+// A serial-number answer as text; empty when it is none.
+std::string SerialText(const OidMessEntry& answer);
+
 class DeviceProber {
  public:
   DeviceProber(const SnmpManagerBinding& binding, const std::vector<DiscoveryType>& types,
@@ -57,11 +74,16 @@ class DeviceProber {
     return result;
   }
 
+  const std::vector<DiscoveryType>& Types() const { return types_; }
+  const DiscoverySettings& Settings() const { return settings_; }
+  const std::vector<uint16_t>& Accesses() const { return accesses_; }
+  const SnmpManagerBinding& Binding() const { return binding_; }
+
   // The serial number of an identified device: the maker's serial-number object, else the
   // printer MIB's. Empty when neither answers.
   std::string ReadSerial(const std::string& address, uint16_t access) const;
 
- private:
+  // One access of a probe: every discovery type in turn until one identifies the device.
   template <class Cancelled>
   ProbeOutcome ProbeWith(uint16_t access, const std::string& address, DeviceIdentity* identity,
                          Cancelled cancelled) const {
@@ -90,6 +112,8 @@ class DeviceProber {
     if (answered) return ProbeOutcome::kNotRecognised;
     return sent ? ProbeOutcome::kSilent : ProbeOutcome::kNotSent;
   }
+
+ private:
 
   // One GET of the type's four objects; the normalised load result. When the device lacks
   // objects that the type can do without, the request is repeated without them and their

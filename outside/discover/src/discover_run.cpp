@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "address_text.h"
+#include "async_requests.h"
 #include "common/locks.h"
 #include "common/number_text.h"
 #include "common/user_folder.h"
@@ -204,7 +205,7 @@ class Run {
 
  private:
   int SearchRequest(Search& search, RequestPlan& plan);
-  void SearchStored(Search& search, const std::vector<DiscoveryType>& types);
+  int SearchStored(Search& search);
   void SearchThroughAgents();
   int Finish(int code);
 
@@ -213,6 +214,7 @@ class Run {
   Progress progress_;
   DiscoverySettings settings_;
   SnmpSetUp snmp_;
+  AsyncRequests pool_;
   DeviceAdder adder_;
   uint32_t wait_seconds_ = kDefaultWaitSeconds;
   // The stored search's methods done and in all; the agent broadcast runs last.
@@ -223,7 +225,7 @@ class Run {
 
 int Run::Execute() {
   const bool request = o_.IsRequestRun();
-  if (request) RemoveErrorReport();
+  RemoveErrorReport();
   if (!progress_.Start()) {
     TraceError("the progress %s cannot be created", o_.map ? "block" : "file");
     return kExitProgressBlockFailed;
@@ -239,9 +241,17 @@ int Run::Execute() {
   }
   const std::vector<DiscoveryType> types = settings_.Types();
   wait_seconds_ = ReadWaitSeconds();
-  const uint32_t threads = ReadThreadCount();
-  TraceInfo("%zu discovery types, wait %u s, %u parallel requests, SNMP mode %d", types.size(),
-            wait_seconds_, threads, snmp_.binding.ProtocolMode());
+  EngineLimits limits;
+  limits.threads = ReadThreadCount();
+  limits.in_flight = ReadRequestsInFlight();
+  limits.wait_ms = WaitMilliseconds(wait_seconds_);
+  TraceInfo("%zu discovery types, wait %u, %u threads, %u requests in flight, SNMP mode %d",
+            types.size(), wait_seconds_, limits.threads, limits.in_flight,
+            snmp_.binding.ProtocolMode());
+  if (!pool_.Open(limits.in_flight, wait_seconds_, &reason)) {
+    TraceError("%s", reason.c_str());
+    return kExitSnmpManagerMissing;
+  }
 
   RequestPlan plan;
   if (request && !BuildRequestPlan(o_, &plan)) {
@@ -255,13 +265,8 @@ int Run::Execute() {
   uint32_t reference = 0;
   Get_LocalIPv4(&reference);
   DeviceProber prober(snmp_.binding, types, settings_, wait_seconds_);
-  Search search(prober, adder_, progress_, reference, threads);
-  int code = kExitFinished;
-  if (request) {
-    code = SearchRequest(search, plan);
-  } else {
-    SearchStored(search, types);
-  }
+  Search search(prober, pool_, adder_, progress_, reference, limits);
+  const int code = request ? SearchRequest(search, plan) : SearchStored(search);
   adder_.End();
   // The agent send program adds its devices under the same add lock, so it runs once this
   // run has committed the list and given the lock back.
@@ -284,7 +289,7 @@ int Run::SearchRequest(Search& search, RequestPlan& plan) {
   return kExitFinished;
 }
 
-void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) {
+int Run::SearchStored(Search& search) {
   const int32_t method = settings_.Method();
   const bool broadcast = (method & kMethodIpBroadcast) != 0;
   const bool unicast = (method & kMethodIpUnicast) != 0;
@@ -300,20 +305,28 @@ void Run::SearchStored(Search& search, const std::vector<DiscoveryType>& types) 
       TraceInfo("the all-networks broadcast (255.255.255.255) is not sent; only the listed "
                 "broadcast addresses are asked");
     }
-    search.Broadcast(addresses, types, settings_, snmp_.binding, wait_seconds_);
+    search.Broadcast(addresses);
     progress_.SetMethods(++done, total);
   }
+  int code = kExitFinished;
   if (unicast && !progress_.Cancelled()) {
     RequestList list;
     std::vector<std::string> addresses;
     for (uint32_t a : settings_.UnicastAddresses(&list)) addresses.push_back(FormatAddress(a));
-    for (const EntryError& e : list.errors) TraceError("unicast list %s", FormatEntryError(e).c_str());
+    // A stored line that cannot be searched is never passed over in silence: the caller
+    // learns it from the exit code, the administrator from the report.
+    if (!list.errors.empty()) {
+      for (const EntryError& e : list.errors) TraceError("unicast list %s", FormatEntryError(e).c_str());
+      if (!WriteErrorReport(list.errors)) TraceError("%s cannot be written", kErrorReportFile);
+      code = kExitStoredLinesNotSearched;
+    }
     std::vector<ProbeOutcome> outcomes;
     search.Unicast(addresses, &outcomes);
     progress_.SetMethods(++done, total);
   }
   methods_done_ = done;
   methods_total_ = total;
+  return code;
 }
 
 // The agent broadcast: the agent send program asks the agents of the client PCs and adds the

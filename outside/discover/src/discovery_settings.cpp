@@ -1,5 +1,7 @@
 #include "discovery_settings.h"
 
+#include <algorithm>
+
 #include "address_text.h"
 #include "common/library_utils.h"
 #include "discovery_oids.h"
@@ -33,6 +35,10 @@ uint32_t ReadThreadCount() {
   return ReadProductDword("ThreadNum_Broadcast", kDefaultThreadCount, 1, kMaxThreadCount);
 }
 
+uint32_t ReadRequestsInFlight() {
+  return ReadProductDword("RequestNum_Broadcast", kDefaultRequestsInFlight, 1, kMaxRequestsInFlight);
+}
+
 DiscoverySettings::~DiscoverySettings() {
   if (module_ != nullptr) Free_Library(module_);
 }
@@ -52,8 +58,6 @@ bool DiscoverySettings::Bind(std::string* reason) {
   ok &= BindOne(module_, "Get_IPBroadcastMode", &get_broadcast_mode_, reason);
   ok &= BindOne(module_, "Get_IPBroadcastNumOfDeviceAddress", &get_num_broadcast_, reason);
   ok &= BindOne(module_, "Get_IPBroadcastDeviceAddress", &get_broadcast_, reason);
-  ok &= BindOne(module_, "Get_IPListNumOfDeviceAddress", &get_num_unicast_, reason);
-  ok &= BindOne(module_, "Get_IPListDeviceAddress", &get_unicast_, reason);
   ok &= BindOne(module_, "Get_IPListNumOfDeviceStringAddress", &get_num_unicast_lines_, reason);
   ok &= BindOne(module_, "Get_IPListDeviceStringAddress", &get_unicast_line_, reason);
   return ok;
@@ -97,28 +101,25 @@ std::vector<std::string> DiscoverySettings::BroadcastAddresses(bool* all_network
 }
 
 std::vector<uint32_t> DiscoverySettings::UnicastAddresses(RequestList* list) const {
-  int32_t count = 0;
-  std::vector<uint32_t> out;
-  if (get_num_unicast_(&count) == 0 && count >= 0 && uint32_t(count) <= kMaxRequestAddresses) {
-    for (int32_t i = 0; i < count; ++i) {
-      char text[16] = {};
-      uint32_t address = 0;
-      if (get_unicast_(i, text, sizeof text) == 0 && ParseAddressText(text, &address)) {
-        out.push_back(address);
-      }
-    }
-    return out;
-  }
-  // The store could not expand the list (a range over its bound, a file error) or the list
-  // is larger than one search takes: check the stored lines one by one instead, so that one
-  // bad line costs only itself.
+  // The lines rather than the store's expanded list: that list is read one address per call,
+  // each call reading the whole file again, which a /16 could not afford; and a line that
+  // cannot be searched is reported on its own instead of failing the whole list.
   int32_t lines = 0;
-  if (get_num_unicast_lines_(&lines) != 0) return out;
+  if (get_num_unicast_lines_(&lines) != 0) {
+    list->errors.push_back({0, "IP unicast list", "the stored search list cannot be read"});
+    return {};
+  }
   for (int32_t i = 0; i < lines; ++i) {
     char text[kMaxLineBytes + 1] = {};
-    if (get_unicast_line_(i, text, sizeof text) == 0) AddRequestLine(text, i + 1, list);
+    if (get_unicast_line_(i, text, sizeof text) != 0) {
+      list->errors.push_back({i + 1, "", "the line cannot be read"});
+      continue;
+    }
+    AddRequestLine(text, i + 1, list, kStoredListLimits);
   }
-  return ExpandAddresses(*list);
+  std::vector<uint32_t> out = ExpandAddresses(*list);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 int DiscoverySettings::MakerFlag(int answer_kind, const PrefMakerAnswerEntry* entries, int count,

@@ -16,5 +16,8 @@ inline constexpr int kExitAlreadyRunning = 6;
 inline constexpr int kExitAddedFileFailed = 7;
 inline constexpr int kExitRequestFileUnreadable = 8;
 inline constexpr int kExitDeviceNotFound = 9;
+// The stored search ran, but lines of the stored unicast list could not be searched
+// ("ADDERROR.TXT" says which and why).
+inline constexpr int kExitStoredLinesNotSearched = 10;
 
 }  // namespace discover

@@ -12,6 +12,9 @@ namespace discover {
 namespace {
 
 constexpr auto kFileInterval = std::chrono::milliseconds(250);
+// The console reads the block every 500 ms; a search of a /16 finishes thousands of
+// addresses a second, and each write of the block takes its lock.
+constexpr auto kBlockInterval = std::chrono::milliseconds(50);
 
 // The progress lock as its writers take it: created owned, retried at once (yielding) while
 // another writer has it.
@@ -57,9 +60,13 @@ void Progress::SetUnicast(int32_t position, int32_t range) {
   std::lock_guard<std::mutex> guard(mutex_);
   // Workers report out of order; the position never goes back within one range.
   if (range == range_ && position < position_) return;
+  const bool new_range = range != range_;
   position_ = position;
   range_ = range;
   if (map_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!new_range && position != range && now - last_block_write_ < kBlockInterval) return;
+    last_block_write_ = now;
     WriteBlock(position, range, 0, 0);
   } else {
     WriteFile(position == range);

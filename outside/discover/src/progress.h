@@ -63,6 +63,7 @@ class Progress {
   int methods_done_ = 0, methods_total_ = 0;
   int32_t position_ = 0, range_ = 0;
   std::chrono::steady_clock::time_point last_file_write_{};
+  std::chrono::steady_clock::time_point last_block_write_{};
   std::chrono::steady_clock::time_point last_file_read_{};
 };
 

@@ -34,10 +34,10 @@ bool HasOnlyAddressCharacters(const std::string& text) {
 }
 
 // Appends an accepted entry when the request still has room for its addresses.
-void Accept(RequestEntry entry, uint32_t addresses, RequestList* list) {
-  if (list->address_count + addresses > kMaxRequestAddresses) {
+void Accept(RequestEntry entry, uint32_t addresses, const EntryLimits& limits, RequestList* list) {
+  if (uint64_t(list->address_count) + addresses > limits.total_addresses) {
     Reject(entry.text, entry.line,
-           "the request would exceed " + std::to_string(kMaxRequestAddresses) + " addresses",
+           "the request would exceed " + std::to_string(limits.total_addresses) + " addresses",
            list);
     return;
   }
@@ -45,7 +45,8 @@ void Accept(RequestEntry entry, uint32_t addresses, RequestList* list) {
   list->entries.push_back(std::move(entry));
 }
 
-void AddRange(const std::string& text, size_t dash, int line, RequestList* list) {
+void AddRange(const std::string& text, size_t dash, int line, const EntryLimits& limits,
+              RequestList* list) {
   if (text.size() > kMaxRangeLength) {
     Reject(text, line, "the range is longer than " + std::to_string(kMaxRangeLength) + " characters", list);
     return;
@@ -62,10 +63,10 @@ void AddRange(const std::string& text, size_t dash, int line, RequestList* list)
     return;
   }
   const uint64_t count = uint64_t(last) - first + 1;
-  if (count > kMaxRequestAddresses) {
+  if (count > limits.range_addresses) {
     Reject(text, line,
            "the range covers " + std::to_string(count) + " addresses, more than the limit of " +
-               std::to_string(kMaxRequestAddresses),
+               std::to_string(limits.range_addresses),
            list);
     return;
   }
@@ -75,12 +76,12 @@ void AddRange(const std::string& text, size_t dash, int line, RequestList* list)
   e.first = first;
   e.last = last;
   e.line = line;
-  Accept(std::move(e), uint32_t(count), list);
+  Accept(std::move(e), uint32_t(count), limits, list);
 }
 
 }  // namespace
 
-void AddRequestLine(const std::string& raw, int line, RequestList* list) {
+void AddRequestLine(const std::string& raw, int line, RequestList* list, const EntryLimits& limits) {
   std::string text = raw;
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
   if (text.empty()) return;
@@ -94,16 +95,20 @@ void AddRequestLine(const std::string& raw, int line, RequestList* list) {
   }
   if (AlreadyAccepted(text, *list)) return;
   if (IsValidNodeName(text)) {
+    if (!limits.node_names) {
+      Reject(text, line, "not an IPv4 address or an address range", list);
+      return;
+    }
     RequestEntry e;
     e.kind = RequestEntry::Kind::kNodeName;
     e.text = text;
     e.line = line;
-    Accept(std::move(e), 1, list);
+    Accept(std::move(e), 1, limits, list);
     return;
   }
   const size_t dash = text.find('-');
   if (dash != std::string::npos && dash > 0) {
-    AddRange(text, dash, line, list);
+    AddRange(text, dash, line, limits, list);
     return;
   }
   if (text.size() > kMaxAddressLength && HasOnlyAddressCharacters(text)) {
@@ -124,7 +129,7 @@ void AddRequestLine(const std::string& raw, int line, RequestList* list) {
   e.text = text;
   e.first = e.last = address;
   e.line = line;
-  Accept(std::move(e), 1, list);
+  Accept(std::move(e), 1, limits, list);
 }
 
 bool ReadRequestFile(const std::string& path, RequestList* list, std::string* reason) {

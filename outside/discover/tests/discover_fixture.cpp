@@ -79,6 +79,15 @@ void DiscoverTest::StoreWaitAndThreads(uint32_t wait_seconds, uint32_t threads) 
   ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, key, "ThreadNum_Broadcast", threads), plat::kRegOk);
 }
 
+void DiscoverTest::StoreRequestsInFlight(uint32_t requests) {
+  const char* key = "SOFTWARE\\Quenmar\\Pelorin Professional 3";
+  ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, key, "RequestNum_Broadcast", requests), plat::kRegOk);
+}
+
+void DiscoverTest::StoreSnmpProtocols(bool community, bool v3) {
+  ASSERT_EQ(Bind<PFN_SetSnmpProtocol>("SetSnmpProtocol")(community ? 1 : 0, v3 ? 1 : 0), 1);
+}
+
 bool DiscoverTest::StartDiscover(const std::vector<std::string>& args, plat::ProcessHandle* process) {
   std::vector<std::string> command{"discover.exe"};
   command.insert(command.end(), args.begin(), args.end());

@@ -41,6 +41,10 @@ class DiscoverTest : public ::testing::Test {
   void StoreBroadcastAddress(const std::string& address);
   // "Wait_Broadcast" and "ThreadNum_Broadcast" of the product key.
   void StoreWaitAndThreads(uint32_t wait_seconds, uint32_t threads);
+  // "RequestNum_Broadcast": the requests in flight at once.
+  void StoreRequestsInFlight(uint32_t requests);
+  // The SNMP protocols the search uses (community access, SNMPv3 with the current profile).
+  void StoreSnmpProtocols(bool community, bool v3);
 
   // Starts discover with the arguments and waits; the exit code (-999 on a time-out).
   int RunDiscover(const std::vector<std::string>& args, int timeout_ms = 120000);

@@ -10,6 +10,7 @@
 #include "common/shared_names.h"
 #include "discover_fixture.h"
 #include "platform/shared_block.h"
+#include "testsupport/fleet.h"
 
 namespace discover_test {
 namespace {
@@ -57,6 +58,78 @@ TEST_F(DiscoverTest, UnicastSearchFindsEveryDeviceOnceAndNotTheSilentOne) {
   // The scheduler's run over the same list adds nothing twice.
   ASSERT_EQ(RunDiscover({"-C", "-pro", "-map"}), 0);
   EXPECT_EQ(ReadList().size(), fleet_.size());
+}
+
+// The console's search over the fleet's whole /24 (254 addresses) with both protocols on:
+// each kind of address ends as it should, and every silent address costs the same single wait
+// at the same time as the others.
+TEST_F(DiscoverTest, SearchOfTheFleetsNetworkFindsEveryDeviceAndNoOther) {
+  const testfleet::Fleet& fleet = testfleet::TestFleet();
+  ASSERT_FALSE(fleet.v3_only.empty());
+  StoreMethod(4);
+  StoreSnmpProtocols(true, true);
+  StoreUnicastRange(fleet.AddressPrefix() + "0", fleet.AddressPrefix() + "255");
+  struct Row {
+    std::string what, address, mac;
+    bool listed;
+    const char* access;   // in the trace of a listed device
+  };
+  std::vector<Row> rows;
+  for (const testfleet::Device& d : fleet.devices) rows.push_back({d.personality, d.address, d.mac_text, true, "access 1"});
+  for (const testfleet::Device& d : fleet.v3_only) rows.push_back({"SNMPv3 only", d.address, d.mac_text, true, "access 3"});
+  for (const testfleet::Device& d : fleet.field) {
+    rows.push_back({d.personality, d.address, d.mac_text, d.personality != "loopbackonly", "access 1"});
+  }
+  rows.push_back({"silent", fleet.silent_address, "", false, ""});
+
+  const std::string traces = install_.folder() + "trace";
+  ::setenv("PELORIN_TRACE_DIR", traces.c_str(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunDiscover({"-pro", "-map"}), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ::unsetenv("PELORIN_TRACE_DIR");
+  // One wait for the communities and one for SNMPv3 engine discovery (1 s each), not one per
+  // silent address.
+  EXPECT_LT(seconds, 8.0);
+
+  const std::map<std::string, DeviceRecord> found = ByMac(ReadList());
+  const std::string trace = ReadText(traces + "/DSCVR.log");
+  size_t listed = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what + " at " + row.address);
+    const size_t line = trace.find("device at " + row.address + ":");
+    if (!row.listed) {
+      EXPECT_EQ(line, std::string::npos);
+      continue;
+    }
+    ++listed;
+    const auto it = found.find(row.mac);
+    ASSERT_NE(it, found.end());
+    EXPECT_STREQ(it->second.ipAddress, row.address.c_str());
+    ASSERT_NE(line, std::string::npos) << trace;
+    const std::string traced = trace.substr(line, trace.find('\n', line) - line);
+    EXPECT_NE(traced.find(row.access), std::string::npos) << traced;
+    // Every device here has its address configured: none counts as unconfigured.
+    EXPECT_EQ(traced.find("unconfigured"), std::string::npos) << traced;
+  }
+  EXPECT_EQ(found.size(), listed);
+}
+
+// A stored list edited by hand may hold lines the store would refuse: they are reported
+// (exit code 10, "ADDERROR.TXT"), and the other lines are searched all the same.
+TEST_F(DiscoverTest, StoredLinesThatCannotBeSearchedAreReported) {
+  StoreMethod(4);
+  StoreUnicastAddress(fleet_[0].address);
+  std::string list = ReadText(UserFile("lpi.txt"));
+  list += "10.0.0.0-10.2.0.0\nprinter-7\n";
+  WriteText(UserFile("lpi.txt"), list);
+  EXPECT_EQ(RunDiscover({"-pro", "-map"}), 10);
+  ASSERT_EQ(ReadList().size(), 1u);
+  EXPECT_EQ(MacText(ReadList()[0]), fleet_[0].mac);
+  const std::string report = ReadText(UserFile(names::kDiscoverErrorReportFile));
+  EXPECT_NE(report.find("line 2: \"10.0.0.0-10.2.0.0\": the range covers 131073 addresses"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("line 3: \"printer-7\""), std::string::npos) << report;
 }
 
 TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
@@ -151,10 +224,11 @@ TEST_F(DiscoverTest, EndsWithMinusOneWhileAStatusCheckRuns) {
 }
 
 TEST_F(DiscoverTest, StopsSoonAfterTheCancelByte) {
-  // Many addresses where nobody answers, two at a time: the run would take minutes.
+  // Many addresses where nobody answers, two requests at a time: the run would take minutes.
   StoreMethod(4);
   StoreUnicastRange("127.0.99.1", "127.0.99.200");
   StoreWaitAndThreads(1, 2);
+  StoreRequestsInFlight(2);
   plat::ProcessHandle process;
   ASSERT_TRUE(StartDiscover({"-pro", "-map"}, &process));
   plat::SharedBlock* block = nullptr;
@@ -179,8 +253,11 @@ TEST_F(DiscoverTest, StopsSoonAfterTheCancelByte) {
     Release_GlobalMutex(&lock);
   }
   plat::CloseSharedBlock(block);
+  const auto cancelled = std::chrono::steady_clock::now();
   int code = 0;
   ASSERT_EQ(plat::WaitProcess(&process, 10000, &code), 0) << "discover did not stop";
+  // Requests still in flight are left: the run ends at once, not after their wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(900));
   EXPECT_EQ(code, 0);
   EXPECT_EQ(plat::OpenSharedBlock(names::kProductNames.discover_progress_block), nullptr);
 }
@@ -189,6 +266,7 @@ TEST_F(DiscoverTest, WebEditionProgressFileAndCancel) {
   StoreMethod(4);
   StoreUnicastRange("127.0.99.1", "127.0.99.200");
   StoreWaitAndThreads(1, 2);
+  StoreRequestsInFlight(2);
   plat::ProcessHandle process;
   ASSERT_TRUE(StartDiscover({"-C"}, &process));
   const std::string progress = UserFile(names::kDiscoverInfoFile);

@@ -6,11 +6,15 @@
 
 #include "address_text.h"
 #include "request_entries.h"
+#include "testsupport/case_names.h"
 
 namespace discover {
 namespace {
 
+using testsupport::PrintTo;
+
 struct EntryCase {
+  const char* name;
   const char* line;
   bool accepted;
   uint32_t addresses;        // addresses the entry stands for when accepted
@@ -41,26 +45,42 @@ const std::string kName33(33, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Entries, RequestEntryTable,
     ::testing::Values(
-        EntryCase{"192.168.0.1", true, 1, ""},
-        EntryCase{"10.0.0.1-10.0.0.3", true, 3, ""},
-        EntryCase{"10.0.0.200-10.0.1.1", true, 58, ""},
-        EntryCase{"1.2.3.4.5", true, 1, ""},                  // the fifth part is not looked at
-        EntryCase{"printer-7", true, 1, ""},
-        EntryCase{"Printer_01", true, 1, ""},
-        EntryCase{"10.0.0.9-10.0.0.1", false, 0, "ends below its start"},
-        EntryCase{"10.0.0.0-10.0.128.0", false, 0, "more than the limit"},
-        EntryCase{"0.0.0.0-255.255.255.255", false, 0, "not two IPv4 addresses"},
-        EntryCase{"0.0.0.0-255.255.255.254", false, 0, "more than the limit"},
-        EntryCase{"255.255.255.255", false, 0, "not an IPv4 address"},
-        EntryCase{"1.2.3.256", false, 0, "not an IPv4 address"},
-        EntryCase{"1.2.3", false, 0, "not an IPv4 address"},
-        EntryCase{"abc.example", false, 0, "not an IPv4 address"},
-        EntryCase{"-printer", false, 0, "not an IPv4 address"},
-        EntryCase{"10.0.0.1-abc", false, 0, "not two IPv4 addresses"},
-        EntryCase{"1234567890.1234567", false, 0, "address is longer"},
-        EntryCase{"10.0.0.100-10.0.0.200.1234567890", false, 0, "range is longer"},
-        EntryCase{kName33.c_str(), false, 0, "longer than any address or node name"},
-        EntryCase{kLongLine.c_str(), false, 0, "longer than 2047 bytes"}));
+        EntryCase{"SingleAddress", "192.168.0.1", true, 1, ""},
+        EntryCase{"ThreeAddressRange", "10.0.0.1-10.0.0.3", true, 3, ""},
+        EntryCase{"RangeOverAnOctet", "10.0.0.200-10.0.1.1", true, 58, ""},
+        EntryCase{"FifthPartIgnored", "1.2.3.4.5", true, 1, ""},                  // the fifth part is not looked at
+        EntryCase{"NodeNameWithDash", "printer-7", true, 1, ""},
+        EntryCase{"NodeNameWithUnderscore", "Printer_01", true, 1, ""},
+        EntryCase{"RangeEndsBelowStart", "10.0.0.9-10.0.0.1", false, 0, "ends below its start"},
+        EntryCase{"RangeOverTheLimit", "10.0.0.0-10.0.128.0", false, 0, "more than the limit"},
+        EntryCase{"RangeWithInvalidEnd", "0.0.0.0-255.255.255.255", false, 0, "not two IPv4 addresses"},
+        EntryCase{"WholeSpaceRange", "0.0.0.0-255.255.255.254", false, 0, "more than the limit"},
+        EntryCase{"AllOnesAddress", "255.255.255.255", false, 0, "not an IPv4 address"},
+        EntryCase{"PartAbove255", "1.2.3.256", false, 0, "not an IPv4 address"},
+        EntryCase{"ThreePartAddress", "1.2.3", false, 0, "not an IPv4 address"},
+        EntryCase{"DottedName", "abc.example", false, 0, "not an IPv4 address"},
+        EntryCase{"NameBeginningWithDash", "-printer", false, 0, "not an IPv4 address"},
+        EntryCase{"RangeWithNameEnd", "10.0.0.1-abc", false, 0, "not two IPv4 addresses"},
+        EntryCase{"AddressTooLong", "1234567890.1234567", false, 0, "address is longer"},
+        EntryCase{"RangeTooLong", "10.0.0.100-10.0.0.200.1234567890", false, 0, "range is longer"},
+        EntryCase{"NameTooLong", kName33.c_str(), false, 0, "longer than any address or node name"},
+        EntryCase{"LineTooLong", kLongLine.c_str(), false, 0, "longer than 2047 bytes"}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+// The stored search list takes what the settings store takes: a whole /16 in one range, and
+// no node names.
+TEST(RequestList, StoredListTakesWhatTheStoreAccepts) {
+  RequestList list;
+  AddRequestLine("10.1.0.0-10.1.255.255", 1, &list, kStoredListLimits);
+  AddRequestLine("10.2.0.0-10.3.0.0", 2, &list, kStoredListLimits);
+  AddRequestLine("printer-1", 3, &list, kStoredListLimits);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.address_count, 65536u);
+  EXPECT_EQ(ExpandAddresses(list).size(), 256u * 254u);
+  ASSERT_EQ(list.errors.size(), 2u);
+  EXPECT_NE(list.errors[0].reason.find("more than the limit of 65536"), std::string::npos);
+  EXPECT_EQ(list.errors[1].line, 3);
+}
 
 TEST(RequestList, EmptyLinesAndRepeatsArePassedOver) {
   RequestList list;

@@ -13,8 +13,6 @@
 #include <random>
 
 namespace snmpbroker {
-namespace {
-
 using namespace ber;
 
 Bytes BuildDiscoveryMessage(uint32_t messageId, uint32_t requestId) {
@@ -37,6 +35,8 @@ bool ParseDiscoveryReport(const uint8_t* data, size_t size, uint32_t messageId, 
     if (!parameterSequence.Unsigned(out.boots) || !parameterSequence.Unsigned(out.time)) return false;
     return true;
 }
+
+namespace {
 
 struct EngineCache {
     std::mutex mutex;

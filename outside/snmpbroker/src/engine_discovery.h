@@ -17,6 +17,10 @@ struct EngineInfo {
     uint32_t time = 0;
 };
 
+// The discovery request, and the engine of a report that answers it; false for anything else.
+std::vector<uint8_t> BuildDiscoveryMessage(uint32_t messageId, uint32_t requestId);
+bool ParseDiscoveryReport(const uint8_t* data, size_t size, uint32_t messageId, EngineInfo& out);
+
 // 0 found, SNMP_RESULT_NO_ANSWER, SNMP_RESULT_SEND_FAILED or SNMP_RESULT_BAD_ANSWER.
 int DiscoverEngine(const sockaddr_in& agent, int waitMilliseconds, int retries, EngineInfo& out);
 

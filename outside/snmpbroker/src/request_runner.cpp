@@ -210,6 +210,16 @@ int RunV3Request(BrokerSession& session, const AgentAddress& agent, bool singleA
 
 }  // namespace
 
+void RememberDiscoveredEngine(const std::string& agentKey, const EngineInfo& engine) {
+    EnsureNetSnmpReady();
+    std::vector<uint8_t> id = engine.id;
+    {
+        std::lock_guard<std::mutex> lock(V3Lock());
+        set_enginetime(id.data(), id.size(), engine.boots, engine.time, TRUE);
+    }
+    RememberEngineId(agentKey, id);
+}
+
 int RunRequest(BrokerSession& session, bool singleAttempt) {
     EnsureNetSnmpReady();
     session.ForgetAnswer();

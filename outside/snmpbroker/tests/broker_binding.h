@@ -15,7 +15,8 @@
     X(GetEngineIDMG) X(SetOidMess) X(SetOidMessMG) X(AddOidMessMG) X(OidMessClear) X(Load) X(LoadMG)      \
     X(QuickLoad) X(GetValue) X(GetValueEx) X(GetValuesEx) X(GetValueExMG) X(GetValuesExMG) X(GetError_Sts) \
     X(GetError_Idx) X(BroadCastLoad) X(BroadCastLoadBind) X(GetBroadCastSize) X(GetBroadCastValue)       \
-    X(GetMyIPAddress) X(StartLog) X(EndLog)
+    X(GetMyIPAddress) X(StartLog) X(EndLog) X(AsyncOpen) X(AsyncGet) X(AsyncProbeEngine) X(AsyncBroadcast)   \
+    X(AsyncNext) X(AsyncPending) X(AsyncClose)
 
 struct BrokerBinding {
     void* module = nullptr;

@@ -1,5 +1,7 @@
 // File helpers with the Windows behaviours the programs rely on.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,16 @@ bool SetOwnerOnlyAccess(const std::string& path);
 bool SetOwnerGroupAccess(const std::string& path);
 // Gives target the access mode bits of source (the counterpart of copying an access list).
 bool CopyFileAccess(const std::string& source, const std::string& target);
+
+// The open(2) flags of a C stream mode ("r", "wb", "a+b", "wx", ...); -1 for another text.
+int OpenFlagsOfMode(const char* mode);
+// Opens a file inside folder, name relative to it, without following a link anywhere below
+// the folder: every folder part of name and the file itself must be real, ".." is refused,
+// and only a regular file is opened (a pipe planted at the name is refused, not waited on).
+// flags and mode as for open(2); a descriptor (close-on-exec) or -1.
+int OpenBelowFolder(const std::string& folder, const std::string& name, int flags, mode_t mode);
+// The same for a path whose last part only must not be a link.
+int OpenNoFollow(const std::string& path, int flags, mode_t mode);
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

@@ -65,6 +65,16 @@ class RelaysendTest : public ::testing::Test {
     }
     StorePort(simulator_->port());
   }
+
+  // relaysend sends a setting and goes without waiting for an answer, so the simulator may
+  // log it only after the program ended: wait until each agent has a message.
+  void WaitForMessages(const std::vector<int>& agents, const std::string& command = "") {
+    testsupport::WaitUntil([&] {
+      for (int n : agents)
+        if (simulator_->Of("message", Agent(n), command).empty()) return false;
+      return true;
+    }, 10000);
+  }
   // The agent-server port, stored without starting any program (no web edition here).
   void StorePort(uint16_t port) { Store<PFN_Set_ServerAgentPort>("Set_ServerAgentPort")(port); }
 

@@ -85,6 +85,7 @@ TEST_F(RelaysendTest, PortChangeReachesTheAgentsAtTheGivenPortAndTellsTheStoredO
   setenv("PELORIN_LOCAL_IPV4", "10.1.2.3", 1);
   setenv("PELORIN_SILENT_ADDRESSES", Agent(3).c_str(), 1);
   ASSERT_EQ(Run({"-P8000"}), 0);
+  WaitForMessages({1, 2});
   for (int n : {1, 2}) {
     const std::vector<AgentMessage> got = simulator_->Of("message", Agent(n));
     ASSERT_EQ(got.size(), 1u) << n;
@@ -102,6 +103,7 @@ TEST_F(RelaysendTest, SettingsStorePortChangeReachesTheAgentsThroughRelaysend) {
   ASSERT_EQ(Store<PFN_Set_ServerAgentPortRed3>("Set_ServerAgentPortRed3")(new_port), 0);
   char expected[32];
   std::snprintf(expected, sizeof expected, "01080a010203%08x", new_port);
+  WaitForMessages({1, 2}, "01");
   for (int n : {1, 2}) {
     const std::vector<AgentMessage> got = simulator_->Of("message", Agent(n), "01");
     ASSERT_EQ(got.size(), 1u) << n;
@@ -119,8 +121,7 @@ TEST_F(RelaysendTest, OtherAgentSettingsGoOutOnlyWhenTheOtherServerIsSwitchedOn)
   EXPECT_TRUE(simulator_->Of("message").empty());
   ASSERT_EQ(set(1, Agent(1).c_str(), simulator_->port()), 0);
   ASSERT_EQ(Run({"-R"}), 0);
-  // The simulator logs a message once it has read it, which may be after relaysend ended.
-  testsupport::WaitUntil([&] { return !simulator_->Of("message", Agent(1)).empty(); }, 5000);
+  WaitForMessages({1});
   const std::vector<AgentMessage> got = simulator_->Of("message", Agent(1));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].value, "80380a0102030a010203");

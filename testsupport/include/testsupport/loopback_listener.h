@@ -28,6 +28,8 @@ class LoopbackListener {
 
   // 0 when the listener could not be made.
   uint16_t port() const { return port_; }
+  // The listening descriptor (to wait for a connection with poll).
+  int Descriptor() const { return fd_; }
   // The next connection's descriptor (the caller closes it), -1 on failure.
   int Accept() const { return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
   // Stops listening: later connections are refused.

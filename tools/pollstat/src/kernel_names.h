@@ -21,7 +21,6 @@ using names::kListFileLock;
 using names::kWorkingListFile;
 inline constexpr const char* kProgressFile = names::kStatusCheckProgressFile;
 inline constexpr char kListBufferNameFormat[] = "POLLSTAT_DevRecBuffer%d";
-inline constexpr char kReplacementListFile[] = "tmptmp.dat";
 inline constexpr char kVersionText[] = "1.53";
 
 }  // namespace pollstat

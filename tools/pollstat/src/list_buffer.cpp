@@ -10,6 +10,7 @@
 #include "device_list_file.h"
 #include "kernel_names.h"
 #include "platform/process.h"
+#include "platform/replace_file.h"
 
 namespace pollstat {
 namespace {
@@ -45,6 +46,22 @@ bool ReadWorkingList(DeviceRecord* records, int32_t count) {
   return read == static_cast<size_t>(count) && AllSound(records, count);
 }
 
+// Every record of tmp.dat as it is now; false when it cannot be read or is no whole number
+// of records (a damaged list is never written back over).
+bool ReadWholeWorkingList(std::vector<DeviceRecord>* records) {
+  FILE* f = Get_UserFolder().Open(kWorkingListFile, "rb");
+  if (f == nullptr) return false;
+  bool whole = true;
+  DeviceRecord record;
+  size_t got;
+  while ((got = std::fread(&record, 1, kDeviceRecordSize, f)) == kDeviceRecordSize) {
+    records->push_back(record);
+  }
+  if (got != 0 || std::ferror(f)) whole = false;
+  UserFolder::Close(f);
+  return whole && AllSound(records->data(), static_cast<int32_t>(records->size()));
+}
+
 }  // namespace
 
 bool ListBuffer::Load(int32_t count) {
@@ -59,13 +76,18 @@ bool ListBuffer::Load(int32_t count) {
   }
   records_ = static_cast<DeviceRecord*>(plat::BlockData(block_));
   std::memset(static_cast<void*>(records_), 0, size);
-  return ReadWorkingList(records_, count);
+  if (!ReadWorkingList(records_, count)) return false;
+  found_as_.clear();
+  found_as_.reserve(static_cast<size_t>(count));
+  for (int32_t p = 0; p < count; ++p) found_as_.push_back(IdentityOf(records_[p]));
+  return true;
 }
 
 void ListBuffer::Close() {
   if (block_ != nullptr) plat::CloseSharedBlock(block_);
   block_ = nullptr;
   records_ = nullptr;
+  found_as_.clear();
 }
 
 bool MatchListedDevices(const std::vector<std::string>& lines, const DeviceRecord* records,
@@ -91,46 +113,76 @@ bool MatchListedDevices(const std::vector<std::string>& lines, const DeviceRecor
   return true;
 }
 
-void DropRemovedRecords(std::vector<int32_t> positions, DeviceRecord* records, int32_t count) {
-  std::sort(positions.begin(), positions.end());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  positions.erase(std::remove_if(positions.begin(), positions.end(),
-                                 [count](int32_t p) { return p < 0 || p >= count; }),
-                  positions.end());
-  if (positions.empty()) return;
-  // One pass: every kept record behind the first removed one moves forward once.
-  int32_t kept = positions.front();
-  size_t next_removed = 0;
-  for (int32_t p = positions.front(); p < count; ++p) {
-    if (next_removed < positions.size() && positions[next_removed] == p) {
-      ++next_removed;
-      continue;
-    }
-    std::memmove(static_cast<void*>(&records[kept]), &records[p], kDeviceRecordSize);
-    ++kept;
-  }
-  std::memset(static_cast<void*>(&records[kept]), 0,
-              static_cast<size_t>(count - kept) * kDeviceRecordSize);
+bool RecordIdentity::operator==(const RecordIdentity& o) const {
+  return std::memcmp(mac, o.mac, sizeof mac) == 0 && std::memcmp(serial, o.serial, sizeof serial) == 0;
 }
 
-bool WriteBackList(const DeviceRecord* records, int32_t count) {
+RecordIdentity IdentityOf(const DeviceRecord& record) {
+  RecordIdentity identity;
+  std::memcpy(identity.mac, record.macAddress, sizeof identity.mac);
+  std::memcpy(identity.serial, record.serialNumber, sizeof identity.serial);
+  return identity;
+}
+
+std::vector<DeviceRecord> MergeRunIntoList(const std::vector<DeviceRecord>& current,
+                                           const DeviceRecord* run, int32_t run_count,
+                                           const std::vector<RecordIdentity>& found_as,
+                                           const std::vector<int32_t>& removed) {
+  std::vector<DeviceRecord> merged = current;
+  std::vector<bool> drop(merged.size(), false);
+  std::vector<bool> dropped_by_run(found_as.size(), false);
+  for (int32_t p : removed) {
+    if (p >= 0 && static_cast<size_t>(p) < found_as.size()) dropped_by_run[static_cast<size_t>(p)] = true;
+  }
+  // Every identity of the list now, first record first, each taken once.
+  std::unordered_multimap<std::string, size_t> positions;
+  positions.reserve(merged.size());
+  auto identity_key = [](const RecordIdentity& id) {
+    return std::string(reinterpret_cast<const char*>(&id), sizeof id);
+  };
+  for (size_t i = merged.size(); i-- > 0;) positions.emplace(identity_key(IdentityOf(merged[i])), i);
+  std::unordered_map<std::string, bool> macs;
+  for (const DeviceRecord& r : merged) macs[std::string(reinterpret_cast<const char*>(r.macAddress), 6)] = true;
+
+  const int32_t found_count = static_cast<int32_t>(found_as.size());
+  for (int32_t p = 0; p < found_count && p < run_count; ++p) {
+    auto match = positions.find(identity_key(found_as[static_cast<size_t>(p)]));
+    if (match == positions.end()) continue;  // removed by another process meanwhile
+    const size_t at = match->second;
+    positions.erase(match);
+    if (merged[at].present == 0) continue;  // removal of another process, not yet committed
+    if (dropped_by_run[static_cast<size_t>(p)]) {
+      drop[at] = true;
+    } else {
+      merged[at] = run[p];
+    }
+  }
+  for (int32_t p = found_count; p < run_count; ++p) {
+    const std::string mac(reinterpret_cast<const char*>(run[p].macAddress), 6);
+    if (run[p].present == 0 || macs.count(mac) != 0) continue;
+    macs[mac] = true;
+    merged.push_back(run[p]);
+    drop.push_back(false);
+  }
+  std::vector<DeviceRecord> kept;
+  kept.reserve(merged.size());
+  for (size_t i = 0; i < merged.size(); ++i) {
+    if (!drop[i]) kept.push_back(merged[i]);
+  }
+  return kept;
+}
+
+bool WriteBackList(const DeviceRecord* run, int32_t run_count,
+                   const std::vector<RecordIdentity>& found_as,
+                   const std::vector<int32_t>& removed) {
   LockHandle lock = Lock_GlobalMutex(kListFileLock);
   if (lock == nullptr) return false;
-  UserFolder& folder = Get_UserFolder();
-  FILE* f = folder.Open(kReplacementListFile, "wb");
-  if (f == nullptr) {
-    Release_GlobalMutex(&lock);
-    return false;
-  }
-  size_t written = count > 0 ? std::fwrite(records, kDeviceRecordSize, static_cast<size_t>(count), f) : 0;
-  bool flushed = std::fflush(f) == 0;
-  bool closed = UserFolder::Close(f) == 0;
-  bool whole = written == static_cast<size_t>(count) && flushed && closed;
+  std::vector<DeviceRecord> current;
+  bool whole = ReadWholeWorkingList(&current);
   if (whole) {
-    folder.Remove(kWorkingListFile);
-    whole = folder.Rename(kReplacementListFile, kWorkingListFile) == 0;
-  } else {
-    folder.Remove(kReplacementListFile);
+    const std::vector<DeviceRecord> merged = MergeRunIntoList(current, run, run_count, found_as, removed);
+    whole = plat::ReplaceFileContents(Get_UserFolder().GetPath() + std::string(kWorkingListFile),
+                                      merged.data(), merged.size() * kDeviceRecordSize) == 0;
   }
   Release_GlobalMutex(&lock);
   return whole;

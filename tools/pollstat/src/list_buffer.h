@@ -15,6 +15,15 @@ namespace pollstat {
 
 inline constexpr int32_t kSpareRecords = 100;
 
+// What tells a record of the working list from the others while a run polls: its MAC and
+// serial number when the run read it.
+struct RecordIdentity {
+  uint8_t mac[6];
+  char serial[sizeof(DeviceRecord::serialNumber)];
+  bool operator==(const RecordIdentity& o) const;
+};
+RecordIdentity IdentityOf(const DeviceRecord& record);
+
 class ListBuffer {
  public:
   ListBuffer() = default;
@@ -26,11 +35,14 @@ class ListBuffer {
   // lock (as a reader). false when the buffer cannot be made or fewer records were read.
   bool Load(int32_t count);
   DeviceRecord* records() { return records_; }
+  // Which record of the working list each loaded record was, as the run found it.
+  const std::vector<RecordIdentity>& found_as() const { return found_as_; }
   void Close();
 
  private:
   plat::SharedBlock* block_ = nullptr;
   DeviceRecord* records_ = nullptr;
+  std::vector<RecordIdentity> found_as_;
 };
 
 // Matches each DeviceListFile line to the first record with its IPv4 text and MAC.
@@ -38,14 +50,23 @@ class ListBuffer {
 bool MatchListedDevices(const std::vector<std::string>& lines, const DeviceRecord* records,
                         int32_t count, std::vector<JobTarget>* targets);
 
-// Drops the records of the removal positions: the records behind each move one place
-// forward (up to count, the record count at the start of the run) and the freed records
-// at the end are zero-filled, which the commit leaves out.
-void DropRemovedRecords(std::vector<int32_t> positions, DeviceRecord* records, int32_t count);
+// The run's answers merged into the working list as it is now: each record the run
+// polled (run[p], found as found_as[p]) replaces the record it was found as, unless another
+// process has removed that record since (then it stays removed); the records of the removal
+// positions are dropped; records the run added (positions from found_as.size() on) are
+// appended unless their MAC is listed by now; every record another process added or
+// changed meanwhile stays as it is. No committed change of another process is undone.
+std::vector<DeviceRecord> MergeRunIntoList(const std::vector<DeviceRecord>& current,
+                                           const DeviceRecord* run, int32_t run_count,
+                                           const std::vector<RecordIdentity>& found_as,
+                                           const std::vector<int32_t>& removed);
 
-// Writes count records to tmptmp.dat and replaces tmp.dat with it, under the list-file
-// lock (as the owner). false when the file cannot be written whole; tmp.dat then stays.
-bool WriteBackList(const DeviceRecord* records, int32_t count);
+// Merges the run into tmp.dat (MergeRunIntoList) and replaces tmp.dat with the result in
+// one step, under the list-file lock (as the owner). false when tmp.dat cannot be read or
+// written whole; it then stays as it was.
+bool WriteBackList(const DeviceRecord* run, int32_t run_count,
+                   const std::vector<RecordIdentity>& found_as,
+                   const std::vector<int32_t>& removed);
 
 // The configurator's one-record buffer of a private run.
 bool ReadDevsetRecord(const std::string& name, DeviceRecord* record);

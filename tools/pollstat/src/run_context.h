@@ -52,7 +52,7 @@ struct RunContext {
 
   // Shared while the workers run.
   std::mutex job_lock;                          // claims, done count, removal list
-  std::mutex update_lock;                       // single-device and private updates
+  std::mutex update_lock;                       // every Update_RecordEx call
   std::vector<uint8_t> claimed;                 // one flag per job
   int32_t done = 0;
   std::vector<int32_t> removal_list;            // list positions to drop after the run

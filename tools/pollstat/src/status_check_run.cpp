@@ -270,10 +270,11 @@ void StatusCheckRun::FinishDevices() {
     return;
   }
   if (IsSingle()) return;
-  const int32_t count_at_start = run_.list_count;
-  DropRemovedRecords(run_.removal_list, run_.list_buffer, count_at_start);
-  // A stopped run still writes back what it refreshed; only the commit is skipped.
-  bool written = WriteBackList(run_.list_buffer, run_.list_count);
+  // A stopped run still writes back what it refreshed; only the commit is skipped. The
+  // answers go into the working list as it is now, so that devices other processes added
+  // or removed during the run stay as they left them.
+  bool written = WriteBackList(run_.list_buffer, run_.list_count, list_buffer_.found_as(),
+                               run_.removal_list);
   list_buffer_.Close();
   run_.list_buffer = nullptr;
   if (!written) {

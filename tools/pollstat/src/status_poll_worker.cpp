@@ -35,6 +35,12 @@ void FromRecord(const DeviceRecord& r, JobIdentity* id, bool take_serial, bool t
   if (take_ipx) id->ipx_text = FieldText(r.ipxAddress, sizeof(r.ipxAddress));
 }
 
+// A record of the list buffer as it stands; updates of other workers may write any record.
+DeviceRecord ListRecord(RunContext& run, int32_t position) {
+  std::lock_guard<std::mutex> guard(run.update_lock);
+  return run.list_buffer[position];
+}
+
 JobIdentity IdentifyJob(RunContext& run, int job) {
   JobIdentity id;
   switch (run.kind) {
@@ -63,7 +69,7 @@ JobIdentity IdentifyJob(RunContext& run, int job) {
       const JobTarget& target = run.targets[job];
       id.has_record = true;
       id.position = target.position;
-      id.record = run.list_buffer[target.position];
+      id.record = ListRecord(run, target.position);
       id.mac_text = target.mac_text;
       id.ip_text = target.ip_text;
       if (run.kind == RunKind::kListedDevices) {
@@ -75,7 +81,7 @@ JobIdentity IdentifyJob(RunContext& run, int job) {
     case RunKind::kWholeList:
       id.has_record = true;
       id.position = job;
-      id.record = run.list_buffer[job];
+      id.record = ListRecord(run, job);
       FromRecord(id.record, &id, true, true);
       id.mac_text = MacToText(id.record.macAddress);
       id.state = id.record.deviceKind;
@@ -147,10 +153,14 @@ int32_t UpdateRecord(WorkerContext* worker, JobIdentity& id, bool values_present
                     id.ipx_text.c_str(), values, connect_version, nullptr, nullptr, nullptr, 4,
                     debug);
     }
-    default:
+    default: {
+      // The store looks the device up by its MAC over the whole buffer (and may write any
+      // record of it), so list-run updates exclude each other as well.
+      std::lock_guard<std::mutex> guard(run.update_lock);
       return update(id.state, present, id.serial.c_str(), mac.data(), id.ip_text.c_str(),
                     id.ipx_text.c_str(), values, connect_version, &id.record, run.list_buffer,
                     &run.list_count, run.update_mode, debug);
+    }
   }
 }
 

@@ -50,13 +50,51 @@ TEST(DeviceListFile, LinesAreMatchedByAddressAndMac) {
   EXPECT_FALSE(MatchListedDevices({""}, records, 3, &targets));
 }
 
-TEST(ListBuffer, DroppedRecordsCloseUpAndLeaveZeroRecordsAtTheEnd) {
-  std::vector<DeviceRecord> records(6);
-  for (int i = 0; i < 6; ++i) records[i].recordNumber = static_cast<uint32_t>(i + 1);
-  DropRemovedRecords({1, 4, 1}, records.data(), 6);
-  const uint32_t expected[] = {1, 3, 4, 6, 0, 0};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(records[i].recordNumber, expected[i]) << i;
-  EXPECT_EQ(records[5].answered, 0);
+DeviceRecord Device(uint8_t n, uint32_t number) {
+  DeviceRecord record = {};
+  const uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, n};
+  std::memcpy(record.macAddress, mac, 6);
+  record.present = 1;
+  record.recordNumber = number;
+  return record;
+}
+
+std::vector<int> Macs(const std::vector<DeviceRecord>& records) {
+  std::vector<int> out;
+  for (const DeviceRecord& r : records) out.push_back(r.macAddress[5]);
+  return out;
+}
+
+// A whole-list run writes its answers into the list as other processes left it meanwhile.
+TEST(ListBuffer, TheRunsAnswersMergeIntoTheListAsItIsNow) {
+  // The run found devices 1..4; it answered 1, 2 and 4, found 3 silent (removed) and
+  // found a new device 9 (appended to its buffer).
+  std::vector<DeviceRecord> found = {Device(1, 1), Device(2, 2), Device(3, 3), Device(4, 4)};
+  std::vector<RecordIdentity> found_as;
+  for (const DeviceRecord& r : found) found_as.push_back(IdentityOf(r));
+  std::vector<DeviceRecord> run = found;
+  for (DeviceRecord& r : run) r.answered = 1;
+  run.push_back(Device(9, 5));
+
+  // Meanwhile: device 2 was removed and committed, device 4 marked removed (not yet
+  // committed), devices 5 and 6 added, device 1's serial number stayed.
+  std::vector<DeviceRecord> now = {Device(1, 1), Device(3, 2), Device(4, 3), Device(5, 4),
+                                   Device(6, 5)};
+  now[2].present = 0;
+  const auto merged = MergeRunIntoList(now, run.data(), int32_t(run.size()), found_as, {2});
+  EXPECT_EQ(Macs(merged), (std::vector<int>{1, 4, 5, 6, 9}));
+  EXPECT_EQ(merged[0].answered, 1);  // the run's answer
+  EXPECT_EQ(merged[1].present, 0);   // the other removal stays
+  EXPECT_EQ(merged[2].answered, 0);  // added by others: untouched
+  EXPECT_EQ(merged[3].answered, 0);
+
+  // With nothing changed meanwhile the result is the run's own list without the removed.
+  const auto same = MergeRunIntoList(found, run.data(), int32_t(run.size()), found_as, {2, 2, 7});
+  EXPECT_EQ(Macs(same), (std::vector<int>{1, 2, 4, 9}));
+  // A device the run added that another process added too is listed once.
+  now.push_back(Device(9, 6));
+  EXPECT_EQ(Macs(MergeRunIntoList(now, run.data(), int32_t(run.size()), found_as, {})),
+            (std::vector<int>{1, 3, 4, 5, 6, 9}));
 }
 
 TEST(Mac, TextAndBytes) {

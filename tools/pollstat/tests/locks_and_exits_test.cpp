@@ -2,12 +2,14 @@
 // and the exit code of each way a run can fail before it polls.
 #include "pollstat_fixture.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "common/locks.h"
 #include "common/shared_names.h"
+#include "kernel_names.h"
 #include "platform/shared_block.h"
 
 namespace pollstat_test {
@@ -118,6 +120,39 @@ TEST_F(LocksTest, RunWaitsWhileDevicesAreBeingAdded) {
   Release_GlobalMutex(&adding);
   EXPECT_EQ(Wait(&run), 0);
   EXPECT_EQ(FindByMac(ReadList("list.dat"), fleet_.devices[0].mac)->answered, 1);
+}
+
+// A device another process adds and commits while a whole-list run polls (without the add
+// lock, as a program that does not know it would) stays listed after the run's own commit,
+// and the run's answers reach the list all the same.
+TEST_F(LocksTest, ADeviceAddedDuringARunIsNotUndoneByItsCommit) {
+  if (!AccessChoiceWorks()) GTEST_SKIP() << "rosterlib chooses no SNMP access in this build";
+  MakeList(FleetEntries(fleet_, "QP-2040dn"));   // the silent device keeps the run going
+  plat::ProcessHandle run;
+  ASSERT_EQ(StartPollstat({"-pro", "-map", "-light"}, &run), 0);
+  // Once the run has read the list into its buffer.
+  char buffer_name[64];
+  std::snprintf(buffer_name, sizeof buffer_name, pollstat::kListBufferNameFormat, run.pid);
+  plat::SharedBlock* buffer = nullptr;
+  for (int i = 0; i < 1000 && buffer == nullptr; ++i) {
+    buffer = plat::OpenSharedBlock(buffer_name);
+    if (buffer == nullptr) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_NE(buffer, nullptr);
+  plat::CloseSharedBlock(buffer);
+  const std::array<uint8_t, 6> added{0x02, 0x1C, 0xE0, 0x77, 0x00, 0x01};
+  uint8_t opened = 0;
+  const int32_t owner = 4242;
+  ASSERT_EQ(Roster<Open_ListFile_fn>("Open_ListFile")(owner, &opened), 0);
+  ASSERT_EQ(Roster<Add_DeviceRecord_fn>("Add_DeviceRecord")(1, added.data(), "10.77.0.1", nullptr,
+                                                            0, 0), 0);
+  ASSERT_EQ(Roster<Close_ListFile_fn>("Close_ListFile")(1, owner), 0);
+  ASSERT_NE(FindByMac(ReadList("list.dat"), added), nullptr);
+  ASSERT_TRUE(plat::ProcessRunning(&run)) << "the run ended before the device was added";
+  EXPECT_EQ(Wait(&run), 0);
+  const std::vector<DeviceRecord> after = ReadList("list.dat");
+  EXPECT_NE(FindByMac(after, added), nullptr) << "the run's commit undid the added device";
+  EXPECT_EQ(FindByMac(after, fleet_.devices[0].mac)->answered, 1);
 }
 
 TEST_F(LocksTest, EachFailureBeforeThePollHasItsOwnCode) {

@@ -12,7 +12,6 @@
 #include "fleetdesk/document.h"
 #include "fleetdesk/list_view.h"
 #include "fleetdesk/product_settings.h"
-#include "fleetdesk/stand_ins.h"
 #include "frame_menus.h"
 #include "common/scoped_library.h"
 #include "platform/files.h"
@@ -23,7 +22,6 @@
 #include "settings_binding/filter_list_binding.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
-#include "winkit/modal_wait.h"
 
 namespace fleetdesk {
 
@@ -375,10 +373,7 @@ void CMainFrame::OnStatusCheckRequest(int request, const std::string& path) {
 void CMainFrame::OnSearchDevices() {
   state_.commands_enabled = false;
   Changed();
-  CDiscoverExec search;
-  if (search.Run(plat::CurrentProcessId()) && search.Program() != nullptr) {
-    winkit::WaitForProcessModal(search.Program());
-  }
+  if (device_search_) device_search_();
   OnStatusCheckRequest(kRequestCheckWholeList, "");
 }
 

@@ -4,8 +4,6 @@
 #include <fstream>
 
 #include "common/scoped_library.h"
-#include "common/shared_names.h"
-#include "platform/named_mutex.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -71,14 +69,6 @@ int CWebUpdate::CheckForUpdate(WebUpdateLaunchInfo* launch) {
     else if (key == "short") short_form = value == "1";
   }
   return launch->url.empty() ? 0 : 1;
-}
-
-bool CDiscoverExec::Run(int console_process_id) {
-  (void)console_process_id;
-  started_ = false;
-  if (plat::NamedMutexExists(names::kStatusCheckRunLock)) return false;
-  started_ = plat::StartCommandLine("discover.exe -pro -map", &program_, true) == 0;
-  return started_;
 }
 
 }  // namespace fleetdesk

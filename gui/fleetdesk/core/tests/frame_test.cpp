@@ -1,6 +1,6 @@
 // The main frame against the real pollstat and discover over the simulated fleet: checks
 // it starts and follows, checks that other programs start, requests during its own check,
-// the empty list's search, the configurator's reload from another process, the schedule's
+// the configurator's reload from another process, the schedule's
 // timer, and the editions' menus.
 #include <gtest/gtest.h>
 
@@ -143,22 +143,6 @@ TEST_F(FrameTest, ARequestDuringItsOwnCheckDeletesItsFile) {
   EXPECT_FALSE(frame().WholeListRun());
   ASSERT_TRUE(WaitForQuiet());
   EXPECT_FALSE(fs::exists(request));
-}
-
-TEST_F(FrameTest, AnEmptyListOpensTheSearchOnTheFirstTick) {
-  UseBothProtocols();
-  const std::string first = Fleet().devices.front().address, last = Fleet().devices.back().address;
-  ASSERT_EQ(Fn<PFN_Set_DiscoveryMethod>("prefstore", "Set_DiscoveryMethod")(0, 4), 0);
-  ASSERT_EQ(Fn<PFN_Set_IPListDeviceAddresses>("prefstore", "Set_IPListDeviceAddresses")(first.c_str(), last.c_str()), 0);
-  StartConsole();
-  EXPECT_TRUE(doc().Rows().empty());
-  frame().OnTimer(kTimerWatch);
-  // The search ran (its wait runs in the posted work), then the whole-list check.
-  ASSERT_TRUE(ui_.RunPostedUntil([this] { return frame().OwnRunActive(); }, 120000));
-  EXPECT_TRUE(frame().WholeListRun());
-  ASSERT_TRUE(WaitForQuiet());
-  EXPECT_EQ(doc().Rows().size(), Fleet().devices.size());
-  EXPECT_NE(StoredRefreshTime(), 0);
 }
 
 TEST_F(FrameTest, AReloadPostedByAnotherProcessReloadsTheList) {

@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "console_fixture.h"
+#include "qt_test_support.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/views/about_dialog.h"
 #include "fleetdesk/views/core_views.h"
@@ -29,24 +30,6 @@ namespace {
 
 using namespace fleetdesk;
 
-// Qt for everything but message boxes, which are answered and recorded.
-class TestInteraction : public winkit::qt::QtInteraction {
- public:
-  int ShowMessageBox(const winkit::MessageBoxRequest& request) override {
-    messages.push_back(request.message_id);
-    return winkit::IDOK;
-  }
-  std::vector<std::string> messages;
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
 
 class QtConsoleTest : public ConsoleTest {
  protected:

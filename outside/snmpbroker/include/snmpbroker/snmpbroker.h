@@ -48,14 +48,27 @@ typedef struct SnmpV3Settings {
     char     contextName[34];        /* NUL-terminated; empty is the default context */
 } SnmpV3Settings;
 
+/* One finished request of an asynchronous pool (40 bytes), or one answer of a broadcast. */
+typedef struct AsyncCompletion {
+    uint64_t tag;          /* the caller's tag of the request */
+    int32_t  result;       /* as Load (0, 1..5, -1, -2, -3, -10, -11); engine probe: 0 answered;
+                              end of a broadcast: the number of answers */
+    int32_t  errorIndex;   /* the agent's error index (1-based), 0 when none */
+    int32_t  count;        /* answer entries of the completion */
+    int32_t  final;        /* 1: the request is over; 0: one answer of a broadcast, more may come */
+    char     from[16];     /* dotted address of the answering agent; empty without an answer */
+} AsyncCompletion;
+
 #pragma pack(pop)
 
 #ifdef __cplusplus
 static_assert(sizeof(OidMessEntry) == 776, "OidMessEntry is 776 bytes");
 static_assert(sizeof(SnmpV3Settings) == 120, "the SNMPv3 settings block is 120 bytes");
+static_assert(sizeof(AsyncCompletion) == 40, "AsyncCompletion is 40 bytes");
 #else
 _Static_assert(sizeof(OidMessEntry) == 776, "OidMessEntry is 776 bytes");
 _Static_assert(sizeof(SnmpV3Settings) == 120, "the SNMPv3 settings block is 120 bytes");
+_Static_assert(sizeof(AsyncCompletion) == 40, "AsyncCompletion is 40 bytes");
 #endif
 
 /* Value types of an OidMessEntry (the ASN.1 tags of the SNMP syntaxes). */
@@ -161,6 +174,23 @@ SNMPBROKER_API int BroadCastLoadBind(const char* address, const char* localAddre
 SNMPBROKER_API int GetBroadCastSize(int32_t session);
 SNMPBROKER_API int GetBroadCastValue(int answer, int index, char* fromAddress, OidMessEntry* entry, int32_t session);
 
+/* Asynchronous requests: a pool keeps up to maxInFlight requests in flight on a few sockets;
+ * each gets the pool's wait (milliseconds) and retries from its sending on. AsyncGet (SNMPv1
+ * or v2c GET), AsyncProbeEngine (SNMPv3 engine discovery; the engine found is kept for the
+ * agent's next SNMPv3 request) and AsyncBroadcast (SNMPv1 GET to a broadcast address, every
+ * answer within the wait) give 1 when the request was taken, 0 when the pool is full or an
+ * argument is unusable; AsyncNext hands out the next completion (1) or none within its wait (0). */
+SNMPBROKER_API int32_t AsyncOpen(int maxInFlight, int waitMilliseconds, int retries);
+SNMPBROKER_API int AsyncGet(int32_t pool, const char* address, int version, const char* community,
+                            const OidMessEntry* entries, int count, uint64_t tag);
+SNMPBROKER_API int AsyncProbeEngine(int32_t pool, const char* address, uint64_t tag);
+SNMPBROKER_API int AsyncBroadcast(int32_t pool, const char* address, const char* community,
+                                  const OidMessEntry* entries, int count, uint64_t tag);
+SNMPBROKER_API int AsyncNext(int32_t pool, int waitMilliseconds, AsyncCompletion* done,
+                             OidMessEntry* entries, int capacity);
+SNMPBROKER_API int AsyncPending(int32_t pool);
+SNMPBROKER_API int AsyncClose(int32_t pool);
+
 /* Miscellaneous. */
 SNMPBROKER_API int GetMyIPAddress(char* address, int size);
 SNMPBROKER_API int StartLog(const char* path);
@@ -199,6 +229,13 @@ typedef int (*BroadCastLoadFn)(const char*, int, int32_t);
 typedef int (*BroadCastLoadBindFn)(const char*, const char*, int, int32_t);
 typedef int (*GetBroadCastSizeFn)(int32_t);
 typedef int (*GetBroadCastValueFn)(int, int, char*, OidMessEntry*, int32_t);
+typedef int32_t (*AsyncOpenFn)(int, int, int);
+typedef int (*AsyncGetFn)(int32_t, const char*, int, const char*, const OidMessEntry*, int, uint64_t);
+typedef int (*AsyncProbeEngineFn)(int32_t, const char*, uint64_t);
+typedef int (*AsyncBroadcastFn)(int32_t, const char*, const char*, const OidMessEntry*, int, uint64_t);
+typedef int (*AsyncNextFn)(int32_t, int, AsyncCompletion*, OidMessEntry*, int);
+typedef int (*AsyncPendingFn)(int32_t);
+typedef int (*AsyncCloseFn)(int32_t);
 typedef int (*GetMyIPAddressFn)(char*, int);
 typedef int (*StartLogFn)(const char*);
 typedef int (*EndLogFn)(void);

@@ -4,15 +4,30 @@
 // without a screen.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "fleetdesk/document.h"
 #include "fleetdesk/list_view.h"
 #include "fleetdesk/main_frame.h"
 
 namespace fleetdesk {
 
+struct ConsoleParts;
+
+// What a console area adds to every console made after it: its commands on the frame's
+// table and its hooks. The program, the screens driver and the tests install each area
+// before the console starts (again under the same name replaces it); the parts run the
+// installers in the order of their names when they are made.
+using ConsoleAreaInstaller = std::function<void(CfleetdeskApp&, ConsoleParts&)>;
+void InstallConsoleArea(const std::string& name, ConsoleAreaInstaller installer);
+void InstallConsoleAreas(CfleetdeskApp& app, ConsoleParts& parts);
+
 struct ConsoleParts {
   ConsoleParts(CfleetdeskApp& app, winkit::TimerHost& timers)
-      : doc(app), view(doc, app), frame(app, doc, view, timers) {}
+      : doc(app), view(doc, app), frame(app, doc, view, timers) {
+    InstallConsoleAreas(app, *this);
+  }
 
   // false when the frame could not be created.
   bool Create(const ScreenGeometry& screen = ScreenGeometry{}) {

@@ -96,7 +96,10 @@ class CMainFrame {
   // WM_STATUSCHECK_REQUEST: 32830 refresh the devices of the file, 32831 check added ones,
   // 32832 the whole list. During a check this console started, the file is deleted.
   void OnStatusCheckRequest(int request, const std::string& path);
+  // Search Devices: the search the discovery area installed (its dialog and the wait for
+  // its program), then the whole-list check. Without one nothing is searched.
   void OnSearchDevices();
+  void SetDeviceSearch(std::function<void()> search) { device_search_ = std::move(search); }
   void OnExportDeviceList();
   void OnDeviceListChanged();
   // A message from another program (WM_DEVICELIST_RELOAD, a second console's restore).
@@ -155,6 +158,7 @@ class CMainFrame {
   CommandTable commands_;
   plat::MessageWindow window_;
   std::function<void()> export_handler_;
+  std::function<void()> device_search_;
 
   bool kdx_supported_ = false;
   bool timers_suspended_ = false;

@@ -1,6 +1,6 @@
 // Dialogs and operations of console areas that are not built yet, as far as the console
 // core calls them: the old-log notice of the log-format check, the print-log operation that
-// removes devices from the log list, the check for program updates and the device search.
+// removes devices from the log list and the check for program updates.
 // Each keeps the interface the core relies on; the areas that build the real ones replace
 // them.
 #pragma once
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk {
@@ -63,21 +62,6 @@ class CWebUpdate {
   // 1 when an update is to be installed (launch filled); anything else: nothing to do.
   int CheckForUpdate(WebUpdateLaunchInfo* launch);
   bool short_form = false;   // "/URL:%s /NEW"
-};
-
-// The device search (dialog 218). Until the search dialog is built, Run starts the
-// discovery program ("discover.exe -pro -map") without a window for the stored search, and
-// the caller waits for it under the modal wait. It refuses while a status check runs.
-class CDiscoverExec {
- public:
-  // false when nothing was started (a status check runs, or the program cannot start).
-  bool Run(int console_process_id);
-  // The started program, to wait on and close; null when none was started.
-  plat::ProcessHandle* Program() { return started_ ? &program_ : nullptr; }
-
- private:
-  plat::ProcessHandle program_;
-  bool started_ = false;
 };
 
 }  // namespace fleetdesk

@@ -1,0 +1,44 @@
+// Texts written into CSV files that people open in a spreadsheet. A spreadsheet runs a
+// cell that starts with "=", "+", "-" or "@" (and, in some, a tab or carriage return) as a
+// formula, so a device that names itself "=HYPERLINK(...)" would act in the reader's
+// spreadsheet. Such a text gets a leading apostrophe, the common rule: spreadsheets show
+// the text as it is, and the system's own readers, which take the field as text, see one
+// character more.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// True when a spreadsheet would take a cell with this text for a formula.
+inline bool StartsLikeAFormula(std::string_view text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=': case '+': case '-': case '@': case '\t': case '\r': return true;
+    default: return false;
+  }
+}
+
+// The text as a spreadsheet shows it without running it.
+inline std::string SpreadsheetSafeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  if (StartsLikeAFormula(text)) out += '\'';
+  out.append(text);
+  return out;
+}
+
+// A quoted CSV field of a text from outside (a device, a file): safe for a spreadsheet,
+// quotation marks doubled, enclosed in quotation marks.
+inline std::string QuotedOutsideText(std::string_view text) {
+  std::string out = "\"";
+  for (char c : SpreadsheetSafeText(text)) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace common

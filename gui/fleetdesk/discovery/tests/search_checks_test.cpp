@@ -1,0 +1,268 @@
+// The checks of the search area without the fleet: the filter input checks, address texts
+// and the size limit of a request, the expected search duration, the address list file as
+// Add Device reads and writes it, the range and node-name refusals of its OK, and the
+// current-value list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console_fixture.h"
+#include "fleetdesk/discovery/add_device.h"
+#include "fleetdesk/discovery/discovery_run.h"
+#include "fleetdesk/discovery/filter_input_checks.h"
+#include "fleetdesk/discovery/list_data.h"
+#include "platform/text.h"
+#include "search_test_support.h"
+
+namespace fleetdesk_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace fleetdesk;
+
+using SearchChecksTest = ConsoleTest;
+
+TEST_F(SearchChecksTest, DuplicateTestsTrimCutAndFoldAsTheCallerAsks) {
+  const std::vector<std::u16string> list = {u"office", u"  Lab "};
+  EXPECT_FALSE(IsUniqueInList(list, u"  Office ", false));
+  EXPECT_TRUE(IsUniqueInList(list, u"  Office ", true));
+  EXPECT_FALSE(IsUniqueInList(list, u"lab", false));
+  EXPECT_TRUE(IsUniqueInList({}, u"x", true));
+  winkit::ListState box;
+  box.AddItem({u" abc"});
+  EXPECT_TRUE(IsNotInListBox(u"abc ", box, true));  // the list box strings are not trimmed
+  box.AddItem({u"Printer"});
+  EXPECT_FALSE(IsNotInListBox(u" printer", box, false));
+  EXPECT_TRUE(IsNotInListBox(u" printer", box, true));
+}
+
+TEST_F(SearchChecksTest, TruncateToAnsi255NeverCutsACharacter) {
+  std::u16string exact(255, u'a');
+  EXPECT_TRUE(TruncateToAnsi255(&exact));
+  EXPECT_EQ(exact.size(), 255u);
+  std::u16string long_text(300, u'b');
+  EXPECT_FALSE(TruncateToAnsi255(&long_text));
+  EXPECT_EQ(long_text, std::u16string(255, u'b'));
+  // UTF-8: a two-byte character over byte 255 goes entirely.
+  std::u16string accented = std::u16string(254, u'c') + u"\u00e9";
+  EXPECT_FALSE(TruncateToAnsi255(&accented));
+  EXPECT_EQ(accented, std::u16string(254, u'c'));
+  // Shift-JIS: the lead byte at index 254 is not kept without its trail byte.
+  plat::SetAnsiCodePage(932);
+  std::u16string japanese = std::u16string(254, u'd') + u"\u3042\u3042";
+  EXPECT_FALSE(TruncateToAnsi255(&japanese));
+  EXPECT_EQ(japanese, std::u16string(254, u'd'));
+  std::u16string fits = std::u16string(253, u'e') + u"\u3042";
+  EXPECT_TRUE(TruncateToAnsi255(&fits));
+  plat::SetAnsiCodePage(plat::kCpUtf8);
+}
+
+TEST_F(SearchChecksTest, NodeNamesAndAddressTexts) {
+  struct Case { std::u16string text; bool invalid_node; const char* address; };
+  const Case cases[] = {
+      {u"Printer_01", false, nullptr},
+      {u"printer-7", false, nullptr},
+      {u"-printer", true, nullptr},
+      {u"_printer", true, nullptr},
+      {std::u16string(33, u'p'), true, nullptr},
+      {u"", true, nullptr},
+      {u"abc.example", true, nullptr},
+      {u"1.2.3.4.5", true, "1.2.3.4"},
+      {u"001.002.003.004", true, "1.2.3.4"},
+      {u"255.255.255.255", true, nullptr},
+      {u"1.2.3.256", true, nullptr},
+      {u"1.2.3", true, nullptr},
+      {u"1.2.3.", true, nullptr},
+      {u"1.2.3.4.", true, "1.2.3.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(winkit::Narrow(c.text));
+    EXPECT_EQ(IsInvalidNodeName(c.text), c.invalid_node);
+    EXPECT_EQ(ParseAddressText(c.text), c.address == nullptr ? kAllOnesAddress : htonl(HostAddress(c.address)));
+  }
+  std::u16string text = u"010.1.2.3";
+  EXPECT_TRUE(IsValidIPv4Text(&text));
+  EXPECT_EQ(text, u"10.1.2.3");
+}
+
+TEST_F(SearchChecksTest, CheckIpListFileLooksAtFifteenBytes) {
+  struct Case { const char* name; std::string content; bool text_mode; bool passes; };
+  const Case cases[] = {
+      {"range-then-anything", "192.168.1.1-192.168.1.9 then words", false, true},
+      {"empty-address", "", false, false},
+      {"letter-first", "printer\r\n", false, false},
+      {"empty-text", "", true, true},
+      {"node-names", "printer-7\r\nlab\r\n", true, true},
+      {"control-byte", std::string("abc\x01", 4), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = InstallPath(std::string(c.name) + ".txt");
+    std::ofstream(path, std::ios::binary) << c.content;
+    const size_t asked = ui_.Asked().size();
+    EXPECT_EQ(CheckIpListFile(path, true, c.text_mode), c.passes);
+    EXPECT_EQ(ui_.Asked().size(), asked + (c.passes ? 0 : 1));
+  }
+  // A file that cannot be opened is reported even without messages.
+  EXPECT_FALSE(CheckIpListFile(InstallPath("missing.txt"), false, true));
+  EXPECT_EQ(ui_.MessageIds().back(), "MES000161113");
+  EXPECT_EQ(ShowCatalogMessagePair("", "MES000030013", winkit::MB_OK), winkit::IDOK);
+}
+
+TEST_F(SearchChecksTest, AnAddRequestAsksOnceFrom256AndRefusesFrom32768) {
+  bool asked = false;
+  EXPECT_TRUE(CheckAddCount(255, &asked));
+  EXPECT_TRUE(ui_.Asked().empty());
+  ui_.AnswerMessageBox(winkit::IDOK);
+  EXPECT_TRUE(CheckAddCount(256, &asked));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(CheckAddCount(32767, &asked));  // asked already
+  EXPECT_FALSE(CheckAddCount(32768, &asked));
+  bool fresh = false;
+  ui_.AnswerMessageBox(winkit::IDCANCEL);
+  EXPECT_FALSE(CheckAddCount(300, &fresh));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000030009", "MES000030010", "MES000030009"}));
+}
+
+TEST_F(SearchChecksTest, TheExpectedDurationOfASearch) {
+  struct Case { const char* name; SearchDurationInputs in; int seconds; };
+  SearchDurationInputs two{true, 10, true, 40, true, 5, 2, true, kMethodIpBroadcast};
+  SearchDurationInputs hundred = two;
+  hundred.broadcast_addresses = 100;
+  SearchDurationInputs odd_settings = two;
+  odd_settings.thread_count = 65;    // counts as 40
+  odd_settings.wait_broadcast = 0;   // counts as 2
+  SearchDurationInputs text_wait = two;
+  text_wait.wait_is_dword = false;   // a text value counts as 2
+  text_wait.thread_count = 0;
+  SearchDurationInputs agent{true, 2, false, 0, false, 0, 0, true, kMethodAgentBroadcast};
+  SearchDurationInputs no_store{true, 2, false, 0, false, 5, 500, true, 0};
+  const Case cases[] = {
+      {"two broadcast addresses", two, 15},
+      {"a hundred broadcast addresses", hundred, 195},
+      {"odd registry values", odd_settings, 3},
+      {"a text wait", text_wait, 3},
+      {"agent broadcast", agent, 45},
+      {"no store counts", no_store, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExpectedSearchSeconds(c.in), c.seconds);
+  }
+}
+
+struct ListFileCase {
+  const char* name;
+  std::string content;
+  bool accepted;
+  std::vector<std::string> lines;   // written into "$$ADDDEVICE$$.TXT"
+  int expected;                     // node names + distinct addresses
+  std::vector<std::string> messages;
+};
+
+void PrintTo(const ListFileCase& c, std::ostream* out) { *out << c.name; }
+
+class ListFileTest : public ConsoleTest, public ::testing::WithParamInterface<ListFileCase> {};
+
+TEST_P(ListFileTest, ReadAndWrittenAsRequestEntries) {
+  const ListFileCase& c = GetParam();
+  const std::string path = InstallPath("list.txt");
+  std::ofstream(path, std::ios::binary) << c.content;
+  ui_.AnswerMessageBox(winkit::IDOK);  // the question from 256 addresses, when it comes
+  CAddDevice dialog;
+  dialog.state.list_file = winkit::Widen(path);
+  ASSERT_EQ(dialog.ReadAddressListFile(), c.accepted);
+  EXPECT_EQ(ui_.MessageIds(), c.messages);
+  if (!c.accepted) return;
+  EXPECT_EQ(dialog.NodeNameCount() + static_cast<int>(dialog.DistinctAddresses().size()), c.expected);
+  ASSERT_TRUE(dialog.WriteAddDeviceFile("", true));
+  std::ifstream written(UserPath(kAddDeviceRequestFile), std::ios::binary);
+  std::string expected_text;
+  for (const std::string& line : c.lines) expected_text += line + "\r\n";
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(written)), {}), expected_text);
+}
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFileTest,
+    ::testing::Values(
+        ListFileCase{"RepeatedLine", Lines({"192.168.0.1", "192.168.0.1", "printer-7"}), true,
+                     {"192.168.0.1", "printer-7"}, 2, {}},
+        ListFileCase{"RangeAndAddressInside", Lines({"10.0.0.1-10.0.0.3", "10.0.0.2"}), true,
+                     {"10.0.0.1-10.0.0.3", "10.0.0.2"}, 3, {}},
+        ListFileCase{"NodeNameAndCrLf", "abc\r\n10.0.0.7\r\n", true, {"abc", "10.0.0.7"}, 2, {}},
+        ListFileCase{"FiveParts", Lines({"1.2.3.4.5"}), true, {"1.2.3.4.5"}, 1, {}},
+        ListFileCase{"BackwardsRange", Lines({"10.0.0.9-10.0.0.1"}), false, {}, 0, {"PRO000180003"}},
+        ListFileCase{"EmptyLine", "10.0.0.1\n\n10.0.0.2\n", false, {}, 0, {"MES000030012"}},
+        ListFileCase{"AllOnes", Lines({"255.255.255.255"}), false, {}, 0, {"MES000030012"}},
+        ListFileCase{"LettersAndADot", Lines({"abc.example"}), false, {}, 0, {"MES000030012"}},
+        ListFileCase{"TooLongALine", Lines({"10.0.0.1-10.0.0.2-10.0.0.3-10.0.0.4"}), false, {}, 0,
+                     {"MES000030012"}},
+        ListFileCase{"Addresses257", Lines({"10.0.0.0-10.0.1.0"}), true, {"10.0.0.0-10.0.1.0"}, 257,
+                     {"MES000030009"}},
+        ListFileCase{"Addresses32769", Lines({"10.0.0.0-10.0.128.0"}), false, {}, 0,
+                     {"MES000030009", "MES000030010"}},
+        ListFileCase{"NothingInIt", "", false, {}, 0, {""}}),
+    [](const ::testing::TestParamInfo<ListFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SearchChecksTest, OkRefusesBackwardsRangesTheWholeSpaceAndBadNodeNames) {
+  struct Case { int mode; const char* start; const char* end; std::u16string node; const char* message; };
+  const Case cases[] = {
+      {kAddByRange, "10.0.0.9", "10.0.0.1", u"", "PRO000180003"},
+      {kAddByRange, "0.0.0.0", "255.255.255.255", u"", "MES000030010"},
+      {kAddByNodeName, "", "", u"", "PRO000100050"},
+      {kAddByNodeName, "", "", u"-printer", "PRO000100050"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CAddDevice dialog;
+    dialog.OnInitDialog();
+    dialog.state.mode = c.mode;
+    dialog.state.range_start = IpAddressField::FromText(winkit::Widen(c.start));
+    dialog.state.range_end = IpAddressField::FromText(winkit::Widen(c.end));
+    dialog.state.node_name = c.node;
+    EXPECT_FALSE(dialog.OnOk());
+    EXPECT_EQ(ui_.MessageIds().back(), c.message);
+    EXPECT_FALSE(dialog.devices_added);
+    EXPECT_FALSE(fs::exists(UserPath(kAddDeviceRequestFile)));
+  }
+}
+
+TEST_F(SearchChecksTest, TheCurrentValueListKeepsThePageUnder1001Items) {
+  winkit::ListState page;
+  for (int i = 0; i < 990; ++i) page.AddItem({u"item-" + winkit::Widen(std::to_string(i))});
+  std::vector<std::u16string> values;
+  for (int i = 0; i < 11; ++i) values.push_back(u"value-" + winkit::Widen(std::to_string(i)));
+  values.push_back(u"ITEM-5");
+  {
+    CListData dialog(values, page, false);
+    dialog.OnInitDialog();
+    for (int i = 0; i < 11; ++i) dialog.state.list.Select(i);
+    EXPECT_FALSE(dialog.OnOk());
+    EXPECT_EQ(ui_.MessageIds().back(), "MES000020583");
+  }
+  std::vector<std::u16string> offered = {u"value-1", u"ITEM-5", u"value-0"};
+  CListData dialog(offered, page, false);
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.state.list.Text(0, 0), u"ITEM-5");  // sorted
+  dialog.state.list.SelectAll();
+  EXPECT_TRUE(dialog.OnOk());
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"value-0", u"value-1"}));  // the page has item-5
+  // Nothing selected: an empty answer; an empty list: the dialog stays.
+  CListData none(offered, page, false);
+  none.OnInitDialog();
+  EXPECT_TRUE(none.OnOk());
+  EXPECT_TRUE(offered.empty());
+  CListData empty(offered, page, false);
+  empty.OnInitDialog();
+  EXPECT_FALSE(empty.OnOk());
+}
+
+}  // namespace
+}  // namespace fleetdesk_test

@@ -1,0 +1,194 @@
+// The one-address input (dialog 155) and the unicast input (dialog 156).
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <array>
+#include <functional>
+
+#include "fleetdesk/discovery/address_input.h"
+#include "fleetdesk/discovery/unicast_page.h"
+#include "fleetdesk/discovery/views/discovery_settings_views.h"
+#include "view_factories.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/qt_text.h"
+
+namespace fleetdesk::views {
+
+namespace {
+
+using winkit::qt::FromQString;
+using winkit::qt::ToQString;
+
+// An IP address control: four octet fields "id.0" to "id.3" that write into the fields of
+// the controller's state, and report when they take the focus.
+class AddressControl : public QWidget {
+ public:
+  AddressControl(int id, IpAddressFields& fields, QWidget* parent) : QWidget(parent), fields_(fields) {
+    setObjectName(ControlName(id));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+      auto* edit = new QLineEdit(this);
+      edit->setObjectName(ControlName(id) + "." + QString::number(i));
+      edit->setValidator(new QIntValidator(0, 255, edit));
+      edit->setMaxLength(3);
+      edit->setFixedWidth(44);
+      edit->installEventFilter(this);
+      connect(edit, &QLineEdit::textEdited, [this, i](const QString& text) { fields_.fields[i] = FromQString(text); });
+      edits_[i] = edit;
+      row->addWidget(edit);
+      if (i < 3) row->addWidget(new QLabel(".", this));
+    }
+    row->addStretch();
+  }
+  void Show() {
+    for (int i = 0; i < 4; ++i) edits_[i]->setText(ToQString(fields_.fields[i]));
+  }
+  std::function<void()> on_focus;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn && on_focus) on_focus();
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  IpAddressFields& fields_;
+  std::array<QLineEdit*, 4> edits_{};
+};
+
+void SetOkCancelTexts(QDialogButtonBox* buttons, const ControlStates& controls) {
+  if (!controls.Text(1).empty()) buttons->button(QDialogButtonBox::Ok)->setText(ToQString(controls.Text(1)));
+  if (!controls.Text(2).empty())
+    buttons->button(QDialogButtonBox::Cancel)->setText(ToQString(controls.Text(2)));
+}
+
+class AddressInputView : public winkit::qt::DialogView {
+ public:
+  AddressInputView(CInputIpAddr& dialog, QWidget* parent) : DialogView(dialog, parent), d_(dialog) {
+    auto* layout = new QVBoxLayout(this);
+    label_ = new QLabel(this);
+    label_->setObjectName(ControlName(kInputAddressLabel));
+    address_ = new AddressControl(kInputAddress, d_.address, this);
+    layout->addWidget(label_);
+    layout->addWidget(address_);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(d_.controls.Text(0)));
+    ApplyControlState(label_, d_.controls.At(kInputAddressLabel));
+    SetOkCancelTexts(buttons_, d_.controls);
+    address_->Show();
+  }
+
+ private:
+  CInputIpAddr& d_;
+  QLabel* label_;
+  AddressControl* address_;
+  QDialogButtonBox* buttons_;
+};
+
+class UnicastInputView : public winkit::qt::DialogView {
+ public:
+  UnicastInputView(CInputUnicast& dialog, QWidget* parent) : DialogView(dialog, parent), d_(dialog) {
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    choices_[0] = Radio(kUnicastChoiceSingle, CInputUnicast::kSingle);
+    choices_[1] = Radio(kUnicastChoiceRange, CInputUnicast::kRange);
+    choices_[2] = Radio(kUnicastChoiceFile, CInputUnicast::kFile);
+    single_ = Address(kUnicastSingle, d_.single);
+    start_ = Address(kUnicastRangeStart, d_.range_start);
+    end_ = Address(kUnicastRangeEnd, d_.range_end);
+    path_ = new QLineEdit(this);
+    path_->setObjectName(ControlName(kUnicastPath));
+    path_->installEventFilter(this);
+    connect(path_, &QLineEdit::textEdited, [this](const QString& text) { d_.path = FromQString(text); });
+    browse_ = new QPushButton(this);
+    browse_->setObjectName(ControlName(kUnicastBrowse));
+    connect(browse_, &QPushButton::clicked, [this] { d_.OnBrowse(); });
+    grid->addWidget(choices_[0], 0, 0);
+    grid->addWidget(single_, 0, 1);
+    grid->addWidget(choices_[1], 1, 0);
+    grid->addWidget(start_, 1, 1);
+    grid->addWidget(new QLabel("-", this), 2, 0, Qt::AlignRight);
+    grid->addWidget(end_, 2, 1);
+    grid->addWidget(choices_[2], 3, 0);
+    auto* file_row = new QHBoxLayout;
+    file_row->addWidget(path_, 1);
+    file_row->addWidget(browse_);
+    grid->addLayout(file_row, 3, 1);
+    layout->addLayout(grid);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    resize(460, 200);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(d_.controls.Text(0)));
+    SetOkCancelTexts(buttons_, d_.controls);
+    const int ids[] = {kUnicastChoiceSingle, kUnicastChoiceRange, kUnicastChoiceFile};
+    for (int i = 0; i < 3; ++i) {
+      ApplyControlState(choices_[i], d_.controls.At(ids[i]));
+      choices_[i]->setChecked(d_.choice == i);
+    }
+    ApplyControlState(path_, d_.controls.At(kUnicastPath));
+    ApplyControlState(browse_, d_.controls.At(kUnicastBrowse));
+    path_->setText(ToQString(d_.path));
+    single_->Show();
+    start_->Show();
+    end_->Show();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == path_ && event->type() == QEvent::FocusIn) Later([this] { d_.OnFocus(kUnicastPath); });
+    return DialogView::eventFilter(watched, event);
+  }
+
+ private:
+  QRadioButton* Radio(int id, int choice) {
+    auto* radio = new QRadioButton(this);
+    radio->setObjectName(ControlName(id));
+    radio->setAutoExclusive(false);
+    connect(radio, &QRadioButton::clicked, [this, choice] {
+      d_.choice = choice;
+      d_.StateChanged();
+    });
+    return radio;
+  }
+  AddressControl* Address(int id, IpAddressFields& fields) {
+    auto* control = new AddressControl(id, fields, this);
+    control->on_focus = [this, id] { Later([this, id] { d_.OnFocus(id); }); };
+    return control;
+  }
+  void Later(std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); }
+
+  CInputUnicast& d_;
+  std::array<QRadioButton*, 3> choices_{};
+  AddressControl* single_;
+  AddressControl* start_;
+  AddressControl* end_;
+  QLineEdit* path_;
+  QPushButton* browse_;
+  QDialogButtonBox* buttons_;
+};
+
+}  // namespace
+
+void RegisterAddressInputViews() {
+  winkit::qt::RegisterDialogView("address-input", [](winkit::DialogController& c, QWidget* parent) {
+    return new AddressInputView(static_cast<CInputIpAddr&>(c), parent);
+  });
+  winkit::qt::RegisterDialogView("unicast-input", [](winkit::DialogController& c, QWidget* parent) {
+    return new UnicastInputView(static_cast<CInputUnicast&>(c), parent);
+  });
+}
+
+}  // namespace fleetdesk::views

@@ -1,0 +1,46 @@
+#include "store_events.h"
+
+#include <ctime>
+
+#include "store_folder.h"
+
+namespace prefstore {
+namespace {
+
+constexpr size_t kKeptEventBytes = 64 * 1024;
+
+std::string LocalTime(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  return std::strftime(text, sizeof text, format, &local) > 0 ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+void RecordStoreEvent(const std::string& text) {
+  std::string record;
+  ReadUserFile(kStoreEventsFileName, &record);
+  record += LocalTime("%Y-%m-%d %H:%M:%S") + " " + text + "\n";
+  if (record.size() > kKeptEventBytes) {
+    const size_t cut = record.find('\n', record.size() - kKeptEventBytes);
+    record.erase(0, cut == std::string::npos ? 0 : cut + 1);
+  }
+  ReplaceUserFile(kStoreEventsFileName, record, FileAccess::kShared);
+}
+
+std::string KeepDamagedFileAside(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  const std::string base = stem + "_damaged_" + LocalTime("%Y%m%d-%H%M%S");
+  for (int n = 0; n < 100; ++n) {
+    const std::string aside = base + (n == 0 ? std::string() : "_" + std::to_string(n)) + extension;
+    if (UserFileExists(aside)) continue;
+    return MoveUserFile(name, aside) == 0 ? aside : std::string();
+  }
+  return std::string();
+}
+
+}  // namespace prefstore
