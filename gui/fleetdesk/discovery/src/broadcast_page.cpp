@@ -28,7 +28,7 @@ void CDiscoverIpPage::Open() {
 }
 
 bool CDiscoverIpPage::Acceptable(const std::u16string& text) const {
-  return Find(text) < 0 && text != winkit::Widen(kAllOnesAddress);
+  return Find(text) < 0 && text != winkit::Widen(kAllOnesAddressText);
 }
 
 void CDiscoverIpPage::OnAdd() {

@@ -18,8 +18,8 @@ namespace {
 constexpr winkit::DialogText kTexts[] = {
     {kPageAdd, "MES000000105"},          {kPageEdit, "MES000000107"},
     {kPageDelete, "MES000000106"},       {kMethodsMethodGroup, "MES000050001"},
-    {kMethodIpBroadcast, "MES000050002"}, {kMethodIpUnicast, "MES000050004"},
-    {kMethodAgentBroadcast, "MES000050005"}, {kMethodsScheduleGroup, "MES000060000"},
+    {kMethodCheckIpBroadcast, "MES000050002"}, {kMethodCheckIpUnicast, "MES000050004"},
+    {kMethodCheckAgentBroadcast, "MES000050005"}, {kMethodsScheduleGroup, "MES000060000"},
 };
 
 constexpr const char* kDayNameIds[] = {"MES000060011", "MES000060012", "MES000060013",
@@ -82,8 +82,8 @@ void CDiscoverGeneralPage::Open() {
     // Both broadcast searches need SNMPv1/v2c; the sheet keeps their stored bits.
     ip_broadcast = false;
     agent_broadcast = false;
-    controls.Enable(kMethodIpBroadcast, false);
-    controls.Enable(kMethodAgentBroadcast, false);
+    controls.Enable(kMethodCheckIpBroadcast, false);
+    controls.Enable(kMethodCheckAgentBroadcast, false);
   }
   Changed();
 }

@@ -135,9 +135,9 @@ TEST_F(QtSettingsTest, RangeOverTheFleetAndAWeeklySearchStoredThroughTheSheet) {
 
   person_.Then([](QWidget* sheet) {
     QWidget* methods = Tab(sheet, 0);
-    Control<QCheckBox>(methods, kMethodIpBroadcast)->setChecked(false);
-    Control<QCheckBox>(methods, kMethodAgentBroadcast)->setChecked(false);
-    Control<QCheckBox>(methods, kMethodIpUnicast)->setChecked(true);
+    Control<QCheckBox>(methods, kMethodCheckIpBroadcast)->setChecked(false);
+    Control<QCheckBox>(methods, kMethodCheckAgentBroadcast)->setChecked(false);
+    Control<QCheckBox>(methods, kMethodCheckIpUnicast)->setChecked(true);
     QWidget* unicast = Tab(sheet, 2);
     Click(Control<QPushButton>(unicast, kPageAdd));
   });

@@ -144,9 +144,9 @@ TEST_F(SettingsTest, BroadcastMethodsOffWithoutSnmpV1) {
   EXPECT_FALSE(page.ip_broadcast);
   EXPECT_FALSE(page.agent_broadcast);
   EXPECT_TRUE(page.ip_unicast);
-  EXPECT_FALSE(page.controls.Enabled(kMethodIpBroadcast));
-  EXPECT_FALSE(page.controls.Enabled(kMethodAgentBroadcast));
-  EXPECT_TRUE(page.controls.Enabled(kMethodIpUnicast));
+  EXPECT_FALSE(page.controls.Enabled(kMethodCheckIpBroadcast));
+  EXPECT_FALSE(page.controls.Enabled(kMethodCheckAgentBroadcast));
+  EXPECT_TRUE(page.controls.Enabled(kMethodCheckIpUnicast));
 }
 
 }  // namespace

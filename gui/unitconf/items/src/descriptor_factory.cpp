@@ -14,7 +14,8 @@ constexpr int32_t kLastGuiType = 98;
 
 // Makes a descriptor of one class from the text; null when the text does not parse.
 using Maker = std::unique_ptr<ItemGUIData> (*)(std::u16string_view text,
-                                               const SelectionList& selection);
+                                               const SelectionList& selection,
+                                               uint32_t item_id);
 
 struct Recipe {
   DescriptorClass descriptorClass;
@@ -22,7 +23,7 @@ struct Recipe {
 };
 
 template <class D, bool (*Parse)(std::u16string_view, D*)>
-std::unique_ptr<ItemGUIData> Make(std::u16string_view text, const SelectionList&) {
+std::unique_ptr<ItemGUIData> Make(std::u16string_view text, const SelectionList&, uint32_t) {
   auto d = std::make_unique<D>();
   if (!Parse(text, d.get())) return nullptr;
   return d;
@@ -31,9 +32,18 @@ std::unique_ptr<ItemGUIData> Make(std::u16string_view text, const SelectionList&
 // For the parsers that also take the item's selection list.
 template <class D, bool (*Parse)(std::u16string_view, const SelectionList&, D*)>
 std::unique_ptr<ItemGUIData> MakeSelected(std::u16string_view text,
-                                          const SelectionList& selection) {
+                                          const SelectionList& selection, uint32_t) {
   auto d = std::make_unique<D>();
   if (!Parse(text, selection, d.get())) return nullptr;
+  return d;
+}
+
+// For the parsers that also take the item's id.
+template <class D, bool (*Parse)(std::u16string_view, uint32_t, D*)>
+std::unique_ptr<ItemGUIData> MakeForItem(std::u16string_view text, const SelectionList&,
+                                         uint32_t item_id) {
+  auto d = std::make_unique<D>();
+  if (!Parse(text, item_id, d.get())) return nullptr;
   return d;
 }
 
@@ -45,17 +55,24 @@ template <class D, bool (*Parse)(std::u16string_view, const SelectionList&, D*)>
 constexpr Recipe OfSelected() {
   return {D::kClass, &MakeSelected<D, Parse>};
 }
+template <class D, bool (*Parse)(std::u16string_view, uint32_t, D*)>
+constexpr Recipe OfItem() {
+  return {D::kClass, &MakeForItem<D, Parse>};
+}
 
 constexpr Recipe kAfterStr = Of<ItemGUIData_AfterStr, ParseAfterStr>();
 constexpr Recipe kFirmUpConfig = Of<FirmUpConfig_ItemGUIData, ParseFirmUpConfig>();
+constexpr Recipe kRadio = Of<Radio_ItemGUIData, ParseRadio>();
+constexpr Recipe kHiddenParam = Of<HiddenParam_ItemGUIData, ParseHiddenParam>();
 
 // GUI type 79 takes its class from the category and the item.
 bool RecipeOfType79(int32_t category_id, uint32_t item_id, Recipe* recipe) {
-  if (category_id != kDeviceCategory) {
-    // Items 607 (a hidden parameter) and 609 (a radio choice) of the wireless category get
-    // theirs with the radio and single-value classes.
-    return false;
+  if (category_id == kWirelessCategory) {
+    if (item_id == 607) *recipe = kHiddenParam;
+    if (item_id == 609) *recipe = kRadio;
+    return item_id == 607 || item_id == 609;
   }
+  if (category_id != kDeviceCategory) return false;
   switch (item_id) {
     case 5288: case 5289: case 5295: case 5296: case 5495: case 5496:
       *recipe = kAfterStr;
@@ -163,12 +180,78 @@ bool RecipeOf(int32_t gui_type, int32_t category_id, uint32_t item_id, Recipe* r
     case 98:
       *recipe = Of<IndexAutoList_ItemGUIData, ParseIndexAutoList>();
       return true;
+    case 2: case 11: case 89:
+      *recipe = kRadio;
+      return true;
+    case 40: case 80:
+      *recipe = Of<JudgeRadio_ItemGUIData, ParseJudgeRadio>();
+      return true;
+    case 81:
+      *recipe = Of<MultipleJudgeRadio_ItemGUIData, ParseMultipleJudgeRadio>();
+      return true;
+    case 85:
+      *recipe = Of<JudgeRadio_TwoJudge_ItemGUIData, ParseJudgeRadioTwoJudge>();
+      return true;
+    case 86:
+      *recipe = Of<JudgeRadio_ThreeJudge_ItemGUIData, ParseJudgeRadioThreeJudge>();
+      return true;
+    case 96:
+      *recipe = Of<HiddenParam_JudgeRadio_ItemGUIData, ParseHiddenParamJudgeRadio>();
+      return true;
+    case 36:
+      *recipe = OfItem<NotificationOld_ItemGUIData, ParseNotificationOld>();
+      return true;
+    case 3: case 7:
+      *recipe = Of<Spin_ItemGUIData, ParseSpin>();
+      return true;
+    case 51: case 90:
+      *recipe = Of<JudgeSpin_ItemGUIData, ParseJudgeSpin>();
+      return true;
+    case 97:
+      *recipe = Of<CustomStr_Spin_ItemGUIData, ParseCustomStrSpin>();
+      return true;
+    case 6:
+      *recipe = Of<Slider_ItemGUIData, ParseSlider>();
+      return true;
+    case 17:
+      *recipe = Of<DivideText_ItemGUIData, ParseDivideText>();
+      return true;
+    case 28:
+      *recipe = Of<JudgeText_ItemGUIData, ParseJudgeText>();
+      return true;
+    case 37:
+      *recipe = kHiddenParam;
+      return true;
+    case 19:
+      *recipe = Of<TimeData_ItemGUIData, ParseTimeData>();
+      return true;
+    case 24:
+      *recipe = Of<TimeGMTData_ItemGUIData, ParseTimeGMTData>();
+      return true;
+    case 20:
+      *recipe = Of<DuplexSupport_ItemGUIData, ParseDuplexSupport>();
+      return true;
+    case 27:
+      *recipe = Of<NICType_ItemGUIData, ParseNICType>();
+      return true;
+    case 21:
+      *recipe = Of<TextList_ItemGUIData, ParseTextList>();
+      return true;
+    case 22:
+      *recipe = Of<TrayPriority_ItemGUIData, ParseTrayPriority>();
+      return true;
+    case 34:
+      *recipe = OfSelected<MultiSetting_ItemGUIData, ParseMultiSetting>();
+      return true;
+    case 14: case 77:
+      *recipe = Of<MultiList_ItemGUIData, ParseMultiList>();
+      return true;
+    case 78:
+      *recipe = OfSelected<Conditional_List_ItemGUIData, ParseConditionalList>();
+      return true;
     case 79:
       return RecipeOfType79(category_id, item_id, recipe);
-    // 16, 18, 44, 46, 47 and 84 have no class. The radio (2, 11, 36, 40, 80, 81, 85, 86, 89,
-    // 96), spin, slider and single-value (3, 6, 7, 17, 28, 37, 51, 90, 97), and value-table
-    // and derived-list types (14, 19, 20, 21, 22, 24, 27, 34, 77, 78) have theirs with the
-    // value rules; until then they get no descriptor.
+    // 16, 18, 44, 46, 47 and 84 have no class.
     default:
       return false;
   }
@@ -191,7 +274,7 @@ bool CreateItemGUIData(std::u16string_view setting_info, LeafTreeNode* leaf,
   Recipe recipe{};
   std::unique_ptr<ItemGUIData> made;
   if (RecipeOf(leaf->GuiType(), category_id, leaf->ItemId(), &recipe)) {
-    made = recipe.make(setting_info, leaf->oidList);
+    made = recipe.make(setting_info, leaf->oidList, leaf->ItemId());
   }
   // The new descriptor replaces the one the leaf held; a failure leaves the leaf without.
   leaf->guiData = std::move(made);

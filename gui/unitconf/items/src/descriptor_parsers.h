@@ -59,4 +59,37 @@ bool ParseIndexAllShow(std::u16string_view text, IndexAllShow_ItemGUIData* d);
 bool ParseIndexDataList(std::u16string_view text, IndexDataList_ItemGUIData* d);
 bool ParseIndexAutoList(std::u16string_view text, IndexAutoList_ItemGUIData* d);
 
+// Radio choices.
+bool ParseRadio(std::u16string_view text, Radio_ItemGUIData* d);
+bool ParseJudgeRadio(std::u16string_view text, JudgeRadio_ItemGUIData* d);
+bool ParseMultipleJudgeRadio(std::u16string_view text, MultipleJudgeRadio_ItemGUIData* d);
+bool ParseJudgeRadioTwoJudge(std::u16string_view text, JudgeRadio_TwoJudge_ItemGUIData* d);
+bool ParseJudgeRadioThreeJudge(std::u16string_view text, JudgeRadio_ThreeJudge_ItemGUIData* d);
+bool ParseHiddenParamJudgeRadio(std::u16string_view text,
+                                HiddenParam_JudgeRadio_ItemGUIData* d);
+bool ParseNotificationOld(std::u16string_view text, uint32_t item_id,
+                          NotificationOld_ItemGUIData* d);
+
+// Spins, sliders and single values.
+bool ParseSpin(std::u16string_view text, Spin_ItemGUIData* d);
+bool ParseJudgeSpin(std::u16string_view text, JudgeSpin_ItemGUIData* d);
+bool ParseCustomStrSpin(std::u16string_view text, CustomStr_Spin_ItemGUIData* d);
+bool ParseSlider(std::u16string_view text, Slider_ItemGUIData* d);
+bool ParseDivideText(std::u16string_view text, DivideText_ItemGUIData* d);
+bool ParseJudgeText(std::u16string_view text, JudgeText_ItemGUIData* d);
+bool ParseHiddenParam(std::u16string_view text, HiddenParam_ItemGUIData* d);
+
+// Value tables and derived lists.
+bool ParseTimeData(std::u16string_view text, TimeData_ItemGUIData* d);
+bool ParseTimeGMTData(std::u16string_view text, TimeGMTData_ItemGUIData* d);
+bool ParseDuplexSupport(std::u16string_view text, DuplexSupport_ItemGUIData* d);
+bool ParseNICType(std::u16string_view text, NICType_ItemGUIData* d);
+bool ParseTextList(std::u16string_view text, TextList_ItemGUIData* d);
+bool ParseTrayPriority(std::u16string_view text, TrayPriority_ItemGUIData* d);
+bool ParseMultiSetting(std::u16string_view text, const SelectionList& selection,
+                       MultiSetting_ItemGUIData* d);
+bool ParseMultiList(std::u16string_view text, MultiList_ItemGUIData* d);
+bool ParseConditionalList(std::u16string_view text, const SelectionList& selection,
+                          Conditional_List_ItemGUIData* d);
+
 }  // namespace unitconf

@@ -44,6 +44,29 @@ std::map<int, C> ExpectedClasses() {
       {{26}, C::IndexAllShow_ItemGUIData},
       {{87}, C::IndexDataList_ItemGUIData},
       {{98}, C::IndexAutoList_ItemGUIData},
+      {{2, 11, 89}, C::Radio_ItemGUIData},
+      {{40, 80}, C::JudgeRadio_ItemGUIData},
+      {{81}, C::MultipleJudgeRadio_ItemGUIData},
+      {{85}, C::JudgeRadio_TwoJudge_ItemGUIData},
+      {{86}, C::JudgeRadio_ThreeJudge_ItemGUIData},
+      {{96}, C::HiddenParam_JudgeRadio_ItemGUIData},
+      {{36}, C::NotificationOld_ItemGUIData},
+      {{3, 7}, C::Spin_ItemGUIData},
+      {{51, 90}, C::JudgeSpin_ItemGUIData},
+      {{97}, C::CustomStr_Spin_ItemGUIData},
+      {{6}, C::Slider_ItemGUIData},
+      {{17}, C::DivideText_ItemGUIData},
+      {{28}, C::JudgeText_ItemGUIData},
+      {{37}, C::HiddenParam_ItemGUIData},
+      {{19}, C::TimeData_ItemGUIData},
+      {{24}, C::TimeGMTData_ItemGUIData},
+      {{20}, C::DuplexSupport_ItemGUIData},
+      {{27}, C::NICType_ItemGUIData},
+      {{21}, C::TextList_ItemGUIData},
+      {{22}, C::TrayPriority_ItemGUIData},
+      {{34}, C::MultiSetting_ItemGUIData},
+      {{14, 77}, C::MultiList_ItemGUIData},
+      {{78}, C::Conditional_List_ItemGUIData},
   };
   std::map<int, C> classes;
   for (const auto& [types, c] : rows) {
@@ -62,13 +85,14 @@ std::u16string GenerousText() {
 TEST(DescriptorFactoryTest, EveryGuiTypeFromZeroTo99) {
   const std::map<int, C> expected = ExpectedClasses();
   for (int gui_type = 0; gui_type <= 99; ++gui_type) {
-    auto m = MakeLeaf(static_cast<int16_t>(gui_type), GenerousText());
+    // The multi-lists' optional group starts with a message id, which "1" is not.
+    const bool multi_list = gui_type == 14 || gui_type == 77;
+    auto m = MakeLeaf(static_cast<int16_t>(gui_type), multi_list ? u"Title,1,1" : GenerousText());
     DescriptorClass c{};
     const bool has_class = DescriptorClassOf(gui_type, 10, 1, &c);
     auto it = expected.find(gui_type);
     if (it == expected.end()) {
-      // No class yet (the radio, spin and value-table types come with the value rules) or
-      // never (0, 16, 18, 44, 46, 47, 84, 99): the item stays, without a descriptor.
+      // No class (0, 16, 18, 44, 46, 47, 84, 99): the item stays, without a descriptor.
       EXPECT_FALSE(has_class) << gui_type;
       EXPECT_EQ(m.data(), nullptr) << gui_type;
       continue;
@@ -95,11 +119,13 @@ TEST(DescriptorFactoryTest, GuiType79ByCategoryAndItem) {
       {11, 5288, false, {}},  // another category
       {11, 304, false, {}},
       {10, 305, false, {}},   // another item
-      {17, 607, false, {}},   // with the single-value classes
-      {17, 609, false, {}},   // with the radio classes
+      {17, 607, true, C::HiddenParam_ItemGUIData},
+      {17, 609, true, C::Radio_ItemGUIData},
+      {17, 608, false, {}},
+      {10, 607, false, {}},
   };
   for (const Case& c : cases) {
-    auto m = MakeLeaf(79, u"Title,0,sec", {}, c.category, c.item);
+    auto m = MakeLeaf(79, u"Title,0,1,On,1", {}, c.category, c.item);
     EXPECT_EQ(m.data() != nullptr, c.made) << c.category << "/" << c.item;
     if (c.made && m.data() != nullptr) {
       EXPECT_EQ(m.data()->descriptorClass, c.c);

@@ -74,9 +74,9 @@ class MethodsPageView : public SettingsPageView {
     auto* layout = new QVBoxLayout(this);
     auto* methods = Add<QGroupBox>(kMethodsMethodGroup);
     auto* boxes = new QVBoxLayout(methods);
-    for (auto [id, flag] : {std::pair{int(kMethodIpBroadcast), &p_.ip_broadcast},
-                            std::pair{int(kMethodIpUnicast), &p_.ip_unicast},
-                            std::pair{int(kMethodAgentBroadcast), &p_.agent_broadcast}}) {
+    for (auto [id, flag] : {std::pair{int(kMethodCheckIpBroadcast), &p_.ip_broadcast},
+                            std::pair{int(kMethodCheckIpUnicast), &p_.ip_unicast},
+                            std::pair{int(kMethodCheckAgentBroadcast), &p_.agent_broadcast}}) {
       auto* box = Add<QCheckBox>(id, methods);
       connect(box, &QCheckBox::toggled, [this, flag](bool on) {
         if (!showing_) *flag = on;
@@ -98,9 +98,9 @@ class MethodsPageView : public SettingsPageView {
   void ShowState() override {
     showing_ = true;
     SettingsPageView::ShowState();
-    boxes_[kMethodIpBroadcast]->setChecked(p_.ip_broadcast);
-    boxes_[kMethodIpUnicast]->setChecked(p_.ip_unicast);
-    boxes_[kMethodAgentBroadcast]->setChecked(p_.agent_broadcast);
+    boxes_[kMethodCheckIpBroadcast]->setChecked(p_.ip_broadcast);
+    boxes_[kMethodCheckIpUnicast]->setChecked(p_.ip_unicast);
+    boxes_[kMethodCheckAgentBroadcast]->setChecked(p_.agent_broadcast);
     list_->ShowState();
     showing_ = false;
   }

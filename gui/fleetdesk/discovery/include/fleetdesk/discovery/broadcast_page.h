@@ -16,7 +16,7 @@ enum BroadcastPageControl {
   kBroadcastList = 1215,
 };
 
-inline constexpr char kAllOnesAddress[] = "255.255.255.255";
+inline constexpr char kAllOnesAddressText[] = "255.255.255.255";
 
 class CDiscoverIpPage : public AddressListPage {
  public:

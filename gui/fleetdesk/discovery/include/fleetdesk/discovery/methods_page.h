@@ -15,9 +15,9 @@
 namespace fleetdesk {
 
 enum MethodsPageControl {
-  kMethodIpBroadcast = 1200,
-  kMethodIpUnicast = 1202,
-  kMethodAgentBroadcast = 1203,
+  kMethodCheckIpBroadcast = 1200,
+  kMethodCheckIpUnicast = 1202,
+  kMethodCheckAgentBroadcast = 1203,
   kMethodsScheduleGroup = 1213,
   kMethodsMethodGroup = 1214,
   kMethodsScheduleList = 1215,

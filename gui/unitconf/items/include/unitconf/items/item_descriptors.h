@@ -6,8 +6,6 @@
 // it reads a field of a derived class, since a GUI type's class can change with its
 // category and item id (GUI type 79) and an item may have no descriptor at all.
 //
-// The radio, spin, slider, time, value-table and derived-list classes ([config-values]) are
-// not here yet, apart from Radio_ItemGUIData, whose records the indexed radio tables own.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +49,28 @@ enum class DescriptorClass : int32_t {
   IndexOidSupportRadios_ItemGUIData,
   IndexAllShow_ItemGUIData,
   Radio_ItemGUIData,
+  NotificationOld_ItemGUIData,
+  JudgeRadio_ItemGUIData,
+  MultipleJudgeRadio_ItemGUIData,
+  HiddenParam_JudgeRadio_ItemGUIData,
+  JudgeRadio_TwoJudge_ItemGUIData,
+  JudgeRadio_ThreeJudge_ItemGUIData,
+  Spin_ItemGUIData,
+  JudgeSpin_ItemGUIData,
+  CustomStr_Spin_ItemGUIData,
+  DivideText_ItemGUIData,
+  JudgeText_ItemGUIData,
+  Slider_ItemGUIData,
+  HiddenParam_ItemGUIData,
+  TimeData_ItemGUIData,
+  TimeGMTData_ItemGUIData,
+  DuplexSupport_ItemGUIData,
+  NICType_ItemGUIData,
+  TextList_ItemGUIData,
+  MultiSetting_ItemGUIData,
+  TrayPriority_ItemGUIData,
+  MultiList_ItemGUIData,
+  Conditional_List_ItemGUIData,
 };
 
 // The direct base class of a class (ItemGUIData is its own).
@@ -268,7 +288,7 @@ struct JudgeButtonOpenPage_ItemGUIData : JudgeButton_ItemGUIData {
   std::u16string targetText;  // the rest of the text after targetSubId, as written
 };
 
-// ---- Radio choice (the class the indexed radio tables are made of) ------------------------
+// ---- Radio choices: exactly two choices, some under conditions ---------------------------
 
 struct Radio_ItemGUIData : ItemGUIData {
   UNITCONF_DESCRIPTOR(Radio_ItemGUIData, ItemGUIData)
@@ -281,6 +301,167 @@ struct Radio_ItemGUIData : ItemGUIData {
   int32_t hasNotice = 0;
   int32_t noticeValue = 0;
   std::u16string noticeText;
+};
+
+// The old notification error-type items: four of them share one pane.
+struct NotificationOld_ItemGUIData : Radio_ItemGUIData {
+  UNITCONF_DESCRIPTOR(NotificationOld_ItemGUIData, Radio_ItemGUIData)
+  std::vector<int32_t> companionItemIds;  // the items shown with this one, in text order
+  std::u16string checkLabel;              // the text's own title: caption of the check box
+};
+
+struct JudgeRadio_ItemGUIData : Radio_ItemGUIData {
+  UNITCONF_DESCRIPTOR(JudgeRadio_ItemGUIData, Radio_ItemGUIData)
+  int32_t judgeItemId = 0;
+  int32_t judgeValue = 0;
+};
+
+struct MultipleJudgeRadio_ItemGUIData : JudgeRadio_ItemGUIData {
+  UNITCONF_DESCRIPTOR(MultipleJudgeRadio_ItemGUIData, JudgeRadio_ItemGUIData)
+  int32_t noticeItemId1 = 0;  // the states of these two items choose ...
+  int32_t noticeItemId2 = 0;
+  std::u16string noticeText1;  // ... one of the three notices
+  std::u16string noticeText2;
+  std::u16string noticeText3;
+};
+
+struct HiddenParam_JudgeRadio_ItemGUIData : JudgeRadio_ItemGUIData {
+  UNITCONF_DESCRIPTOR(HiddenParam_JudgeRadio_ItemGUIData, JudgeRadio_ItemGUIData)
+  int32_t hiddenItemId1 = 0;  // sent with this item while its set value is value1
+  int32_t hiddenItemId2 = 0;  // sent with this item while its set value is value2
+};
+
+struct JudgeRadio_TwoJudge_ItemGUIData : Radio_ItemGUIData {
+  UNITCONF_DESCRIPTOR(JudgeRadio_TwoJudge_ItemGUIData, Radio_ItemGUIData)
+  int32_t judgeItemId1 = 0;
+  int32_t judgeItemId2 = 0;
+  int32_t judgeValue1 = 0;
+  int32_t judgeValue2 = 0;
+};
+
+struct JudgeRadio_ThreeJudge_ItemGUIData : Radio_ItemGUIData {
+  UNITCONF_DESCRIPTOR(JudgeRadio_ThreeJudge_ItemGUIData, Radio_ItemGUIData)
+  int32_t judgeItemId1 = 0;
+  int32_t judgeItemId2 = 0;
+  int32_t judgeItemId3 = 0;
+  int32_t judgeValue1 = 0;
+  int32_t judgeValue2 = 0;
+  int32_t judgeValue3 = 0;
+};
+
+// ---- Spins, sliders and single values ---------------------------------------------------
+
+struct Spin_ItemGUIData : ItemGUIData_AfterStr {
+  UNITCONF_DESCRIPTOR(Spin_ItemGUIData, ItemGUIData_AfterStr)
+  int32_t minValue = 0;  // not tested against maxValue
+  int32_t maxValue = 0;
+};
+
+struct JudgeSpin_ItemGUIData : Spin_ItemGUIData {
+  UNITCONF_DESCRIPTOR(JudgeSpin_ItemGUIData, Spin_ItemGUIData)
+  int32_t judgeItemId = 0;
+  int32_t judgeValue = 0;
+};
+
+// afterText is a format taking minValue and maxValue: the hint beside the edit.
+struct CustomStr_Spin_ItemGUIData : Spin_ItemGUIData {
+  UNITCONF_DESCRIPTOR(CustomStr_Spin_ItemGUIData, Spin_ItemGUIData)
+  std::u16string unitText;  // follows the value, after a blank, in its value text
+};
+
+struct DivideText_ItemGUIData : ItemGUIData_AfterStr {
+  UNITCONF_DESCRIPTOR(DivideText_ItemGUIData, ItemGUIData_AfterStr)
+  int32_t divisor = 0;  // the value shows divided by this, rounded up; 0 shows nothing
+};
+
+// afterText is shown while the condition on the item's own value holds.
+struct JudgeText_ItemGUIData : ItemGUIData_AfterStr {
+  UNITCONF_DESCRIPTOR(JudgeText_ItemGUIData, ItemGUIData_AfterStr)
+  int32_t showWhenEqual = 0;  // 1: holds when the value equals compareValue; 0: when not
+  int32_t compareValue = 0;
+  std::u16string otherText;   // kept, shown nowhere
+};
+
+struct Slider_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(Slider_ItemGUIData, ItemGUIData)
+  int32_t minValue = 0;
+  int32_t maxValue = 0;
+  int32_t tickStep = 0;
+  std::u16string lowEndText;   // as written; the ends show minValue and maxValue
+  std::u16string highEndText;
+};
+
+struct HiddenParam_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(HiddenParam_ItemGUIData, ItemGUIData)
+  int32_t hasFixedValue = 0;  // 1: always sent with fixedValue
+  int32_t fixedValue = 0;
+};
+
+// ---- Value tables and lists derived from other items ------------------------------------
+
+struct TimeData_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(TimeData_ItemGUIData, ItemGUIData)
+  int32_t dateFormatItemId = 0;  // item whose value gives the date order
+  int32_t dateFormat = 0;        // that value, stored each time the value text is made
+};
+
+struct TimeGMTData_ItemGUIData : TimeData_ItemGUIData {
+  UNITCONF_DESCRIPTOR(TimeGMTData_ItemGUIData, TimeData_ItemGUIData)
+  std::map<int32_t, std::u16string> zoneLabelsByValue;  // hours*100+minutes to label
+  std::map<int32_t, int32_t> zoneValuesByPosition;
+};
+
+struct DuplexSupport_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(DuplexSupport_ItemGUIData, ItemGUIData)
+  int32_t judgeItemId = 0;
+  int32_t judgeValue = 0;
+  std::map<int32_t, std::u16string> labelsByValue;
+};
+
+struct NICType_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(NICType_ItemGUIData, ItemGUIData)
+  int32_t firstTextItemId = 0;   // items whose values make the network-card name
+  int32_t secondTextItemId = 0;
+  std::map<int32_t, std::u16string> labelsByValue;  // stands for the second item when absent
+  std::u16string nicName;                           // made by the resolver
+};
+
+struct TextList_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(TextList_ItemGUIData, ItemGUIData)
+  int32_t nameItemId = 0;  // item whose values name the lines
+  int32_t entryCount = 0;
+  std::map<int32_t, std::u16string> labelsByValue;
+};
+
+struct MultiSetting_ItemGUIData : ItemGUIData {
+  UNITCONF_DESCRIPTOR(MultiSetting_ItemGUIData, ItemGUIData)
+  std::vector<int32_t> targetItemIds;                         // sent with this item
+  std::map<std::u16string, std::u16string> labelsByValueText;  // value text to label
+  std::map<int32_t, std::u16string> valueTextsByPosition;
+};
+
+struct TrayPriority_ItemGUIData : List_ItemGUIData {
+  UNITCONF_DESCRIPTOR(TrayPriority_ItemGUIData, List_ItemGUIData)
+  int32_t sourceItemId = 0;  // item whose values are the priority orders offered
+  int32_t trayCount = 0;
+  std::map<int32_t, std::u16string> trayNames;  // tray number to name
+};
+
+struct MultiList_ItemGUIData : List_ItemGUIData {
+  UNITCONF_DESCRIPTOR(MultiList_ItemGUIData, List_ItemGUIData)
+  int32_t labelItemId = 0;  // table item whose values are the choice labels ...
+  int32_t valueItemId = 0;  // ... and the one whose values are the choice values
+  std::u16string emptyListText;
+  int32_t countItemId = -1;     // item limiting the choices; -1 without
+  int32_t noChoicesValue = -1;  // its value meaning none; -1 without
+};
+
+struct Conditional_List_ItemGUIData : List_ItemGUIData {
+  UNITCONF_DESCRIPTOR(Conditional_List_ItemGUIData, List_ItemGUIData)
+  int32_t conditionItemId = 0;  // while it reads conditionValue only the first choice shows
+  int32_t conditionValue = 0;
+  std::map<int32_t, std::u16string> allLabelsByValue;
+  std::map<int32_t, int32_t> allValuesByPosition;
 };
 
 // ---- Indexed tables ---------------------------------------------------------------------
