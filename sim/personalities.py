@@ -61,6 +61,8 @@ class Personality:
     memory_kib: int = 0            # hrMemorySize (in KiB); 0: not served
     catalog_complete: bool = False # serves every object the catalog describes for its model
     printer: bool = True           # a printer at all (an SNMP agent of something else, if not)
+    log_variant: str = ''          # how its device log differs (LOG_VARIANTS below)
+    device_description: str = ''   # hrDeviceDescr when not maker and model
 
 
 PRINTER = Personality(
@@ -205,7 +207,8 @@ def _mib2(device, ip_bytes):
         _text('1.3.6.1.2.1.2.2.1.2.1', 'eth0'),
         ('1.3.6.1.2.1.2.2.1.3.1', INTEGER, '6'),
         ('1.3.6.1.2.1.2.2.1.5.1', GAUGE, '100000000'),
-        _hex('1.3.6.1.2.1.2.2.1.6.1', device.mac),
+        # Every read of the identity object starts a new generation of the device's logs.
+        _behaviour('1.3.6.1.2.1.2.2.1.6.1', OCTETS, 'mode=identity,hexvalue=' + device.mac_text),
         ('1.3.6.1.2.1.2.2.1.8.1', INTEGER, '1'),
         ('1.3.6.1.2.1.2.2.1.10.1', COUNTER, str(1000000 + 37 * device.number)),
         ('1.3.6.1.2.1.2.2.1.16.1', COUNTER, str(500000 + 11 * device.number)),
@@ -213,7 +216,7 @@ def _mib2(device, ip_bytes):
         ('1.3.6.1.2.1.4.20.1.2.' + device.address, INTEGER, '1'),
         ('1.3.6.1.2.1.4.20.1.3.' + device.address, IPADDRESS, '255.0.0.0'),
         ('1.3.6.1.2.1.25.3.2.1.2.1', OID, '1.3.6.1.2.1.25.3.1.5'),
-        _text('1.3.6.1.2.1.25.3.2.1.3.1', '%s %s' % (p.maker, p.model)),
+        _text('1.3.6.1.2.1.25.3.2.1.3.1', p.device_description or '%s %s' % (p.maker, p.model)),
         ('1.3.6.1.2.1.25.3.2.1.5.1', INTEGER, '2'),
         ('1.3.6.1.2.1.25.3.5.1.1.1', INTEGER, '3'),
         _hex('1.3.6.1.2.1.25.3.5.1.2.1', b'\x00'),
@@ -228,7 +231,9 @@ def _printer_mib(device):
         ('1.3.6.1.2.1.43.5.1.1.11.1', INTEGER, '2'),
         _text('1.3.6.1.2.1.43.5.1.1.16.1', p.model),
         _text('1.3.6.1.2.1.43.5.1.1.17.1', device.serial),
-        ('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, str(pages)),
+        # The page counter grows on the log devices only: the device list compares it.
+        _behaviour('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, 'mode=grow,value=%d,step=7' % pages)
+        if p.log_variant else ('1.3.6.1.2.1.43.10.2.1.4.1.1', COUNTER, str(pages)),
         _text('1.3.6.1.2.1.43.15.1.1.6.1.1', p.firmware),
         _text('1.3.6.1.2.1.43.16.5.1.2.1.1', 'Ready'),
         _text('1.3.6.1.2.1.43.16.5.1.2.1.2', p.model),
@@ -240,12 +245,13 @@ def _printer_mib(device):
             ('1.3.6.1.2.1.43.11.1.1.8.1.%d' % index, INTEGER, '100'),
             ('1.3.6.1.2.1.43.11.1.1.9.1.%d' % index, INTEGER, str(level)),
         ]
-    if p.colour:
-        # Two current alerts: the alert location is the device's error code.
-        rows += [
-            ('1.3.6.1.2.1.43.18.1.1.6.1.1', INTEGER, '1101'),
-            ('1.3.6.1.2.1.43.18.1.1.6.1.2', INTEGER, '4206'),
-        ]
+    # Current alerts, the alert location being the device's error code: two on a colour
+    # device, ten on the device with every log table full, none elsewhere.
+    alerts = 10 if p.log_variant == LOG_FULL else 2 if p.colour else 0
+    for n in range(1, alerts + 1):
+        rows.append(('1.3.6.1.2.1.43.18.1.1.6.1.%d' % n, INTEGER, str(ALERT_CODES[n - 1])))
+    if p.log_variant == LOG_STALL_ALERTS:
+        rows.append(_behaviour('1.3.6.1.2.1.43.18.1.1.6.1.1', INTEGER, 'mode=silent'))
     return rows
 
 
@@ -257,37 +263,116 @@ def _firmware_lines(device):
     return [_text('%s.2.4.3.99.3.1.6.1.2.%d' % (MAKER_PRIVATE, n), line) for n, line in enumerate(lines, 1)]
 
 
+def _growing_block(oid, records, marked):
+    """A marked or plain record block whose values grow per log generation: records of
+    (id, value, size, step)."""
+    data = bytearray()
+    fields = []
+    for identifier, value, size, step in records:
+        data += bytes([identifier, 1, size]) if marked else bytes([identifier, size])
+        if step:
+            fields.append('%d:%d:%d' % (len(data), size, step))
+        data += value.to_bytes(size, 'big')
+    return _behaviour(oid, OCTETS, 'mode=growblock,hexvalue=%s,fields=%s' % (data.hex(), ';'.join(fields)))
+
+
+# Ids of the device log's blocks (the print log manager's item tables).
+PART_LIFE_IDS = (130, 167, 164, 165, 166, 119, 120, 121, 132, 144, 134, 115, 136, 137, 193, 194, 195)
+SPECIAL_PART_LIFE_IDS = (99, 53, 54, 84)
+DRUM_COUNT_IDS = (17, 126, 115, 116, 117)
+TONER_LIFE_IDS = (111, 112, 113, 114)
+REPLACE_COUNT_IDS = (160, 161, 162, 163, 130, 167, 164, 165, 166, 119, 120, 121, 132, 144, 134,
+                     115, 135, 136, 137)
+JAM_IDS = (0, 1, 2, 3, 4, 5, 33, 34, 35, 36, 37, 38, 48, 49, 50, 51, 52, 161)
+# Function table kinds: those the log knows (1..9, 11..17, 91..96), two it does not (10, 18)
+# and one more unknown in the last row.
+FUNCTION_KINDS = tuple(range(1, 19)) + tuple(range(91, 97)) + (99,)
+PAPER_CODES = (898, 909, 899, 900, 25, 999, 700, 701, 702, 703)
+ALERT_CODES = (1101, 4206, 1100, 4210, 1000, 1101, 4206, 1100, 4210, 1000)
+
+# Devices whose log differs (field personalities below): the special model with its own part
+# ids, a device with every log table full, and two that stop answering partway.
+LOG_SPECIAL, LOG_FULL, LOG_STALL_ALERTS, LOG_STALL_HISTORY = (
+    'special', 'full', 'stallalerts', 'stallhistory')
+
+
+def _history_text(device, n):
+    """Error history entry n: the maker's code, a 2-byte placeholder, or a text with bytes of
+    the device's character set."""
+    if device.personality.log_variant == LOG_FULL:
+        return ('E%04d ' % (1100 + n) + 'x' * 255)[:255].encode()
+    if n == 4:
+        return b'--'                      # two bytes: no entry
+    if n == 5:
+        return b'Fixierung \xfc' + b'berhitzt'   # a byte of the device's 8-bit set
+    return ('E%04d' % (1100 + n)).encode()
+
+
 def _maker_device(device):
     p = device.personality
     pages = 10000 + 97 * device.number
     colour_pages = pages // 3 if p.colour else 0
+    n = device.number
+    # The counter block: a record whose marker is not 1 and one of 6 bytes, between the
+    # counters the log knows.
+    counters = bytearray()
+    counters += _marked_block([(1, pages - colour_pages, 4), (2, colour_pages, 4)])
+    counters += bytes([77, 0, 2, 0, 9])                          # marker not 1
+    counters += bytes([6, 1, 6]) + (pages // 4).to_bytes(6, 'big')  # longer than 4 bytes
+    counters += _marked_block([(96, 120 * n, 4), (208, 30 + n, 4), (209, 20 + n, 2), (210, 10 + n, 2)])
+    parts = ([(i, 40000 + 10 * i + n, 4, 3) for i in DRUM_COUNT_IDS] +
+             [(i, 2550 + 100 * k, 2, 0) for k, i in enumerate(TONER_LIFE_IDS)] +
+             [(i, 900 + i, 2, 0) for i in SPECIAL_PART_LIFE_IDS])
+    supply = _supply_block(p.toner_levels) + _marked_block([(i, 1000 + i, 2) for i in PART_LIFE_IDS])
+    if p.log_variant == LOG_SPECIAL:
+        replace_block = _hex(MAKER_DEVICE + '.20.0', b'\x01')  # one byte: no record
+    else:
+        # The replace counts come before the toner levels of the notification objects.
+        # The toner replace counts 160..163 are the notification's level entries.
+        replace_block = level_block_record(
+            device, _plain_block([(i, k, 2) for k, i in enumerate(REPLACE_COUNT_IDS)
+                                  if i not in (160, 161, 162, 163)]))
     rows = [
-        _text(MAKER_DEVICE + '.1.0', device.serial),
-        status_block_record(device),
-        _hex(MAKER_DEVICE + '.10.0', _marked_block([(1, pages - colour_pages, 4), (2, colour_pages, 4),
-                                                      (6, pages // 4, 4), (96, 120 * device.number, 4)])),
-        _hex(MAKER_DEVICE + '.11.0', _supply_block(p.toner_levels)),
+        _behaviour(MAKER_DEVICE + '.1.0', OCTETS, 'mode=error,status=noAccess')
+        if p.log_variant == LOG_SPECIAL else
+        _text(MAKER_DEVICE + '.1.0', '' if p.log_variant == LOG_FULL else device.serial),
+        # The log's entries ride after the notification's end mark.
+        status_block_record(device, _marked_block([(i, v, s) for i, v, s, _ in parts])),
+        # The mono counter (offset 3) and the 6-byte 2-sided counter (offset 22) grow.
+        _behaviour(MAKER_DEVICE + '.10.0', OCTETS,
+                   'mode=growblock,hexvalue=%s,fields=3:4:5;22:6:2' % bytes(counters).hex()),
+        _hex(MAKER_DEVICE + '.11.0', supply),
         _text(MAKER_DEVICE + '.17.0', p.firmware),
-        _hex(MAKER_DEVICE + '.18.0', bytes([1, 0, 5, 25, 2, 0, 3, 50]) if p.colour else bytes([1, 0, 5, 25])),
-        level_block_record(device),
-        _hex(MAKER_DEVICE + '.21.0', _plain_block([(1, 3, 2), (4, 1, 2)])),
+        _hex(MAKER_DEVICE + '.18.0', bytes([0, 0, 5, 7, 1, 0, 5, 0, 2, 0, 12, 50, 3, 0, 0, 7])
+             if p.colour else bytes([0, 0, 5, 7])),
+        replace_block,
+        _growing_block(MAKER_DEVICE + '.21.0', [(i, k, 2, 1 if i in (1, 161) else 0)
+                                                for k, i in enumerate(JAM_IDS)], False),
         (MAKER_DEVICE + '.55.1.0', INTEGER, '2'),
         _text(MAKER_DEVICE + '.55.2.1.2.1', p.model),
         _text(MAKER_DEVICE + '.55.2.1.2.2', '%s %s' % (p.maker, p.model)),
         device_category_record(),
     ]
-    for n in range(1, 4):
-        rows += [_text(MAKER_DEVICE + '.51.2.1.2.%d' % n, 'E%04d' % (1100 + n)),
-                 (MAKER_DEVICE + '.51.2.1.3.%d' % n, INTEGER, str(pages - 500 * n))]
-    for n in range(1, 4):
-        rows += [(MAKER_DEVICE + '.52.1.1.2.%d' % n, INTEGER, str(n)),
-                 (MAKER_DEVICE + '.52.1.1.3.%d' % n, INTEGER, str(pages // (n + 1)))]
-    for n in range(1, 26):
-        rows += [(MAKER_DEVICE + '.52.21.1.2.%d' % n, INTEGER, str(n)),
-                 (MAKER_DEVICE + '.52.21.1.3.%d' % n, INTEGER, str(n * 10))]
-    for n in range(1, 5):
-        rows += [(MAKER_DEVICE + '.54.2.2.1.2.%d' % n, INTEGER, str(n)),
-                 (MAKER_DEVICE + '.54.2.2.1.3.%d' % n, INTEGER, str(n * 100))]
+    for k in range(1, 11):
+        text_oid = MAKER_DEVICE + '.51.2.1.2.%d' % k
+        if p.log_variant == LOG_STALL_HISTORY and k == 1:
+            rows.append(_behaviour(text_oid, OCTETS, 'mode=silent'))
+        else:
+            rows.append(_hex(text_oid, _history_text(device, k)))
+        count = 0 if k == 3 else pages - 500 * k
+        rows.append(_behaviour(MAKER_DEVICE + '.51.2.1.3.%d' % k, INTEGER,
+                               'mode=grow,value=%d,step=%d' % (count, 0 if count == 0 else 11)))
+    paper_rows = 255 if p.log_variant == LOG_FULL else 3
+    for k in range(1, paper_rows + 1):
+        rows += [(MAKER_DEVICE + '.52.1.1.2.%d' % k, INTEGER, str(PAPER_CODES[(k - 1) % len(PAPER_CODES)])),
+                 (MAKER_DEVICE + '.52.1.1.3.%d' % k, INTEGER, str(pages // (k + 1)))]
+    for k in range(1, 26):
+        rows += [(MAKER_DEVICE + '.52.21.1.2.%d' % k, INTEGER, str(FUNCTION_KINDS[k - 1])),
+                 _behaviour(MAKER_DEVICE + '.52.21.1.3.%d' % k, INTEGER,
+                            'mode=grow,value=%d,step=%d' % (k * 10, k % 2))]
+    for k in range(1, 5):
+        rows += [(MAKER_DEVICE + '.54.2.2.1.2.%d' % k, INTEGER, str(k)),
+                 (MAKER_DEVICE + '.54.2.2.1.3.%d' % k, INTEGER, str(k * 100))]
     return rows
 
 
@@ -429,20 +514,25 @@ def _dotted(values):
     return '.'.join(str(v) for v in values)
 
 
-def status_block_record(device):
+def status_block_record(device, log_entries=b''):
     """Counter entries 1 to 3, then per toner its consumable state and its drum state, the
-    laser and the fuser unit's remaining life, then the end mark 0xFF."""
+    laser and the fuser unit's remaining life, then the end mark 0xFF (and after it the
+    device log's entries)."""
     p = device.personality
     counters = _marked_block([(1, 45000, 4), (2, 61000, 4), (3, 7200, 2)])
-    return _behaviour(STATUS_BLOCK, OCTETS, 'mode=statusblock,base=%s,consumables=%s,drums=%s,laser=%d,fuser=%d' % (
+    settings = 'mode=statusblock,base=%s,consumables=%s,drums=%s,laser=%d,fuser=%d' % (
         counters.hex(), _dotted(consumable_states(p)), _dotted([DRUM_NORMAL] * len(p.toner_levels)),
-        LASER_LIFE, FUSER_LIFE))
+        LASER_LIFE, FUSER_LIFE)
+    if log_entries:
+        settings += ',tail=' + log_entries.hex()
+    return _behaviour(STATUS_BLOCK, OCTETS, settings)
 
 
-def level_block_record(device):
-    """Entries 1 and 2, then the level of each toner."""
+def level_block_record(device, log_entries=b''):
+    """Entries 1 and 2 (and the device log's replace counts), then the level of each toner."""
     return _behaviour(LEVEL_BLOCK, OCTETS, 'mode=levelblock,base=%s,levels=%s' % (
-        _plain_block([(1, 2, 2), (2, 1, 2)]).hex(), _dotted(device.personality.toner_levels)))
+        (_plain_block([(1, 2, 2), (2, 1, 2)]) + log_entries).hex(),
+        _dotted(device.personality.toner_levels)))
 
 
 def device_category_record():
@@ -500,8 +590,22 @@ FULL_PRINTER = dataclasses.replace(PRINTER, key='fullprinter', memory_kib=131072
 FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_kib=524288,
                                          catalog_complete=True)
 
+# The log devices of the print log manager's tests (lines "log" of fleet.txt, after the field
+# devices): the special model (hrDeviceDescr holds
+# "3952N"; its serial object answers an error, its replace-count block is one byte), a
+# multifunction device with every log table full (ten alerts, 255 paper-size rows, 255-byte
+# texts, an empty serial number), and two printers that stop answering partway: one at its
+# first alert, one at its first error history entry.
+LOG_SPECIAL_MODEL = dataclasses.replace(PRINTER, key='logspecial', log_variant=LOG_SPECIAL,
+                                        device_description='Quenmar QP-3952N')
+LOG_FULL_MFP = dataclasses.replace(MULTIFUNCTION, key='logfull', log_variant=LOG_FULL)
+STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_variant=LOG_STALL_ALERTS)
+STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
+
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
+# Log devices (after the field devices) take these, in this order, round and round.
+LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -578,6 +682,8 @@ def _field_device(device):
         rows.append((HR_MEMORY_SIZE, INTEGER, str(p.memory_kib)))
     if p.catalog_complete:
         rows += _catalog_pages(device)
+    if p.log_variant == LOG_FULL:
+        rows += [_rw('1.3.6.1.2.1.1.6.0', OCTETS, 'L' * 255), _rw('1.3.6.1.2.1.1.4.0', OCTETS, 'C' * 255)]
     if not p.model_objects:
         rows = [row for row in rows if row[0] not in MODEL_OBJECTS]
     return rows
@@ -587,7 +693,7 @@ def records(device):
     """All snmprec lines of one device, sorted by OID."""
     p = device.personality
     rows = _mib2(device, None)
-    if p in FIELD_ROTATION:
+    if p in FIELD_ROTATION or p in LOG_ROTATION:
         rows = _field_device(device)
     elif p is PRINT_SERVER_BOX:
         rows += (_print_server_subtree(device) + _print_server_identity(device) + _password_objects(device) +

@@ -28,6 +28,11 @@
 #               after an accepted password, 2 it came without one.
 #   error       every access fails with status=NAME (genErr, noAccess, wrongValue, notWritable).
 #   silent      the agent does not answer at all (used where a community must look unknown).
+#   identity    a read-only value (value=TEXT or hexvalue=HEX) whose every read starts a new
+#               generation of the device's logs: the objects below then show grown values.
+#   grow        a number (INTEGER, Counter32) of value=N that grows by step=S per generation.
+#   growblock   a block (hexvalue=HEX) whose big-endian fields grow per generation:
+#               fields=OFFSET:SIZE:STEP;... (byte offset, field size, step).
 #   statusblock, levelblock, category, statecontrol
 #               the notification status objects (section "Notification status objects"
 #               below): answered from the device's state, which a SET of the statecontrol
@@ -319,9 +324,38 @@ def _silent(oid, tag, settings, context):
     raise NoDataNotification()
 
 
+def _generation():
+    return _device_state().get('generation', 0)
+
+
+def _identity(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    state = _device_state()
+    state['generation'] = state.get('generation', 0) + 1
+    return _start_value(settings, tag)
+
+
+def _grow(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    value = int(settings.get('value', '0')) + int(settings.get('step', '1')) * _generation()
+    return _value_type(tag)(value)
+
+
+def _growblock(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    data = bytearray(bytes.fromhex(settings.get('hexvalue', '')))
+    for field in filter(None, settings.get('fields', '').split(';')):
+        offset, size, step = (int(part) for part in field.split(':'))
+        start = int.from_bytes(data[offset:offset + size], 'big')
+        grown = (start + step * _generation()) % (1 << (8 * size))
+        data[offset:offset + size] = grown.to_bytes(size, 'big')
+    return _value_type(tag)(bytes(data))
 # ---- Notification status objects ----------------------------------------------------------
 #
-# statusblock  base=HEX (entries served first as they stand), consumables=S0.S1.., drums=D0..,
+# statusblock  base=HEX (entries served first as they stand), tail=HEX (after the end mark), consumables=S0.S1.., drums=D0..,
 #              laser=N, fuser=N: per colour a consumable state entry (types 49..52) and a drum
 #              state entry (99, 118, 119, 120), then the laser (107) and fuser (106) unit's
 #              remaining life; each entry is type, valid byte 1, count, big-endian value; 0xFF
@@ -371,7 +405,8 @@ def _statusblock(oid, tag, settings, context):
         data += _marked_entry(DRUM_TYPES[colour], _overridden('drum%d' % colour, state), 1)
     data += _marked_entry(LASER_TYPE, _overridden('laser', int(settings.get('laser', '0'))), 2)
     data += _marked_entry(FUSER_TYPE, _overridden('fuser', int(settings.get('fuser', '0'))), 2)
-    return rfc1902.OctetString(bytes(data + b'\xff'))
+    # tail=HEX: the device log's entries, after the end mark that ends the notification's.
+    return rfc1902.OctetString(bytes(data + b'\xff' + bytes.fromhex(settings.get('tail', ''))))
 
 
 def _levelblock(oid, tag, settings, context):
@@ -430,6 +465,9 @@ MODES = {
     'pullnote': _pullnote,
     'error': _error,
     'silent': _silent,
+    'identity': _identity,
+    'grow': _grow,
+    'growblock': _growblock,
     'statusblock': _statusblock,
     'levelblock': _levelblock,
     'category': _category,

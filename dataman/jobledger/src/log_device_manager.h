@@ -111,6 +111,20 @@ class LogDeviceManager {
   // Stamps the refresh time (a change this call saves).
   void SetLastRefreshTime(int64_t seconds_since_1970);
 
+  // ---- Runs over many devices (log_runs.cpp) ----
+  // Collects every log device with up to 20 workers, reporting in the progress block, and
+  // stamps the refresh time. 0, or -1 when no progress block exists, another run holds the
+  // run lock, the block refuses the first write, or the run was cancelled in its device
+  // phase (nothing to save then).
+  int RefreshAllLogDevice();
+  // The tally server's collection and the local-device reports.
+  void RefreshLocalLogDevice();
+  // Adds the identifiers as log devices, each with a first collection; empties every text of
+  // the caller's list. 0, or -1 when the run could not start (no block, another run).
+  int AddLogDevice(const std::vector<char*>& ids);
+  // 0 when the tally server ran, -1 when its column file is missing.
+  int RunTallyServerCollection();
+
   // ---- Report files ----
   void SetReportPath(const char* path, int kind);
   int GetWritableReportPath(int kind, std::string* out) const;
@@ -140,6 +154,13 @@ class LogDeviceManager {
 
  private:
   std::string GroupFolder(int group) const;
+  struct AddRun;
+  struct RefreshRun;
+  void RefreshWorker(RefreshRun* run);
+  void AddWorker(AddRun* run);
+  // Builds, first collects and appends one new log device. 0 or -1.
+  int AddOneLogDevice(const std::string& device_id, AddRun* run);
+  void RunReportSteps(int device_count);
   void ClearDeviceList();
   void DestroyLogDevices();
   void RecordListChange(const ListChange& change);

@@ -57,22 +57,25 @@ TEST_F(ExportsTest, FixedAnswers) {
   EXPECT_STREQ(text, "1.04");
 }
 
-TEST_F(ExportsTest, RunAndReportExportsAnswerFailureWithoutTouchingAFile) {
+// Without the progress block a caller makes, a refresh or add run does not start: -1, the
+// list as it was and the caller's entry kept. The report exports are not part of this build.
+TEST_F(ExportsTest, RunsWithoutAProgressBlockAndReportExportsFailWithoutTouchingTheList) {
   MakeLogDevices({{1, Device(1)}});
   const std::string list = ReadFile(Devlog("foldlist.dat"));
   LogDeviceEntry entry{};
   Device(2).Id().copy(entry.deviceId, 39);
   EXPECT_EQ(Fn<Refresh_AllLogDeviceP3_fn>("Refresh_AllLogDeviceP3")(), -1);
   EXPECT_EQ(Fn<Refresh_AllLogDevice_fn>("Refresh_AllLogDevice")(), -1);
-  EXPECT_EQ(Fn<Refresh_LocalLogDevice_fn>("Refresh_LocalLogDevice")(), -1);
   EXPECT_EQ(Fn<Add_LogDevice_C_fn>("Add_LogDevice_C")(1, &entry), -1);
   EXPECT_EQ(Fn<Download_Log_C_fn>("Download_Log_C")(User("out.csv").c_str(), 1, &entry, 1), -1);
   EXPECT_EQ(Fn<Rewrite_NetworkLogfile_fn>("Rewrite_NetworkLogfile")(nullptr), -1);
   EXPECT_EQ(Fn<Rewrite_TallyLogfile_fn>("Rewrite_TallyLogfile")(nullptr), -1);
   EXPECT_EQ(ReadFile(Devlog("foldlist.dat")), list);
   EXPECT_FALSE(Exists(User("out.csv")));
-  EXPECT_FALSE(Exists(Devlog("LogSetting.ini")));
   EXPECT_STREQ(entry.deviceId, Device(2).Id().c_str());
+  // The local run needs no block: without the tally server's column file it starts nothing.
+  EXPECT_EQ(Fn<Refresh_LocalLogDevice_fn>("Refresh_LocalLogDevice")(), 0);
+  EXPECT_EQ(ReadFile(Devlog("foldlist.dat")), list);
 }
 
 TEST_F(ExportsTest, PrintLogDateShowsTheRefreshTimeOrDashes) {

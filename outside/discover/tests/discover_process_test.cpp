@@ -80,6 +80,8 @@ TEST_F(DiscoverTest, SearchOfTheFleetsNetworkFindsEveryDeviceAndNoOther) {
   for (const testfleet::Device& d : fleet.field) {
     rows.push_back({d.personality, d.address, d.mac_text, d.personality != "loopbackonly", "access 1"});
   }
+  // The print log manager's log devices: printers of the maker, found as the others.
+  for (const testfleet::Device& d : fleet.log) rows.push_back({d.personality, d.address, d.mac_text, true, "access 1"});
   rows.push_back({"silent", fleet.silent_address, "", false, ""});
 
   const std::string traces = install_.folder() + "trace";

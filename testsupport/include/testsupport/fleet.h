@@ -36,6 +36,7 @@ struct Fleet {
   std::vector<Device> devices;    // answer the communities and SNMPv3, in address order
   std::vector<Device> v3_only;    // answer SNMPv3 only
   std::vector<Device> field;      // the field devices, after the others (sim/README.md)
+  std::vector<Device> log;        // the print log manager's log devices, after those
   bool ok() const { return !devices.empty() && !silent_address.empty(); }
 
   // Device n of the fleet (1-based, address order; personalities repeat every four devices
@@ -64,6 +65,12 @@ struct Fleet {
   // The nth (0-based) field device of a personality.
   const Device& Field(const std::string& personality, int nth = 0) const {
     for (const Device& d : field)
+      if (d.personality == personality && nth-- == 0) return d;
+    return Missing();
+  }
+  // The nth (0-based) log device of a personality.
+  const Device& Log(const std::string& personality, int nth = 0) const {
+    for (const Device& d : log)
       if (d.personality == personality && nth-- == 0) return d;
     return Missing();
   }
@@ -99,14 +106,17 @@ inline Fleet ReadFleet(const std::string& state_folder = StateFolder()) {
       words >> fleet.silent_address;
     } else if (word == "port") {
       words >> fleet.port;
-    } else if (word == "device" || word == "v3only" || word == "field") {
+    } else if (word == "device" || word == "v3only" || word == "field" || word == "log") {
       Device d;
       words >> d.number >> d.address >> d.personality >> d.serial >> d.mac_text >> d.model >>
           d.kind >> d.engine_id;
       d.mac = ParseMac(d.mac_text);
       d.v3_only = word == "v3only";
       d.field = word == "field";
-      (d.v3_only ? fleet.v3_only : d.field ? fleet.field : fleet.devices).push_back(d);
+      if (word == "log")
+        fleet.log.push_back(d);
+      else
+        (d.v3_only ? fleet.v3_only : d.field ? fleet.field : fleet.devices).push_back(d);
     }
   }
   return fleet;

@@ -1,0 +1,436 @@
+// Log runs against the simulated fleet: refreshes that record what each agent serves, the
+// progress block as a poller sees it, cancelling, a run that meets another, adding devices,
+// SNMPv3, and logrunner as the scheduler starts it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "collection_fixture.h"
+
+namespace ledger_test {
+namespace {
+
+constexpr size_t kStandardColumns = 157;
+
+int64_t Number(const std::string& text) { return text.empty() ? -1 : std::stoll(text); }
+
+// Every column of the last record but the date is empty, and the record is marked.
+void ExpectConnectionErrorRecord(const MibLog& log, const std::string& what) {
+  ASSERT_FALSE(log.records.empty()) << what;
+  EXPECT_EQ(log.names.size(), kStandardColumns) << what;
+  EXPECT_EQ(log.Value("CONNECTION_ERROR"), "*") << what;
+  const auto& record = log.records.back();
+  for (size_t i = 2; i < record.size(); ++i) EXPECT_EQ(record[i], "") << what << " " << log.names[i];
+}
+
+class RefreshTest : public CollectionTest {
+ protected:
+  TestDevice Printer() const { return OfFleet(fleet_.Of("printer")); }
+  TestDevice Mfp() const { return OfFleet(fleet_.Of("mfp")); }
+  TestDevice PrintServer() const { return OfFleet(fleet_.Of("printserver")); }
+  TestDevice Other() const { return OfFleet(fleet_.Of("other")); }
+  TestDevice Special() const { return OfFleet(fleet_.Log("logspecial")); }
+  TestDevice StallAlerts() const { return OfFleet(fleet_.Log("stallalerts")); }
+  TestDevice StallHistory() const { return OfFleet(fleet_.Log("stallhistory")); }
+  // Another device answers at the listed device's address: it was replaced.
+  TestDevice Replaced() const {
+    return {"QPA9999001", "021ce0fffff1", fleet_.Of("printer", 1).address, "replaced"};
+  }
+  // Listed once, silent now.
+  TestDevice Silent() const { return {"QPA9999002", "021ce0fffff2", fleet_.silent_address, "gone"}; }
+
+  int Refresh() { return Fn<Refresh_AllLogDeviceP3_fn>("Refresh_AllLogDeviceP3")(); }
+};
+
+TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGrownValues) {
+  const int kColour = 4, kLaser = 1;
+  MakeFleetLogDevices({{Printer(), kLaser}, {Mfp(), kColour}, {PrintServer(), kLaser},
+                       {Other(), kLaser}, {Special(), kLaser}, {StallAlerts(), kLaser},
+                       {StallHistory(), kLaser}, {Replaced(), kLaser}, {Silent(), kLaser}});
+  CreateBlock();
+  std::vector<LogStatusBlock> seen;
+  ASSERT_EQ(RunPolled([&] { return Refresh(); }, &seen), 0);
+
+  // The block as the console sees it: cleared, the total, devices done, the phase over.
+  const int n = 9;
+  for (const LogStatusBlock& s : seen) {
+    EXPECT_EQ(s.cancel, 0);
+    EXPECT_TRUE(s.total == 0 || s.total == n) << s.total;
+    EXPECT_GE(s.done, 0);
+    EXPECT_LE(s.done, n + 1);
+  }
+  EXPECT_EQ(seen.back().done, n + 1);
+  EXPECT_EQ(seen.back().total, n);
+  EXPECT_EQ(seen.back().csv_phase, 0);
+  EXPECT_EQ(seen.back().xml_phase, 0);
+
+  const testfleet::Device& printer = fleet_.Of("printer");
+  const MibLog p = MibOf(Printer());
+  ASSERT_EQ(p.records.size(), 1u);
+  EXPECT_EQ(p.names.size(), kStandardColumns);
+  EXPECT_EQ(std::count(p.names.begin(), p.names.end(), "TOTAL_PAGES_PRINTED_PC_PRINT"), 2);
+  const int pages = 10000 + 97 * printer.number;
+  const std::vector<std::pair<const char*, std::string>> printer_values = {
+      {"CONNECTION_ERROR", ""},
+      {"STATUS1", ""},
+      {"COLOR_PAGE_COUNT", "0"},
+      {"TOTAL_CUT_COUNT", std::to_string(30 + printer.number)},
+      {"TOTAL_HALF_CUT_COUNT", std::to_string(20 + printer.number)},
+      {"TOTAL_FULL_CUT_COUNT", std::to_string(10 + printer.number)},
+      {"TOTAL_PRINT_LENGTH", std::to_string(120 * printer.number)},
+      {"TOTAL_PAGES_SCANNED", "400"},
+      {"TOTAL_PAGES_SCANNED_FLATBED", "200"},
+      {"TOTAL_PAGES_PRINTED_COLOR_COPY", "40"},
+      {"PRINT_PAGE_COUNT_A4_LETTER", std::to_string(pages / 2)},
+      {"PRINT_PAGE_COUNT_LEGAL_FOLIO", std::to_string(pages / 3)},
+      {"PRINT_PAGE_COUNT_B5_EXE", std::to_string(pages / 4)},
+      {"PRINT_PAGE_COUNT_ENVELOPES", ""},
+      {"DRUM_UNIT_REMAINING_LIFE", "1130"},
+      {"FUSER_UNIT_REMAINING_LIFE", "1115"},
+      {"REVERSE_ROLLER_REMAINING_LIFE", "1195"},
+      {"DRUM_UNIT_REPLACE_COUNT", "4"},
+      {"WASTE_TONER_BOX_WASTE_TANK_REPLACE_COUNT", "16"},
+      {"JAM_TRAY2", "2"},
+      {"JAM_MX4", "16"},
+      {"ERROR_HISTORY1", "E1101"},
+      {"ERROR_HISTORY4", ""},
+      {"ERROR_HISTORY3_PAGECOUNT", ""},
+  };
+  for (const auto& [name, value] : printer_values) EXPECT_EQ(p.Value(name), value) << name;
+  for (const char* grown : {"TOTAL_PAGE_COUNT", "MONO_PAGE_COUNT", "TOTAL_2-SIDED_PRINT_COUNT",
+                            "DRUM_COUNT", "JAM_TOTAL",
+                            "ERROR_HISTORY1_PAGECOUNT", "TOTAL_PAGES_PRINTED_PC_PRINT"})
+    EXPECT_GT(Number(p.Value(grown)), 0) << grown;
+  EXPECT_FALSE(p.Value("ERROR_HISTORY5").empty());
+  // The status log took the device's texts.
+  EXPECT_NE(ReadFile(LogFile(1, IdOf(Printer()), ".sal")).find("\"Floor "), std::string::npos);
+
+  const MibLog m = MibOf(Mfp());
+  EXPECT_EQ(m.Value("STATUS1"), "Tray 1 empty");
+  EXPECT_EQ(m.Value("STATUS2"), "Waste toner box full");
+  EXPECT_EQ(m.Value("STATUS3"), "");
+  EXPECT_GT(Number(m.Value("COLOR_PAGE_COUNT")), 0);
+
+  // The print server and the other maker's printer: normal records, the maker's items empty.
+  const MibLog ps = MibOf(PrintServer());
+  EXPECT_EQ(ps.Value("CONNECTION_ERROR"), "");
+  EXPECT_EQ(ps.Value("TOTAL_PAGE_COUNT"), "");
+  EXPECT_EQ(ps.Value("DRUM_UNIT_REMAINING_LIFE"), "");
+  const MibLog o = MibOf(Other());
+  EXPECT_EQ(o.Value("CONNECTION_ERROR"), "");
+  EXPECT_GT(Number(o.Value("TOTAL_PAGE_COUNT")), 0);
+  EXPECT_EQ(o.Value("MONO_PAGE_COUNT"), "");
+  EXPECT_EQ(o.Value("JAM_TOTAL"), "");
+
+  // The special model reads its part lives with its own ids; its serial object answers an
+  // error (it passes on its MAC) and its replace-count block holds one byte.
+  const MibLog s = MibOf(Special());
+  EXPECT_EQ(s.Value("CONNECTION_ERROR"), "");
+  EXPECT_EQ(s.Value("DRUM_UNIT_REMAINING_LIFE"), "999");
+  EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_1_REMAINING_LIFE"), "953");
+  EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_2_REMAINING_LIFE"), "954");
+  EXPECT_EQ(s.Value("FUSER_UNIT_REMAINING_LIFE"), "984");
+  EXPECT_EQ(s.Value("DRUM_UNIT_BK_REMAINING_LIFE"), "");
+  EXPECT_EQ(s.Value("BK_TONER_INK_REPLACE_COUNT"), "");
+
+  ExpectConnectionErrorRecord(MibOf(StallAlerts()), "silent from its first alert");
+  ExpectConnectionErrorRecord(MibOf(StallHistory()), "silent from its error history");
+  ExpectConnectionErrorRecord(MibOf(Replaced()), "replaced at its address");
+  ExpectConnectionErrorRecord(MibOf(Silent()), "silent since it was listed");
+
+  EXPECT_EQ(Fn<Get_PrintLogNumber_fn>("Get_PrintLogNumber")(), n);
+  char date[64] = {};
+  ASSERT_EQ(Fn<Get_PrintLogDate_fn>("Get_PrintLogDate")(date, sizeof date), 0);
+  EXPECT_STRNE(date, "--:--:--");
+
+  // A second refresh appends a record with the values the device has grown to.
+  ASSERT_EQ(Refresh(), 0);
+  const MibLog again = MibOf(Printer());
+  ASSERT_EQ(again.records.size(), 2u);
+  for (const char* grown : {"MONO_PAGE_COUNT", "TOTAL_2-SIDED_PRINT_COUNT", "JAM_TOTAL",
+                            "ERROR_HISTORY1_PAGECOUNT"})
+    EXPECT_GT(Number(again.Value(grown, 1)), Number(again.Value(grown, 0))) << grown;
+  EXPECT_EQ(MibOf(Silent()).records.size(), 2u);
+}
+
+TEST_F(RefreshTest, ACancelInTheDevicePhaseKeepsTheRefreshTimeAndTheRecordsWritten) {
+  MakeFleetLogDevices({{Printer(), 1}, {Silent(), 1}, {StallAlerts(), 1}});
+  CreateBlock();
+  std::vector<LogStatusBlock> seen;
+  bool cancelled = false;
+  const int result = RunPolled([&] { return Refresh(); }, &seen, [&](const LogStatusBlock& s) {
+    if (!cancelled && s.done >= 1 && s.total == 3) cancelled = Cancel();
+  });
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(ReadFile(Devlog("foldlist.dat")).substr(0, 3), "0\r\n");  // the old time
+  EXPECT_EQ(MibOf(Printer()).records.size(), 1u);
+  EXPECT_EQ(MibOf(Printer()).Value("CONNECTION_ERROR"), "");
+}
+
+// The refresh's save writes only its own change (the time): a device deleted and one renamed
+// by other calls while the refresh runs stay so.
+TEST_F(RefreshTest, ListChangesSavedDuringARefreshSurviveItsSave) {
+  const TestDevice renamed_before = Other();
+  TestDevice renamed = Other();
+  renamed.ip = "10.77.0.1";
+  MakeFleetLogDevices({{Printer(), 1}, {PrintServer(), 1}, {renamed_before, 1}, {Silent(), 1}});
+  CreateBlock();
+  std::vector<LogStatusBlock> seen;
+  bool changed = false;
+  const int result = RunPolled([&] { return Refresh(); }, &seen, [&](const LogStatusBlock& s) {
+    if (changed || s.total != 4 || s.done < 1) return;
+    LogDeviceEntry entry{};
+    IdOf(PrintServer()).copy(entry.deviceId, 39);
+    EXPECT_EQ(Fn<Delete_LogDevice_C_fn>("Delete_LogDevice_C")(1, &entry), 0);
+    EXPECT_EQ(Fn<Change_LogDevice_fn>("Change_LogDevice")(
+                  renamed.mac.c_str(), IdOf(renamed).c_str(), nullptr, nullptr, nullptr, nullptr,
+                  nullptr, renamed.ip.c_str(), nullptr),
+              0);
+    changed = true;
+  });
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(result, 0);
+  std::vector<std::string> listed;
+  for (const Listed& l : ListedDevices()) listed.push_back(l.id);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::string> expected = {IdOf(Printer()), IdOf(renamed), IdOf(Silent())};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_NE(ReadFile(Devlog("foldlist.dat")).substr(0, 3), "0\r\n");  // stamped
+}
+
+TEST_F(RefreshTest, ARunThatMeetsAnotherOrNoBlockFailsAndTouchesNothing) {
+  MakeFleetLogDevices({{Printer(), 1}});
+  const std::string list = ReadFile(Devlog("foldlist.dat"));
+  // Without a progress block.
+  EXPECT_EQ(Refresh(), -1);
+  LogDeviceEntry entry{};
+  Printer().Id().copy(entry.deviceId, 39);
+  EXPECT_EQ(Fn<Add_LogDevice_C_fn>("Add_LogDevice_C")(1, &entry), -1);
+
+  // With the run lock held elsewhere: in this process, then in logrunner.
+  CreateBlock();
+  LogStatusBlock marked{0, 77, 78, 1, 1};
+  std::memcpy(plat::BlockData(block_), &marked, sizeof marked);
+  LockHandle run_lock = nullptr;
+  bool busy = true;
+  ASSERT_EQ(TryCreateMutex(&run_lock, names::kLogRunLock, &busy), 0);
+  ASSERT_FALSE(busy);
+  EXPECT_EQ(Refresh(), -1);
+  EXPECT_EQ(Fn<Add_LogDevice_C_fn>("Add_LogDevice_C")(1, &entry), -1);
+  std::string output;
+  int code = 0;
+  ASSERT_EQ(plat::RunForOutput({installation_->folder() + "logrunner", "-pro"}, &output, &code), 0);
+  EXPECT_EQ(code, -1);
+  Release_GlobalMutex(&run_lock);
+  EXPECT_EQ(std::memcmp(plat::BlockData(block_), &marked, sizeof marked), 0);
+  EXPECT_EQ(ReadFile(Devlog("foldlist.dat")), list);
+  EXPECT_FALSE(Exists(LogFile(1, IdOf(Printer()), ".mbl")));
+}
+
+// Workers: never more than devices, never more than 20; the trace lines of 20 workers that
+// write at once each arrive whole.
+TEST_F(RefreshTest, WorkersNeverOutnumberTheDevicesNorTwentyAndTheirTracesStayWhole) {
+  auto count_lines = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& line : TraceLines()) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  MakeFleetLogDevices({{Printer(), 1}, {Other(), 1}, {PrintServer(), 1}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  EXPECT_EQ(count_lines("RefreshWorker() started. total[3]"), 3);
+
+  // 24 devices that went silent: 20 workers, each device a few seconds.
+  std::vector<std::pair<TestDevice, int>> silent;
+  for (int i = 0; i < 24; ++i) {
+    char mac[13];
+    std::snprintf(mac, sizeof mac, "021ce0ffff%02x", i);
+    silent.push_back({{"QPA99990" + std::to_string(10 + i), mac, fleet_.silent_address, "gone"}, 1});
+  }
+  MakeFleetLogDevices(silent);
+  ASSERT_EQ(Refresh(), 0);
+  EXPECT_EQ(count_lines("RefreshWorker() started. total[24]"), 20);
+  int whole = 0;
+  for (const std::string& line : TraceLines()) {
+    if (line.find("RefreshWorker() collected. deviceid[") == std::string::npos) continue;
+    whole += line.find("log_runs.cpp(") != std::string::npos && line.back() == ']';
+  }
+  EXPECT_EQ(whole, 3 + 24);
+}
+
+TEST_F(RefreshTest, TheSnmpV3OnlyDeviceIsReadOverSnmpV3) {
+  ASSERT_FALSE(fleet_.v3_only.empty());
+  auto protocol = reinterpret_cast<PFN_SetSnmpProtocol>(plat::GetLibraryExport(store_, "SetSnmpProtocol"));
+  auto profile = reinterpret_cast<PFN_SetSnmpCurrentProfile>(
+      plat::GetLibraryExport(store_, "SetSnmpCurrentProfile"));
+  ASSERT_EQ(profile(0), 1);
+  ASSERT_EQ(protocol(0, 1), 1);
+  const TestDevice v3 = OfFleet(fleet_.v3_only.front());
+  MakeFleetLogDevices({{v3, 4}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  const MibLog log = MibOf(v3);
+  EXPECT_EQ(log.Value("CONNECTION_ERROR"), "");
+  EXPECT_GT(Number(log.Value("TOTAL_PAGE_COUNT")), 0);
+  EXPECT_EQ(log.Value("STATUS1"), "Tray 1 empty");
+}
+
+// ---- Adding devices ----
+
+class AddTest : public RefreshTest {
+ protected:
+  // Lists the fleet device at the address as the console's device search does (discover),
+  // then, optionally, a device at the silent address as one that answered once; the
+  // DeviceIds the device list store gives them, in list order.
+  std::vector<std::string> ListInDeviceStore(const std::string& address, bool with_silent) {
+    auto method = reinterpret_cast<PFN_Set_DiscoveryMethod>(
+        plat::GetLibraryExport(store_, "Set_DiscoveryMethod"));
+    auto range = reinterpret_cast<PFN_Set_IPListDeviceAddresses>(
+        plat::GetLibraryExport(store_, "Set_IPListDeviceAddresses"));
+    EXPECT_EQ(method(0, 4), 0);
+    EXPECT_EQ(range(address.c_str(), address.c_str()), 0);
+    int code = -9;
+    std::string output;
+    EXPECT_EQ(plat::RunForOutput({installation_->folder() + "discover", "-pro", "-map"}, &output, &code), 0);
+    EXPECT_EQ(code, 0);
+    // The status check fills what the search leaves out (the serial number among it).
+    EXPECT_EQ(plat::RunForOutput({installation_->folder() + "pollstat", "-pro", "-map"}, &output, &code), 0);
+    EXPECT_EQ(code, 0);
+    if (with_silent) {
+      void* roster = plat::LoadLibraryByName("rosterlib");
+      EXPECT_NE(roster, nullptr);
+      auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(roster, "Open_ListFile"));
+      auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(roster, "Add_DeviceRecord"));
+      auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(roster, "Close_ListFile"));
+      const int32_t owner = plat::CurrentProcessId();
+      const uint8_t mac[6] = {0x02, 0x1c, 0xe0, 0xff, 0xff, 0xf3};
+      uint8_t opened = 0;
+      EXPECT_EQ(open(owner, &opened), 0);
+      EXPECT_GE(add(1, mac, fleet_.silent_address.c_str(), nullptr, 0, 0), 0);
+      EXPECT_EQ(close(1, owner), 0);
+      plat::FreeLibraryModule(roster);
+    }
+    std::vector<std::string> ids;
+    std::ifstream in(User("list.dat"), std::ios::binary);
+    DeviceRecord r;
+    while (in.read(reinterpret_cast<char*>(&r), sizeof r)) {
+      char id[64] = {};
+      BuildDeviceId(r.serialNumber, r.macAddress, r.ipAddress, sizeof id, id);
+      ids.push_back(id);
+    }
+    return ids;
+  }
+};
+
+TEST_F(AddTest, AddsListedDevicesOnceWithAFirstRecordAndEmptiesEveryEntry) {
+  const testfleet::Device& printer = fleet_.Of("printer");
+  const std::vector<std::string> ids = ListInDeviceStore(printer.address, true);
+  ASSERT_EQ(ids.size(), 2u);
+  const std::string printer_id = ids[0].find(printer.mac_text) != std::string::npos ? ids[0] : ids[1];
+  const std::string silent_id = printer_id == ids[0] ? ids[1] : ids[0];
+  // A log device already: listed and not collected again.
+  MakeFleetLogDevices({{Mfp(), 4}});
+  const std::string mfp_id = IdOf(Mfp());
+
+  std::vector<LogDeviceEntry> entries(5);
+  const std::string unknown = "000000000000000021ce0fffff4127000000009";
+  for (const auto& [i, id] : std::vector<std::pair<int, std::string>>{
+           {0, printer_id}, {1, mfp_id}, {2, printer_id}, {3, unknown}, {4, silent_id}})
+    id.copy(entries[i].deviceId, 39);
+  CreateBlock();
+  std::vector<LogStatusBlock> seen;
+  ASSERT_EQ(RunPolled([&] {
+              return Fn<Add_LogDevice_C_fn>("Add_LogDevice_C")(5, entries.data());
+            }, &seen), 0);
+  for (const LogDeviceEntry& e : entries) EXPECT_EQ(e.deviceId[0], '\0');
+  EXPECT_EQ(seen.back().done, 6);
+  EXPECT_EQ(seen.back().total, 5);
+
+  std::vector<std::string> listed;
+  for (const Listed& l : ListedDevices()) listed.push_back(l.id);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::string> expected = {mfp_id, printer_id, silent_id};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  const MibLog p = ReadMibLog(LogFile(1, printer_id, ".mbl"));
+  ASSERT_EQ(p.records.size(), 1u);
+  EXPECT_EQ(p.Value("CONNECTION_ERROR"), "") << ReadFile(LogFile(1, printer_id, ".sal")) << printer_id;
+  ExpectConnectionErrorRecord(ReadMibLog(LogFile(1, silent_id, ".mbl")), "silent when added");
+  EXPECT_FALSE(Exists(LogFile(1, mfp_id, ".mbl")));
+  EXPECT_FALSE(Exists(LogFile(1, unknown, ".sal")));
+}
+
+TEST_F(AddTest, LogrunnerAddsTheListedDevicesAndRefreshesThem) {
+  const testfleet::Device& printer = fleet_.Of("printer");
+  const std::vector<std::string> ids = ListInDeviceStore(printer.address, false);
+  ASSERT_EQ(ids.size(), 1u);
+  WriteFile(installation_->folder() + "add.txt", ids[0] + "\n");
+  const std::string program = installation_->folder() + "logrunner";
+  std::string output;
+  int code = -9;
+  ASSERT_EQ(plat::RunForOutput({program, "-pro", "-add", installation_->folder() + "add.txt"},
+                               &output, &code), 0);
+  EXPECT_EQ(code, 0);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(plat::RunForOutput({program, "-pro"}, &output, &code), 0);
+    EXPECT_EQ(code, 0);
+  }
+  const MibLog log = ReadMibLog(LogFile(1, ids[0], ".mbl"));
+  ASSERT_EQ(log.records.size(), 3u);
+  EXPECT_EQ(log.names.size(), kStandardColumns);
+  EXPECT_GT(Number(log.Value("MONO_PAGE_COUNT", 2)), Number(log.Value("MONO_PAGE_COUNT", 1)));
+  EXPECT_EQ(plat::RunForOutput({program, "-bogus"}, &output, &code), 0);
+  EXPECT_EQ(code, -3);
+}
+
+// ---- The tally server ----
+
+class LocalRunTest : public LedgerTest {
+ protected:
+  void SetUp() override {
+    LedgerTest::SetUp();
+    stub_log_ = installation_->folder() + "started.txt";
+    // The recording stand-in in place of the log collection server.
+    const std::string program = installation_->folder() + "tallyserver";
+    unlink(program.c_str());
+    WriteFile(program, ReadFile(TALLYSERVER_STUB));
+    chmod(program.c_str(), 0755);
+    setenv("PELORIN_STUB_LOG", stub_log_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("PELORIN_STUB_LOG");
+    unsetenv("PELORIN_TALLY_DATA");
+    LedgerTest::TearDown();
+  }
+  int RunLocal() { return Fn<Refresh_LocalLogDevice_fn>("Refresh_LocalLogDevice")(); }
+  std::string stub_log_;
+};
+
+TEST_F(LocalRunTest, StartsTheTallyServerFromTheProgramFolderAndDropsAnEmptyCollection) {
+  // Without its column file nothing is started.
+  const std::string column_file = installation_->folder() + names::kTallyColumnDefinitionFile;
+  unlink(column_file.c_str());
+  EXPECT_EQ(RunLocal(), 0);
+  EXPECT_FALSE(Exists(stub_log_));
+
+  WriteFile(column_file, "PC\r\n");
+  setenv("PELORIN_TALLY_DATA", "empty", 1);
+  EXPECT_EQ(RunLocal(), 0);
+  std::string folder = installation_->folder();
+  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+  EXPECT_EQ(ReadFile(stub_log_), "tallyserver -c -b3 -gc | " + folder + "\n");
+  EXPECT_FALSE(Exists(User("tally/printer.dat")));
+
+  WriteFile(installation_->folder() + "collected.dat", "PC1,1,2\r\n");
+  setenv("PELORIN_TALLY_DATA", (installation_->folder() + "collected.dat").c_str(), 1);
+  EXPECT_EQ(RunLocal(), 0);
+  EXPECT_EQ(ReadFile(User("tally/printer.dat")), "PC1,1,2\r\n");
+}
+
+}  // namespace
+}  // namespace ledger_test
