@@ -80,6 +80,14 @@ bool IsNotInListBox(std::u16string_view text, const winkit::ListState& list_box,
   return true;
 }
 
+bool IsUniqueRange(const std::vector<AddressConditionEntry>& entries, std::u16string_view end,
+                   std::u16string_view start, std::u16string_view display) {
+  for (const AddressConditionEntry& entry : entries) {
+    if (entry.end == end && entry.start == start && entry.display == display) return false;
+  }
+  return true;
+}
+
 bool TruncateToAnsi255(std::u16string* text) {
   const std::string ansi = plat::FromUtf16(*text);
   if (ansi.size() <= kConditionItemBytes) return true;
