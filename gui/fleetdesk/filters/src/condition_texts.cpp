@@ -124,6 +124,8 @@ std::optional<std::string> FormatMacConditions(const std::vector<AddressConditio
 
 bool NormalizeMacPattern(std::u16string* text, bool write_back) {
   if (text->size() > kMacLongestText) return false;
+  // A whole address without colons is already in its stored form.
+  if (text->size() == kMacStoredLength && text->find(u':') == std::u16string::npos) return true;
   std::u16string result;
   size_t group = 0;
   for (char16_t c : *text) {

@@ -21,6 +21,9 @@ struct MacCase {
   std::u16string stored;
 };
 
+// Parameters print as their names (ctest lists the tests by them).
+void PrintTo(const MacCase& c, std::ostream* out) { *out << c.name; }
+
 class NormalizeMacTest : public ConsoleTest, public ::testing::WithParamInterface<MacCase> {};
 
 TEST_P(NormalizeMacTest, ChecksAndWritesTheStoredForm) {
@@ -97,6 +100,8 @@ struct AddressCase {
   bool accepted;
   std::vector<AddressConditionEntry> entries;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class NodeAddressTextTest : public ConsoleTest, public ::testing::WithParamInterface<AddressCase> {};
 

@@ -140,21 +140,25 @@ TEST_F(QtFiltersTest, CancelInColumnSettingsRestoresTheColumnFilesByteForByte) {
   });
   Start();
   const auto before = ColumnFiles();
-  for (const char* close : {"Cancel", "OK"}) {
+  for (const char* close : {"MES000161111", "MES000161110"}) {
     SCOPED_TRACE(close);
     bool clicked = false;
     QTimer::singleShot(50, [&] {
       winkit::qt::DialogView* dialog = WaitForModal("column-entrance");
       ASSERT_NE(dialog, nullptr);
-      ButtonNamed(dialog, "Add")->click();
+      QPushButton* add = ButtonNamed(dialog, QString::fromStdU16String(winkit::GetCatalogString("MES000000105")));
+      QPushButton* end = ButtonNamed(dialog, QString::fromStdU16String(winkit::GetCatalogString(close)));
+      ASSERT_NE(add, nullptr);
+      ASSERT_NE(end, nullptr);
+      add->click();
       auto& sets = static_cast<CColumnEntrance&>(dialog->Controller());
       EXPECT_EQ(sets.state.list.items.size(), 3u);
       clicked = true;
-      ButtonNamed(dialog, close)->click();
+      end->click();
     });
     Window().Action(kCmdColumnSettings)->trigger();
     EXPECT_TRUE(clicked);
-    if (std::string(close) == "Cancel") {
+    if (std::string(close) == "MES000161111") {
       EXPECT_EQ(ColumnFiles(), before);
     }
   }
