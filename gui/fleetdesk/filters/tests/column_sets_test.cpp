@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console_fixture.h"
+#include "filter_test_support.h"
 #include "fleetdesk/filters/column_entrance.h"
 #include "fleetdesk/filters/column_sets.h"
 #include "prefstore/prefstore_api.h"
@@ -19,30 +19,11 @@ using namespace fleetdesk;
 
 class ColumnSetTest : public ConsoleTest {
  protected:
-  // Stores a new set of the default items plus the extra ones; its store index.
-  uint16_t AddSet(const std::u16string& name, std::vector<uint16_t> extra = {}) {
-    CColumnListData sets;
-    EXPECT_TRUE(sets.HasBinding());
-    ColumnSetRecord record;
-    EXPECT_TRUE(sets.NewSetFromDefaults(&record, false));
-    sets.CurrentSet().name = name;
-    sets.CurrentSet().store_index = kNoColumnSet;
-    for (ColumnEntry& entry : sets.CurrentSet().all_items)
-      if (std::find(extra.begin(), extra.end(), entry.item_id) != extra.end()) entry.selected = 1;
-    EXPECT_TRUE(sets.SaveSet(false));
-    EXPECT_TRUE(sets.LoadColumnSets());
-    return sets.FindSetIndex(name);
+  static uint16_t AddSet(const std::u16string& name, std::vector<uint16_t> extra = {}) {
+    return AddColumnSet(name, extra);
   }
-  // The column-set files of the user folder, name and bytes.
   std::map<std::string, std::string> ColumnFiles() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(installation_->UserFolder())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("collist", 0) != 0) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[name] = std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    return files;
+    return fleetdesk_test::ColumnFiles(installation_->UserFolder());
   }
 };
 

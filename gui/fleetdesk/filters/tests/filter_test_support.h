@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "common/device_record.h"
 #include "console_fixture.h"
+#include "fleetdesk/filters/column_sets.h"
 #include "fleetdesk/filters/filter_editor.h"
 #include "fleetdesk/filters/filter_model.h"
 #include "settings_binding/filter_list_binding.h"
@@ -56,6 +61,33 @@ inline bool MakeFilter(const std::u16string& name, const std::function<void(flee
 inline int16_t FilterNumber(const std::u16string& name) {
   fleetdesk::CFilter filter;
   return filter.GetFilterIndex(name);
+}
+
+// Stores a new set of the default items and the extra ones; its store index.
+inline uint16_t AddColumnSet(const std::u16string& name, const std::vector<uint16_t>& extra = {}) {
+  fleetdesk::CColumnListData sets;
+  EXPECT_TRUE(sets.HasBinding());
+  fleetdesk::ColumnSetRecord record;
+  EXPECT_TRUE(sets.NewSetFromDefaults(&record, false));
+  sets.CurrentSet().name = name;
+  sets.CurrentSet().store_index = fleetdesk::kNoColumnSet;
+  for (fleetdesk::ColumnEntry& entry : sets.CurrentSet().all_items)
+    if (std::find(extra.begin(), extra.end(), entry.item_id) != extra.end()) entry.selected = 1;
+  EXPECT_TRUE(sets.SaveSet(false));
+  EXPECT_TRUE(sets.LoadColumnSets());
+  return sets.FindSetIndex(name);
+}
+
+// The column-set files of a user folder (with their backups), name and bytes.
+inline std::map<std::string, std::string> ColumnFiles(const std::string& user_folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(user_folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("collist", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[name] = std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  return files;
 }
 
 }  // namespace fleetdesk_test

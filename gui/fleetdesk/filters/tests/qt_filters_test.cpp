@@ -27,22 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace fleetdesk;
 
-winkit::qt::DialogView* WaitForModal(const char* kind, int ms = 20000) {
-  winkit::qt::DialogView* found = nullptr;
-  WaitFor([&] {
-    auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
-    if (view != nullptr && view->Controller().Kind() == kind && view->isVisible()) found = view;
-    return found != nullptr;
-  }, ms);
-  return found;
-}
-
-QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
-  for (QPushButton* b : dialog->findChildren<QPushButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
 std::vector<std::u16string> Entries(QComboBox* combo) {
   std::vector<std::u16string> out;
   for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdU16String());
@@ -66,28 +50,14 @@ class QtFiltersTest : public QtConsoleFixture {
     SetColumnSetEditor(nullptr);
     QtConsoleFixture::TearDown();
   }
-  static void AddSet(const std::u16string& name) {
-    CColumnListData sets;
-    ColumnSetRecord record;
-    ASSERT_TRUE(sets.NewSetFromDefaults(&record, false));
-    sets.CurrentSet().name = name;
-    sets.CurrentSet().store_index = kNoColumnSet;
-    ASSERT_TRUE(sets.SaveSet(false));
-  }
+  static void AddSet(const std::u16string& name) { AddColumnSet(name); }
   std::set<std::string> RowAddresses() {
     std::set<std::string> out;
     for (const auto& row : Window().Document().Rows()) out.insert(row.ipv4);
     return out;
   }
   std::map<std::string, std::string> ColumnFiles() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(installation_->UserFolder())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("collist", 0) != 0) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[name] = std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    return files;
+    return fleetdesk_test::ColumnFiles(installation_->UserFolder());
   }
 };
 
