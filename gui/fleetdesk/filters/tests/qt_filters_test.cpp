@@ -97,7 +97,31 @@ TEST_F(QtFiltersTest, TheFilterBoxListsStoredFiltersAndAFilterShowsExactlyItsDev
   emit Window().ColumnSetCombo()->activated(1);
   CColumnListData sets;
   ASSERT_TRUE(sets.LoadColumnSets());
-  EXPECT_EQ(Window().Document().ColumnSetId(), sets.FindSetIndex(u"Narrow"));
+  const uint16_t narrow = sets.FindSetIndex(u"Narrow");
+  EXPECT_EQ(Window().Document().ColumnSetId(), narrow);
+
+  // A set renamed elsewhere shows its new name when the names are read again.
+  ColumnSetRecord record;
+  ASSERT_TRUE(sets.SelectSet(u"Narrow", &record));
+  sets.CurrentSet().name = u"Wide";
+  ASSERT_TRUE(sets.SaveSet(true));
+  ASSERT_TRUE(Window().Document().LoadColumnSetNames());
+  Window().Frame().ActivateFrame();
+  ASSERT_TRUE(WaitFor([&] { return Entries(Window().ColumnSetCombo()).back() == u"Wide"; }, 5000));
+  EXPECT_EQ(Window().ColumnSetCombo()->currentIndex(), 1);
+
+  // The next start shows the filter and the set chosen last.
+  Window().FilterCombo()->setCurrentIndex(2);
+  emit Window().FilterCombo()->activated(2);
+  ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding(); }, 30000));
+  interaction_.SetParentWindow(nullptr);
+  windows_.reset();
+  app_->ExitInstance();
+  app_.reset();
+  Start();
+  EXPECT_EQ(Window().FilterCombo()->currentIndex(), 2);
+  EXPECT_EQ(Window().ColumnSetCombo()->currentIndex(), 1);
+  EXPECT_EQ(RowAddresses(), (std::set<std::string>{first, second}));
   EXPECT_TRUE(interaction_.messages.empty()) << interaction_.messages.front();
 }
 
