@@ -170,6 +170,30 @@ TEST_F(FilterStoreTest, TheEditorShowsWhatWasStored) {
   EXPECT_EQ(PrepareFilterEditor(&state, u" Office"), 4);
 }
 
+TEST_F(FilterStoreTest, RecordCarriesEveryListAndThePasswordWhateverTheKinds) {
+  CFilter filter;
+  filter.name = std::u16string(40, u'n');
+  filter.node_names = {u" alpha ", u"beta"};
+  filter.mac_entries = {{u"", u"00:80:77:12:34:ab", u""}};
+  filter.header.passwordFlag = 1;
+  for (uint8_t i = 0; i < 16; ++i) filter.header.passwordDigest[i] = static_cast<uint8_t>(0xA0 + i);
+  FilterData2Record record{};
+  ASSERT_TRUE(filter.BuildFilterRecord(&record, {u"10.0.0.1", u"10.0.0.2-10.0.0.3"}));
+  EXPECT_EQ(record.kindMask, 0u);
+  EXPECT_EQ(std::string(record.name), std::string(30, 'n'));
+  EXPECT_EQ(record.combineMode, 1);
+  EXPECT_EQ(record.ignoreCase, 1);
+  EXPECT_EQ(record.passwordFlag, 1);
+  EXPECT_EQ(record.newPasswordFlag, 0);
+  EXPECT_EQ(std::memcmp(record.password, filter.header.passwordDigest, 16), 0);
+  EXPECT_STREQ(record.addresses, "10.0.0.1\n10.0.0.2-10.0.0.3\n");
+  EXPECT_STREQ(record.conditions[kKindMac], "0080771234ab,");
+  EXPECT_STREQ(record.conditions[kKindNodeName], "alpha,beta,");
+  EXPECT_EQ(record.conditions[kKindContact], nullptr);
+  filter.ReleaseTexts();
+  EXPECT_EQ(filter.texts[kKindMac], std::nullopt);
+}
+
 TEST_F(FilterStoreTest, NamesComeInCodeUnitOrderAcrossNumberGaps) {
   for (const char16_t* name : {u"b", u"gone", u"A", u"a"}) {
     ASSERT_TRUE(MakeFilter(name, [](FilterEditorState& s) {
