@@ -7,6 +7,9 @@
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/filter_entrance.h"
+#include "fleetdesk/filters/filter_main.h"
+#include "fleetdesk/filters/log_columns.h"
 #include "fleetdesk/stand_ins.h"
 #include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
@@ -128,6 +131,22 @@ const std::vector<Screen>& ScreenTable() {
          if (!sets->Model().LoadColumnSets()) return nullptr;
          return DialogScreen(std::move(sets), &c.main_window);
        }},
+      {"filter-entrance",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto filters = std::make_unique<CFilterEntrance>(c.app.Settings().language_id);
+         if (!filters->LoadNames()) return nullptr;
+         return DialogScreen(std::move(filters), &c.main_window);
+       }},
+      {"filter-main",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto editor = std::make_unique<CFilterMain>();
+         if (editor->Prepare(u"") != 0) return nullptr;
+         editor->editor.checked[kKindNodeName] = 1;
+         editor->editor.texts[kKindNodeName] = u"office-1,office-2";
+         return DialogScreen(std::move(editor), &c.main_window);
+       }},
+      {"log-columns",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CColumnEditUI>(), &c.main_window); }},
   };
   return table;
 }

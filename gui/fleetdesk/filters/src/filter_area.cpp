@@ -4,6 +4,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/console_parts.h"
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/filter_entrance.h"
 #include "winkit/message_box.h"
 
 namespace fleetdesk {
@@ -19,11 +20,21 @@ void RunColumnSettings(CfleetdeskApp& app, ConsoleParts& parts) {
   parts.frame.ActivateFrame();
 }
 
+void RunFilterSettings(CfleetdeskApp& app, ConsoleParts& parts) {
+  CFilterEntrance dialog(app.Settings().language_id);
+  int result = winkit::IDCANCEL;
+  if (dialog.RunDialog(&result) != 0 || result != winkit::IDOK) return;
+  parts.doc.LoadFilterNames();
+  parts.doc.SetFilter(0);
+  parts.frame.ActivateFrame();
+}
+
 }  // namespace
 
 void InstallFilterArea() {
   InstallConsoleArea("filters", [](CfleetdeskApp& app, ConsoleParts& parts) {
     parts.frame.Commands().Add(kCmdColumnSettings, [&app, &parts] { RunColumnSettings(app, parts); });
+    parts.frame.Commands().Add(kCmdFilterSettings, [&app, &parts] { RunFilterSettings(app, parts); });
   });
 }
 

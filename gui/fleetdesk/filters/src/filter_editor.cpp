@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kMissingExportMessage[] = "PRO000000101";
 constexpr char kTooManyMessage[] = "MES000020583";
+constexpr char kStoreFailedMessage[] = "MES999990201";
 
 using AddFilterData2Fn = int (*)(const FilterData2*, int32_t);
 using GetFilterIndexFn = int (*)(const char*, char*, int16_t*);
@@ -258,7 +259,11 @@ bool StoreFilter(FilterEditorState* state) {
   model.BuildFilterRecord(&record, state->ip_list_entries);
   const bool stored = add(&record, model.Language()) >= 0;
   model.ReleaseTexts();
-  if (stored && state->delete_after_store >= 0) {
+  if (!stored) {
+    winkit::ShowCatalogMessage(kStoreFailedMessage, winkit::MB_OK | winkit::MB_ICONERROR);
+    return false;
+  }
+  if (state->delete_after_store >= 0) {
     if (auto remove = store.Get<DeleteFilterDataFn>("Delete_FilterData")) remove(state->delete_after_store);
     state->delete_after_store = -1;
   }

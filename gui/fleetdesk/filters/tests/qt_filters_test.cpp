@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/filters/column_entrance.h"
 #include "fleetdesk/filters/column_sets.h"
+#include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
 #include "prefstore/prefstore_api.h"
@@ -161,6 +165,54 @@ TEST_F(QtFiltersTest, CancelInColumnSettingsRestoresTheColumnFilesByteForByte) {
   EXPECT_EQ(Entries(Window().ColumnSetCombo()),
             (std::vector<std::u16string>{winkit::GetCatalogString("MES000001000"), u"Added", u"Office"}));
   EXPECT_EQ(Window().Document().ColumnSetId(), 0);
+  EXPECT_TRUE(interaction_.messages.empty()) << interaction_.messages.front();
+}
+
+TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDevices) {
+  const std::vector<DeviceRecord> list = ReadList();
+  std::vector<std::string> names;
+  for (const DeviceRecord& r : list)
+    if (r.nodeName[0] != 0 && names.size() < 2) names.push_back(r.nodeName);
+  ASSERT_EQ(names.size(), 2u);
+  const std::set<std::string> expected =
+      Addresses(list, [&](const DeviceRecord& r) { return r.nodeName == names[0] || r.nodeName == names[1]; });
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding(); }, 30000));
+  bool edited = false, closed = false;
+  QTimer::singleShot(50, [&] {
+    winkit::qt::DialogView* filters = WaitForModal("filter-entrance");
+    ASSERT_NE(filters, nullptr);
+    QTimer::singleShot(50, [&] {
+      winkit::qt::DialogView* editor = WaitForModal("filter-main");
+      ASSERT_NE(editor, nullptr);
+      editor->findChild<QLineEdit*>("filter-name")->setText("Two nodes");
+      editor->findChild<QCheckBox*>(QStringLiteral("check-%1").arg(kKindNodeName))->click();
+      editor->findChild<QPlainTextEdit*>(QStringLiteral("condition-%1").arg(kKindNodeName))
+          ->setPlainText(QString::fromStdString(names[0] + "," + names[1]));
+      edited = true;
+      ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
+    });
+    ButtonNamed(filters, QString::fromStdU16String(winkit::GetCatalogString("MES000000105")))->click();
+    auto& entrance = static_cast<CFilterEntrance&>(filters->Controller());
+    EXPECT_EQ(entrance.state.list.items.size(), 2u);
+    closed = true;
+    ButtonNamed(filters, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
+  });
+  Window().Action(kCmdFilterSettings)->trigger();
+  ASSERT_TRUE(edited);
+  ASSERT_TRUE(closed);
+  // The store holds the filter; the all-devices filter is current and the box lists the new one.
+  const int16_t number = FilterNumber(u"Two nodes");
+  ASSERT_GT(number, 0);
+  EXPECT_EQ(FilteredAddresses(number), expected);
+  ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding(); }, 30000));
+  EXPECT_EQ(Window().Document().FilterId(), 0);
+  EXPECT_EQ(Entries(Window().FilterCombo()), (std::vector<std::u16string>{GetDefaultFilterName(), u"Two nodes"}));
+  // Choosing it lists exactly the two devices.
+  Window().FilterCombo()->setCurrentIndex(1);
+  emit Window().FilterCombo()->activated(1);
+  ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding() && RowAddresses() == expected; }, 30000))
+      << RowAddresses().size();
   EXPECT_TRUE(interaction_.messages.empty()) << interaction_.messages.front();
 }
 

@@ -1,11 +1,22 @@
 #include "fleetdesk/filters/views/filter_views.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QButtonGroup>
 
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/filter_entrance.h"
+#include "fleetdesk/filters/filter_main.h"
+#include "fleetdesk/filters/log_columns.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/qt_text.h"
@@ -15,17 +26,20 @@ namespace fleetdesk::views {
 namespace {
 
 using winkit::qt::ToQString;
+using winkit::qt::FromQString;
 
 void SetButtonText(QAbstractButton* button, const SearchDialogTexts& texts, int id) {
   const QString text = ToQString(texts.Get(id));
   if (!text.isEmpty()) button->setText(text);
 }
 
-// ---- the column-set list (209) ----
+// ---- the column-set list (209) and the filter list (217) ----
 
-class ColumnEntranceView : public winkit::qt::DialogView {
+// The column-set list (209) and the filter list (217) share one layout.
+template <class Controller>
+class EntranceView : public winkit::qt::DialogView {
  public:
-  ColumnEntranceView(CColumnEntrance& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  EntranceView(Controller& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
     auto* layout = new QHBoxLayout(this);
     list_ = new winkit::qt::ListControl(c_.state.list, this);
     layout->addWidget(list_, 1);
@@ -45,8 +59,8 @@ class ColumnEntranceView : public winkit::qt::DialogView {
     connect(add_, &QPushButton::clicked, [this] { c_.OnAdd(); });
     connect(edit_, &QPushButton::clicked, [this] { c_.OnEdit(); });
     connect(delete_, &QPushButton::clicked, [this] { c_.OnDelete(); });
-    connect(ok_, &QPushButton::clicked, this, &ColumnEntranceView::accept);
-    connect(cancel_, &QPushButton::clicked, this, &ColumnEntranceView::reject);
+    connect(ok_, &QPushButton::clicked, this, &EntranceView::accept);
+    connect(cancel_, &QPushButton::clicked, this, &EntranceView::reject);
     resize(360, 260);
   }
   void ShowState() override {
@@ -64,9 +78,187 @@ class ColumnEntranceView : public winkit::qt::DialogView {
   }
 
  private:
-  CColumnEntrance& c_;
+  Controller& c_;
   winkit::qt::ListControl* list_;
   QPushButton *add_, *edit_, *delete_, *ok_, *cancel_, *help_;
+};
+
+// ---- the filter condition editor (200) ----
+
+class FilterMainView : public winkit::qt::DialogView {
+ public:
+  FilterMainView(CFilterMain& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    name_label_ = new QLabel(tr("Filter Name"), this);
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(static_cast<int>(kMaxFilterNameCharacters));
+    name_->setObjectName("filter-name");
+    top->addWidget(name_label_, 0, 0);
+    top->addWidget(name_, 0, 1, 1, 3);
+    type_label_ = new QLabel(tr("Condition Type"), this);
+    and_ = new QRadioButton(tr("AND"), this);
+    or_ = new QRadioButton(tr("OR"), this);
+    case_label_ = new QLabel(tr("Case Sensitive"), this);
+    enable_ = new QRadioButton(tr("Enable"), this);
+    disable_ = new QRadioButton(tr("Disable"), this);
+    auto* combine = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{type_label_, and_, or_}) combine->addWidget(w);
+    combine->addSpacing(16);
+    for (QWidget* w : std::initializer_list<QWidget*>{case_label_, enable_, disable_}) combine->addWidget(w);
+    combine->addStretch();
+    layout->addLayout(top);
+    layout->addLayout(combine);
+    // Separate groups so AND/OR and Enable/Disable exclude only each other.
+    auto* and_group = new QButtonGroup(this);
+    and_group->addButton(and_);
+    and_group->addButton(or_);
+    auto* case_group = new QButtonGroup(this);
+    case_group->addButton(enable_);
+    case_group->addButton(disable_);
+
+    auto* grid = new QGridLayout;
+    static const char* const kLabels[kFilterKinds] = {"Ethernet Address", "Node Address", "Node Name",
+                                                      "Device Type",      "Printer Type", "Location",
+                                                      "Contact"};
+    int row = 0;
+    for (int kind = 0; kind < kFilterKinds; ++kind) {
+      check_[kind] = new QCheckBox(tr(kLabels[kind]), this);
+      text_[kind] = new QPlainTextEdit(this);
+      text_[kind]->setFixedHeight(40);
+      setting_[kind] = new QPushButton(tr("Setting"), this);
+      check_[kind]->setObjectName(QStringLiteral("check-%1").arg(kind));
+      text_[kind]->setObjectName(QStringLiteral("condition-%1").arg(kind));
+      grid->addWidget(check_[kind], row, 0);
+      grid->addWidget(text_[kind], row, 1, 1, 2);
+      grid->addWidget(setting_[kind], row, 3);
+      ++row;
+      connect(check_[kind], &QCheckBox::clicked, [this, kind](bool on) {
+        Collect();
+        c_.editor.checked[kind] = on ? 1 : 0;
+        c_.OnCheck(kind);
+      });
+      if (kind == kKindNodeAddress) {
+        ip_label_ = new QLabel(tr("(IP List File)"), this);
+        ip_file_ = new QLineEdit(this);
+        browse_ = new QPushButton(tr("Browse ..."), this);
+        grid->addWidget(ip_label_, row, 0);
+        grid->addWidget(ip_file_, row, 1, 1, 2);
+        grid->addWidget(browse_, row, 3);
+        ++row;
+        connect(browse_, &QPushButton::clicked, [this] {
+          Collect();
+          c_.OnBrowseIPListFile();
+        });
+      }
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    ok_ = new QPushButton(tr("OK"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    help_ = new QPushButton(tr("Help"), this);
+    ok_->setDefault(true);
+    buttons->addStretch();
+    for (QPushButton* b : {ok_, cancel_, help_}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+      Collect();
+      accept();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &FilterMainView::reject);
+    resize(560, 520);
+  }
+
+  void ShowState() override {
+    const FilterEditorState& e = c_.editor;
+    const FilterMainState& s = c_.state;
+    setWindowTitle(ToQString(s.texts.Get(0)));
+    SetText(name_label_, s.texts.Get(2039));
+    SetText(type_label_, s.texts.Get(2006));
+    SetText(case_label_, s.texts.Get(2011));
+    SetText(ip_label_, s.texts.Get(2000));
+    SetButtonText(and_, s.texts, 2007);
+    SetButtonText(or_, s.texts, 2008);
+    SetButtonText(enable_, s.texts, 2012);
+    SetButtonText(disable_, s.texts, 2013);
+    SetButtonText(browse_, s.texts, 2001);
+    SetButtonText(ok_, s.texts, 1);
+    SetButtonText(cancel_, s.texts, 2);
+    SetButtonText(help_, s.texts, 57670);
+    name_->setText(ToQString(e.name));
+    (e.and_mode != 0 ? and_ : or_)->setChecked(true);
+    (e.case_sensitive != 0 ? enable_ : disable_)->setChecked(true);
+    for (int kind = 0; kind < kFilterKinds; ++kind) {
+      SetButtonText(check_[kind], s.texts, kFilterCheckBoxes[kind]);
+      SetButtonText(setting_[kind], s.texts, kFilterSettingButtons[kind]);
+      check_[kind]->setChecked(e.checked[kind] != 0);
+      const QString text = ToQString(e.texts[kind]);
+      if (text_[kind]->toPlainText() != text) text_[kind]->setPlainText(text);
+      setting_[kind]->setEnabled(s.setting_enabled[kind]);
+    }
+    ip_file_->setText(ToQString(e.ip_list_file));
+    ip_file_->setEnabled(s.ip_list_enabled);
+    browse_->setEnabled(s.ip_list_enabled);
+  }
+
+  // The controls into the fields (the window's data exchange).
+  void Collect() {
+    FilterEditorState& e = c_.editor;
+    e.name = FromQString(name_->text());
+    e.and_mode = and_->isChecked() ? 1 : 0;
+    e.case_sensitive = enable_->isChecked() ? 1 : 0;
+    for (int kind = 0; kind < kFilterKinds; ++kind) {
+      e.checked[kind] = check_[kind]->isChecked() ? 1 : 0;
+      e.texts[kind] = FromQString(text_[kind]->toPlainText());
+    }
+    e.ip_list_file = FromQString(ip_file_->text());
+    c_.NormalizeFields();
+  }
+
+ private:
+  static void SetText(QLabel* label, const std::u16string& text) {
+    if (!text.empty()) label->setText(ToQString(text));
+  }
+
+  CFilterMain& c_;
+  QLabel *name_label_, *type_label_, *case_label_, *ip_label_;
+  QLineEdit *name_, *ip_file_;
+  QRadioButton *and_, *or_, *enable_, *disable_;
+  std::array<QCheckBox*, kFilterKinds> check_{};
+  std::array<QPlainTextEdit*, kFilterKinds> text_{};
+  std::array<QPushButton*, kFilterKinds> setting_{};
+  QPushButton *browse_, *ok_, *cancel_, *help_;
+};
+
+// ---- the network device log columns (255) ----
+
+class LogColumnsView : public winkit::qt::DialogView {
+ public:
+  LogColumnsView(CColumnEditUI& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    static const char* const kLabels[kLogColumnGroups] = {
+        "Status", "Page Count", "Consumables(Remaining Life/Drum Count)", "Consumables(Replace Count)",
+        "Jam Count", "Error History"};
+    for (int group = 0; group < kLogColumnGroups; ++group) {
+      box_[group] = new QCheckBox(tr(kLabels[group]), this);
+      layout->addWidget(box_[group]);
+      connect(box_[group], &QCheckBox::clicked, [this, group](bool on) { c_.OnCheck(group, on); });
+    }
+    layout->addWidget(MakeOkCancel());
+    setWindowTitle(tr("Column for Network Device Log"));
+  }
+  void ShowState() override {
+    const QString title = ToQString(c_.state.texts.Get(0));
+    if (!title.isEmpty()) setWindowTitle(title);
+    for (int group = 0; group < kLogColumnGroups; ++group) {
+      SetButtonText(box_[group], c_.state.texts, kLogColumnCheckBoxes[group]);
+      box_[group]->setChecked(c_.state.flags[group] != 0);
+    }
+  }
+
+ private:
+  CColumnEditUI& c_;
+  std::array<QCheckBox*, kLogColumnGroups> box_{};
 };
 
 template <class View, class Controller>
@@ -78,6 +270,11 @@ void Register(const char* kind) {
 
 }  // namespace
 
-void RegisterFilterViews() { Register<ColumnEntranceView, CColumnEntrance>("column-entrance"); }
+void RegisterFilterViews() {
+  Register<EntranceView<CColumnEntrance>, CColumnEntrance>("column-entrance");
+  Register<EntranceView<CFilterEntrance>, CFilterEntrance>("filter-entrance");
+  Register<FilterMainView, CFilterMain>("filter-main");
+  Register<LogColumnsView, CColumnEditUI>("log-columns");
+}
 
 }  // namespace fleetdesk::views

@@ -88,7 +88,8 @@ bool ValidateConditions(FilterEditorState* state);
 
 // Builds the record from the model and the IP list entries and stores it with
 // Add_FilterData2; after a successful store deletes the filter a rename left behind.
-// false when the store is missing ("PRO000000101", the dialog stays open) or refused it.
+// false after a message when the store is missing ("PRO000000101") or refused it
+// ("MES999990201"); the dialog then stays open and nothing was deleted.
 bool StoreFilter(FilterEditorState* state);
 
 }  // namespace fleetdesk
