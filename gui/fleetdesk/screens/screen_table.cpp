@@ -7,6 +7,7 @@
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
@@ -143,6 +144,13 @@ const std::vector<Screen>& ScreenTable() {
          if (editor->Prepare(u"") != 0) return nullptr;
          editor->editor.checked[kKindNodeName] = 1;
          editor->editor.texts[kKindNodeName] = u"office-1,office-2";
+         return DialogScreen(std::move(editor), &c.main_window);
+       }},
+      {"column-set-editor",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto editor = std::make_unique<CColumnUIMain>(c.app.Settings().language_id,
+                                                      c.app.Settings().remaining_life);
+         if (editor->Prepare(u"", true) != 0) return nullptr;
          return DialogScreen(std::move(editor), &c.main_window);
        }},
       {"log-columns",

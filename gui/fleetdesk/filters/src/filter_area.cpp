@@ -4,6 +4,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/console_parts.h"
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "winkit/message_box.h"
 
@@ -33,6 +34,8 @@ void RunFilterSettings(CfleetdeskApp& app, ConsoleParts& parts) {
 
 void InstallFilterArea() {
   InstallConsoleArea("filters", [](CfleetdeskApp& app, ConsoleParts& parts) {
+    // A test may have put its own set editor in place.
+    if (!ColumnSetEditor()) InstallColumnSetEditor(app.Settings().language_id, app.Settings().remaining_life);
     parts.frame.Commands().Add(kCmdColumnSettings, [&app, &parts] { RunColumnSettings(app, parts); });
     parts.frame.Commands().Add(kCmdFilterSettings, [&app, &parts] { RunFilterSettings(app, parts); });
   });

@@ -7,6 +7,7 @@
 
 #include "filter_test_support.h"
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/column_sets.h"
 #include "prefstore/prefstore_api.h"
 #include "winkit/catalog_text.h"
@@ -210,6 +211,135 @@ TEST_F(ColumnSetTest, ListDialogUndoesEverythingOnCancelAndKeepsItOnOk) {
   for (const auto& [name, bytes] : ColumnFiles()) EXPECT_EQ(name.find("backup"), std::string::npos) << name;
   EXPECT_TRUE(ui_.Unexpected().empty());
   SetColumnSetEditor(nullptr);
+}
+
+// The selected item ids of a stored set in display order.
+std::vector<uint16_t> StoredColumns(const std::u16string& name) {
+  CColumnListData sets;
+  EXPECT_TRUE(sets.LoadColumnSets());
+  ColumnSetRecord record;
+  EXPECT_TRUE(sets.SelectSet(name, &record));
+  std::vector<uint16_t> ids;
+  for (const ColumnEntry& e : record.selected_columns) ids.push_back(e.item_id);
+  return ids;
+}
+
+TEST_F(ColumnSetTest, SetEditorOffersTheRightItemsMovesThemAndStoresNewAndRenamedSets) {
+  // A new set: item 11 never offered, 15 to 18 only with the switch.
+  for (bool toner : {false, true}) {
+    CColumnUIMain editor(0, toner);
+    ASSERT_EQ(editor.Prepare(u"", true), 0);
+    editor.OnInitDialog();
+    bool has_toner = false;
+    for (const auto& line : editor.state.list.items) {
+      const uint16_t id = editor.Edited().all_items[static_cast<size_t>(line.data)].item_id;
+      EXPECT_NE(id, kHiddenColumnItem);
+      has_toner = has_toner || IsTonerInkItem(id);
+    }
+    EXPECT_EQ(has_toner, toner);
+    EXPECT_EQ(editor.state.note_visible, toner);
+  }
+  EXPECT_EQ(CColumnUIMain().Prepare(u"", false), 3);
+  EXPECT_EQ(CColumnUIMain().Prepare(u" Office", false), 3);
+
+  // New set: the first two checked lines change places; stored in that order.
+  CColumnUIMain editor;
+  int result = 0;
+  ui_.AnswerModal("column-set-editor", [](winkit::DialogController& d) {
+    auto& e = static_cast<CColumnUIMain&>(d);
+    e.OnInitDialog();
+    e.state.list.Select(0);
+    e.OnUp();  // nothing on line 0
+    EXPECT_EQ(e.state.list.Selected(), std::vector<int>{0});
+    e.OnDown();
+    EXPECT_EQ(e.state.list.Selected(), std::vector<int>{1});
+    e.state.list.Select(static_cast<int>(e.state.list.items.size()) - 1);
+    e.OnDown();  // nothing on the last line
+    e.state.name = u"Swapped";
+    return e.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  CColumnListData defaults;
+  ColumnSetRecord record;
+  ASSERT_TRUE(defaults.NewSetFromDefaults(&record, false));
+  std::vector<uint16_t> expected;
+  for (const ColumnEntry& e : record.all_items)
+    if (e.selected) expected.push_back(e.item_id);
+  ASSERT_GE(expected.size(), 2u);
+  ASSERT_TRUE(record.all_items[0].selected && record.all_items[1].selected);
+  std::swap(expected[0], expected[1]);
+  ASSERT_EQ(editor.Run(u"", true, &result), 0);
+  EXPECT_EQ(result, winkit::IDOK);
+  EXPECT_EQ(StoredColumns(u"Swapped"), expected);
+
+  // Names refused on OK, and an empty choice.
+  struct Refusal { const char* what; std::u16string name; bool uncheck_all; const char* message; };
+  const Refusal refusals[] = {
+      {"empty", u"", false, "MES000001034"},
+      {"comma", u"a,b", false, "MES000001035"},
+      {"default set's name", winkit::GetCatalogString("MES000001000"), false, "MES000001035"},
+      {"nothing checked", u"Empty", true, "MES000001030"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    ui.AnswerMessageBox(winkit::IDOK);
+    CColumnUIMain e;
+    ASSERT_EQ(e.Prepare(u"Swapped", false), 0);
+    e.OnInitDialog();
+    e.state.name = r.name;
+    if (r.uncheck_all)
+      for (auto& line : e.state.list.items) line.checked = false;
+    EXPECT_FALSE(e.OnOk());
+    EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{r.message});
+  }
+
+  // Rename onto an existing set: No keeps the dialog open, Yes overwrites it and keeps the
+  // edited set; a rename to a free name keeps the store index.
+  const uint16_t lab = AddSet(u"Lab");
+  const uint16_t swapped = CColumnListData().FindSetIndex(u"Swapped");
+  {
+    CColumnUIMain e;
+    ASSERT_EQ(e.Prepare(u"Swapped", false), 0);
+    e.OnInitDialog();
+    e.state.name = u"Lab";
+    ui_.AnswerMessageBox(winkit::IDNO);
+    EXPECT_FALSE(e.OnOk());
+    ui_.AnswerMessageBox(winkit::IDYES);
+    EXPECT_TRUE(e.OnOk());
+  }
+  CColumnListData after;
+  ASSERT_TRUE(after.LoadColumnSets());
+  EXPECT_EQ(after.FindSetIndex(u"Lab"), lab);
+  EXPECT_EQ(StoredColumns(u"Lab"), expected);
+  CColumnUIMain renamed;
+  ASSERT_EQ(renamed.Prepare(u"Swapped", false), 0);
+  renamed.OnInitDialog();
+  renamed.OnReset();  // defaults again, name and index kept
+  renamed.state.name = u"Office";
+  EXPECT_TRUE(renamed.OnOk());
+  ASSERT_TRUE(after.LoadColumnSets());
+  EXPECT_EQ(after.FindSetIndex(u"Office"), swapped);
+  EXPECT_EQ(after.FindSetIndex(u"Swapped"), kNoColumnSet);
+  std::swap(expected[0], expected[1]);
+  EXPECT_EQ(StoredColumns(u"Office"), expected);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(ColumnSetTest, SetEditorWhoseStoreRefusesStaysOpen) {
+  AddSet(u"Office");
+  CColumnUIMain editor;
+  ASSERT_EQ(editor.Prepare(u"Office", false), 0);
+  editor.OnInitDialog();
+  editor.state.list.items[0].checked = !editor.state.list.items[0].checked;
+  editor.state.list.items[1].checked = true;
+  const std::string table = InstallPath("colitem.dat");
+  fs::rename(table, table + ".away");
+  ui_.AnswerMessageBox(winkit::IDOK);
+  EXPECT_FALSE(editor.OnOk());
+  fs::rename(table + ".away", table);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES999990203"});
+  EXPECT_TRUE(editor.OnOk());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
@@ -230,6 +231,75 @@ class FilterMainView : public winkit::qt::DialogView {
   QPushButton *browse_, *ok_, *cancel_, *help_;
 };
 
+// ---- the column set editor (210) ----
+
+class ColumnSetEditorView : public winkit::qt::DialogView {
+ public:
+  ColumnSetEditorView(CColumnUIMain& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    auto* name_row = new QHBoxLayout;
+    name_label_ = new QLabel(tr("Name"), this);
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(30);
+    name_->setObjectName("set-name");
+    name_row->addWidget(name_label_);
+    name_row->addWidget(name_, 1);
+    layout->addLayout(name_row);
+    auto* middle = new QHBoxLayout;
+    list_ = new winkit::qt::ListControl(c_.state.list, this);
+    middle->addWidget(list_, 1);
+    auto* side = new QVBoxLayout;
+    up_ = new QPushButton(tr("To up"), this);
+    down_ = new QPushButton(tr("To down"), this);
+    reset_ = new QPushButton(tr("Reset"), this);
+    for (QPushButton* b : {up_, down_, reset_}) side->addWidget(b);
+    side->addStretch();
+    middle->addLayout(side);
+    layout->addLayout(middle);
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    layout->addWidget(note_);
+    auto* buttons = new QHBoxLayout;
+    ok_ = new QPushButton(tr("OK"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    help_ = new QPushButton(tr("Help"), this);
+    ok_->setDefault(true);
+    buttons->addStretch();
+    for (QPushButton* b : {ok_, cancel_, help_}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    list_->SetChangeHandler([this] { c_.OnSelectionChanged(); });
+    connect(name_, &QLineEdit::textEdited, [this](const QString& text) { c_.state.name = FromQString(text); });
+    connect(up_, &QPushButton::clicked, [this] { c_.OnUp(); });
+    connect(down_, &QPushButton::clicked, [this] { c_.OnDown(); });
+    connect(reset_, &QPushButton::clicked, [this] { c_.OnReset(); });
+    connect(ok_, &QPushButton::clicked, this, &ColumnSetEditorView::accept);
+    connect(cancel_, &QPushButton::clicked, this, &ColumnSetEditorView::reject);
+    resize(380, 420);
+  }
+  void ShowState() override {
+    const auto& s = c_.state;
+    setWindowTitle(ToQString(s.texts.Get(0)));
+    if (!s.texts.Get(2070).empty()) name_label_->setText(ToQString(s.texts.Get(2070)));
+    if (name_->text() != ToQString(s.name)) name_->setText(ToQString(s.name));
+    list_->ShowState();
+    SetButtonText(up_, s.texts, 2130);
+    SetButtonText(down_, s.texts, 2125);
+    SetButtonText(reset_, s.texts, 2129);
+    SetButtonText(ok_, s.texts, 1);
+    SetButtonText(cancel_, s.texts, 2);
+    SetButtonText(help_, s.texts, 57670);
+    note_->setVisible(s.note_visible);
+    note_->setText(ToQString(s.note));
+  }
+
+ private:
+  CColumnUIMain& c_;
+  QLabel *name_label_, *note_;
+  QLineEdit* name_;
+  winkit::qt::ListControl* list_;
+  QPushButton *up_, *down_, *reset_, *ok_, *cancel_, *help_;
+};
+
 // ---- the network device log columns (255) ----
 
 class LogColumnsView : public winkit::qt::DialogView {
@@ -275,6 +345,7 @@ void RegisterFilterViews() {
   Register<EntranceView<CFilterEntrance>, CFilterEntrance>("filter-entrance");
   Register<FilterMainView, CFilterMain>("filter-main");
   Register<LogColumnsView, CColumnEditUI>("log-columns");
+  Register<ColumnSetEditorView, CColumnUIMain>("column-set-editor");
 }
 
 }  // namespace fleetdesk::views
