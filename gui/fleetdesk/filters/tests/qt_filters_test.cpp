@@ -17,6 +17,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/filters/column_entrance.h"
 #include "fleetdesk/filters/column_sets.h"
+#include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
@@ -213,6 +214,42 @@ TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDe
   emit Window().FilterCombo()->activated(1);
   ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding() && RowAddresses() == expected; }, 30000))
       << RowAddresses().size();
+  EXPECT_TRUE(interaction_.messages.empty()) << interaction_.messages.front();
+}
+
+TEST_F(QtFiltersTest, AColumnSetMadeInTheEditorBecomesTheViewsColumns) {
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding(); }, 30000));
+  std::vector<std::u16string> shown;  // the checked lines as the editor lists them at OK
+  QTimer::singleShot(50, [&] {
+    winkit::qt::DialogView* sets = WaitForModal("column-entrance");
+    ASSERT_NE(sets, nullptr);
+    QTimer::singleShot(50, [&] {
+      winkit::qt::DialogView* editor = WaitForModal("column-set-editor");
+      ASSERT_NE(editor, nullptr);
+      auto& c = static_cast<CColumnUIMain&>(editor->Controller());
+      QLineEdit* name = editor->findChild<QLineEdit*>("set-name");
+      name->setText("Reordered");
+      emit name->textEdited(name->text());
+      c.state.list.Select(0);
+      ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000001022")))->click();
+      for (const auto& line : c.state.list.items)
+        if (line.checked) shown.push_back(line.texts[0]);
+      ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
+    });
+    ButtonNamed(sets, QString::fromStdU16String(winkit::GetCatalogString("MES000000105")))->click();
+    ButtonNamed(sets, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
+  });
+  Window().Action(kCmdColumnSettings)->trigger();
+  ASSERT_GE(shown.size(), 2u);
+  ASSERT_TRUE(WaitFor([&] { return Entries(Window().ColumnSetCombo()).size() == 2; }, 5000));
+  EXPECT_EQ(Entries(Window().ColumnSetCombo())[1], u"Reordered");
+  Window().ColumnSetCombo()->setCurrentIndex(1);
+  emit Window().ColumnSetCombo()->activated(1);
+  ASSERT_TRUE(WaitFor([&] { return !Window().Document().IsBuilding(); }, 30000));
+  std::vector<std::u16string> columns;
+  for (const ColumnInfo& column : Window().Document().Columns().columns) columns.push_back(column.title);
+  EXPECT_EQ(columns, shown);
   EXPECT_TRUE(interaction_.messages.empty()) << interaction_.messages.front();
 }
 
