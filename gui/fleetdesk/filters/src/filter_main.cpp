@@ -1,6 +1,12 @@
 #include "fleetdesk/filters/filter_main.h"
 
+#include <set>
+
+#include "fleetdesk/device_table.h"
 #include "fleetdesk/discovery/filter_input_checks.h"
+#include "fleetdesk/filters/condition_page.h"
+#include "winkit/message_box.h"
+#include "winkit/modal_wait.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -26,6 +32,42 @@ std::u16string IpListFileFilter() {
   if (list.empty() || all.empty()) return u"IP List File (*.TXT)|*.txt|All Files (*.*)|*.*||";
   return list + u"|*.txt|" + all + u"|*.*||";
 }
+
+// The device property whose current values each kind's page offers (group, item).
+struct ValueSelector {
+  uint8_t group;
+  int32_t item;
+};
+constexpr ValueSelector kValueSelectors[kFilterKinds] = {{3, 1}, {1, 12}, {0, 5000}, {3, 4},
+                                                         {0, 5001}, {0, 16}, {0, 5004}};
+// The second id of the too-long message pair of the text kinds.
+constexpr const char* kTextKindLabels[kFilterKinds] = {nullptr,        nullptr,        "MES000001002", "MES000020508",
+                                                       "MES000020509", "MES000020510", "MES000020511"};
+
+std::vector<std::u16string> CurrentValues(int kind, int language) {
+  std::set<std::u16string> values;
+  CollectCurrentValues(&values, kValueSelectors[kind].group, kValueSelectors[kind].item, language);
+  std::vector<std::u16string> out;
+  for (const std::u16string& v : values)
+    if (!v.empty()) out.push_back(v);
+  return out;
+}
+
+std::u16string Without(std::u16string text, std::u16string_view drop) {
+  std::u16string out;
+  for (char16_t c : text)
+    if (drop.find(c) == std::u16string_view::npos) out += c;
+  return out;
+}
+
+template <class List, class Text>
+std::u16string Joined(const List& list, Text text) {
+  std::u16string out;
+  for (size_t i = 0; i < list.size(); ++i) out += (i ? u"," : u"") + text(list[i]);
+  return out;
+}
+
+void TooMany() { winkit::ShowCatalogMessage("MES000020583", winkit::MB_OK | winkit::MB_ICONEXCLAMATION); }
 
 void ToLower(std::u16string* text) {
   for (char16_t& c : *text)
@@ -68,6 +110,77 @@ void CFilterMain::NormalizeFields() {
     if (text.size() > kMaxConditionFieldCharacters) text.resize(kMaxConditionFieldCharacters);
   ToLower(&editor.texts[kKindMac]);
   ToLower(&editor.texts[kKindNodeAddress]);
+}
+
+bool CFilterMain::RunPage(int kind) {
+  CFilterPage page(kind, editor.model.get(), editor.current_values[kind], editor.case_sensitive != 0);
+  return winkit::RunModal(page) == winkit::IDOK && page.Changed();
+}
+
+bool CFilterMain::MergeIpListFile(std::u16string* working) {
+  std::vector<AddressConditionEntry> present;
+  if (!ParseNodeAddressText(*working, &present)) return false;
+  if (!CheckIpListFile(winkit::Narrow(editor.ip_list_file), true, false)) return false;
+  if (!ReadIPListFile(&editor, true)) return false;
+  std::vector<std::u16string> added;
+  for (const std::u16string& entry : editor.ip_list_entries) {
+    std::vector<AddressConditionEntry> parsed;
+    if (!ParseNodeAddressText(entry, &parsed) || parsed.empty()) continue;
+    const AddressConditionEntry& first = parsed.front();
+    if (IsUniqueRange(present, first.end, first.start, first.display)) added.push_back(first.display);
+  }
+  if (!added.empty()) {
+    const size_t tail = working->size() < 2 ? 0 : working->size() - 2;
+    if (!working->empty() && working->find(u',', tail) == std::u16string::npos) *working += u", ";
+    for (const std::u16string& item : added) *working += item + u", ";
+  }
+  editor.texts[kKindNodeAddress] = *working;
+  StateChanged();
+  return true;
+}
+
+void CFilterMain::OnSetting(int kind) {
+  if (kind < 0 || kind >= kFilterKinds || !editor.model) return;
+  winkit::BusyCursor busy;
+  editor.current_values[kind] = CurrentValues(kind, editor.model->Language());
+  CFilter& model = *editor.model;
+  std::u16string& text = editor.texts[kind];
+  if (kind == kKindMac) {
+    std::vector<AddressConditionEntry> parsed;
+    if (!ParseEthernetAddressText(text, &parsed)) return;
+    if (parsed.size() > kMaxFilterItems) return TooMany();
+    model.mac_entries = std::move(parsed);
+    if (RunPage(kind)) text = Joined(model.mac_entries, [](const AddressConditionEntry& e) { return e.display; });
+  } else if (kind == kKindNodeAddress) {
+    std::u16string working = Without(text, u" \r\n");
+    if (!editor.ip_list_file.empty() && !MergeIpListFile(&working)) return;
+    std::vector<AddressConditionEntry> parsed;
+    if (!ParseNodeAddressText(working, &parsed)) return;
+    if (parsed.size() > kMaxFilterItems) return TooMany();
+    model.node_address_entries = std::move(parsed);
+    if (RunPage(kind)) {
+      text = Joined(model.node_address_entries, [](const AddressConditionEntry& e) { return e.display; });
+    }
+  } else {
+    std::vector<std::u16string>& items = kind == kKindNodeName   ? model.node_names
+                                         : kind == kKindNodeType ? model.node_types
+                                         : kind == kKindDeviceType ? model.device_types
+                                         : kind == kKindLocation   ? model.locations
+                                                                   : model.contacts;
+    items.clear();
+    const int parsed = ParseTextCondition(Without(text, u"\r\n"), &items, editor.case_sensitive != 0);
+    if (parsed == kTooManyItems) {
+      items.clear();
+      return TooMany();
+    }
+    if (parsed == kTooManyCharacters) {
+      items.clear();
+      ShowCatalogMessagePair(kind == kKindNodeName ? "MES000020581" : "MES000020584", kTextKindLabels[kind], winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+      return;
+    }
+    if (RunPage(kind)) text = Joined(items, [](const std::u16string& item) { return item; });
+  }
+  StateChanged();
 }
 
 void CFilterMain::OnBrowseIPListFile() {

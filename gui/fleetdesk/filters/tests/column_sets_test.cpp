@@ -297,7 +297,10 @@ TEST_F(ColumnSetTest, SetEditorOffersTheRightItemsMovesThemAndStoresNewAndRename
   // Rename onto an existing set: No keeps the dialog open, Yes overwrites it and keeps the
   // edited set; a rename to a free name keeps the store index.
   const uint16_t lab = AddSet(u"Lab");
-  const uint16_t swapped = CColumnListData().FindSetIndex(u"Swapped");
+  CColumnListData before;
+  ASSERT_TRUE(before.LoadColumnSets());
+  const uint16_t swapped = before.FindSetIndex(u"Swapped");
+  ASSERT_NE(swapped, kNoColumnSet);
   {
     CColumnUIMain e;
     ASSERT_EQ(e.Prepare(u"Swapped", false), 0);

@@ -38,6 +38,9 @@ class CFilterMain : public winkit::DialogController {
   void OnInitDialog() override;
   // A check box was clicked (the flag in editor.checked is already the new one).
   void OnCheck(int kind);
+  // A kind's Setting button: parses the kind's text into the model, opens its page with the
+  // devices' current values and rewrites the text after OK with a change.
+  void OnSetting(int kind);
   // Browse: chooses the IP list file, checks it and reads it.
   void OnBrowseIPListFile();
   // Checks, stores; false keeps the dialog open (the message was shown).
@@ -51,6 +54,11 @@ class CFilterMain : public winkit::DialogController {
 
  private:
   void UpdateEnabled();
+  // The node-address text with the new entries of the IP list file merged in; false when
+  // the text or the file is refused.
+  bool MergeIpListFile(std::u16string* working);
+  // Shows the kind's page over the model's list; true after OK with a change.
+  bool RunPage(int kind);
 };
 
 }  // namespace fleetdesk
