@@ -7,6 +7,8 @@
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/condition_page.h"
+#include "fleetdesk/filters/current_value_list.h"
 #include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
@@ -39,6 +41,19 @@ std::unique_ptr<QWidget> DiscoverySettingsScreen(CfleetdeskApp& app, int page, Q
   if (!sheet->Prepare()) return nullptr;
   sheet->SetActivePage(page);
   return DialogScreen(std::move(sheet), parent);
+}
+
+// A condition page over a filter with two items of its kind.
+Screen FilterPageScreen(const char* name, int kind) {
+  return {name, [kind](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+            static CFilter model;  // lives as long as the pages drawn over it
+            model.Clear();
+            model.mac_entries = {{u"", u"00:80:77:12:34:ab", u"00:80:77:12:34:ab"}, {u"", u"00:80:77:*", u"00:80:77:*"}};
+            model.node_address_entries = {{u"", u"10.0.0.1", u"10.0.0.1"}, {u"10.0.0.20", u"10.0.0.9", u"10.0.0.9-10.0.0.20"}};
+            model.node_names = model.node_types = model.device_types = model.locations = model.contacts = {u"first", u" second", u" "};
+            return DialogScreen(std::make_unique<CFilterPage>(kind, &model, std::vector<std::u16string>{}, false),
+                                &c.main_window);
+          }};
 }
 
 }  // namespace
@@ -152,6 +167,20 @@ const std::vector<Screen>& ScreenTable() {
                                                       c.app.Settings().remaining_life);
          if (editor->Prepare(u"", true) != 0) return nullptr;
          return DialogScreen(std::move(editor), &c.main_window);
+       }},
+      FilterPageScreen("filter-page-mac", kKindMac),
+      FilterPageScreen("filter-page-node-address", kKindNodeAddress),
+      FilterPageScreen("filter-page-node-name", kKindNodeName),
+      FilterPageScreen("filter-page-node-type", kKindNodeType),
+      FilterPageScreen("filter-page-device-type", kKindDeviceType),
+      FilterPageScreen("filter-page-location", kKindLocation),
+      FilterPageScreen("filter-page-contact", kKindContact),
+      {"current-values",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         static std::vector<std::u16string> values;
+         static winkit::ListState page_list;
+         values = {u"office-1", u"office-2", u"lab-1"};
+         return DialogScreen(std::make_unique<CListData>(&values, page_list, false), &c.main_window);
        }},
       {"log-columns",
        [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CColumnEditUI>(), &c.main_window); }},

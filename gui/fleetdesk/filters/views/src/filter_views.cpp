@@ -14,6 +14,8 @@
 #include <QButtonGroup>
 
 #include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/filters/condition_page.h"
+#include "fleetdesk/filters/current_value_list.h"
 #include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
@@ -134,6 +136,11 @@ class FilterMainView : public winkit::qt::DialogView {
       grid->addWidget(text_[kind], row, 1, 1, 2);
       grid->addWidget(setting_[kind], row, 3);
       ++row;
+      setting_[kind]->setObjectName(QStringLiteral("setting-%1").arg(kind));
+      connect(setting_[kind], &QPushButton::clicked, [this, kind] {
+        Collect();
+        c_.OnSetting(kind);
+      });
       connect(check_[kind], &QCheckBox::clicked, [this, kind](bool on) {
         Collect();
         c_.editor.checked[kind] = on ? 1 : 0;
@@ -229,6 +236,78 @@ class FilterMainView : public winkit::qt::DialogView {
   std::array<QPlainTextEdit*, kFilterKinds> text_{};
   std::array<QPushButton*, kFilterKinds> setting_{};
   QPushButton *browse_, *ok_, *cancel_, *help_;
+};
+
+// ---- the condition pages (201 to 208) ----
+
+class FilterPageView : public winkit::qt::DialogView {
+ public:
+  FilterPageView(CFilterPage& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName("page-edit");
+    edit_->setMaxLength(c_.FilterKind() == kKindMac ? 17 : 255);
+    add_ = new QPushButton(tr("Add >>"), this);
+    all_ = new QPushButton(tr("All Device List"), this);
+    left->addWidget(edit_);
+    left->addWidget(add_);
+    left->addStretch();
+    left->addWidget(all_);
+    layout->addLayout(left);
+    auto* right = new QVBoxLayout;
+    list_ = new winkit::qt::ListControl(c_.list, this);
+    delete_ = new QPushButton(tr("<< Delete"), this);
+    right->addWidget(list_, 1);
+    right->addWidget(delete_);
+    right->addWidget(MakeOkCancel());
+    layout->addLayout(right, 1);
+    connect(edit_, &QLineEdit::textEdited, [this](const QString& text) {
+      // The MAC and node-address edits take letters in lower case.
+      c_.edit = FromQString(c_.IsAddressKind() ? text.toLower() : text);
+      if (c_.IsAddressKind() && text != text.toLower()) edit_->setText(text.toLower());
+    });
+    connect(add_, &QPushButton::clicked, [this] { c_.OnAdd(); });
+    connect(delete_, &QPushButton::clicked, [this] { c_.OnDelete(); });
+    connect(all_, &QPushButton::clicked, [this] { c_.OnAllDeviceList(); });
+    resize(480, 320);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.texts.Get(0)));
+    if (edit_->text() != ToQString(c_.edit)) edit_->setText(ToQString(c_.edit));
+    list_->ShowState();
+    SetButtonText(add_, c_.texts, 2123);
+    SetButtonText(delete_, c_.texts, 2124);
+    SetButtonText(all_, c_.texts, c_.FilterKind() == kKindDeviceType ? 2128 : 2127);
+  }
+
+ private:
+  CFilterPage& c_;
+  QLineEdit* edit_;
+  winkit::qt::ListControl* list_;
+  QPushButton *add_, *delete_, *all_;
+};
+
+// ---- the current-value list (206) ----
+
+class CurrentValuesView : public winkit::qt::DialogView {
+ public:
+  CurrentValuesView(CListData& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    list_ = new winkit::qt::ListControl(c_.list, this);
+    list_->setObjectName("current-values");
+    layout->addWidget(list_, 1);
+    layout->addWidget(MakeOkCancel());
+    resize(320, 360);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.texts.Get(0)));
+    list_->ShowState();
+  }
+
+ private:
+  CListData& c_;
+  winkit::qt::ListControl* list_;
 };
 
 // ---- the column set editor (210) ----
@@ -346,6 +425,12 @@ void RegisterFilterViews() {
   Register<FilterMainView, CFilterMain>("filter-main");
   Register<LogColumnsView, CColumnEditUI>("log-columns");
   Register<ColumnSetEditorView, CColumnUIMain>("column-set-editor");
+  Register<CurrentValuesView, CListData>("current-values");
+  for (const char* kind : {"filter-page-mac", "filter-page-node-address", "filter-page-node-name",
+                           "filter-page-node-type", "filter-page-device-type", "filter-page-location",
+                           "filter-page-contact"}) {
+    Register<FilterPageView, CFilterPage>(kind);
+  }
 }
 
 }  // namespace fleetdesk::views
