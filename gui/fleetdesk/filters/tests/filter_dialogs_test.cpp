@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "filter_test_support.h"
+#include "fleetdesk/filters/condition_page.h"
+#include "fleetdesk/filters/current_value_list.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
@@ -235,6 +237,138 @@ TEST_F(FilterDialogTest, OkWhoseStoreFailsStaysOpenAndKeepsTheRenamedFilter) {
   EXPECT_EQ(FilterNumber(u"A"), -1);
   EXPECT_EQ(FilterNumber(u"B"), b);
   EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+std::vector<std::u16string> PageStrings(const CFilterPage& page) {
+  std::vector<std::u16string> out;
+  for (const auto& item : page.list.items) out.push_back(item.texts[0]);
+  return out;
+}
+
+TEST_F(FilterDialogTest, PagesAddWhatTheirKindAllows) {
+  struct Case {
+    int kind;
+    bool case_sensitive;
+    std::vector<std::u16string> listed;
+    std::u16string typed;
+    std::vector<std::u16string> after;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kKindMac, false, {}, u"00:80:77:12:34:ab", {u"00:80:77:12:34:ab"}, nullptr},
+      {kKindMac, false, {}, u"00:80:*", {u"00:80:*"}, nullptr},
+      {kKindMac, false, {}, u"00:80:77", {}, "MES000020575"},
+      {kKindMac, false, {}, u"00:80:77:12:34:ag", {}, "MES000020575"},
+      {kKindNodeAddress, false, {}, u"10.0.0.9-10.0.0.1", {}, "MES000020576"},
+      {kKindNodeAddress, false, {}, u"010.0.0.1", {u"10.0.0.1"}, nullptr},
+      {kKindNodeAddress, false, {}, u"192.168.1.?", {u"192.168.1.?"}, nullptr},
+      {kKindNodeAddress, false, {}, u"192.168.*.*", {u"192.168.*.*"}, nullptr},
+      {kKindNodeAddress, false, {}, u"", {}, "MES000020576"},
+      {kKindLocation, false, {u"lobby"}, u"Lobby", {u"lobby"}, nullptr},
+      {kKindLocation, true, {u"lobby"}, u"Lobby", {u"lobby", u"Lobby"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(winkit::Narrow(c.typed) + " on kind " + std::to_string(c.kind));
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    ui.AnswerMessageBox(winkit::IDOK);
+    CFilter model;
+    model.locations = c.listed;
+    CFilterPage page(c.kind, &model, {}, c.case_sensitive);
+    page.OnInitDialog();
+    page.edit = c.typed;
+    page.OnAdd();
+    EXPECT_EQ(PageStrings(page), c.after);
+    EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+  }
+  // At 1000 strings nothing more is added.
+  CFilter model;
+  for (int i = 0; i < 1000; ++i) model.node_names.push_back(u"n" + winkit::Widen(std::to_string(i)));
+  CFilterPage full(kKindNodeName, &model, {u"new"}, false);
+  full.OnInitDialog();
+  full.edit = u"one more";
+  ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDOK);
+  full.OnAdd();
+  full.OnAllDeviceList();
+  EXPECT_EQ(full.list.items.size(), 1000u);
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000020583", "MES000020583"}));
+}
+
+TEST_F(FilterDialogTest, PagesRebuildTheKindsListOnOkOnlyAfterAChange) {
+  struct Case {
+    int kind;
+    std::vector<std::u16string> added;
+    std::vector<std::u16string> list;
+  };
+  const Case cases[] = {
+      {kKindContact, {u"a", u"b", u"c"}, {u"a", u" b", u" c", u" "}},
+      {kKindNodeName, {u"a"}, {u"a", u" "}},
+      {kKindDeviceType, {u"a", u"b"}, {u"a", u"b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CFilter model;
+    CFilterPage page(c.kind, &model, {}, false);
+    page.OnInitDialog();
+    for (const auto& text : c.added) {
+      page.edit = text;
+      page.OnAdd();
+    }
+    ASSERT_TRUE(page.OnOk());
+    const std::vector<std::u16string>& list = c.kind == kKindContact  ? model.contacts
+                                              : c.kind == kKindNodeName ? model.node_names
+                                                                        : model.device_types;
+    EXPECT_EQ(list, c.list);
+  }
+  // Node-address strings become entries; a range gives start and end.
+  CFilter model;
+  CFilterPage page(kKindNodeAddress, &model, {}, false);
+  page.OnInitDialog();
+  page.edit = u"10.0.0.1-10.0.0.5";
+  page.OnAdd();
+  ASSERT_TRUE(page.OnOk());
+  ASSERT_EQ(model.node_address_entries.size(), 1u);
+  EXPECT_EQ(model.node_address_entries[0], (AddressConditionEntry{u"10.0.0.5", u"10.0.0.1", u"10.0.0.1-10.0.0.5"}));
+  // Unchanged: OK leaves the list; an empty list keeps the page open with its message.
+  CFilter kept;
+  kept.locations = {u"x", u" y", u" "};
+  CFilterPage unchanged(kKindLocation, &kept, {}, false);
+  unchanged.OnInitDialog();
+  EXPECT_TRUE(unchanged.OnOk());
+  EXPECT_EQ(kept.locations, (std::vector<std::u16string>{u"x", u" y", u" "}));
+  CFilter empty;
+  CFilterPage nothing(kKindContact, &empty, {}, false);
+  nothing.OnInitDialog();
+  ui_.AnswerMessageBox(winkit::IDOK);
+  EXPECT_FALSE(nothing.OnOk());
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000020573"});
+}
+
+TEST_F(FilterDialogTest, TheCurrentValueListReturnsPickedValuesThePageLacksWithinTheLimit) {
+  winkit::ListState page_list;
+  for (int i = 0; i < 990; ++i) page_list.AddItem({u"v" + winkit::Widen(std::to_string(i))});
+  std::vector<std::u16string> offered;
+  for (int i = 985; i < 1001; ++i) offered.push_back(u"v" + winkit::Widen(std::to_string(i)));
+  std::vector<std::u16string> values = offered;
+  CListData picker(&values, page_list, true);
+  picker.OnInitDialog();
+  for (int i = 0; i < 11; ++i) picker.list.Select(i);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  EXPECT_FALSE(picker.OnOk());
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000020583"});
+  picker.list.Select(10, false);
+  ASSERT_TRUE(picker.OnOk());
+  // Sorted list: v985..v989 are on the page already; v990.. are new.
+  EXPECT_EQ(values.size(), 5u);
+  EXPECT_EQ(values.front(), u"v990");
+  // Nothing selected closes with nothing; an empty list stays open.
+  picker.list.ClearSelection();
+  EXPECT_TRUE(picker.OnOk());
+  EXPECT_TRUE(values.empty());
+  std::vector<std::u16string> none;
+  CListData empty(&none, page_list, false);
+  empty.OnInitDialog();
+  EXPECT_FALSE(empty.OnOk());
 }
 
 TEST_F(FilterDialogTest, LogColumnsAreReadStoredAndAFailedStoreKeepsTheDialogOpen) {
