@@ -18,6 +18,8 @@
 #include "fleetdesk/filters/column_entrance.h"
 #include "fleetdesk/filters/column_sets.h"
 #include "fleetdesk/filters/column_set_editor.h"
+#include "fleetdesk/filters/condition_page.h"
+#include "fleetdesk/filters/current_value_list.h"
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
@@ -188,8 +190,28 @@ TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDe
       ASSERT_NE(editor, nullptr);
       editor->findChild<QLineEdit*>("filter-name")->setText("Two nodes");
       editor->findChild<QCheckBox*>(QStringLiteral("check-%1").arg(kKindNodeName))->click();
-      editor->findChild<QPlainTextEdit*>(QStringLiteral("condition-%1").arg(kKindNodeName))
-          ->setPlainText(QString::fromStdString(names[0] + "," + names[1]));
+      // Setting, All Device List, the two node names, OK and OK.
+      QTimer::singleShot(50, [&] {
+        winkit::qt::DialogView* page = WaitForModal("filter-page-node-name");
+        ASSERT_NE(page, nullptr);
+        QTimer::singleShot(50, [&] {
+          winkit::qt::DialogView* values = WaitForModal("current-values");
+          ASSERT_NE(values, nullptr);
+          auto& picker = static_cast<CListData&>(values->Controller());
+          for (size_t i = 0; i < picker.list.items.size(); ++i) {
+            const std::string text = winkit::Narrow(picker.list.items[i].texts[0]);
+            if (text == names[0] || text == names[1]) picker.list.Select(static_cast<int>(i));
+          }
+          values->accept();
+        });
+        ButtonNamed(page, QString::fromStdU16String(winkit::GetCatalogString("MES000020542")))->click();
+        EXPECT_EQ(static_cast<CFilterPage&>(page->Controller()).list.items.size(), 2u);
+        page->accept();
+      });
+      editor->findChild<QPushButton*>(QStringLiteral("setting-%1").arg(kKindNodeName))->click();
+      const QString text = editor->findChild<QPlainTextEdit*>(QStringLiteral("condition-%1").arg(kKindNodeName))->toPlainText();
+      EXPECT_TRUE(text.contains(QString::fromStdString(names[0])) && text.contains(QString::fromStdString(names[1])))
+          << text.toStdString();
       edited = true;
       ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
     });
