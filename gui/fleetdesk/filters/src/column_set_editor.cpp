@@ -29,7 +29,7 @@ bool Offered(uint16_t item_id, bool show_toner_ink) {
   return item_id != kHiddenColumnItem && (show_toner_ink || !IsTonerInkItem(item_id));
 }
 
-void ShowError(const char* id) { winkit::ShowCatalogMessage(id, winkit::MB_OK | winkit::MB_ICONEXCLAMATION); }
+void ShowError(const char* id) { winkit::ShowCatalogMessage(id, winkit::MB_OK | winkit::MB_ICONWARNING); }
 
 }  // namespace
 

@@ -121,18 +121,18 @@ bool CFilterPage::CheckedAddress(std::u16string* text) const {
   if (kind_ == kKindMac) {
     if (IsMacText(*text)) return true;
     winkit::ShowTextMessage(winkit::GetCatalogString("MES000020575") + u" : " + *text,
-                            winkit::MB_OK | winkit::MB_ICONEXCLAMATION, "MES000020575");
+                            winkit::MB_OK | winkit::MB_ICONWARNING, "MES000020575");
     return false;
   }
   if (IsNodeAddressText(text)) return true;
-  winkit::ShowCatalogMessage("MES000020576", winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+  winkit::ShowCatalogMessage("MES000020576", winkit::MB_OK | winkit::MB_ICONWARNING);
   return false;
 }
 
 void CFilterPage::OnAdd() {
   if (kind_ != kKindNodeAddress && edit.empty()) return;
   if (list.items.size() >= kMaxFilterItems) {
-    winkit::ShowCatalogMessage(kTooManyMessage, winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+    winkit::ShowCatalogMessage(kTooManyMessage, winkit::MB_OK | winkit::MB_ICONWARNING);
     return;
   }
   std::u16string text = edit;
@@ -153,7 +153,7 @@ void CFilterPage::OnDelete() {
 
 void CFilterPage::OnAllDeviceList() {
   if (list.items.size() >= kMaxFilterItems) {
-    winkit::ShowCatalogMessage(kTooManyMessage, winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+    winkit::ShowCatalogMessage(kTooManyMessage, winkit::MB_OK | winkit::MB_ICONWARNING);
     return;
   }
   std::vector<std::u16string> values = current_values_;
@@ -191,7 +191,7 @@ void CFilterPage::RebuildModelList() {
 
 bool CFilterPage::OnOk() {
   if (list.items.empty()) {
-    winkit::ShowCatalogMessage(kPages[kind_].empty_message, winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+    winkit::ShowCatalogMessage(kPages[kind_].empty_message, winkit::MB_OK | winkit::MB_ICONWARNING);
     return false;
   }
   if (changed_) RebuildModelList();

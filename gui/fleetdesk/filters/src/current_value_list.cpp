@@ -35,7 +35,7 @@ bool CListData::OnOk() {
   if (list.items.empty()) return false;
   const std::vector<int> picked = list.Selected();
   if (picked.size() + page_list_.items.size() > kMaxFilterItems) {
-    winkit::ShowCatalogMessage("MES000020583", winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+    winkit::ShowCatalogMessage("MES000020583", winkit::MB_OK | winkit::MB_ICONWARNING);
     return false;
   }
   for (int line : picked) {

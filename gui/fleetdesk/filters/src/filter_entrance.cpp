@@ -14,7 +14,6 @@ constexpr int kAddButton = 2123;
 constexpr int kEditButton = 2126;
 constexpr int kDeleteButton = 2124;
 constexpr int kHelpButton = 57670;
-constexpr size_t kFilterNameBytes = 30;
 
 enum BackupMode : int32_t { kDropBackup = 0, kMakeBackup = 1, kRestoreBackup = 2 };
 

@@ -67,7 +67,7 @@ std::u16string Joined(const List& list, Text text) {
   return out;
 }
 
-void TooMany() { winkit::ShowCatalogMessage("MES000020583", winkit::MB_OK | winkit::MB_ICONEXCLAMATION); }
+void TooMany() { winkit::ShowCatalogMessage("MES000020583", winkit::MB_OK | winkit::MB_ICONWARNING); }
 
 void ToLower(std::u16string* text) {
   for (char16_t& c : *text)
@@ -175,7 +175,7 @@ void CFilterMain::OnSetting(int kind) {
     }
     if (parsed == kTooManyCharacters) {
       items.clear();
-      ShowCatalogMessagePair(kind == kKindNodeName ? "MES000020581" : "MES000020584", kTextKindLabels[kind], winkit::MB_OK | winkit::MB_ICONEXCLAMATION);
+      ShowCatalogMessagePair(kind == kKindNodeName ? "MES000020581" : "MES000020584", kTextKindLabels[kind], winkit::MB_OK | winkit::MB_ICONWARNING);
       return;
     }
     if (RunPage(kind)) text = Joined(items, [](const std::u16string& item) { return item; });

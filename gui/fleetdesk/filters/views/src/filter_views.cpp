@@ -39,10 +39,10 @@ void SetButtonText(QAbstractButton* button, const SearchDialogTexts& texts, int 
 // ---- the column-set list (209) and the filter list (217) ----
 
 // The column-set list (209) and the filter list (217) share one layout.
-template <class Controller>
+template <class ListDialog>
 class EntranceView : public winkit::qt::DialogView {
  public:
-  EntranceView(Controller& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
+  EntranceView(ListDialog& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
     auto* layout = new QHBoxLayout(this);
     list_ = new winkit::qt::ListControl(c_.state.list, this);
     layout->addWidget(list_, 1);
@@ -81,7 +81,7 @@ class EntranceView : public winkit::qt::DialogView {
   }
 
  private:
-  Controller& c_;
+  ListDialog& c_;
   winkit::qt::ListControl* list_;
   QPushButton *add_, *edit_, *delete_, *ok_, *cancel_, *help_;
 };
