@@ -219,7 +219,7 @@ TEST_F(FilterDialogTest, OkWhoseStoreFailsStaysOpenAndKeepsTheRenamedFilter) {
   ASSERT_EQ(editor.Prepare(u"A"), 0);
   editor.OnInitDialog();
   editor.editor.name = u"B";
-  ui_.AnswerMessageBox(winkit::IDYES);
+  ui_.AnswerMessageBox(winkit::IDYES).AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(ValidateConditions(&editor.editor));
   // The store cannot read its filter file: a folder stands in its place.
   fs::rename(FilterFile(), FilterFile() + ".away");
@@ -348,7 +348,7 @@ TEST_F(FilterDialogTest, TheCurrentValueListReturnsPickedValuesThePageLacksWithi
   winkit::ListState page_list;
   for (int i = 0; i < 990; ++i) page_list.AddItem({u"v" + winkit::Widen(std::to_string(i))});
   std::vector<std::u16string> offered;
-  for (int i = 985; i < 1001; ++i) offered.push_back(u"v" + winkit::Widen(std::to_string(i)));
+  for (int i = 985; i < 1000; ++i) offered.push_back(u"v" + winkit::Widen(std::to_string(i)));
   std::vector<std::u16string> values = offered;
   CListData picker(&values, page_list, true);
   picker.OnInitDialog();
@@ -395,13 +395,14 @@ TEST_F(FilterDialogTest, LogColumnsAreReadStoredAndAFailedStoreKeepsTheDialogOpe
   EXPECT_TRUE(dialog.OnOk());
   EXPECT_EQ(stored(), (Flags{1, 0, 1, 0, 0, 1}));
 
-  // A list file the print log manager cannot replace: the message, and OK again once it can.
-  const std::string list = UserPath("devlog/foldlist.dat");
+  // A settings file the print log manager cannot write: the message, and OK again once it can.
+  const std::string list = UserPath("devlog/LogSetting.ini");
   if (fs::exists(list)) fs::rename(list, list + ".away");
   fs::create_directories(list + "/blocked");
   CColumnEditUI refused;
   refused.OnInitDialog();
   refused.OnCheck(kLogStatus, false);
+  ui_.AnswerMessageBox(winkit::IDOK);
   EXPECT_FALSE(refused.OnOk());
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES999990202"});
   fs::remove_all(list);

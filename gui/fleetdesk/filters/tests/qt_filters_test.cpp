@@ -204,7 +204,7 @@ TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDe
           }
           values->accept();
         });
-        ButtonNamed(page, QString::fromStdU16String(winkit::GetCatalogString("MES000020542")))->click();
+        page->findChild<QPushButton*>("all-devices")->click();
         EXPECT_EQ(static_cast<CFilterPage&>(page->Controller()).list.items.size(), 2u);
         page->accept();
       });
@@ -254,7 +254,7 @@ TEST_F(QtFiltersTest, AColumnSetMadeInTheEditorBecomesTheViewsColumns) {
       name->setText("Reordered");
       emit name->textEdited(name->text());
       c.state.list.Select(0);
-      ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000001022")))->click();
+      editor->findChild<QPushButton*>("to-down")->click();
       for (const auto& line : c.state.list.items)
         if (line.checked) shown.push_back(line.texts[0]);
       ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();

@@ -250,6 +250,7 @@ class FilterPageView : public winkit::qt::DialogView {
     edit_->setMaxLength(c_.FilterKind() == kKindMac ? 17 : 255);
     add_ = new QPushButton(tr("Add >>"), this);
     all_ = new QPushButton(tr("All Device List"), this);
+    all_->setObjectName("all-devices");
     left->addWidget(edit_);
     left->addWidget(add_);
     left->addStretch();
@@ -330,6 +331,7 @@ class ColumnSetEditorView : public winkit::qt::DialogView {
     auto* side = new QVBoxLayout;
     up_ = new QPushButton(tr("To up"), this);
     down_ = new QPushButton(tr("To down"), this);
+    down_->setObjectName("to-down");
     reset_ = new QPushButton(tr("Reset"), this);
     for (QPushButton* b : {up_, down_, reset_}) side->addWidget(b);
     side->addStretch();
