@@ -340,7 +340,7 @@ FILE* OpenPrivateFile(const std::string& name, const char* mode) {
   const int fd = plat::OpenBelowFolder(folder.GetPath(), name, flags, 0600);
   if (fd < 0) return nullptr;
   // A file that existed keeps its mode through O_TRUNC: make it private all the same.
-  if ((flags & O_ACCMODE) != O_RDONLY) fchmod(fd, 0600);
+  if ((flags & O_ACCMODE) != O_RDONLY) plat::SetOwnerOnlyAccess(folder.GetPath() + name);
   FILE* file = fdopen(fd, mode);
   if (file == nullptr) close(fd);
   return file;
