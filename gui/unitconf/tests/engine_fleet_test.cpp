@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <set>
 
 #include "common/shared_names.h"
 #include "fleet_list.h"
@@ -17,6 +18,9 @@
 #include "unitconf/engine/paramtool_engine.h"
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_item_tables.h"
+#include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/shell/snmp_access.h"
+#include "unitconf/values/item_edit_state.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/shell_services.h"
 #include "unitconf/values/descriptor_resolution.h"
@@ -141,6 +145,190 @@ TEST_F(EngineFleetTest, EveryPageOfOurModelsIsRead) {
     EXPECT_EQ(root.valuesRead, 1) << personality;
   }
   EXPECT_TRUE(ui_.MessageIds().empty());
+}
+
+// The first editable plain text item with a read value on a page of the category.
+LeafTreeNode* FirstEditableText(InterTreeNode* root, int32_t category, InterTreeNode** page_out,
+                                const std::set<uint32_t>& skip = {}) {
+  std::vector<InterTreeNode*> pages;
+  testing_tree::CollectPages(root, &pages);
+  for (InterTreeNode* page : pages) {
+    if (page->categoryId != category) continue;
+    for (auto& child : page->children) {
+      LeafTreeNode* leaf = child->AsLeaf();
+      if (leaf->GuiType() != 1 || leaf->readOk != 1 || skip.count(leaf->ItemId()) != 0) continue;
+      if (GetItemEditState(leaf, page, u"0") != kEditable) continue;
+      if (leaf->readValues.count(u"0") == 0) continue;
+      if (page_out != nullptr) *page_out = page;
+      return leaf;
+    }
+  }
+  return nullptr;
+}
+
+// Values of the three categories changed as a pane changes them, sent, and read again.
+TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
+  const DeviceRecord* record = Find(fleet_.Of("mfp"));
+  ASSERT_NE(record, nullptr);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  MakeTree(*record, &root);
+  ASSERT_EQ(ReadAll(*record, &root), 0);
+  struct Changed {
+    int32_t category, page;
+    uint32_t item;
+    std::u16string value;
+  };
+  std::vector<Changed> changes;
+  for (int32_t category : {kDeviceCategory, kNetworkCategory, kWirelessCategory}) {
+    InterTreeNode* page = nullptr;
+    LeafTreeNode* leaf = FirstEditableText(&root, category, &page);
+    ASSERT_NE(leaf, nullptr) << "no editable text item in category " << category;
+    const std::u16string value = u"cfg" + plat::ToUtf16(std::to_string(category));
+    changes.push_back({category, page->pageId, leaf->ItemId(), value});
+    Change(&root, category, page->pageId, leaf->ItemId(), value);
+    std::cout << "changing " << category << "/" << page->pageId << " item " << leaf->ItemId() << "\n";
+  }
+  plat::MessageWindow console;
+  ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
+  EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
+  EXPECT_TRUE(ui_.MessageIds().empty());
+  for (const Changed& c : changes) {
+    LeafTreeNode* leaf = Leaf(&root, c.category, c.page, c.item);
+    EXPECT_EQ(leaf->combinedStatus, 0) << c.item;
+  }
+  // The console is told to reload its list.
+  plat::WindowMessage message;
+  ASSERT_TRUE(console.Receive(&message, 2000));
+  EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
+
+  InterTreeNode fresh(kRootCategory, -1, u"", 0);
+  MakeTree(*record, &fresh);
+  ASSERT_EQ(ReadAll(*record, &fresh), 0);
+  for (const Changed& c : changes) EXPECT_EQ(ReadValue(&fresh, c.category, c.page, c.item), c.value);
+
+  // A check that did not go through the device list: no reload message.
+  SetLastCheckThroughList(0);
+  EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
+  EXPECT_FALSE(console.Receive(&message, 300));
+}
+
+// A settings file saved from one multifunction device, loaded into another and sent there.
+TEST_F(EngineFleetTest, ASettingsFileMovesValuesToAnotherDeviceOfTheModel) {
+  const DeviceRecord* first = Find(fleet_.Of("mfp", 0));
+  const DeviceRecord* second = Find(fleet_.Of("mfp", 1));
+  const DeviceRecord* printer = Find(fleet_.Of("printer"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  InterTreeNode source(kRootCategory, -1, u"", 0);
+  MakeTree(*first, &source);
+  ASSERT_EQ(ReadAll(*first, &source), 0);
+  InterTreeNode* page = nullptr;
+  LeafTreeNode* leaf = FirstEditableText(&source, kDeviceCategory, &page);
+  ASSERT_NE(leaf, nullptr);
+  const uint32_t item = leaf->ItemId();
+  const int32_t page_id = page->pageId;
+  Change(&source, kDeviceCategory, page_id, item, u"from-file");
+  ASSERT_EQ(engine_.SendAllSettings(IdOf(*first), *first, &source, "", 1, 0), 0);
+  InterTreeNode reread(kRootCategory, -1, u"", 0);
+  MakeTree(*first, &reread);
+  ASSERT_EQ(ReadAll(*first, &reread), 0);
+  const std::u16string path = plat::ToUtf16(install_.UserFolder() + "mfp.uxs");
+  ASSERT_EQ(engine_.WriteSettingsFile(*first, &reread, path, 0), 0);
+
+  InterTreeNode target(kRootCategory, -1, u"", 0);
+  MakeTree(*second, &target);
+  ASSERT_EQ(ReadAll(*second, &target), 0);
+  EXPECT_EQ(engine_.ReadSettingsFile({*second, *printer}, &target, path), -3);
+  ASSERT_EQ(engine_.ReadSettingsFile({*second}, &target, path), 0);
+  EXPECT_EQ(Leaf(&target, kDeviceCategory, page_id, item)->setValues[u"0"], u"from-file");
+  ASSERT_EQ(engine_.SendAllSettings(IdOf(*second), *second, &target, "", 1, 0), 0);
+  InterTreeNode check(kRootCategory, -1, u"", 0);
+  MakeTree(*second, &check);
+  ASSERT_EQ(ReadAll(*second, &check), 0);
+  EXPECT_EQ(ReadValue(&check, kDeviceCategory, page_id, item), u"from-file");
+}
+
+// The print server's pages go with its password on paramtool's standard input; the SNMPv3-
+// only device is read over SNMPv3; the silent address gives no answer.
+TEST_F(EngineFleetTest, PasswordsSnmpV3AndSilence) {
+  const DeviceRecord* server = Find(fleet_.Of("printserver"));
+  ASSERT_NE(server, nullptr);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  MakeTree(*server, &root);
+  ASSERT_EQ(ReadAll(*server, &root), 0);
+  InterTreeNode* page = nullptr;
+  LeafTreeNode* leaf = FirstEditableText(&root, kNetworkCategory, &page);
+  if (leaf == nullptr) leaf = FirstEditableText(&root, kDeviceCategory, &page);
+  ASSERT_NE(leaf, nullptr);
+  Change(&root, page->categoryId, page->pageId, leaf->ItemId(), u"ps-set");
+  EXPECT_EQ(engine_.SendAllSettings(IdOf(*server), *server, &root, "psadmin", 1, 0), 0);
+  EXPECT_EQ(leaf->combinedStatus, 0);
+
+  const DeviceRecord* v3 = Find(fleet_.v3_only.front());
+  ASSERT_NE(v3, nullptr);
+  uint8_t profile[kSnmpV3PartSize];
+  ASSERT_EQ(GetCurrentSnmpProfile(profile), 0);
+  EXPECT_EQ(ProbeAccessMode(*v3, IdOf(*v3), profile), kAccessV3);
+  InterTreeNode v3_root(kRootCategory, -1, u"", 0);
+  MakeTree(*v3, &v3_root);
+  EXPECT_EQ(ReadAll(*v3, &v3_root), 0);
+  EXPECT_EQ(v3_root.valuesRead, 1);
+
+  DeviceRecord silent = *Find(fleet_.Of("printer"));
+  std::snprintf(silent.ipAddress, sizeof silent.ipAddress, "%s", fleet_.silent_address.c_str());
+  InterTreeNode silent_root(kRootCategory, -1, u"", 0);
+  MakeTree(silent, &silent_root);
+  EXPECT_EQ(ReadAll(silent, &silent_root), -1);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000010101"});
+}
+
+// The builder: one device of each model, and two and three open devices with merged lists.
+TEST_F(EngineFleetTest, TheBuilderMakesTheTreesOfOneAndOfSeveralDevices) {
+  CatalogSettingModel model;
+  ScopedSeam<SettingsEngine> use_engine(engine_);
+  for (const char* personality : {"printer", "mfp", "printserver"}) {
+    const DeviceRecord* record = Find(fleet_.Of(personality));
+    ASSERT_NE(record, nullptr);
+    InterTreeNode built(kRootCategory, -1, u"", 0);
+    EXPECT_EQ(model.BuildSettingTree({IdOf(*record)}, {*record}, 0, &built), 0) << personality;
+    InterTreeNode expected(kRootCategory, -1, u"", 0);
+    MakeTree(*record, &expected);
+    std::vector<InterTreeNode*> built_pages = Pages(&built), expected_pages = Pages(&expected);
+    // Category 10 drops its pages of nothing but GUI-16 items.
+    std::erase_if(expected_pages, [](InterTreeNode* p) {
+      return p->categoryId == kDeviceCategory &&
+             std::none_of(p->children.begin(), p->children.end(), [](auto& c) { return c->AsLeaf()->GuiType() != 16; });
+    });
+    ASSERT_EQ(built_pages.size(), expected_pages.size()) << personality;
+    for (size_t i = 0; i < built_pages.size(); ++i) {
+      EXPECT_EQ(built_pages[i]->categoryId, expected_pages[i]->categoryId);
+      EXPECT_EQ(built_pages[i]->pageId, expected_pages[i]->pageId);
+    }
+    // The device settings were read.
+    EXPECT_EQ(built.children.front()->AsInner()->valuesRead, 1) << personality;
+  }
+  // Two and three open devices: the pages and items every one of them has.
+  const DeviceRecord* mfp1 = Find(fleet_.Of("mfp", 0));
+  const DeviceRecord* mfp2 = Find(fleet_.Of("mfp", 1));
+  const DeviceRecord* printer = Find(fleet_.Of("printer"));
+  InterTreeNode two(kRootCategory, -1, u"", 0);
+  EXPECT_EQ(model.BuildSettingTree({IdOf(*mfp1), IdOf(*mfp2)}, {*mfp1, *mfp2}, 1, &two), 0);
+  InterTreeNode three(kRootCategory, -1, u"", 0);
+  EXPECT_EQ(model.BuildSettingTree({IdOf(*mfp1), IdOf(*mfp2), IdOf(*printer)},
+                                   {*mfp1, *mfp2, *printer}, 0, &three), 0);
+  for (InterTreeNode* root : {&two, &three}) {
+    for (auto& category : root->children) {
+      EXPECT_NE(category->AsInner()->categoryId, kWirelessCategory);  // one device only
+    }
+  }
+  std::set<std::pair<int32_t, int32_t>> printer_pages;
+  InterTreeNode printer_tree(kRootCategory, -1, u"", 0);
+  MakeTree(*printer, &printer_tree);
+  for (InterTreeNode* p : Pages(&printer_tree)) printer_pages.insert({p->categoryId, p->pageId});
+  for (InterTreeNode* p : Pages(&three)) {
+    EXPECT_EQ(printer_pages.count({p->categoryId, p->pageId}), 1u) << p->categoryId << "/" << p->pageId;
+  }
+  Print("three", &three);
 }
 
 }  // namespace
