@@ -38,6 +38,7 @@ class ParamtoolRunsTest : public EngineInstallationTest {
     unsetenv("PELORIN_TEST_PARAMTOOL");
     unsetenv("PELORIN_TEST_PARAMTOOL_LOG");
     unsetenv("PELORIN_TEST_PARAMTOOL_LINES");
+    unsetenv("PELORIN_TEST_PARAMTOOL_STATUS");
     SetParamtoolProgram("paramtool.exe");
     EngineInstallationTest::TearDown();
   }
@@ -168,6 +169,33 @@ TEST_F(ParamtoolRunsTest, AVanishedCommandFileAndDeferredPages) {
   result = 0;
   EXPECT_EQ(SendPageSettings(u"DEV", record_, page, u"", 0, &result, false, nullptr), -2);
   EXPECT_EQ(Read(page), -2);
+}
+
+TEST_F(ParamtoolRunsTest, RefusedValuesAreListedAfterTheSend) {
+  EndWith("0");
+  setenv("PELORIN_TEST_PARAMTOOL_STATUS", "3", 1);
+  OidTypeInfo info{};
+  info.valueType = 1;
+  info.itemId = 285;  // a refusal of this item counts as success
+  LeafTreeNode* accepted = page_->AddLeaf(info, u"Counter", {}, u"", 1);
+  info.itemId = 232;  // its refusal has notice texts of its own
+  LeafTreeNode* noticed = page_->AddLeaf(info, u"Mode", {}, u"", 1);
+  for (LeafTreeNode* leaf : {accepted, noticed}) {
+    leaf->setValues[u"0"] = u"1";
+    leaf->setFlags[u"0"] = 1;
+  }
+  page_->valuesRead = 1;
+  EXPECT_EQ(Send(page_), 0);
+  EXPECT_EQ(item_->combinedStatus, 3);
+  EXPECT_EQ(accepted->combinedStatus, 0);
+  EXPECT_EQ(noticed->combinedStatus, 3);
+  EXPECT_EQ(page_->valuesRead, 0);  // an item went through: the page is read again
+  const std::vector<winkit::Ask> asked = ui_.Asked();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].message_id, "PRO000100056");
+  EXPECT_NE(asked[0].text.find(u"General\n\n"), std::u16string::npos);
+  EXPECT_NE(asked[0].text.find(u" Name\n"), std::u16string::npos);
+  EXPECT_EQ(asked[0].text.find(u"Mode"), std::u16string::npos);
 }
 
 TEST_F(ParamtoolRunsTest, PagesReadOnlyOnRequest) {

@@ -2,7 +2,8 @@
 // a number ends with that exit code; "kill" dies from SIGKILL; "drop" removes the parameter
 // file and ends with 0. It notes its arguments, one a line, and what it read on standard
 // input into PELORIN_TEST_PARAMTOOL_LOG, and appends PELORIN_TEST_PARAMTOOL_LINES to the
-// parameter file of a read.
+// parameter file of a read. With PELORIN_TEST_PARAMTOOL_STATUS a send rewrites every line
+// of its command file with that status, as paramtool reports what the device did.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,24 @@ int main(int argc, char** argv) {
   if (read && lines != nullptr && !file.empty()) {
     if (FILE* out = folder.Open(file.c_str(), "ab")) {
       std::fputs(lines, out);
+      std::fclose(out);
+    }
+  }
+  const char* status = std::getenv("PELORIN_TEST_PARAMTOOL_STATUS");
+  if (!read && status != nullptr && !file.empty()) {
+    std::string rewritten;
+    if (FILE* in = folder.Open(file.c_str(), "rb")) {
+      char line[4096];
+      while (std::fgets(line, sizeof line, in) != nullptr) {
+        const char* first = std::strchr(line, ',');
+        const char* second = first != nullptr ? std::strchr(first + 1, ',') : nullptr;
+        if (second == nullptr) continue;
+        rewritten += std::string(line, first + 1) + status + second;
+      }
+      std::fclose(in);
+    }
+    if (FILE* out = folder.Open(file.c_str(), "wb")) {
+      std::fputs(rewritten.c_str(), out);
       std::fclose(out);
     }
   }
