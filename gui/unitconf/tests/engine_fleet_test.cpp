@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <functional>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 
 #include "common/shared_names.h"
@@ -15,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/function_tables.h"
+#include "unitconf/engine/oid_snapshot.h"
 #include "unitconf/engine/paramtool_engine.h"
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_item_tables.h"
@@ -280,6 +283,61 @@ TEST_F(EngineFleetTest, PasswordsSnmpV3AndSilence) {
   MakeTree(silent, &silent_root);
   EXPECT_EQ(ReadAll(silent, &silent_root), -1);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000010101"});
+}
+
+// The snapshot of the device's identity objects, against the same objects read by gets.
+TEST_F(EngineFleetTest, TheSnapshotHoldsTheDevicesAnswers) {
+  const DeviceRecord* record = Find(fleet_.Of("mfp"));
+  ASSERT_NE(record, nullptr);
+  uint8_t profile[kSnmpV3PartSize];
+  ASSERT_EQ(GetCurrentSnmpProfile(profile), 0);
+  std::vector<int32_t> modes = {kAccessV1};
+  ASSERT_EQ(WriteOidSnapshot(false, record->ipAddress, "", DeviceSnapshotName(), &modes, profile,
+                             false, 10),
+            0);
+  std::ifstream in(install_.UserFolder() + DeviceSnapshotName(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 4330u);  // 162 bytes of head, then four objects
+  auto int16_at = [&](size_t at) { return static_cast<int16_t>((uint8_t)bytes[at] | ((uint8_t)bytes[at + 1] << 8)); };
+  auto int32_at = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | (uint8_t)bytes[at + i];
+    return static_cast<int32_t>(v);
+  };
+  EXPECT_EQ(static_cast<uint16_t>(int16_at(0)), 0xFFFE);
+  EXPECT_EQ(int16_at(2), 1);   // version 1 answered
+  EXPECT_EQ(int16_at(4), 0);
+  EXPECT_EQ(int16_at(6), 10);
+  EXPECT_EQ(std::memcmp(bytes.data() + 8, profile, 120), 0);
+  EXPECT_EQ(int16_at(130), 0);  // not UTF-8
+  EXPECT_EQ(int16_at(132), 1);  // answered over IPv4
+  EXPECT_EQ(int16_at(134), 0);
+  const int32_t n = int32_at(136);
+  ASSERT_EQ(n, 4);
+  ASSERT_EQ(int32_at(140), 255);
+  const size_t results = 162 + 4 * n + 4 * n + n;
+  const size_t answers = results + n + n * 256;
+  for (int32_t i = 0; i < n; ++i) {
+    OidMessEntry entry;
+    std::memcpy(&entry, bytes.data() + answers + i * sizeof entry, sizeof entry);
+    const uint8_t result = static_cast<uint8_t>(bytes[results + i]);
+    std::vector<SNMPVarBind> get = {SNMPVarBind(entry.oid, 0, 0)};
+    SnmpRequestTarget target;
+    target.address = record->ipAddress;
+    target.wait = 2;
+    const int answered = snmp_.GetRequest(&get, target);
+    if (result == 2) {
+      EXPECT_EQ(answered, 2) << entry.oid;
+      continue;
+    }
+    ASSERT_EQ(result, 0) << entry.oid;
+    ASSERT_EQ(answered, 0) << entry.oid;
+    const std::string expected =
+        get[0].type == 2 ? std::to_string(get[0].integerValue)
+                         : std::string(reinterpret_cast<const char*>(get[0].value), get[0].valueLength);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.value), entry.number), expected) << entry.oid;
+  }
+  std::remove((install_.UserFolder() + DeviceSnapshotName()).c_str());
 }
 
 // The builder: one device of each model, and two and three open devices with merged lists.

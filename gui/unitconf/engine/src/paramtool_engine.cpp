@@ -16,6 +16,7 @@
 #include "platform/window_message.h"
 #include "prefstore/prefstore_api.h"
 #include "unitconf/engine/oid_data_library.h"
+#include "unitconf/engine/oid_snapshot.h"
 #include "unitconf/engine/param_files.h"
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_item_tables.h"
@@ -40,6 +41,17 @@ constexpr size_t kLongestSecretBytes = 63;
 constexpr size_t kDeviceIdChars = 39;
 constexpr int32_t kClosingItem = 191;
 constexpr int32_t kProgressTotalMessage = 32878;
+
+// The snapshots of the read that runs now; empty while none was written.
+struct ReadSnapshots {
+  std::string device;
+  std::string nic;
+};
+
+ReadSnapshots& CurrentSnapshots() {
+  static ReadSnapshots snapshots;
+  return snapshots;
+}
 
 std::string& ParamtoolProgram() {
   static std::string program = "paramtool.exe";
@@ -149,7 +161,7 @@ RunOutcome RunParamtool(const std::vector<std::string>& args, const std::string&
   return RunOutcome::kDone;
 }
 
-std::vector<std::string> ReadPagePieces(const InterTreeNode& page) {
+std::vector<std::string> PagePieces(const InterTreeNode& page) {
   const std::string number = std::to_string(page.pageId);
   switch (page.categoryId) {
     case kDeviceCategory: return {"-dp", number};
@@ -159,14 +171,38 @@ std::vector<std::string> ReadPagePieces(const InterTreeNode& page) {
   }
 }
 
+// A read names the snapshot of its page's kind, only when that snapshot was written.
+std::vector<std::string> ReadPagePieces(const InterTreeNode& page) {
+  std::vector<std::string> pieces = PagePieces(page);
+  const ReadSnapshots& snapshots = CurrentSnapshots();
+  const std::string& snapshot =
+      page.categoryId == kDeviceCategory ? snapshots.device : snapshots.nic;
+  if (!pieces.empty() && !snapshot.empty()) pieces.insert(pieces.end(), {"-x", snapshot});
+  return pieces;
+}
+
 std::vector<std::string> SendPagePieces(const InterTreeNode& page) {
   if (page.categoryId == kPrivateMibCategory) return {"-ncn"};
-  return ReadPagePieces(page);
+  return PagePieces(page);
 }
 
 bool IsSendCategory(int32_t category) {
   return category == kDeviceCategory || category == kNetworkCategory ||
          category == kPrivateMibCategory || category == kWirelessCategory;
+}
+
+bool DeviceTextsAreUtf8(const ScopedLibrary& catalog, const std::u16string& device_id) {
+  auto is_utf8 = catalog.Get<Get_IsUTF8Convert_Fn>("Get_IsUTF8Convert");
+  uint8_t flag = 0;
+  if (is_utf8 == nullptr) return false;
+  return is_utf8(&flag, Narrow(device_id, kDeviceIdChars).c_str()) == 0 && flag != 0;
+}
+
+int32_t SnmpBlockSize(const ScopedLibrary& bridge) {
+  auto block_size = bridge.Get<PFN_Get_SnmpBlockSize>("Get_SnmpBlockSize");
+  int32_t size = 10;
+  if (block_size != nullptr) block_size(&size);
+  return size;
 }
 
 int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
@@ -610,11 +646,30 @@ int ParamtoolSettingsEngine::ReadDeviceSettings(const std::u16string& device_id,
     CountUnreadPages(node, progress_total);
     if (MainFrameRequests* frame = Seam<MainFrameRequests>()) frame->ProgressStart(0, *progress_total);
   }
-  // No snapshot of the device's objects is handed to paramtool ("-x"): it reads the
-  // device itself, which it does as well without one.
+  // The snapshots of the device's identity objects go to paramtool with " -x ", each only
+  // when it was written: without one paramtool asks the device itself.
+  ReadSnapshots& snapshots = CurrentSnapshots();
+  snapshots = {};
+  if (mode != kNoAccessMode) {
+    const bool utf8 = DeviceTextsAreUtf8(catalog, device_id);
+    const int32_t block_size = SnmpBlockSize(bridge);
+    const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+    const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
+    const uint8_t* snmp_profile = has_profile ? profile : nullptr;
+    for (bool nic : {false, true}) {
+      std::vector<int32_t> modes = {mode};
+      const std::string name = nic ? NicSnapshotName() : DeviceSnapshotName();
+      if (WriteOidSnapshot(nic, ipv4, ipx, name, &modes, snmp_profile, utf8, block_size) == 0) {
+        (nic ? snapshots.nic : snapshots.device) = name;
+      }
+    }
+  }
   int32_t result = 0;
   GetPageSettings(device_id, record, node, &result, mode, has_profile ? profile : nullptr,
                   progress_count, read_on_request_pages);
+  RemovePrivateFile(DeviceSnapshotName());
+  RemovePrivateFile(NicSnapshotName());
+  snapshots = {};
   if (result == 0) {
     UpdateReadFlags(node, read_on_request_pages);
     ApplyGUIDataToTree(node);
