@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@ class EngineInstallationTest : public ::testing::Test {
     folder.pop_back();
     plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
     Clear_InstallDirCache();
+    ::mkdir(install_->UserFolder().c_str(), 0700);
   }
   void TearDown() override {
     Clear_InstallDirCache();

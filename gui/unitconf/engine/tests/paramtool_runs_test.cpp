@@ -10,6 +10,7 @@
 
 #include "common/device_record.h"
 #include "engine_installation.h"
+#include "platform/text.h"
 #include "unitconf/engine/paramtool_engine.h"
 #include "winkit/scripted_interaction.h"
 
@@ -139,8 +140,11 @@ TEST_F(ParamtoolRunsTest, CommandLinesAndTheSecretOnStandardInput) {
   EXPECT_NE(Logged().find("-dp\n1\n-i\n10.1.2.3\n-ix\n"), std::string::npos);
   EXPECT_NE(Logged().find("stdin:707361646d696e\n"), std::string::npos);
   EXPECT_EQ(Logged().find("psadmin"), std::string::npos);
-  // A code below 16 and one above 255: still two digits a byte.
+  // A code below 16 and a letter of the ANSI code page: still two digits a byte.
+  const int code_page = plat::AnsiCodePage();
+  plat::SetAnsiCodePage(1252);
   EXPECT_EQ(Send(page_, u"\u0009\u00e9"), 0);
+  plat::SetAnsiCodePage(code_page);
   EXPECT_NE(Logged().find("stdin:09e9\n"), std::string::npos);
 
   // The device kind 1 takes no secret.
@@ -157,6 +161,10 @@ TEST_F(ParamtoolRunsTest, AVanishedCommandFileAndDeferredPages) {
   EndWith("0");
   InterTreeNode* network = root_.AddChildNode(kNetworkCategory, u"Network", 1);
   InterTreeNode* address = network->AddChildNode(3, u"Address", 1);
+  OidTypeInfo info{};
+  info.itemId = 12;
+  info.valueType = 1;
+  address->AddLeaf(info, u"IP address", {}, u"", 1);
   std::vector<InterTreeNode*> deferred;
   int32_t result = 0;
   EXPECT_EQ(SendPageSettings(u"DEV", record_, &root_, u"", 0, &result, false, &deferred), 0);
@@ -166,6 +174,7 @@ TEST_F(ParamtoolRunsTest, AVanishedCommandFileAndDeferredPages) {
   // A category that cannot be sent or read.
   InterTreeNode* other = root_.AddChildNode(12, u"Other", 1);
   InterTreeNode* page = other->AddChildNode(1, u"P", 1);
+  page->AddLeaf(info, u"Item", {}, u"", 1);
   result = 0;
   EXPECT_EQ(SendPageSettings(u"DEV", record_, page, u"", 0, &result, false, nullptr), -2);
   EXPECT_EQ(Read(page), -2);

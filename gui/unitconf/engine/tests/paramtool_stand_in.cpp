@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         const char* first = std::strchr(line, ',');
         const char* second = first != nullptr ? std::strchr(first + 1, ',') : nullptr;
         if (second == nullptr) continue;
-        rewritten += std::string(line, first + 1) + status + second;
+        rewritten += std::string(static_cast<const char*>(line), first + 1) + status + second;
       }
       std::fclose(in);
     }
