@@ -239,7 +239,13 @@ int RunVarBindRequests(const SnmpEntryPoints* entries, Operation operation,
   if (batches_sent != nullptr) *batches_sent = 0;
   if (records == nullptr || records->empty()) return 0;
   for (SNMPVarBind& record : *records) {
-    if (operation != Operation::kSet) record.type = kTypeNull;
+    if (operation != Operation::kSet) {
+      record.type = kTypeNull;
+    } else if (record.status == kTooLong) {
+      // A value too long to be sent keeps its mark, so that its batch is refused below
+      // instead of sending an empty value in its place.
+      continue;
+    }
     record.status = kPending;
   }
   int32_t counter = 0;

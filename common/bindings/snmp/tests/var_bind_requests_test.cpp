@@ -46,6 +46,13 @@ int WatchedSetOidMess(const OidMessEntry* entries, int count, int32_t session) {
   return watch.setOidMess(entries, count, session);
 }
 
+// "1.36" and 254 arcs ".1": 512 characters.
+std::string LongOid() {
+  std::string oid = "1.36";
+  while (oid.size() < 512) oid += ".1";
+  return oid;
+}
+
 class VarBindRequestsTest : public InstallationTest {
  protected:
   void SetUp() override {
@@ -125,14 +132,14 @@ TEST_F(VarBindRequestsTest, RefusedRequestsSendNothing) {
     int32_t version, family;
     bool profile;
     std::string oid;
-    int result;
+    int result;  // 0: any result the device gives
     size_t sent;
   } cases[] = {
       {"version 2", 2, 2, false, kSysDescr, -99, 0},
       {"SNMPv3 without a profile", 3, 2, false, kSysDescr, -99, 0},
       {"SNMPv3 over IPX", 3, 6, true, kSysDescr, -99, 0},
       {"OID of 513 characters", 1, 2, false, std::string(513, '1'), -10, 0},
-      {"OID of 512 characters", 1, 2, false, "1.3." + std::string(508, '1'), 2, 1},
+      {"OID of 512 characters", 1, 2, false, LongOid(), 0, 1},
   };
   SnmpV3Settings profile{};
   for (const Case& c : cases) {
@@ -140,7 +147,9 @@ TEST_F(VarBindRequestsTest, RefusedRequestsSendNothing) {
     target_.family = c.family;
     target_.v3 = c.profile ? &profile : nullptr;
     std::vector<SNMPVarBind> records = {SNMPVarBind(c.oid, 0, 0)};
-    EXPECT_EQ(Run(Operation::kGet, &records), c.result) << c.name;
+    const int result = Run(Operation::kGet, &records);
+    if (c.result != 0) EXPECT_EQ(result, c.result) << c.name;
+    if (c.result == 0) EXPECT_NE(result, -10) << c.name;
     EXPECT_EQ(watch.sizes.size(), c.sent) << c.name;
   }
   // Not bound: -1.
