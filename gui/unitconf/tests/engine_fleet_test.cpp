@@ -169,28 +169,32 @@ LeafTreeNode* FirstEditableText(InterTreeNode* root, int32_t category, InterTree
   return nullptr;
 }
 
-// Values of the three categories changed as a pane changes them, sent, and read again.
+// Values of the three categories changed as a pane changes them, sent, and read again: on
+// the field's multifunction device, which serves its network-card and wireless settings
+// too (it stands in the list as the listed multifunction device, whose model it is).
 TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
-  const DeviceRecord* record = Find(fleet_.Of("mfp"));
-  ASSERT_NE(record, nullptr);
+  const DeviceRecord* listed = Find(fleet_.Of("mfp"));
+  ASSERT_NE(listed, nullptr);
+  DeviceRecord full = *listed;
+  std::snprintf(full.ipAddress, sizeof full.ipAddress, "%s", fleet_.Field("fullmfp").address.c_str());
+  const DeviceRecord* record = &full;
   InterTreeNode root(kRootCategory, -1, u"", 0);
   MakeTree(*record, &root);
   ASSERT_EQ(ReadAll(*record, &root), 0);
+  Print("fullmfp", &root);
   struct Changed {
     int32_t category, page;
     uint32_t item;
     std::u16string value;
   };
-  std::vector<Changed> changes;
-  for (int32_t category : {kDeviceCategory, kNetworkCategory, kWirelessCategory}) {
-    InterTreeNode* page = nullptr;
-    LeafTreeNode* leaf = FirstEditableText(&root, category, &page);
-    ASSERT_NE(leaf, nullptr) << "no editable text item in category " << category;
-    const std::u16string value = u"cfg" + plat::ToUtf16(std::to_string(category));
-    changes.push_back({category, page->pageId, leaf->ItemId(), value});
-    Change(&root, category, page->pageId, leaf->ItemId(), value);
-    std::cout << "changing " << category << "/" << page->pageId << " item " << leaf->ItemId() << "\n";
-  }
+  InterTreeNode* page = nullptr;
+  LeafTreeNode* text = FirstEditableText(&root, kDeviceCategory, &page);
+  ASSERT_NE(text, nullptr);
+  // A text, a choice of the network card (DHCP) and the wireless network's name.
+  std::vector<Changed> changes = {{kDeviceCategory, page->pageId, text->ItemId(), u"cfg10"},
+                                  {kNetworkCategory, 1, 15, u"1"},
+                                  {kWirelessCategory, 1, 500, u"cfg17"}};
+  for (const Changed& c : changes) Change(&root, c.category, c.page, c.item, c.value);
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
@@ -309,12 +313,12 @@ TEST_F(EngineFleetTest, TheSnapshotHoldsTheDevicesAnswers) {
   EXPECT_EQ(int16_at(4), 0);
   EXPECT_EQ(int16_at(6), 10);
   EXPECT_EQ(std::memcmp(bytes.data() + 8, profile, 120), 0);
-  EXPECT_EQ(int16_at(130), 0);  // not UTF-8
-  EXPECT_EQ(int16_at(132), 1);  // answered over IPv4
-  EXPECT_EQ(int16_at(134), 0);
-  const int32_t n = int32_at(136);
+  EXPECT_EQ(int16_at(128), 0);  // not UTF-8
+  EXPECT_EQ(int16_at(130), 1);  // answered over IPv4
+  EXPECT_EQ(int16_at(132), 0);
+  const int32_t n = int32_at(134);
   ASSERT_EQ(n, 4);
-  ASSERT_EQ(int32_at(140), 255);
+  ASSERT_EQ(int32_at(138), 255);
   const size_t results = 162 + 4 * n + 4 * n + n;
   const size_t answers = results + n + n * 256;
   for (int32_t i = 0; i < n; ++i) {
@@ -352,8 +356,11 @@ TEST_F(EngineFleetTest, TheBuilderMakesTheTreesOfOneAndOfSeveralDevices) {
     InterTreeNode expected(kRootCategory, -1, u"", 0);
     MakeTree(*record, &expected);
     std::vector<InterTreeNode*> built_pages = Pages(&built), expected_pages = Pages(&expected);
-    // Category 10 drops its pages of nothing but GUI-16 items.
-    std::erase_if(expected_pages, [](InterTreeNode* p) {
+    // Category 10 drops its pages of nothing but GUI-16 items; the wireless pages come
+    // only with the record's wireless support byte.
+    const bool wireless = record->settingBytes[32] != 0;
+    std::erase_if(expected_pages, [&](InterTreeNode* p) {
+      if (p->categoryId == kWirelessCategory) return !wireless;
       return p->categoryId == kDeviceCategory &&
              std::none_of(p->children.begin(), p->children.end(), [](auto& c) { return c->AsLeaf()->GuiType() != 16; });
     });
