@@ -150,6 +150,10 @@ TEST_F(EngineFleetTest, EveryPageOfOurModelsIsRead) {
   EXPECT_TRUE(ui_.MessageIds().empty());
 }
 
+// A text item of the device pages that no other suite reads: the second administrator
+// address, empty on every fleet device.
+constexpr uint32_t kSpareText = 5251;
+
 // The first editable plain text item with a read value on a page of the category.
 LeafTreeNode* FirstEditableText(InterTreeNode* root, int32_t category, InterTreeNode** page_out,
                                 const std::set<uint32_t>& skip = {}) {
@@ -187,14 +191,16 @@ TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
     uint32_t item;
     std::u16string value;
   };
-  InterTreeNode* page = nullptr;
-  LeafTreeNode* text = FirstEditableText(&root, kDeviceCategory, &page);
-  ASSERT_NE(text, nullptr);
-  // A text, a choice of the network card (DHCP) and the wireless network's name.
-  std::vector<Changed> changes = {{kDeviceCategory, page->pageId, text->ItemId(), u"cfg10"},
+  // A text (a second administrator address, which no other suite reads), a choice of the
+  // network card (DHCP) and the wireless network's name.
+  std::vector<Changed> changes = {{kDeviceCategory, 4, kSpareText, u"cfg10"},
                                   {kNetworkCategory, 1, 15, u"1"},
                                   {kWirelessCategory, 1, 500, u"cfg17"}};
-  for (const Changed& c : changes) Change(&root, c.category, c.page, c.item, c.value);
+  std::vector<Changed> originals;
+  for (const Changed& c : changes) {
+    originals.push_back({c.category, c.page, c.item, ReadValue(&root, c.category, c.page, c.item)});
+    Change(&root, c.category, c.page, c.item, c.value);
+  }
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
@@ -213,8 +219,10 @@ TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
   ASSERT_EQ(ReadAll(*record, &fresh), 0);
   for (const Changed& c : changes) EXPECT_EQ(ReadValue(&fresh, c.category, c.page, c.item), c.value);
 
-  // A check that did not go through the device list: no reload message.
+  // A check that did not go through the device list: no reload message. The send puts the
+  // device's values back as they were.
   SetLastCheckThroughList(0);
+  for (const Changed& c : originals) Change(&root, c.category, c.page, c.item, c.value);
   EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
   EXPECT_FALSE(console.Receive(&message, 300));
 }
@@ -229,11 +237,8 @@ TEST_F(EngineFleetTest, ASettingsFileMovesValuesToAnotherDeviceOfTheModel) {
   InterTreeNode source(kRootCategory, -1, u"", 0);
   MakeTree(*first, &source);
   ASSERT_EQ(ReadAll(*first, &source), 0);
-  InterTreeNode* page = nullptr;
-  LeafTreeNode* leaf = FirstEditableText(&source, kDeviceCategory, &page);
-  ASSERT_NE(leaf, nullptr);
-  const uint32_t item = leaf->ItemId();
-  const int32_t page_id = page->pageId;
+  const uint32_t item = kSpareText;
+  const int32_t page_id = 4;
   Change(&source, kDeviceCategory, page_id, item, u"from-file");
   ASSERT_EQ(engine_.SendAllSettings(IdOf(*first), *first, &source, "", 1, 0), 0);
   InterTreeNode reread(kRootCategory, -1, u"", 0);
@@ -253,6 +258,11 @@ TEST_F(EngineFleetTest, ASettingsFileMovesValuesToAnotherDeviceOfTheModel) {
   MakeTree(*second, &check);
   ASSERT_EQ(ReadAll(*second, &check), 0);
   EXPECT_EQ(ReadValue(&check, kDeviceCategory, page_id, item), u"from-file");
+  // Both devices get their empty value back.
+  for (auto [r, tree] : {std::pair{first, &reread}, std::pair{second, &check}}) {
+    Change(tree, kDeviceCategory, page_id, item, u"");
+    EXPECT_EQ(engine_.SendAllSettings(IdOf(*r), *r, tree, "", 1, 0), 0);
+  }
 }
 
 // The print server's pages go with its password on paramtool's standard input; the SNMPv3-
@@ -263,13 +273,18 @@ TEST_F(EngineFleetTest, PasswordsSnmpV3AndSilence) {
   InterTreeNode root(kRootCategory, -1, u"", 0);
   MakeTree(*server, &root);
   ASSERT_EQ(ReadAll(*server, &root), 0);
-  InterTreeNode* page = nullptr;
-  LeafTreeNode* leaf = FirstEditableText(&root, kNetworkCategory, &page);
-  if (leaf == nullptr) leaf = FirstEditableText(&root, kDeviceCategory, &page);
-  ASSERT_NE(leaf, nullptr);
-  Change(&root, page->categoryId, page->pageId, leaf->ItemId(), u"ps-set");
+  // The contact text, put back afterwards.
+  constexpr uint32_t kContact = 5004;
+  const std::u16string contact = ReadValue(&root, kDeviceCategory, 1, kContact);
+  Change(&root, kDeviceCategory, 1, kContact, u"ps-set");
   EXPECT_EQ(engine_.SendAllSettings(IdOf(*server), *server, &root, "psadmin", 1, 0), 0);
-  EXPECT_EQ(leaf->combinedStatus, 0);
+  EXPECT_EQ(Leaf(&root, kDeviceCategory, 1, kContact)->combinedStatus, 0);
+  InterTreeNode reread(kRootCategory, -1, u"", 0);
+  MakeTree(*server, &reread);
+  ASSERT_EQ(ReadAll(*server, &reread), 0);
+  EXPECT_EQ(ReadValue(&reread, kDeviceCategory, 1, kContact), u"ps-set");
+  Change(&reread, kDeviceCategory, 1, kContact, contact);
+  EXPECT_EQ(engine_.SendAllSettings(IdOf(*server), *server, &reread, "psadmin", 1, 0), 0);
 
   const DeviceRecord* v3 = Find(fleet_.v3_only.front());
   ASSERT_NE(v3, nullptr);
