@@ -193,7 +193,9 @@ TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
   };
   // A text (a second administrator address, which no other suite reads), a choice of the
   // network card (DHCP) and the wireless network's name.
+  // The location is a listed item: its sent value goes into the device list too.
   std::vector<Changed> changes = {{kDeviceCategory, 4, kSpareText, u"cfg10"},
+                                  {kDeviceCategory, 1, 16, u"cfg-floor"},
                                   {kNetworkCategory, 1, 15, u"1"},
                                   {kWirelessCategory, 1, 500, u"cfg17"}};
   std::vector<Changed> originals;
@@ -209,7 +211,11 @@ TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
     LeafTreeNode* leaf = Leaf(&root, c.category, c.page, c.item);
     EXPECT_EQ(leaf->combinedStatus, 0) << c.item;
   }
-  // The console is told to reload its list.
+  // The listed item is in the device list; the console is told to reload its list.
+  list_ = ReadList();
+  const DeviceRecord* stored = Find(fleet_.Of("mfp"));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_STREQ(stored->itemText16, "cfg-floor");
   plat::WindowMessage message;
   ASSERT_TRUE(console.Receive(&message, 2000));
   EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
