@@ -193,16 +193,6 @@ Line ParseLine(const std::string& text) {
   return line;
 }
 
-bool ReadLine(FILE* file, std::string* line) {
-  line->clear();
-  int c;
-  while ((c = std::fgetc(file)) != EOF) {
-    if (line->size() < kLongestLine) line->push_back(static_cast<char>(c));
-    if (c == '\n') return true;
-  }
-  return !line->empty();
-}
-
 void MarkChecked(LeafTreeNode* leaf, InterTreeNode* page) {
   if (leaf->checked != 1) page->checked = 1;
   if (leaf->groupRole == kGroupMaster) {
@@ -274,6 +264,18 @@ void StoreLoadedValue(LeafTreeNode* leaf, InterTreeNode* page, const std::u16str
 std::u16string Wide(const std::string& ansi) { return plat::ToUtf16(ansi); }
 
 }  // namespace
+
+bool ReadFileLine(FILE* file, std::string* line, size_t limit) {
+  line->clear();
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(file)) != EOF) {
+    any = true;
+    if (line->size() < limit) line->push_back(static_cast<char>(c));
+    if (c == '\n') return true;
+  }
+  return any;
+}
 
 std::string NextCommandFileName() {
   NameCounters& c = Counters();
@@ -454,7 +456,7 @@ void DropUnreportedRows(InterTreeNode* page, FILE* file) {
   std::rewind(file);
   std::map<int32_t, std::set<std::u16string>> reported;
   std::string text;
-  while (ReadLine(file, &text)) {
+  while (ReadFileLine(file, &text, kLongestLine)) {
     const Line line = ParseLine(text);
     if (line.hasKey && line.status == 0 && line.key != "0") {
       reported[line.itemId].insert(Wide(line.key));
@@ -475,7 +477,7 @@ int ReadResultFile(InterTreeNode* page, const std::string& name) {
   FILE* file = OpenPrivateFile(name, "rb");
   if (file == nullptr) return -1;
   std::string text;
-  while (ReadLine(file, &text)) ApplyValueLine(page, true, text, name, false);
+  while (ReadFileLine(file, &text, kLongestLine)) ApplyValueLine(page, true, text, name, false);
   DropUnreportedRows(page, file);
   std::fclose(file);
   return 0;

@@ -206,6 +206,34 @@ bool EveryDevice(const std::vector<DeviceRecord>& records,
   return std::all_of(records.begin(), records.end(), holds);
 }
 
+// The page and selection lists of a card family (network card or wireless): the same calls
+// with the same identity arguments.
+void SetCardFamilyLists(CardFamilyBinding& table, CategoryLists* lists) {
+  lists->catalogue = 1;
+  lists->resourceEmptyClears = false;
+  lists->groups = &SettingTables().NicItemGroups;
+  lists->pages = [&table](const DeviceRecord& r, bool multi, std::vector<int32_t>* out) {
+    const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
+    if (multi) {
+      return ReadCatalogList(
+          [&](int32_t* n) { return table.GetNumOfMultiPage(k1, type, nic1, r.deviceKind, r.settingBytes, n); },
+          [&](int32_t n, int32_t* o) { return table.GetMultiPageList(k1, type, nic1, r.deviceKind, r.settingBytes, n, o); },
+          out);
+    }
+    return ReadCatalogList(
+        [&](int32_t* n) { return table.GetNumOfPage(k1, type, nic1, r.deviceKind, r.settingBytes, n); },
+        [&](int32_t n, int32_t* o) { return table.GetPageNumList(k1, type, nic1, r.deviceKind, r.settingBytes, n, o); },
+        out);
+  };
+  lists->selection = [&table](const DeviceRecord& r, int32_t item, std::vector<int32_t>* out) {
+    const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
+    return ReadCatalogList(
+        [&](int32_t* n) { return table.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, n); },
+        [&](int32_t n, int32_t* o) { return table.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, n, o); },
+        out);
+  };
+}
+
 }  // namespace
 
 void MergeDeviceList(const std::vector<int32_t>& device_list, bool first, bool empty_clears,
@@ -276,22 +304,7 @@ int BuildNetworkCategory(const std::vector<DeviceRecord>& records, InterTreeNode
   NICInfoManagerWrapper& table = ProcessCatalogTables::Nic();
   if (!table.IsLoaded()) return -1;
   CategoryLists lists;
-  lists.catalogue = 1;
-  lists.resourceEmptyClears = false;
-  lists.groups = &SettingTables().NicItemGroups;
-  lists.pages = [&](const DeviceRecord& r, bool multi, std::vector<int32_t>* out) {
-    const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
-    if (multi) {
-      return ReadCatalogList(
-          [&](int32_t* n) { return table.GetNumOfMultiPage(k1, type, nic1, r.deviceKind, r.settingBytes, n); },
-          [&](int32_t n, int32_t* o) { return table.GetMultiPageList(k1, type, nic1, r.deviceKind, r.settingBytes, n, o); },
-          out);
-    }
-    return ReadCatalogList(
-        [&](int32_t* n) { return table.GetNumOfPage(k1, type, nic1, r.deviceKind, r.settingBytes, n); },
-        [&](int32_t n, int32_t* o) { return table.GetPageNumList(k1, type, nic1, r.deviceKind, r.settingBytes, n, o); },
-        out);
-  };
+  SetCardFamilyLists(table, &lists);
   lists.resources = [&](const DeviceRecord& r, bool multi, int32_t page, std::vector<int32_t>* out) {
     const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
     if (multi) {
@@ -305,13 +318,6 @@ int BuildNetworkCategory(const std::vector<DeviceRecord>& records, InterTreeNode
         [&](int32_t n, int32_t* o) { return table.GetOidResourceIdList(k1, type, nic1, r.deviceKind, r.capabilities, page, n, o); },
         out);
   };
-  lists.selection = [&](const DeviceRecord& r, int32_t item, std::vector<int32_t>* out) {
-    const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
-    return ReadCatalogList(
-        [&](int32_t* n) { return table.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, n); },
-        [&](int32_t n, int32_t* o) { return table.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, n, o); },
-        out);
-  };
   return BuildCategory(records, lists, category);
 }
 
@@ -319,22 +325,7 @@ int BuildWirelessCategory(const std::vector<DeviceRecord>& records, InterTreeNod
   WNCInfoManagerWrapper& table = ProcessCatalogTables::Wnc();
   if (!table.IsLoaded()) return -1;
   CategoryLists lists;
-  lists.catalogue = 1;
-  lists.resourceEmptyClears = false;
-  lists.groups = &SettingTables().NicItemGroups;
-  lists.pages = [&](const DeviceRecord& r, bool multi, std::vector<int32_t>* out) {
-    const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
-    if (multi) {
-      return ReadCatalogList(
-          [&](int32_t* n) { return table.GetNumOfMultiPage(k1, type, nic1, r.deviceKind, r.settingBytes, n); },
-          [&](int32_t n, int32_t* o) { return table.GetMultiPageList(k1, type, nic1, r.deviceKind, r.settingBytes, n, o); },
-          out);
-    }
-    return ReadCatalogList(
-        [&](int32_t* n) { return table.GetNumOfPage(k1, type, nic1, r.deviceKind, r.settingBytes, n); },
-        [&](int32_t n, int32_t* o) { return table.GetPageNumList(k1, type, nic1, r.deviceKind, r.settingBytes, n, o); },
-        out);
-  };
+  SetCardFamilyLists(table, &lists);
   lists.resources = [&](const DeviceRecord& r, bool multi, int32_t page, std::vector<int32_t>* out) {
     const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
     if (multi) {
@@ -346,13 +337,6 @@ int BuildWirelessCategory(const std::vector<DeviceRecord>& records, InterTreeNod
     return ReadCatalogList(
         [&](int32_t* n) { return table.GetNumOfOidResource(k1, type, nic1, r.deviceKind, page, n); },
         [&](int32_t n, int32_t* o) { return table.GetOidResourceIdList(k1, type, nic1, r.deviceKind, page, n, o); },
-        out);
-  };
-  lists.selection = [&](const DeviceRecord& r, int32_t item, std::vector<int32_t>* out) {
-    const char *k1 = r.descriptionText, *type = r.nicText, *nic1 = r.itemText82;
-    return ReadCatalogList(
-        [&](int32_t* n) { return table.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, n); },
-        [&](int32_t n, int32_t* o) { return table.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, n, o); },
         out);
   };
   return BuildCategory(records, lists, category);

@@ -35,15 +35,7 @@ std::string WithoutLineEnd(std::string line) {
   return line;
 }
 
-bool ReadLine(FILE* file, std::string* line) {
-  line->clear();
-  int c;
-  while ((c = std::fgetc(file)) != EOF) {
-    if (line->size() < kLongestLine) line->push_back(static_cast<char>(c));
-    if (c == '\n') return true;
-  }
-  return !line->empty();
-}
+bool ReadLine(FILE* file, std::string* line) { return ReadFileLine(file, line, kLongestLine); }
 
 bool NotSaved(const InterTreeNode& page, int32_t id) {
   const SettingItemTables& tables = SettingTables();

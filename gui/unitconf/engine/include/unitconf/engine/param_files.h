@@ -49,6 +49,10 @@ void SetDeviceBeingSent(const std::u16string& device_id);
 void ClearDeviceBeingSent();
 std::map<std::u16string, std::vector<int32_t>>& RowSkipTable();
 
+// Reads the next line (with its line end) of a command, result or settings file, keeping
+// at most `limit` characters of it; false at the end of the file.
+bool ReadFileLine(FILE* file, std::string* line, size_t limit);
+
 // The text a value is written as (command file, or settings file with `settings_file`).
 std::string EncodeValueText(const LeafTreeNode& leaf, const std::u16string& value,
                             bool settings_file);
