@@ -52,6 +52,7 @@ void BuildTree(benchmark::State& state) {
 void CatalogCallsAlone(benchmark::State& state) {
   const DeviceRecord r = Records(1).front();
   unitconf::DeviceInfoManagerWrapper device;
+  unitconf::NICInfoManagerWrapper& nic = unitconf::ProcessCatalogTables::Nic();
   const unitconf::OidDataFunctions& oid = unitconf::OidData();
   const char *k1 = r.descriptionText, *k2 = r.modelName, *k3 = r.itemText5018, *type = r.nicText;
   for (auto _ : state) {
@@ -75,6 +76,31 @@ void CatalogCallsAlone(benchmark::State& state) {
         oid.Get_SettingInfoSize(0, item, 2, &size);
         std::string text(static_cast<size_t>(size) + 1, '\0');
         oid.Get_SettingInfo(0, item, 2, size, text.data());
+        benchmark::DoNotOptimize(text.data());
+      }
+    }
+    // The network card's pages, as the network category reads them.
+    const char* nic1 = r.itemText82;
+    int32_t nic_pages = 0;
+    nic.GetNumOfPage(k1, type, nic1, r.deviceKind, r.settingBytes, &nic_pages);
+    std::vector<int32_t> nic_page_ids(static_cast<size_t>(nic_pages));
+    nic.GetPageNumList(k1, type, nic1, r.deviceKind, r.settingBytes, nic_pages, nic_page_ids.data());
+    for (int32_t page : nic_page_ids) {
+      int32_t count = 0;
+      nic.GetNumOfOidResource(k1, type, nic1, r.deviceKind, r.capabilities, page, &count);
+      std::vector<int32_t> items(static_cast<size_t>(count));
+      nic.GetOidResourceIdList(k1, type, nic1, r.deviceKind, r.capabilities, page, count, items.data());
+      for (int32_t item : items) {
+        int32_t values = 0;
+        nic.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, &values);
+        std::vector<int32_t> selection(static_cast<size_t>(values));
+        nic.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, values, selection.data());
+        OidTypeInfo info{};
+        oid.Get_OidType(1, item, &info);
+        int32_t size = 0;
+        oid.Get_SettingInfoSize(1, item, 2, &size);
+        std::string text(static_cast<size_t>(size) + 1, '\0');
+        oid.Get_SettingInfo(1, item, 2, size, text.data());
         benchmark::DoNotOptimize(text.data());
       }
     }
