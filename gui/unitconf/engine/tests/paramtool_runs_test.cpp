@@ -97,7 +97,7 @@ TEST_F(ParamtoolRunsTest, ExitCodeClasses) {
   // paramtool not there: a read tells why, a send does not.
   winkit::ScriptedInteraction ui;
   winkit::ScopedInteraction use(ui);
-  SetParamtoolProgram("/no/such/paramtool");
+  SetParamtoolProgram("/no/such/missing-tool");
   page_->valuesRead = 0;
   EXPECT_EQ(Read(page_), -1);
   EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{"PRO000000100"});
