@@ -250,8 +250,11 @@ TEST_F(EngineFleetTest, ASettingsFileMovesValuesToAnotherDeviceOfTheModel) {
   InterTreeNode reread(kRootCategory, -1, u"", 0);
   MakeTree(*first, &reread);
   ASSERT_EQ(ReadAll(*first, &reread), 0);
+  // The file keeps the checked item only: the other values (the device's name among them)
+  // stay the second device's own, as other suites expect them.
+  Change(&reread, kDeviceCategory, page_id, item, ReadValue(&reread, kDeviceCategory, page_id, item));
   const std::u16string path = plat::ToUtf16(install_.UserFolder() + "mfp.uxs");
-  ASSERT_EQ(engine_.WriteSettingsFile(*first, &reread, path, 0), 0);
+  ASSERT_EQ(engine_.WriteSettingsFile(*first, &reread, path, 1), 0);
 
   InterTreeNode target(kRootCategory, -1, u"", 0);
   MakeTree(*second, &target);
