@@ -6,6 +6,7 @@
 #include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
+#include "fleetdesk/filters/column_entrance.h"
 #include "fleetdesk/stand_ins.h"
 #include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
@@ -118,6 +119,14 @@ const std::vector<Screen>& ScreenTable() {
          ScheduleEditRequest request{prefstore::kTaskDiscovery, true, 0};
          if (editor->Prepare(&request) != kScheduleEditorRan) return nullptr;
          return DialogScreen(std::move(editor), &c.main_window);
+       }},
+      // Filters and column sets.
+      {"column-entrance",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto sets = std::make_unique<CColumnEntrance>(c.app.Settings().language_id,
+                                                       c.app.Settings().remaining_life);
+         if (!sets->Model().LoadColumnSets()) return nullptr;
+         return DialogScreen(std::move(sets), &c.main_window);
        }},
   };
   return table;
