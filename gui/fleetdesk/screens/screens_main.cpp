@@ -17,6 +17,7 @@
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
+#include "fleetdesk/discovery/views/preferences_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterSearchViews();
   fleetdesk::InstallSearchArea();
   fleetdesk::views::RegisterDiscoverySettingsViews();
+  fleetdesk::views::RegisterPreferencesViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;
