@@ -1,5 +1,6 @@
 #include "fleetdesk/discovery/preferences_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/scoped_library.h"
@@ -74,8 +75,10 @@ void CPrefRefreshScheduleDlg::OnInitDialog() {
   winkit::SetDialogTexts(controls, kRefreshTexts);
   controls.Show(kRefreshCycleLabel, false);
   if (interval_ != nullptr) {
-    minutes_text = Number(interval_->minutes);
-    hours_text = Number(interval_->hours);
+    // A value outside its range (no schedule stored: 0 hours) is shown as the nearest one
+    // within it, so that OK, which checks both fields, can be pressed at all.
+    minutes_text = Number(std::clamp(interval_->minutes, kMinutesMin, kMinutesMax));
+    hours_text = Number(std::clamp(interval_->hours, kHoursMin, kHoursMax));
     ShowMode(interval_->minutes_mode != 0);
   }
   StateChanged();

@@ -78,9 +78,11 @@ W* Control(QWidget* in, int id) {
   return widget;
 }
 
+// As a click of the mouse does, without depending on where the layout put the button.
 void Click(QAbstractButton* button) {
   ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(button->isEnabled());
+  button->click();
 }
 
 // A click that opens a dialog: made after the step has returned.
@@ -174,7 +176,8 @@ TEST_F(QtPreferencesTest, AProfileMadeInTheEditorAndChosenHereReachesTheSnmpV3On
         auto* combo = Control<QComboBox>(preferences, kPrefProfileCombo);
         ASSERT_EQ(combo->count(), 2);
         combo->setCurrentIndex(1);
-        Click(Control<QCheckBox>(preferences, kPrefV3));
+        auto* v3 = Control<QCheckBox>(preferences, kPrefV3);
+        if (!v3->isChecked()) Click(v3);
         ClickOk(preferences);
       });
     });
@@ -182,6 +185,18 @@ TEST_F(QtPreferencesTest, AProfileMadeInTheEditorAndChosenHereReachesTheSnmpV3On
   ASSERT_EQ(Run(), winkit::IDOK);
   EXPECT_TRUE(person_.Done());
   EXPECT_TRUE(interaction_.messages.empty());
+  uint16_t current = 0;
+  ASSERT_EQ(Store<PFN_GetSnmpCurrentProfile>("GetSnmpCurrentProfile")(&current), 1);
+  EXPECT_EQ(current, 1);
+  prefstore::SnmpProfile profile{};
+  ASSERT_EQ(Store<PFN_GetSnmpProfile>("GetSnmpProfile")(1, &profile), 1);
+  EXPECT_STREQ(profile.userName, "pelorin-sha");
+  EXPECT_EQ(profile.authAlgorithm, kAuthSha1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(profile.privacySecret), profile.privacySecretLength),
+            "pelorin-priv");
+  unsigned char v1 = 0, v3 = 0;
+  ASSERT_EQ(Store<PFN_GetSnmpProtocol>("GetSnmpProtocol")(&v1, &v3), 1);
+  EXPECT_EQ(v3, 1);
 
   ASSERT_EQ(RunProgram({"pollstat", "-pro", "-map"}), 0);
   const auto answered = Answered();
@@ -192,6 +207,9 @@ TEST_F(QtPreferencesTest, TheIntervalAndTheCommunityNamesThroughTheirDialogs) {
   ASSERT_EQ(AddSchedule(Interval(prefstore::kTaskStatusRefresh, prefstore::kUnitMinutes, 30)), 0);
   person_.Then([](QWidget* preferences) {
     EXPECT_TRUE(Control<QLabel>(preferences, kPrefIntervalText)->text().contains("30"));
+    auto* automatic = Control<QCheckBox>(preferences, kPrefAutoRefresh);
+    if (!automatic->isChecked()) Click(automatic);
+    EXPECT_TRUE(Control<QPushButton>(preferences, kPrefChangeInterval)->isEnabled());
     ClickLater(preferences, kPrefChangeInterval);
   });
   person_.Then([](QWidget* refresh) {

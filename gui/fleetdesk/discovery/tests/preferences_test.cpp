@@ -122,10 +122,6 @@ TEST_F(PreferencesTest, OkStoresEverythingAndTellsTheScheduler) {
   ASSERT_EQ(Store<PFN_Set_ProxySettings>("Set_ProxySettings")(1, "proxy.example.test", 8080, "proxy-user",
                                                                "proxy-secret"),
             0);
-  ui_.AnswerModal("refresh-schedule", RefreshThenOk([](CPrefRefreshScheduleDlg& r) {
-                    r.OnMinutesMode();
-                    r.minutes_text = u"10";
-                  }));
   console_v1v2c_ = 0;
   ASSERT_EQ(RunPreferences([](CPreferencesDlg& p) {
               p.OnChangeInterval();
@@ -135,6 +131,12 @@ TEST_F(PreferencesTest, OkStoresEverythingAndTellsTheScheduler) {
               p.OnAutoRefresh(true);
               p.controls.Check(kPrefRefreshAtStart, false);
               p.OnV3(true);
+            },
+            [this] {
+              ui_.AnswerModal("refresh-schedule", RefreshThenOk([](CPrefRefreshScheduleDlg& r) {
+                                r.OnMinutesMode();
+                                r.minutes_text = u"10";
+                              }));
             }),
             winkit::IDOK);
 
@@ -178,17 +180,22 @@ class RefusedOkTest : public PreferencesTest, public ::testing::WithParamInterfa
 TEST_P(RefusedOkTest, AWaitOutsideOneToSixtyKeepsTheDialogOpenWithTheScheduleUnchanged) {
   ASSERT_EQ(AddSchedule(Interval(prefstore::kTaskStatusRefresh, prefstore::kUnitHours, 2)), 0);
   const std::string schedules = ScheduleFile();
-  ui_.AnswerModal("refresh-schedule", RefreshThenOk([](CPrefRefreshScheduleDlg& r) {
-                    r.OnMinutesMode();
-                    r.minutes_text = u"15";
-                  }));
   const char16_t* wait = GetParam();
-  EXPECT_EQ(RunPreferences([wait](CPreferencesDlg& p) {
-              p.OnChangeInterval();
-              p.wait_text = wait;
-            }),
+  EXPECT_EQ(RunPreferences(
+                [wait](CPreferencesDlg& p) {
+                  p.OnChangeInterval();
+                  p.wait_text = wait;
+                },
+                [this] {
+                  ui_.AnswerModal("refresh-schedule", RefreshThenOk([](CPrefRefreshScheduleDlg& r) {
+                                    r.OnMinutesMode();
+                                    r.minutes_text = u"15";
+                                  }));
+                  ui_.AnswerMessageBox(winkit::IDOK);   // the range message
+                }),
             winkit::IDCANCEL);
-  EXPECT_EQ(ui_.Asked().size(), 1u) << "the range message";
+  EXPECT_EQ(ui_.MessageIds().size(), 1u) << "the range message";
+  EXPECT_TRUE(ui_.Unexpected().empty());
   EXPECT_EQ(ScheduleFile(), schedules);
 }
 
@@ -197,15 +204,20 @@ INSTANTIATE_TEST_SUITE_P(Waits, RefusedOkTest, ::testing::Values(u"0", u"61"),
 
 TEST_F(PreferencesTest, BothProtocolsOffAskAndNoStoresNothing) {
   const std::string schedules = ScheduleFile();
-  ui_.AnswerModal("refresh-schedule", RefreshThenOk([](CPrefRefreshScheduleDlg& r) { r.hours_text = u"3"; }));
-  ui_.AnswerMessageBox(winkit::IDYES);   // SNMPv1/v2c off: yes
-  ui_.AnswerMessageBox(winkit::IDNO);    // both off: no
-  EXPECT_EQ(RunPreferences([](CPreferencesDlg& p) {
-              p.OnChangeInterval();
-              p.OnV1V2c(false);
-              EXPECT_FALSE(p.controls.Enabled(kPrefCommunityNames));
-            }),
+  EXPECT_EQ(RunPreferences(
+                [](CPreferencesDlg& p) {
+                  p.OnChangeInterval();
+                  p.OnV1V2c(false);
+                  EXPECT_FALSE(p.controls.Enabled(kPrefCommunityNames));
+                },
+                [this] {
+                  ui_.AnswerModal("refresh-schedule",
+                                  RefreshThenOk([](CPrefRefreshScheduleDlg& r) { r.hours_text = u"3"; }));
+                  ui_.AnswerMessageBox(winkit::IDYES);   // SNMPv1/v2c off: yes
+                  ui_.AnswerMessageBox(winkit::IDNO);    // both off: no
+                }),
             winkit::IDCANCEL);
+  EXPECT_TRUE(ui_.Unexpected().empty());
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000080070", "MES000080065"}));
   EXPECT_EQ(ScheduleFile(), schedules);
   unsigned char v1 = 0, v3 = 0;
@@ -244,30 +256,38 @@ TEST_F(PreferencesTest, AutomaticRefreshStaysOnWhileNotificationsAreOn) {
 }
 
 TEST_F(PreferencesTest, SnmpSettingsThatCannotBeStoredKeepTheDialogOpen) {
-  MakeUnreplaceable("comdata.dat");
-  ASSERT_EQ(RunPreferences([](CPreferencesDlg& p) { p.OnV3(true); }), winkit::IDCANCEL);
+  // The profile file goes after the dialog has read it.
+  ASSERT_EQ(RunPreferences([this](CPreferencesDlg& p) {
+              MakeUnreplaceable("comdata.dat");
+              p.OnV3(true);
+            }),
+            winkit::IDCANCEL);
   Restore("comdata.dat");
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000080110"});
   EXPECT_EQ(console_v1v2c_, 1);
 }
 
 TEST_F(PreferencesTest, ProfilesEditedAndCancelledInTheListAreNotKept) {
-  ui_.AnswerModal("snmpv3-profile-list", [](winkit::DialogController& d) {
-    auto& list = static_cast<CSNMPv3SettingList&>(d);
-    list.OnInitDialog();
-    list.OnAdd();
-    EXPECT_EQ(list.lines.size(), 2u);
-    return winkit::IDCANCEL;
-  });
-  ui_.AnswerModal("snmpv3-profile-editor", PlayThenOk<CSNMPv3SettingEdit>([](CSNMPv3SettingEdit& e) {
-                    TypeShaProfile(e, u"pelorin-priv");
-                  }));
-  ASSERT_EQ(RunPreferences([](CPreferencesDlg& p) {
-              p.OnEditProfiles();
-              EXPECT_EQ(p.profile_names.size(), 1u);
-              EXPECT_EQ(p.Model()->Profiles().size(), 1u);
-            }),
+  ASSERT_EQ(RunPreferences(
+                [](CPreferencesDlg& p) {
+                  p.OnEditProfiles();
+                  EXPECT_EQ(p.profile_names.size(), 1u);
+                  EXPECT_EQ(p.Model()->Profiles().size(), 1u);
+                },
+                [this] {
+                  ui_.AnswerModal("snmpv3-profile-list", [](winkit::DialogController& d) {
+                    auto& list = static_cast<CSNMPv3SettingList&>(d);
+                    list.OnInitDialog();
+                    list.OnAdd();
+                    EXPECT_EQ(list.lines.size(), 2u);
+                    return winkit::IDCANCEL;
+                  });
+                  ui_.AnswerModal("snmpv3-profile-editor",
+                                  PlayThenOk<CSNMPv3SettingEdit>(
+                                      [](CSNMPv3SettingEdit& e) { TypeShaProfile(e, u"pelorin-priv"); }));
+                }),
             winkit::IDOK);
+  EXPECT_TRUE(ui_.Unexpected().empty());
   int16_t count = 0;
   ASSERT_EQ(Store<PFN_GetNumOfSnmpProfile>("GetNumOfSnmpProfile")(&count), 1);
   EXPECT_EQ(count, 1);
@@ -287,23 +307,27 @@ TEST_P(ProfileOverFleetTest, TheProfileMadeHereIsWhatPollstatUses) {
   ASSERT_FALSE(fleetdesk_test::Fleet().v3_only.empty());
   UseFleetList();
   const PassPhraseCase& c = GetParam();
-  ui_.AnswerModal("snmpv3-profile-list", [](winkit::DialogController& d) {
-    auto& list = static_cast<CSNMPv3SettingList&>(d);
-    list.OnInitDialog();
-    list.OnAdd();
-    return winkit::IDOK;
-  });
-  ui_.AnswerModal("snmpv3-profile-editor", PlayThenOk<CSNMPv3SettingEdit>([&c](CSNMPv3SettingEdit& e) {
-                    TypeShaProfile(e, c.privacy);
-                  }));
-  ASSERT_EQ(RunPreferences([](CPreferencesDlg& p) {
-              p.OnEditProfiles();
-              ASSERT_EQ(p.profile_names.size(), 2u);
-              EXPECT_EQ(p.profile_names[1], u"pelorin-sha");
-              p.OnProfileSelected(1);
-              p.OnV3(true);
-            }),
+  ASSERT_EQ(RunPreferences(
+                [](CPreferencesDlg& p) {
+                  p.OnEditProfiles();
+                  ASSERT_EQ(p.profile_names.size(), 2u);
+                  EXPECT_EQ(p.profile_names[1], u"pelorin-sha");
+                  p.OnProfileSelected(1);
+                  p.OnV3(true);
+                },
+                [this, &c] {
+                  ui_.AnswerModal("snmpv3-profile-list", [](winkit::DialogController& d) {
+                    auto& list = static_cast<CSNMPv3SettingList&>(d);
+                    list.OnInitDialog();
+                    list.OnAdd();
+                    return winkit::IDOK;
+                  });
+                  ui_.AnswerModal("snmpv3-profile-editor", PlayThenOk<CSNMPv3SettingEdit>([&c](CSNMPv3SettingEdit& e) {
+                                    TypeShaProfile(e, c.privacy);
+                                  }));
+                }),
             winkit::IDOK);
+  EXPECT_TRUE(ui_.Unexpected().empty());
   uint16_t current = 0;
   ASSERT_EQ(Store<PFN_GetSnmpCurrentProfile>("GetSnmpCurrentProfile")(&current), 1);
   EXPECT_EQ(current, 1);
@@ -321,15 +345,19 @@ INSTANTIATE_TEST_SUITE_P(PassPhrases, ProfileOverFleetTest,
 
 TEST_F(PreferencesTest, AReadCommunitySetHereLeavesOnlyThePrintServersAnswering) {
   UseFleetList();
-  ui_.AnswerModal("community-names", PlayThenOk<CSetCommunityNameDlg>([](CSetCommunityNameDlg& d) {
-                    EXPECT_EQ(d.read_community, u"henzor") << "the installation's default";
-                    d.read_community = u"psadmin";
-                  }));
-  ASSERT_EQ(RunPreferences([](CPreferencesDlg& p) {
-              p.OnCommunityNames();
-              p.OnV3(false);
-            }),
+  ASSERT_EQ(RunPreferences(
+                [](CPreferencesDlg& p) {
+                  p.OnCommunityNames();
+                  p.OnV3(false);
+                },
+                [this] {
+                  ui_.AnswerModal("community-names", PlayThenOk<CSetCommunityNameDlg>([](CSetCommunityNameDlg& d) {
+                                    EXPECT_EQ(d.read_community, u"henzor") << "the installation's default";
+                                    d.read_community = u"psadmin";
+                                  }));
+                }),
             winkit::IDOK);
+  EXPECT_TRUE(ui_.Unexpected().empty());
   ASSERT_EQ(RunProgram({"pollstat", "-pro", "-map"}), 0);
   const auto answered = Answered();
   int servers = 0;

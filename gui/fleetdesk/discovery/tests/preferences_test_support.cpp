@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "alertcore/alertcore_api.h"
+#include "platform/registry.h"
 
 namespace discovery_test {
 
@@ -17,8 +18,14 @@ void TypeShaProfile(CSNMPv3SettingEdit& editor, const std::u16string& privacy) {
   editor.privacy_password = editor.privacy_confirm = privacy;
 }
 
-int PreferencesTest::RunPreferences(std::function<void(CPreferencesDlg&)> play) {
+void PreferencesTest::SetUp() {
+  SettingsTest::SetUp();
+  ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Language ID", 1), plat::kRegOk);
+}
+
+int PreferencesTest::RunPreferences(std::function<void(CPreferencesDlg&)> play, std::function<void()> answers) {
   ui_.AnswerModal("preferences", PlayThenOk<CPreferencesDlg>(std::move(play)));
+  if (answers) answers();
   CPreferencesDlg preferences(&console_v1v2c_);
   return preferences.LoadSettingsLibrary();
 }

@@ -32,8 +32,13 @@ void TypeShaProfile(fleetdesk::CSNMPv3SettingEdit& editor, const std::u16string&
 
 class PreferencesTest : public SettingsTest {
  protected:
-  // Runs the Preferences as the console's command does; `play` acts before OK.
-  int RunPreferences(std::function<void(fleetdesk::CPreferencesDlg&)> play);
+  // The installation's language, as the console's start-up finds it: the store names its
+  // default profile in it.
+  void SetUp() override;
+  // Runs the Preferences as the console's command does; `play` acts before OK. `answers`
+  // gives the answers to what the Preferences open, which come after its own.
+  int RunPreferences(std::function<void(fleetdesk::CPreferencesDlg&)> play,
+                     std::function<void()> answers = {});
   // The notification manager gets a recipient with mails on.
   void SwitchNotificationsOn();
   // Address -> answered byte of the committed list.

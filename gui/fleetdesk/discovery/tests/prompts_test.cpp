@@ -26,7 +26,7 @@ TEST_F(PreferencesTest, TheProxyDialogWritesTheRecordBackOnlyOnOk) {
   ASSERT_EQ(dialog.EditProxy(&proxy), winkit::IDOK);
   EXPECT_EQ(std::string(proxy.server), std::string(255, 'p'));
   EXPECT_EQ(proxy.port, 0);
-  EXPECT_EQ(ui_.Asked().size(), 1u);
+  EXPECT_EQ(ui_.MessageIds().size(), 1u) << "the range message";
 
   // Cancel leaves the record; without a record the dialog opens empty with port 0.
   ui_.AnswerModal("proxy-server", [](winkit::DialogController& d) {
