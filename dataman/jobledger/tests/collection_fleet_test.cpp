@@ -105,8 +105,10 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
                             "ERROR_HISTORY1_PAGECOUNT", "TOTAL_PAGES_PRINTED_PC_PRINT"})
     EXPECT_GT(Number(p.Value(grown)), 0) << grown;
   EXPECT_FALSE(p.Value("ERROR_HISTORY5").empty());
-  // The status log took the device's texts.
-  EXPECT_NE(ReadFile(LogFile(1, IdOf(Printer()), ".sal")).find("\"Floor "), std::string::npos);
+  // The status log took the device's texts. Its serial, not its location: other suites on the
+  // same fleet write the location and contact objects.
+  EXPECT_NE(ReadFile(LogFile(1, IdOf(Printer()), ".sal")).find("\"" + Printer().serial + "\""),
+            std::string::npos);
 
   const MibLog m = MibOf(Mfp());
   EXPECT_EQ(m.Value("STATUS1"), "Tray 1 empty");
