@@ -24,6 +24,7 @@
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/discovery/views/preferences_views.h"
 #include "preferences_test_support.h"
+#include "qt_person.h"
 #include "snmp_binding/community_names.h"
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/screenshot.h"
@@ -32,51 +33,6 @@ namespace discovery_test {
 namespace {
 
 using namespace fleetdesk;
-
-// Qt for everything but message boxes, which are answered OK and recorded.
-class TestInteraction : public winkit::qt::QtInteraction {
- public:
-  int ShowMessageBox(const winkit::MessageBoxRequest& request) override {
-    messages.push_back(request.message_id);
-    return winkit::IDOK;
-  }
-  std::vector<std::string> messages;
-};
-
-// Plays the person: each step acts on the next modal dialog that comes up. A step that opens
-// another dialog does so from a timer, so that it has returned when the dialog comes up.
-class Person : public QObject {
- public:
-  using Step = std::function<void(QWidget* dialog)>;
-  void Then(Step step) { steps_.push_back(std::move(step)); }
-  void Start() {
-    timer_.setInterval(50);
-    connect(&timer_, &QTimer::timeout, [this] { Look(); });
-    timer_.start();
-  }
-  bool Done() const { return steps_.empty(); }
-
- private:
-  void Look() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || seen_.count(dialog) || steps_.empty()) return;
-    seen_.insert(dialog);
-    connect(dialog, &QObject::destroyed, [this, dialog] { seen_.erase(dialog); });
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    step(dialog);
-  }
-  std::deque<Step> steps_;
-  std::set<QWidget*> seen_;
-  QTimer timer_;
-};
-
-template <class W>
-W* Control(QWidget* in, int id) {
-  W* widget = in->findChild<W*>(views::ControlName(id));
-  EXPECT_NE(widget, nullptr) << id;
-  return widget;
-}
 
 // As a click of the mouse does, without depending on where the layout put the button.
 void Click(QAbstractButton* button) {
@@ -97,12 +53,6 @@ void ClickOk(QWidget* dialog) {
   auto* buttons = dialog->findChild<QDialogButtonBox*>();
   ASSERT_NE(buttons, nullptr);
   Click(buttons->button(QDialogButtonBox::Ok));
-}
-
-void ClickCancel(QWidget* dialog) {
-  auto* buttons = dialog->findChild<QDialogButtonBox*>();
-  ASSERT_NE(buttons, nullptr);
-  Click(buttons->button(QDialogButtonBox::Cancel));
 }
 
 void Type(QWidget* dialog, int id, const QString& text) {
