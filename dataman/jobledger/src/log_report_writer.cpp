@@ -173,12 +173,9 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
       identity_captions += columns[c].caption + separator_;
       identity_values += (values[c].empty() ? std::string() : values[c].front()) + separator_;
     }
-    if (first_history == columns.size()) {
-      // No DATE column: the identity lines stand alone, without history lines.
-      *out += identity_captions + "\n" + identity_values + "\n" + title + "\n";
-      continue;
-    }
     *out += identity_captions + "\n" + identity_values + "\n" + title + "\n";
+    // Without a DATE column the block ends here: every column was an identity column.
+    if (first_history == columns.size()) continue;
     *out += numbering_caption;
     for (size_t c = first_history; c < columns.size(); ++c) {
       // An "ID" after DATE is a history column of its own.
