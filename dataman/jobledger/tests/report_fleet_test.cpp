@@ -35,31 +35,12 @@ class ReportRunTest : public CollectionTest {
     devices_ = {OfFleet(fleet_.Of("printer")), OfFleet(fleet_.Of("mfp")),
                 {"QPA9999002", "021ce0fffff2", fleet_.silent_address, "gone"}};
     MakeFleetLogDevices({{devices_[0], 1}, {devices_[1], 4}, {devices_[2], 1}});
-    ListInDeviceStore();
+    AddToDeviceList(devices_);  // for the device list report
     PointSettingsAtPeer();
   }
   void TearDown() override {
     unsetenv("PELORIN_TALLY_DATA");
     CollectionTest::TearDown();
-  }
-
-  // The log devices in the device list store too, for the device list report.
-  void ListInDeviceStore() {
-    void* roster = plat::LoadLibraryByName("rosterlib");
-    ASSERT_NE(roster, nullptr);
-    auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(roster, "Open_ListFile"));
-    auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(roster, "Add_DeviceRecord"));
-    auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(roster, "Close_ListFile"));
-    const int32_t owner = plat::CurrentProcessId();
-    uint8_t opened = 0;
-    ASSERT_EQ(open(owner, &opened), 0);
-    for (const TestDevice& d : devices_) {
-      uint8_t mac[6];
-      for (int i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(std::stoi(d.mac.substr(2 * i, 2), nullptr, 16));
-      EXPECT_GE(add(1, mac, d.ip.c_str(), nullptr, 0, 0), 0);
-    }
-    ASSERT_EQ(close(1, owner), 0);
-    plat::FreeLibraryModule(roster);
   }
 
   // A settings file of defaults (every report on), with the mail keys set.

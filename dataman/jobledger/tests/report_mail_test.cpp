@@ -81,7 +81,7 @@ TEST_P(NetworkPartsTest, EachPartCarriesItsDevicesInListOrder) {
   int device = 0;
   for (size_t p = 0; p < mails.size(); ++p) {
     const int parts = static_cast<int>(c.parts.size());
-    char name[32];
+    char name[48];
     std::snprintf(name, sizeof name, "net_prn_log_%03zu.csv", p + 1);
     const std::string subject = parts == 1 ? std::string(kCsvNetworkSubject)
                                            : std::string(kCsvNetworkSubject) + " (" +
@@ -264,22 +264,7 @@ TEST_F(MailReportTest, WithoutTheMailLibraryEveryReportAndLogFileFailsUntouched)
 TEST_F(MailReportTest, TheDeviceListReportArrivesWithLineFeeds) {
   testmail::MailPeer peer;
   ASSERT_TRUE(peer.ok()) << peer.error();
-  // Two devices in the device list store.
-  void* roster = plat::LoadLibraryByName("rosterlib");
-  ASSERT_NE(roster, nullptr);
-  auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(roster, "Open_ListFile"));
-  auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(roster, "Add_DeviceRecord"));
-  auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(roster, "Close_ListFile"));
-  const int32_t owner = plat::CurrentProcessId();
-  uint8_t opened = 0;
-  ASSERT_EQ(open(owner, &opened), 0);
-  for (uint8_t n = 1; n <= 2; ++n) {
-    const uint8_t mac[6] = {0x02, 0x1c, 0xe0, 0xfe, 0x00, n};
-    const std::string address = "10.9.8." + std::to_string(n);
-    EXPECT_GE(add(1, mac, address.c_str(), nullptr, 0, 0), 0);
-  }
-  ASSERT_EQ(close(1, owner), 0);
-  plat::FreeLibraryModule(roster);
+  AddToDeviceList({Device(1), Device(2)});
   auto m = LoadedManager();
   Point(*m, peer);
   ASSERT_EQ(m->SendDeviceListCsvReport(), 0);
