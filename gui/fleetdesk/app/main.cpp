@@ -9,6 +9,7 @@
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
+#include "fleetdesk/discovery/views/preferences_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "winkit/qt/qt_interaction.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
+  fleetdesk::views::RegisterPreferencesViews();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;

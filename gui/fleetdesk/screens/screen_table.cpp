@@ -13,6 +13,11 @@
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
+#include "fleetdesk/discovery/community_dialog.h"
+#include "fleetdesk/discovery/preferences_dialog.h"
+#include "fleetdesk/discovery/profile_editor.h"
+#include "fleetdesk/discovery/proxy_dialog.h"
+#include "fleetdesk/discovery/user_prompt.h"
 #include "fleetdesk/stand_ins.h"
 #include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
@@ -54,6 +59,30 @@ Screen FilterPageScreen(const char* name, int kind) {
             return DialogScreen(std::make_unique<CFilterPage>(kind, &model, std::vector<std::u16string>{}, false),
                                 &c.main_window);
           }};
+}
+
+// The profile list over the stored profiles, and its editor with the second of them (or a
+// new profile when the store holds only the default one).
+std::unique_ptr<QWidget> ProfileListScreen(QWidget* parent) {
+  auto model = std::make_shared<CSNMPv3SettingData>();
+  if (!model->Bound() || model->Load() != CSNMPv3SettingData::kLoadComplete) return nullptr;
+  auto list = std::make_unique<CSNMPv3SettingList>(&model->Profiles());
+  auto view = DialogScreen(std::move(list), parent);
+  if (view != nullptr) QObject::connect(view.get(), &QObject::destroyed, [model] {});
+  return view;
+}
+
+std::unique_ptr<QWidget> ProfileEditorScreen(QWidget* parent) {
+  auto profile = std::make_shared<CSNMPv3SettingData::SettingData>();
+  profile->name = u"pelorin-sha";
+  profile->user_name = u"pelorin-sha";
+  profile->auth_protocol = kAuthSha1;
+  profile->md5 = 0;
+  auto editor = std::make_unique<CSNMPv3SettingEdit>();
+  editor->Prepare(profile.get(), ProfileNameSet{});
+  auto view = DialogScreen(std::move(editor), parent);
+  if (view != nullptr) QObject::connect(view.get(), &QObject::destroyed, [profile] {});
+  return view;
 }
 
 }  // namespace
@@ -184,6 +213,26 @@ const std::vector<Screen>& ScreenTable() {
        }},
       {"log-columns",
        [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CColumnEditUI>(), &c.main_window); }},
+      // Preferences, SNMP access settings and the prompts of the downloads.
+      {"preferences",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto preferences = std::make_unique<CPreferencesDlg>(&c.app.snmp_v1v2c);
+         if (!preferences->Prepare()) return nullptr;
+         return DialogScreen(std::move(preferences), &c.main_window);
+       }},
+      {"refresh-schedule",
+       [](ScreenContext& c, QWidget**) {
+         static RefreshInterval interval;
+         return DialogScreen(std::make_unique<CPrefRefreshScheduleDlg>(&interval), &c.main_window);
+       }},
+      {"community-names",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CSetCommunityNameDlg>(), &c.main_window); }},
+      {"snmpv3-profile-list", [](ScreenContext& c, QWidget**) { return ProfileListScreen(&c.main_window); }},
+      {"snmpv3-profile-editor", [](ScreenContext& c, QWidget**) { return ProfileEditorScreen(&c.main_window); }},
+      {"proxy-server",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CProxySetting>(), &c.main_window); }},
+      {"user-info-prompt",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CInputUserInfo>(), &c.main_window); }},
   };
   return table;
 }

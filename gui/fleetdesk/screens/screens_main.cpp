@@ -19,6 +19,7 @@
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
+#include "fleetdesk/discovery/views/preferences_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
+  fleetdesk::views::RegisterPreferencesViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;
