@@ -2,9 +2,7 @@
 // defaults.
 #include "snmp_binding/community_names.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/profile_ini.h"
 #include "platform/registry.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -121,18 +120,12 @@ void Write_CommunityFile(const char* read_community, const char* write_community
   ::mkdir(user.c_str(), 0777);
   ::mkdir(InstallFile(kCommunityFolderName).c_str(), 0777);
   // The names are the devices' access secrets: the file is readable by the owner and the
-  // group of the installation only, never by everyone.
-  const int fd = ::open(InstallFile(kCommunityFileName).c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
-  if (fd < 0) return;
-  FILE* file = ::fdopen(fd, "w");
-  if (file == nullptr) {
-    ::close(fd);
-    return;
-  }
-  std::fprintf(file, "%s\n%s\n", UpToLineBreak(read_community, kCommunityFileLineLimit).c_str(),
-               UpToLineBreak(write_community, kCommunityFileLineLimit).c_str());
-  std::fclose(file);
+  // group of the installation only, never by everyone. It is replaced in one step, so a
+  // process killed meanwhile leaves the old names, and a link planted in its place is
+  // replaced rather than written through.
+  const std::string text = UpToLineBreak(read_community, kCommunityFileLineLimit) + "\n" +
+                           UpToLineBreak(write_community, kCommunityFileLineLimit) + "\n";
+  plat::ReplaceFileContents(InstallFile(kCommunityFileName), text, plat::FileAccess::kOwnerGroup);
 }
 
 int Read_CommunityNames(uint32_t write_size, char* write_community, uint32_t read_size,
