@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Simulated printer fleet on loopback addresses: generate, start and stop.
 
-    fleet.py start --state DIR [--count N] [--v3-only M] [--field F] [--log L] [--base 127.0.10.1] [--port 161]
+    fleet.py start --state DIR [--count N] [--v3-only M] [--field F] [--log L] [--base 127.0.10.1] [--port 161] [--latency MS]
     fleet.py stop  --state DIR
 
 One snmpsimd process serves up to --per-process devices, each device on its own loopback
@@ -169,7 +169,7 @@ def responder_command():
     raise SystemExit('snmpsim is not installed (Debian package snmpsim)')
 
 
-def snmpsim_arguments(state, process, base, devices, data_dir, port):
+def snmpsim_arguments(state, process, base, devices, data_dir, port, latency=0):
     user, group = process_identity()
     args = responder_command() + [
         '--process-user=' + user, '--process-group=' + group,
@@ -179,6 +179,8 @@ def snmpsim_arguments(state, process, base, devices, data_dir, port):
         '--transport-id-offset=1',
         '--v3-engine-id=' + engine_id(base, process),
     ]
+    if latency > 0:
+        args.append('--variation-module-options=pelorin:latency=%g' % latency)
     for name, auth, auth_key, priv, priv_key in V3_USERS:
         args += ['--v3-user=' + name, '--v3-auth-key=' + auth_key, '--v3-auth-proto=' + auth]
         if priv:
@@ -289,7 +291,8 @@ def start(args):
     for process, group in enumerate(groups):
         data_dir = prepare_process_data(state, process, group)
         log = open(os.path.join(state, 'logs', 'snmpsim-p%02d.log' % process), 'w')
-        child = subprocess.Popen(snmpsim_arguments(state, process, args.base, group, data_dir, args.port),
+        child = subprocess.Popen(snmpsim_arguments(state, process, args.base, group, data_dir, args.port,
+                                                   args.latency),
                                  stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                                  start_new_session=True, pass_fds=(lock,), cwd=state)
         pids.append(child.pid)
@@ -357,6 +360,8 @@ def main():
                     help='spread the devices evenly from the base to the end of its /16')
     up.add_argument('--port', type=int, default=int(os.environ.get('PELORIN_SNMP_PORT', '161')))
     up.add_argument('--per-process', type=int, default=100, help='devices per snmpsimd process')
+    up.add_argument('--latency', type=float, default=0,
+                    help='milliseconds every answer waits before it leaves (benchmark fleets)')
     up.add_argument('--timeout', type=float, default=120, help='seconds to wait for the agents')
     up.add_argument('--wait', type=float, default=900, help='seconds to wait for the address lock')
     down = sub.add_parser('stop')

@@ -294,6 +294,16 @@ ALERT_CODES = (1101, 4206, 1100, 4210, 1000, 1101, 4206, 1100, 4210, 1000)
 # ids, a device with every log table full, and two that stop answering partway.
 LOG_SPECIAL, LOG_FULL, LOG_STALL_ALERTS, LOG_STALL_HISTORY = (
     'special', 'full', 'stallalerts', 'stallhistory')
+# A device whose texts are UTF-8: its Printer MIB localization names character set 106
+# (UTF-8), so the device list flags its record, and its location, contact and error history
+# hold UTF-8 texts.
+LOG_UTF8 = 'utf8'
+UTF8_LOCALIZATION = '1.3.6.1.2.1.43.5.1.1.2.1'           # prtGeneralCurrentLocalization
+UTF8_CHARACTER_SET = '1.3.6.1.2.1.43.7.1.1.4.1.1'        # prtLocalizationCharacterSet of 1
+UTF8_CHARACTER_SET_NUMBER = 106                          # IANA's number of UTF-8
+UTF8_LOCATION = 'Büro Süd, 2. Stock'
+UTF8_CONTACT = 'Jürgen Weiß'
+UTF8_HISTORY_TEXT = 'Fixierung überhitzt'
 
 
 def _history_text(device, n):
@@ -303,6 +313,8 @@ def _history_text(device, n):
         return ('E%04d ' % (1100 + n) + 'x' * 255)[:255].encode()
     if n == 4:
         return b'--'                      # two bytes: no entry
+    if n == 5 and device.personality.log_variant == LOG_UTF8:
+        return UTF8_HISTORY_TEXT.encode('utf-8')
     if n == 5:
         return b'Fixierung \xfc' + b'berhitzt'   # a byte of the device's 8-bit set
     return ('E%04d' % (1100 + n)).encode()
@@ -594,18 +606,20 @@ FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_ki
 # devices): the special model (hrDeviceDescr holds
 # "3952N"; its serial object answers an error, its replace-count block is one byte), a
 # multifunction device with every log table full (ten alerts, 255 paper-size rows, 255-byte
-# texts, an empty serial number), and two printers that stop answering partway: one at its
-# first alert, one at its first error history entry.
+# texts, an empty serial number), two printers that stop answering partway: one at its
+# first alert, one at its first error history entry, and a printer whose texts are UTF-8.
 LOG_SPECIAL_MODEL = dataclasses.replace(PRINTER, key='logspecial', log_variant=LOG_SPECIAL,
                                         device_description='Quenmar QP-3952N')
 LOG_FULL_MFP = dataclasses.replace(MULTIFUNCTION, key='logfull', log_variant=LOG_FULL)
 STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_variant=LOG_STALL_ALERTS)
 STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
+UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8)
 
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
 # Log devices (after the field devices) take these, in this order, round and round.
-LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER)
+LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER,
+                UTF8_PRINTER)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -684,6 +698,11 @@ def _field_device(device):
         rows += _catalog_pages(device)
     if p.log_variant == LOG_FULL:
         rows += [_rw('1.3.6.1.2.1.1.6.0', OCTETS, 'L' * 255), _rw('1.3.6.1.2.1.1.4.0', OCTETS, 'C' * 255)]
+    if p.log_variant == LOG_UTF8:
+        rows += [(UTF8_LOCALIZATION, INTEGER, '1'),
+                 (UTF8_CHARACTER_SET, INTEGER, str(UTF8_CHARACTER_SET_NUMBER)),
+                 _rw('1.3.6.1.2.1.1.6.0', OCTETS, hexvalue=UTF8_LOCATION.encode('utf-8').hex()),
+                 _rw('1.3.6.1.2.1.1.4.0', OCTETS, hexvalue=UTF8_CONTACT.encode('utf-8').hex())]
     if not p.model_objects:
         rows = [row for row in rows if row[0] not in MODEL_OBJECTS]
     return rows

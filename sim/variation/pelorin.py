@@ -89,8 +89,57 @@ def _install_bad_request_guard():
     base.AbstractSocketTransport.handle_error = handle_error
 
 
+# A per-request latency, as a device's think time: with the module's options "latency=MS"
+# (fleet-start --latency MS) every answer leaves MS milliseconds after its request came in.
+# Answers wait in a queue of their own, so the agent goes on reading and answering other
+# requests meanwhile: the devices of one process do not wait for each other.
+def _latency_seconds(options):
+    for item in options.split(','):
+        key, _, text = item.partition('=')
+        if key.strip() == 'latency' and text.strip():
+            return max(0.0, float(text) / 1000.0)
+    return 0.0
+
+
+def _install_latency(seconds):
+    if seconds <= 0:
+        return
+    import heapq
+    import itertools
+    from pysnmp.carrier.asyncore import dispatch
+    from pysnmp.carrier.asyncore.dgram import base as dgram
+
+    waiting = []                       # (due, order, transport, message, address)
+    order = itertools.count()
+    queue_answer = dgram.DgramSocketTransport.sendMessage
+    poll_sockets = dispatch.loop
+
+    def send_later(self, message, address):
+        heapq.heappush(waiting, (time.monotonic() + seconds, next(order), self, message, address))
+
+    def release_due():
+        now = time.monotonic()
+        while waiting and waiting[0][0] <= now:
+            _, _, transport, message, address = heapq.heappop(waiting)
+            queue_answer(transport, message, address)
+
+    def poll_until_due(timeout=30.0, use_poll=False, map=None, count=None):
+        # The dispatcher polls with its timer resolution (0.5 s); wake up for the next answer.
+        release_due()
+        if waiting:
+            timeout = max(0.0, min(timeout, waiting[0][0] - time.monotonic()))
+        poll_sockets(timeout, use_poll, map, count)
+        release_due()
+
+    dgram.DgramSocketTransport.sendMessage = send_later
+    dispatch.loop = poll_until_due
+    log.msg('pelorin: answers leave %g ms after their request' % (seconds * 1000))
+
+
 _install_short_passphrase_support()
 _install_bad_request_guard()
+# snmpsimd runs this file with the module's options in "args".
+_install_latency(_latency_seconds(globals().get('args', '') or ''))
 
 # pysnmp turns a GenError raised while reading into an empty answer without error; a failing
 # object therefore reports resourceUnavailable, which SNMPv1 managers see as genErr.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "collection_fixture.h"
+#include "common/flag_array.h"
 
 namespace ledger_test {
 namespace {
@@ -105,8 +106,10 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
                             "ERROR_HISTORY1_PAGECOUNT", "TOTAL_PAGES_PRINTED_PC_PRINT"})
     EXPECT_GT(Number(p.Value(grown)), 0) << grown;
   EXPECT_FALSE(p.Value("ERROR_HISTORY5").empty());
-  // The status log took the device's texts.
-  EXPECT_NE(ReadFile(LogFile(1, IdOf(Printer()), ".sal")).find("\"Floor "), std::string::npos);
+  // The status log took the device's texts. Its serial, not its location: other suites on the
+  // same fleet write the location and contact objects.
+  EXPECT_NE(ReadFile(LogFile(1, IdOf(Printer()), ".sal")).find("\"" + Printer().serial + "\""),
+            std::string::npos);
 
   const MibLog m = MibOf(Mfp());
   EXPECT_EQ(m.Value("STATUS1"), "Tray 1 empty");
@@ -156,6 +159,50 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
   EXPECT_EQ(MibOf(Silent()).records.size(), 2u);
 }
 
+// With the administrator's item table in use the toner and coverage groups are read too: the
+// parts block's toner lives in hundredths, the coverage block's whole and hundredths.
+TEST_F(RefreshTest, WithTheUserItemTableTheTonerAndCoverageGroupsAreCollected) {
+  WriteFile(installation_->folder() + "logitem_user.csv",
+            ReadFile(installation_->folder() + "logitem.csv") +
+                "US001,BK_TONER_INK_REMAINING_LIFE,Black Toner,Black Toner\r\n"
+                "US002,BK_COVERAGE,Black Coverage,Black Coverage\r\n");
+  MakeFleetLogDevices({{Printer(), 1}, {Mfp(), 4}, {PrintServer(), 1}, {Silent(), 1}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+
+  constexpr size_t kExtendedColumns = kStandardColumns + 8;
+  const std::vector<std::pair<const char*, std::array<const char*, 2>>> expected = {
+      // item, {printer, multifunction device}
+      {"BK_TONER_INK_REMAINING_LIFE", {"25", "25"}},
+      {"C_TONER_INK_REMAINING_LIFE", {"26", "26"}},
+      {"M_TONER_INK_REMAINING_LIFE", {"27", "27"}},
+      {"Y_TONER_INK_REMAINING_LIFE", {"28", "28"}},
+      {"BK_COVERAGE", {"5.07", "5.07"}},
+      {"C_COVERAGE", {"", "5"}},
+      {"M_COVERAGE", {"", "12.5"}},
+      {"Y_COVERAGE", {"", "0.07"}},
+  };
+  const MibLog p = MibOf(Printer());
+  const MibLog m = MibOf(Mfp());
+  EXPECT_EQ(p.names.size(), kExtendedColumns);
+  EXPECT_EQ(m.names.size(), kExtendedColumns);
+  EXPECT_EQ(p.names.back(), "Y_COVERAGE");
+  for (const auto& [name, values] : expected) {
+    EXPECT_EQ(p.Value(name), values[0]) << "printer " << name;
+    EXPECT_EQ(m.Value(name), values[1]) << "multifunction " << name;
+  }
+  // The standard items keep their places before the two groups.
+  EXPECT_GT(Number(p.Value("MONO_PAGE_COUNT")), 0);
+  const MibLog ps = MibOf(PrintServer());
+  EXPECT_EQ(ps.names.size(), kExtendedColumns);
+  EXPECT_EQ(ps.Value("BK_TONER_INK_REMAINING_LIFE"), "");
+  EXPECT_EQ(ps.Value("BK_COVERAGE"), "");
+  const MibLog gone = MibOf(Silent());
+  EXPECT_EQ(gone.names.size(), kExtendedColumns);
+  EXPECT_EQ(gone.Value("CONNECTION_ERROR"), "*");
+  EXPECT_EQ(gone.Value("Y_COVERAGE"), "");
+}
+
 TEST_F(RefreshTest, ACancelInTheDevicePhaseKeepsTheRefreshTimeAndTheRecordsWritten) {
   MakeFleetLogDevices({{Printer(), 1}, {Silent(), 1}, {StallAlerts(), 1}});
   CreateBlock();
@@ -172,12 +219,14 @@ TEST_F(RefreshTest, ACancelInTheDevicePhaseKeepsTheRefreshTimeAndTheRecordsWritt
 }
 
 // The refresh's save writes only its own change (the time): a device deleted and one renamed
-// by other calls while the refresh runs stay so.
-TEST_F(RefreshTest, ListChangesSavedDuringARefreshSurviveItsSave) {
+// by other calls while the refresh runs stay so, and so do settings saved meanwhile.
+TEST_F(RefreshTest, ChangesSavedDuringARefreshSurviveItsSave) {
   const TestDevice renamed_before = Other();
   TestDevice renamed = Other();
   renamed.ip = "10.77.0.1";
   MakeFleetLogDevices({{Printer(), 1}, {PrintServer(), 1}, {renamed_before, 1}, {Silent(), 1}});
+  auto set_columns = Fn<Set_LogColumnParams_Port_fn>("Set_LogColumnParams_Port");
+  ASSERT_EQ(set_columns(1, 1, 1, 1, 1, 1), 0);
   CreateBlock();
   std::vector<LogStatusBlock> seen;
   bool changed = false;
@@ -190,6 +239,7 @@ TEST_F(RefreshTest, ListChangesSavedDuringARefreshSurviveItsSave) {
                   renamed.mac.c_str(), IdOf(renamed).c_str(), nullptr, nullptr, nullptr, nullptr,
                   nullptr, renamed.ip.c_str(), nullptr),
               0);
+    EXPECT_EQ(set_columns(0, 1, 0, 1, 0, 1), 0);
     changed = true;
   });
   ASSERT_TRUE(changed);
@@ -201,6 +251,11 @@ TEST_F(RefreshTest, ListChangesSavedDuringARefreshSurviveItsSave) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);
   EXPECT_NE(ReadFile(Devlog("foldlist.dat")).substr(0, 3), "0\r\n");  // stamped
+  uint8_t columns[6] = {};
+  ASSERT_EQ(Fn<Get_LogColumnParams_Port_fn>("Get_LogColumnParams_Port")(
+                &columns[0], &columns[1], &columns[2], &columns[3], &columns[4], &columns[5]),
+            0);
+  EXPECT_EQ(std::vector<uint8_t>(columns, columns + 6), (std::vector<uint8_t>{0, 1, 0, 1, 0, 1}));
 }
 
 TEST_F(RefreshTest, ARunThatMeetsAnotherOrNoBlockFailsAndTouchesNothing) {
@@ -363,6 +418,42 @@ TEST_F(AddTest, AddsListedDevicesOnceWithAFirstRecordAndEmptiesEveryEntry) {
   ExpectConnectionErrorRecord(ReadMibLog(LogFile(1, silent_id, ".mbl")), "silent when added");
   EXPECT_FALSE(Exists(LogFile(1, mfp_id, ".mbl")));
   EXPECT_FALSE(Exists(LogFile(1, unknown, ".sal")));
+}
+
+// A device whose texts are UTF-8: the status check flags its list record, the add takes the
+// flag into the device's status log, and its texts reach both logs in the system's code page
+// (Windows-1252 here, so that the conversion shows), on the add and on a later refresh.
+TEST_F(AddTest, AUtf8DeviceIsFlaggedAndItsTextsReachTheLogsInTheSystemsCodePage) {
+  struct AnsiCodePage {
+    AnsiCodePage() { setenv("PELORIN_ANSI_CP", "1252", 1); }  // the programs started inherit it
+    ~AnsiCodePage() { unsetenv("PELORIN_ANSI_CP"); }
+  } windows_1252;
+  const testfleet::Device& utf8 = fleet_.Log("logutf8");
+  const std::vector<std::string> ids = ListInDeviceStore(utf8.address, false);
+  ASSERT_EQ(ids.size(), 1u);
+  std::ifstream list(User("list.dat"), std::ios::binary);
+  DeviceRecord record;
+  ASSERT_TRUE(list.read(reinterpret_cast<char*>(&record), sizeof record));
+  ASSERT_GE(record.charsetSlot, 1);
+  EXPECT_TRUE(FlagArray(record.utf8Flags, 30).Get(record.charsetSlot - 1));
+
+  LogDeviceEntry entry{};
+  ids[0].copy(entry.deviceId, 39);
+  CreateBlock();
+  ASSERT_EQ(Fn<Add_LogDevice_C_fn>("Add_LogDevice_C")(1, &entry), 0);
+  const std::vector<std::string> status = SplitCsvLine(ReadFile(LogFile(1, ids[0], ".sal")));
+  ASSERT_EQ(status.size(), 17u);
+  EXPECT_EQ(status[14], "1");                                 // the UTF-8 flag
+  EXPECT_EQ(status[2], "B\xfcro S\xfc" "d, 2. Stock");            // location
+  EXPECT_EQ(status[3], "J\xfcrgen Wei\xdf");                   // contact
+  ASSERT_EQ(Fn<Refresh_AllLogDeviceP3_fn>("Refresh_AllLogDeviceP3")(), 0);
+  const MibLog log = ReadMibLog(LogFile(1, ids[0], ".mbl"));
+  ASSERT_EQ(log.records.size(), 2u);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(log.Value("CONNECTION_ERROR", r), "") << r;
+    EXPECT_EQ(log.Value("ERROR_HISTORY5", r), "Fixierung \xfc" "berhitzt") << r;
+    EXPECT_EQ(log.Value("ERROR_HISTORY1", r), "E1101") << r;
+  }
 }
 
 TEST_F(AddTest, LogrunnerAddsTheListedDevicesAndRefreshesThem) {
