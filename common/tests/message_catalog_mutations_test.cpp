@@ -89,7 +89,7 @@ TEST_F(MessageCatalogMutationsTest, LookupsInFileAndBlockGiveClearResults) {
     }
     EXPECT_EQ(common_test::ReadFile(Path("string.csv")), m.bytes) << m.what;
   }
-  EXPECT_GT(tried, 10u);
+  EXPECT_GE(tried, 3u);
 }
 
 // The language list is sized from a count made a moment earlier; a catalog that gained

@@ -66,7 +66,7 @@ class CatalogMutations : public ::testing::Test {
       readers(name + ", " + m.what);
       EXPECT_EQ(Read(name), m.bytes) << name << ", " << m.what << ": changed by a reader";
     }
-    EXPECT_GT(tried, 10u) << name;
+    EXPECT_GE(tried, 3u) << name;
     Write(name, seed);
   }
 

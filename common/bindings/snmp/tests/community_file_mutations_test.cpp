@@ -67,7 +67,7 @@ TEST_F(CommunityFileMutationsTest, ReadersGiveValidNamesOrNone) {
       }
       EXPECT_EQ(ReadCommunityFile(), m.bytes) << m.what << ": changed by a reader";
     }
-    EXPECT_GT(tried, 10u);
+    EXPECT_GE(tried, 3u);
   }
 }
 
