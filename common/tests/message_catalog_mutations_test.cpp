@@ -12,8 +12,7 @@
 namespace {
 
 using testsupport::FileMutation;
-using testsupport::MutationsOf;
-using testsupport::TimeBudget;
+using testsupport::CheckMutationsWithin;
 
 constexpr std::chrono::milliseconds kBudget(2000);
 
@@ -71,11 +70,7 @@ class MessageCatalogMutationsTest : public common_test::InstallationTest {
 
 TEST_F(MessageCatalogMutationsTest, LookupsInFileAndBlockGiveClearResults) {
   const std::string seed = kSeed;
-  TimeBudget budget(kBudget);
-  size_t tried = 0;
-  for (const FileMutation& m : MutationsOf(seed)) {
-    if (!budget.Left()) break;
-    ++tried;
+  const size_t tried = CheckMutationsWithin(seed, kBudget, [&](const FileMutation& m) {
     common_test::WriteFile(Path("string.csv"), m.bytes);
     {
       MessageManager file_mode;
@@ -88,7 +83,7 @@ TEST_F(MessageCatalogMutationsTest, LookupsInFileAndBlockGiveClearResults) {
       LookUpEverything(block_mode, m.what + " (block)");
     }
     EXPECT_EQ(common_test::ReadFile(Path("string.csv")), m.bytes) << m.what;
-  }
+  });
   EXPECT_GE(tried, 3u);
 }
 

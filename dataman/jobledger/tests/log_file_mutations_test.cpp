@@ -16,8 +16,7 @@ using ledger_test::Device;
 using ledger_test::ReadFile;
 using ledger_test::WriteFile;
 using testsupport::FileMutation;
-using testsupport::MutationsOf;
-using testsupport::TimeBudget;
+using testsupport::CheckMutationsWithin;
 
 constexpr std::chrono::milliseconds kBudgetPerFile(2000);
 
@@ -59,15 +58,11 @@ class LogFileMutationsTest : public ledger_test::LedgerTest {
                           const std::function<void(const FileMutation&)>& check_after) {
     const std::string seed = ReadFile(path);
     ASSERT_FALSE(seed.empty()) << path;
-    TimeBudget budget(kBudgetPerFile);
-    size_t tried = 0;
-    for (const FileMutation& m : MutationsOf(seed)) {
-      if (!budget.Left()) break;
-      ++tried;
+    const size_t tried = CheckMutationsWithin(seed, kBudgetPerFile, [&](const FileMutation& m) {
       WriteFile(path, m.bytes);
       ReadEverything(m.what);
       check_after(m);
-    }
+    });
     EXPECT_GE(tried, 3u) << path;
     WriteFile(path, seed);
   }

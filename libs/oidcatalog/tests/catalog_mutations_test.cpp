@@ -19,8 +19,7 @@
 namespace {
 
 using testsupport::FileMutation;
-using testsupport::MutationsOf;
-using testsupport::TimeBudget;
+using testsupport::CheckMutationsWithin;
 
 constexpr std::chrono::milliseconds kBudget(2000);
 
@@ -57,15 +56,11 @@ class CatalogMutations : public ::testing::Test {
   // Runs readers over every version of the file within the time budget.
   void CheckEveryMutation(const std::string& name, const std::string& seed,
                           const std::function<void(const std::string& what)>& readers) {
-    TimeBudget budget(kBudget);
-    size_t tried = 0;
-    for (const FileMutation& m : MutationsOf(seed)) {
-      if (!budget.Left()) break;
-      ++tried;
+    const size_t tried = CheckMutationsWithin(seed, kBudget, [&](const FileMutation& m) {
       Write(name, m.bytes);
       readers(name + ", " + m.what);
       EXPECT_EQ(Read(name), m.bytes) << name << ", " << m.what << ": changed by a reader";
-    }
+    });
     EXPECT_GE(tried, 3u) << name;
     Write(name, seed);
   }

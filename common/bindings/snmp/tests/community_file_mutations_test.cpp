@@ -14,8 +14,7 @@
 namespace {
 
 using testsupport::FileMutation;
-using testsupport::MutationsOf;
-using testsupport::TimeBudget;
+using testsupport::CheckMutationsWithin;
 
 constexpr std::chrono::milliseconds kBudget(1500);
 
@@ -42,11 +41,7 @@ TEST_F(CommunityFileMutationsTest, ReadersGiveValidNamesOrNone) {
   const std::string name32(32, 'q');
   for (const std::string& seed : {std::string("public\nprivate\n"), name32 + "\n" + name32 + "\n",
                                   std::string("a b\n\n")}) {
-    TimeBudget budget(kBudget);
-    size_t tried = 0;
-    for (const FileMutation& m : MutationsOf(seed)) {
-      if (!budget.Left()) break;
-      ++tried;
+    const size_t tried = CheckMutationsWithin(seed, kBudget, [&](const FileMutation& m) {
       WriteCommunityFile(m.bytes);
       // Buffers exactly as large as a caller may make them: a name must fit with its end.
       for (uint32_t size : {uint32_t{kMaxCommunityLength + 1}, uint32_t{8}}) {
@@ -66,7 +61,7 @@ TEST_F(CommunityFileMutationsTest, ReadersGiveValidNamesOrNone) {
         }
       }
       EXPECT_EQ(ReadCommunityFile(), m.bytes) << m.what << ": changed by a reader";
-    }
+    });
     EXPECT_GE(tried, 3u);
   }
 }
