@@ -69,7 +69,10 @@ def wait():
 def show(store):
     messages = os.path.join(store, 'messages')
     names = sorted(os.listdir(messages)) if os.path.isdir(messages) else []
-    print('%d mail(s) received' % len(names))
+    # The log reports of the same server carry attachments; notifications have none.
+    names = [n for n in names
+             if open(os.path.join(messages, n, 'attachments')).read().strip() in ('', '0')]
+    print('%d notification mail(s) received' % len(names))
     for i, name in enumerate(names):
         folder = os.path.join(messages, name)
         with open(os.path.join(folder, 'subject'), encoding='utf-8') as f:

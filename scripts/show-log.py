@@ -3,6 +3,8 @@
 
     show-log.py ids <user folder>    prints the DeviceId of every device of "list.dat"
     show-log.py last <user folder>   prints the last record of the first log device's MIB log
+    show-log.py mail <user folder> <port>
+                                     points the log reports at the loopback mail server
 """
 import csv
 import glob
@@ -41,9 +43,39 @@ def last_record(folder):
             print('  %-40s %s' % (name, value))
 
 
+def set_keys(path, keys):
+    """Sets KEY=VALUE lines of "LogSetting.ini" (sections as the profile functions write them)."""
+    lines = open(path, encoding='latin-1').read().splitlines() if os.path.exists(path) else []
+    for (section, key), value in keys.items():
+        start = next((i for i, l in enumerate(lines) if l.strip() == '[%s]' % section), None)
+        if start is None:
+            lines += ['[%s]' % section, '%s=%s' % (key, value)]
+            continue
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith('[')), len(lines))
+        found = next((i for i in range(start + 1, end) if lines[i].split('=', 1)[0] == key), None)
+        if found is None:
+            lines.insert(end, '%s=%s' % (key, value))
+        else:
+            lines[found] = '%s=%s' % (key, value)
+    with open(path, 'w', encoding='latin-1', newline='\r\n') as f:
+        f.write('\n'.join(lines) + '\n')
+
+
+def point_at_mail_server(folder, port):
+    set_keys(os.path.join(folder, 'devlog', 'LogSetting.ini'), {
+        ('EmailServerSetting', 'SMTPServerAddress'): '127.0.0.1',
+        ('EmailServerSetting', 'SMTPServerPortNumber'): port,
+        ('LogSetting', 'FromAddress'): 'pelorin@example.test',
+        ('LogSetting', 'MailAddressInCSV'): 'admin@example.test',
+        ('LogSetting', 'MailAddressInXML'): 'admin@example.test',
+    })
+
+
 def main():
     mode, folder = sys.argv[1], sys.argv[2]
-    if mode == 'ids':
+    if mode == 'mail':
+        point_at_mail_server(folder, sys.argv[3])
+    elif mode == 'ids':
         for device_id in device_ids(folder):
             print(device_id)
     else:

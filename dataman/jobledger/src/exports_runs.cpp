@@ -1,17 +1,10 @@
-// Exports of the log runs (adding devices, refreshing their logs) and of the report writer
-// (the network, selected-devices and tally log files). Until the report writer is part of the
-// library its exports answer -1 and touch no file.
+// Exports of the log runs (adding devices, refreshing their logs, with the reports they mail)
+// and of the log files (the network, selected-devices and tally log files).
 #include "export_frame.h"
 
 using jobledger::LoadSteps;
 using jobledger::LogDeviceManager;
 using jobledger::RunWithManager;
-
-namespace {
-
-constexpr int32_t kNotAvailable = -1;
-
-}  // namespace
 
 LEDGER_EXPORT int32_t Add_LogDevice(LogDeviceIdList* ids) {
   return RunWithManager<int32_t>(LoadSteps::kListSettingsDevices, -1, [&](LogDeviceManager& m) {
@@ -52,28 +45,58 @@ LEDGER_EXPORT int32_t Refresh_LocalLogDevice() {
                                  });
 }
 
+namespace {
+
+// Stores the style as LogOutputStyle (saved at once), then writes the selected-device log of
+// the identifiers (every log device when there are none).
+int32_t DownloadLog(const char* path, const std::vector<std::string>* ids, int32_t style) {
+  return RunWithManager<int32_t>(LoadSteps::kListSettingsDevicesItems, -1,
+                                 [&](LogDeviceManager& m) {
+                                   const auto key =
+                                       static_cast<int>(jobledger::SettingKey::kLogOutputStyle);
+                                   m.ChangeSettings(jobledger::SettingKeySet().set(key),
+                                                    [&](jobledger::LogSettings& s) {
+                                                      s.outputStyle = style;
+                                                    });
+                                   m.SaveLogSettings();
+                                   if (path != nullptr && *path != '\0')
+                                     m.SetReportPath(path, jobledger::kSelectedDevicesLog);
+                                   return m.WriteDeviceLogFile(ids, false);
+                                 });
+}
+
+int32_t RewriteLog(const char* path, int kind) {
+  return RunWithManager<int32_t>(LoadSteps::kListSettingsDevicesItems, -1,
+                                 [&](LogDeviceManager& m) {
+                                   if (path != nullptr && *path != '\0') m.SetReportPath(path, kind);
+                                   return kind == jobledger::kTallyLog
+                                              ? m.RewriteTallyLog()
+                                              : m.WriteDeviceLogFile(nullptr, true);
+                                 });
+}
+
+}  // namespace
+
 LEDGER_EXPORT int32_t Download_Log(const char* path, LogDeviceIdList* ids, int32_t style) {
-  (void)path;
-  (void)ids;
-  (void)style;
-  return kNotAvailable;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    const std::vector<std::string> listed = jobledger::IdentifiersOf(ids);
+    return DownloadLog(path, ids != nullptr ? &listed : nullptr, style);
+  });
 }
 
 LEDGER_EXPORT int32_t Download_Log_C(const char* path, int32_t count, LogDeviceEntry* entries,
                                      int32_t style) {
-  (void)path;
-  (void)count;
-  (void)entries;
-  (void)style;
-  return kNotAvailable;
+  return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
+    std::vector<std::string> listed;
+    if (!jobledger::IdentifiersOfEntries(count, entries, &listed)) return -1;
+    return DownloadLog(path, count > 0 ? &listed : nullptr, style);
+  });
 }
 
 LEDGER_EXPORT int32_t Rewrite_NetworkLogfile(const char* path) {
-  (void)path;
-  return kNotAvailable;
+  return RewriteLog(path, jobledger::kNetworkLog);
 }
 
 LEDGER_EXPORT int32_t Rewrite_TallyLogfile(const char* path) {
-  (void)path;
-  return kNotAvailable;
+  return RewriteLog(path, jobledger::kTallyLog);
 }

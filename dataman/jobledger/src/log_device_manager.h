@@ -28,6 +28,8 @@
 
 namespace jobledger {
 
+struct MailFunctions;
+
 inline constexpr char kListLock[] = "LogListFileAccess_Mutex_Object";
 inline constexpr char kSettingsLock[] = "LogSettingFileAccess_Mutex_Object";
 inline constexpr char kItemLock[] = "LogItemFileAccess_Mutex_Object";
@@ -133,6 +135,30 @@ class LogDeviceManager {
                            LogTable* table) const;
   int BuildLocalLogTable(LogTable* table) const;
   bool HasTallyDataFile() const;
+  // The identifiers of the log devices in list order.
+  std::vector<std::string> LogDeviceIds() const;
+
+  // ---- Reports (log_reports.cpp); each 0 or -1 ----
+  // The CSV reports a refresh mails, in order: network log (in parts of MailMaxRecords
+  // devices), local log, device list; each when switched on and the mail texts are set.
+  void SendCsvReports();
+  int SendNetworkLogCsvReport();
+  // The parts of the network report through the given mail functions.
+  int MailNetworkLogCsvParts(const MailFunctions& mail);
+  int SendLocalLogCsvReport();
+  int SendDeviceListCsvReport();
+  // The device list report through the given mail functions.
+  int MailDeviceListCsv(const MailFunctions& mail);
+  // The XML reports: network log, then local log.
+  void MailAllXmlReports();
+  int MailNetworkXmlReport();
+  int MailLocalXmlReport();
+  // The network log (all) or the selected-device log (the given identifiers, or every log
+  // device when none are given); both files are deleted first.
+  int WriteDeviceLogFile(const std::vector<std::string>* ids, bool all);
+  int RewriteTallyLog();
+  // The form of the log files: LogOutputStyle and LogOutputColumn without the Reflect flags.
+  int GetFileReportForm() const;
 
   // ---- Settings ----
   const LogSettings& settings() const { return settings_; }
@@ -161,6 +187,8 @@ class LogDeviceManager {
   // Builds, first collects and appends one new log device. 0 or -1.
   int AddOneLogDevice(const std::string& device_id, AddRun* run);
   void RunReportSteps(int device_count);
+  int SendXmlReport(const MailFunctions& mail, const LogTable& rows, const std::string& subject,
+                    const std::string& attachment) const;
   void ClearDeviceList();
   void DestroyLogDevices();
   void RecordListChange(const ListChange& change);

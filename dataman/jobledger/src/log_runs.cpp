@@ -166,13 +166,15 @@ void LogDeviceManager::RunReportSteps(int n) {
   const int32_t done = total + 1;
   int32_t csv_phase = 0;
   int32_t xml_phase = 0;
-  // The report writer comes with the CSV and XML reports; until then the phases pass empty.
+  // A cancel after the device phase does not stop the reports.
   if (csv) {
     WriteLogStatus(false, done, total, 1, 0);
+    SendCsvReports();
     csv_phase = 2;
   }
   if (xml) {
     WriteLogStatus(false, done, total, csv_phase, 1);
+    MailAllXmlReports();
     xml_phase = 2;
   }
   if (csv || xml) WriteLogStatus(false, done, total, csv_phase, xml_phase);
@@ -261,7 +263,10 @@ int LogDeviceManager::AddOneLogDevice(const std::string& device_id, AddRun* run)
 
 void LogDeviceManager::RefreshLocalLogDevice() {
   if (RunTallyServerCollection() != 0) return;
-  // The local-device CSV and XML reports come with the report writer.
+  const LogSettings& s = settings_;
+  const bool mail = IsSet(s.fromAddress) && IsSet(s.smtpServer);
+  if (mail && s.sendLocalLogCsv != 0 && IsSet(s.mailAddressInCsv)) SendLocalLogCsvReport();
+  if (mail && s.sendLocalLogXml != 0 && IsSet(s.mailAddressInXml)) MailLocalXmlReport();
 }
 
 int LogDeviceManager::RunTallyServerCollection() {

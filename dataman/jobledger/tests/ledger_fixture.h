@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "jobledger/jobledger_api.h"
+#include "rosterlib/rosterlib_api.h"
 #include "platform/library.h"
+#include "platform/process.h"
 #include "platform/test_installation.h"
 
 namespace ledger_test {
@@ -139,6 +141,25 @@ class LedgerTest : public ::testing::Test {
       for (const std::string& id : ids) text += id + ",1\r\n";
     }
     WriteFile(Devlog("foldlist.dat"), text);
+  }
+
+  // The devices in the device list store (rosterlib's committed list), as a search adds them.
+  void AddToDeviceList(const std::vector<TestDevice>& devices) {
+    void* roster = plat::LoadLibraryByName("rosterlib");
+    ASSERT_NE(roster, nullptr);
+    auto open = reinterpret_cast<Open_ListFile_fn>(plat::GetLibraryExport(roster, "Open_ListFile"));
+    auto add = reinterpret_cast<Add_DeviceRecord_fn>(plat::GetLibraryExport(roster, "Add_DeviceRecord"));
+    auto close = reinterpret_cast<Close_ListFile_fn>(plat::GetLibraryExport(roster, "Close_ListFile"));
+    const int32_t owner = plat::CurrentProcessId();
+    uint8_t opened = 0;
+    ASSERT_EQ(open(owner, &opened), 0);
+    for (const TestDevice& d : devices) {
+      uint8_t mac[6];
+      for (int i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(std::stoi(d.mac.substr(2 * i, 2), nullptr, 16));
+      EXPECT_GE(add(1, mac, d.ip.c_str(), nullptr, 0, 0), 0);
+    }
+    ASSERT_EQ(close(1, owner), 0);
+    plat::FreeLibraryModule(roster);
   }
 
   // Status logs and the list for devices in their groups.

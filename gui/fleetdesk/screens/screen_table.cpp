@@ -6,6 +6,12 @@
 #include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
+#include "fleetdesk/filters/column_entrance.h"
+#include "fleetdesk/discovery/community_dialog.h"
+#include "fleetdesk/discovery/preferences_dialog.h"
+#include "fleetdesk/discovery/profile_editor.h"
+#include "fleetdesk/discovery/proxy_dialog.h"
+#include "fleetdesk/discovery/user_prompt.h"
 #include "fleetdesk/stand_ins.h"
 #include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
@@ -34,6 +40,30 @@ std::unique_ptr<QWidget> DiscoverySettingsScreen(CfleetdeskApp& app, int page, Q
   if (!sheet->Prepare()) return nullptr;
   sheet->SetActivePage(page);
   return DialogScreen(std::move(sheet), parent);
+}
+
+// The profile list over the stored profiles, and its editor with the second of them (or a
+// new profile when the store holds only the default one).
+std::unique_ptr<QWidget> ProfileListScreen(QWidget* parent) {
+  auto model = std::make_shared<CSNMPv3SettingData>();
+  if (!model->Bound() || model->Load() != CSNMPv3SettingData::kLoadComplete) return nullptr;
+  auto list = std::make_unique<CSNMPv3SettingList>(&model->Profiles());
+  auto view = DialogScreen(std::move(list), parent);
+  if (view != nullptr) QObject::connect(view.get(), &QObject::destroyed, [model] {});
+  return view;
+}
+
+std::unique_ptr<QWidget> ProfileEditorScreen(QWidget* parent) {
+  auto profile = std::make_shared<CSNMPv3SettingData::SettingData>();
+  profile->name = u"pelorin-sha";
+  profile->user_name = u"pelorin-sha";
+  profile->auth_protocol = kAuthSha1;
+  profile->md5 = 0;
+  auto editor = std::make_unique<CSNMPv3SettingEdit>();
+  editor->Prepare(profile.get(), ProfileNameSet{});
+  auto view = DialogScreen(std::move(editor), parent);
+  if (view != nullptr) QObject::connect(view.get(), &QObject::destroyed, [profile] {});
+  return view;
 }
 
 }  // namespace
@@ -119,6 +149,34 @@ const std::vector<Screen>& ScreenTable() {
          if (editor->Prepare(&request) != kScheduleEditorRan) return nullptr;
          return DialogScreen(std::move(editor), &c.main_window);
        }},
+      // Filters and column sets.
+      {"column-entrance",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto sets = std::make_unique<CColumnEntrance>(c.app.Settings().language_id,
+                                                       c.app.Settings().remaining_life);
+         if (!sets->Model().LoadColumnSets()) return nullptr;
+         return DialogScreen(std::move(sets), &c.main_window);
+       }},
+      // Preferences, SNMP access settings and the prompts of the downloads.
+      {"preferences",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         auto preferences = std::make_unique<CPreferencesDlg>(&c.app.snmp_v1v2c);
+         if (!preferences->Prepare()) return nullptr;
+         return DialogScreen(std::move(preferences), &c.main_window);
+       }},
+      {"refresh-schedule",
+       [](ScreenContext& c, QWidget**) {
+         static RefreshInterval interval;
+         return DialogScreen(std::make_unique<CPrefRefreshScheduleDlg>(&interval), &c.main_window);
+       }},
+      {"community-names",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CSetCommunityNameDlg>(), &c.main_window); }},
+      {"snmpv3-profile-list", [](ScreenContext& c, QWidget**) { return ProfileListScreen(&c.main_window); }},
+      {"snmpv3-profile-editor", [](ScreenContext& c, QWidget**) { return ProfileEditorScreen(&c.main_window); }},
+      {"proxy-server",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CProxySetting>(), &c.main_window); }},
+      {"user-info-prompt",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CInputUserInfo>(), &c.main_window); }},
   };
   return table;
 }

@@ -17,6 +17,9 @@
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
+#include "fleetdesk/filters/filter_area.h"
+#include "fleetdesk/filters/views/filter_views.h"
+#include "fleetdesk/discovery/views/preferences_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterSearchViews();
   fleetdesk::InstallSearchArea();
   fleetdesk::views::RegisterDiscoverySettingsViews();
+  fleetdesk::views::RegisterFilterViews();
+  fleetdesk::InstallFilterArea();
+  fleetdesk::views::RegisterPreferencesViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;

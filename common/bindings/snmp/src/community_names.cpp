@@ -115,7 +115,7 @@ bool Read_CommunityFile(char* read_community, size_t read_size, char* write_comm
   return true;
 }
 
-void Write_CommunityFile(const char* read_community, const char* write_community) {
+bool Write_CommunityFile(const char* read_community, const char* write_community) {
   const std::string user = InstallFile("user");
   ::mkdir(user.c_str(), 0777);
   ::mkdir(InstallFile(kCommunityFolderName).c_str(), 0777);
@@ -125,7 +125,8 @@ void Write_CommunityFile(const char* read_community, const char* write_community
   // replaced rather than written through.
   const std::string text = UpToLineBreak(read_community, kCommunityFileLineLimit) + "\n" +
                            UpToLineBreak(write_community, kCommunityFileLineLimit) + "\n";
-  plat::ReplaceFileContents(InstallFile(kCommunityFileName), text, plat::FileAccess::kOwnerGroup);
+  return plat::ReplaceFileContents(InstallFile(kCommunityFileName), text,
+                                   plat::FileAccess::kOwnerGroup) == 0;
 }
 
 int Read_CommunityNames(uint32_t write_size, char* write_community, uint32_t read_size,

@@ -7,12 +7,12 @@
 #include "common/user_folder.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/filters/column_sets.h"
+#include "fleetdesk/filters/filter_model.h"
 #include "fleetdesk/product_settings.h"
 #include "fleetdesk/stand_ins.h"
 #include "platform/process.h"
 #include "rosterlib/rosterlib_api.h"
-#include "settings_binding/column_list_manager_binding.h"
-#include "settings_binding/filter_list_binding.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -23,7 +23,6 @@ namespace {
 constexpr char kColumnSetEntry[] = "Column_Set";
 constexpr char kFilterEntry[] = "Filter_ID";
 constexpr char kStatusFilterEntry[] = "Status_Filter";
-constexpr size_t kNameBufferSize = 1024;
 
 }  // namespace
 
@@ -78,38 +77,26 @@ bool CfleetdeskDoc::OnNewDocument() {
   return true;
 }
 
-// Until the column-set and filter models are built the selectors offer set 0 and filter 0.
+// The names come from the column-set and filter models; a failure keeps the old list.
 bool CfleetdeskDoc::LoadColumnSetNames() {
-  ColumnListManagerBinding binding;
-  if (binding.GetLibraryHandle() == nullptr) {
+  CColumnListData sets(app_.Settings().language_id, app_.Settings().remaining_life);
+  if (!sets.LoadColumnSets()) {
     winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
     return false;
   }
-  int32_t found = 0;
-  char name[kNameBufferSize] = {};
-  if (binding.GetColumnsListName(0, app_.Settings().language_id, sizeof name - 1, &found, name) <
-          0 ||
-      found == 0) {
-    winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
-    return false;
-  }
-  column_set_names_ = {winkit::Widen(name)};
+  column_set_names_.clear();
+  for (const ColumnSetName& set : sets.Sets()) column_set_names_.push_back(set.name);
   return true;
 }
 
 bool CfleetdeskDoc::LoadFilterNames() {
-  FilterListBinding binding;
-  if (binding.GetLibraryHandle() == nullptr) {
+  CFilter filters(app_.Settings().language_id);
+  std::vector<std::u16string> names;
+  if (!filters.LoadFilterList(&names)) {
     winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
     return false;
   }
-  int32_t found = 0;
-  char name[kNameBufferSize] = {};
-  if (binding.GetFilterName(0, app_.Settings().language_id, &found, name) < 0 || found == 0) {
-    winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
-    return false;
-  }
-  filter_names_ = {winkit::Widen(name)};
+  filter_names_ = std::move(names);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include "fleetdesk/app.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/document.h"
+#include "fleetdesk/filters/column_sets.h"
+#include "fleetdesk/filters/filter_model.h"
 #include "fleetdesk/list_view.h"
 #include "fleetdesk/product_settings.h"
 #include "frame_menus.h"
@@ -178,10 +180,8 @@ void CMainFrame::StartScheduleTimer() {
 }
 
 void CMainFrame::ActivateFrame() {
-  state_.column_set_entries = doc_.ColumnSetNames();
-  state_.column_set_selection = 0;   // the only set offered is set 0
-  state_.filter_entries = doc_.FilterNames();
-  state_.filter_selection = 0;
+  FillColumnSetBox();
+  FillFilterBox();
   state_.status_entries.clear();
   for (const char* id : {"MES000002000", "MES000002003", "MES000002002", "MES000002004",
                          "MES000002005", "MES000002001"}) {
@@ -428,16 +428,51 @@ void CMainFrame::UpdateLastRefreshTime(bool store_now) {
       winkit::FormatText(u"%s %s %s", {winkit::GetCatalogString("PRO000020402"), at, when});
 }
 
+// The entry whose set, looked up by name, is the document's current one; else entry 0.
+void CMainFrame::FillColumnSetBox() {
+  state_.column_set_entries.clear();
+  state_.column_set_selection = 0;
+  CColumnListData sets(app_.Settings().language_id, app_.Settings().remaining_life);
+  if (!sets.LoadColumnSets()) return;
+  state_.column_set_entries = doc_.ColumnSetNames();
+  for (size_t i = 0; i < state_.column_set_entries.size(); ++i) {
+    if (sets.FindSetIndex(state_.column_set_entries[i]) == doc_.ColumnSetId()) {
+      state_.column_set_selection = static_cast<int>(i);
+      break;
+    }
+  }
+}
+
+void CMainFrame::FillFilterBox() {
+  state_.filter_entries = doc_.FilterNames();
+  state_.filter_selection = 0;
+  CFilter filters(app_.Settings().language_id);
+  for (size_t i = 0; i < state_.filter_entries.size(); ++i) {
+    if (filters.GetFilterIndex(state_.filter_entries[i]) == static_cast<int16_t>(doc_.FilterId())) {
+      state_.filter_selection = static_cast<int>(i);
+      break;
+    }
+  }
+}
+
+// A name no filter has any more (deleted by another program) leaves the current filter.
 void CMainFrame::OnFilterSelected(int index) {
   if (index < 0 || static_cast<size_t>(index) >= state_.filter_entries.size()) return;
   state_.filter_selection = index;
-  doc_.SetFilter(0);  // the one filter offered until filters can be chosen by name
+  CFilter filters(app_.Settings().language_id);
+  const int16_t number = filters.GetFilterIndex(state_.filter_entries[static_cast<size_t>(index)]);
+  if (number < 0) return;
+  doc_.SetFilter(static_cast<uint16_t>(number));
 }
 
 void CMainFrame::OnColumnSetSelected(int index) {
   if (index < 0 || static_cast<size_t>(index) >= state_.column_set_entries.size()) return;
   state_.column_set_selection = index;
-  doc_.SetColumnSet(0);
+  CColumnListData sets(app_.Settings().language_id, app_.Settings().remaining_life);
+  if (!sets.LoadColumnSets()) return;
+  const uint16_t id = sets.FindSetIndex(state_.column_set_entries[static_cast<size_t>(index)]);
+  if (id == kNoColumnSet) return;
+  doc_.SetColumnSet(id);
 }
 
 void CMainFrame::OnStatusSelected(int index) {

@@ -2,6 +2,8 @@
 // are answered with OK and recorded, and a wait that keeps the event loop running.
 #pragma once
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <chrono>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "winkit/catalog_text.h"
+#include "winkit/qt/dialog_view.h"
 #include "winkit/qt/qt_interaction.h"
 
 namespace fleetdesk_test {
@@ -31,6 +34,24 @@ inline bool WaitFor(const std::function<bool()>& done, int ms) {
     QTest::qWait(20);
   }
   return true;
+}
+
+// The modal dialog of a kind once it shows; null when none came.
+inline winkit::qt::DialogView* WaitForModal(const char* kind, int ms = 20000) {
+  winkit::qt::DialogView* found = nullptr;
+  WaitFor([&] {
+    auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
+    if (view != nullptr && view->Controller().Kind() == kind && view->isVisible()) found = view;
+    return found != nullptr;
+  }, ms);
+  return found;
+}
+
+// The dialog's button with that text; null when none has it.
+inline QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
 }
 
 }  // namespace fleetdesk_test

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "fleetdesk/console_helpers.h"
+#include "fleetdesk/filters/filter_model.h"
 #include "platform/text.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
@@ -38,18 +39,6 @@ bool SameText(std::u16string_view a, std::u16string_view b, bool case_sensitive)
   return true;
 }
 
-// Byte length of the character that begins with this byte in the ANSI code page.
-size_t CharacterBytes(const std::string& text, size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (plat::AnsiCodePage() == plat::kCpUtf8) {
-    if (byte >= 0xF0) return 4;
-    if (byte >= 0xE0) return 3;
-    if (byte >= 0xC0) return 2;
-    return 1;
-  }
-  return plat::IsLeadByte(byte) ? 2 : 1;
-}
-
 bool IsPrintableOrLineEnd(unsigned char byte) {
   return byte == '\r' || byte == '\n' || (byte >= 0x20 && byte <= 0x7E);
 }
@@ -80,18 +69,19 @@ bool IsNotInListBox(std::u16string_view text, const winkit::ListState& list_box,
   return true;
 }
 
+bool IsUniqueRange(const std::vector<AddressConditionEntry>& entries, std::u16string_view end,
+                   std::u16string_view start, std::u16string_view display) {
+  for (const AddressConditionEntry& entry : entries) {
+    if (entry.end == end && entry.start == start && entry.display == display) return false;
+  }
+  return true;
+}
+
 bool TruncateToAnsi255(std::u16string* text) {
-  const std::string ansi = plat::FromUtf16(*text);
-  if (ansi.size() <= kConditionItemBytes) return true;
+  if (plat::FromUtf16(*text).size() <= kConditionItemBytes) return true;
   // The last character boundary at or before byte 255: a two-byte (or, in UTF-8, longer)
   // character that would end past the limit goes entirely.
-  size_t cut = 0;
-  while (cut < ansi.size()) {
-    const size_t next = cut + CharacterBytes(ansi, cut);
-    if (next > kConditionItemBytes) break;
-    cut = next;
-  }
-  *text = plat::ToUtf16(ansi.substr(0, cut));
+  *text = plat::ToUtf16(AnsiPrefix(*text, kConditionItemBytes));
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
+#include "qt_person.h"
 #include "settings_test_support.h"
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/screenshot.h"
@@ -26,53 +27,6 @@ namespace discovery_test {
 namespace {
 
 using namespace fleetdesk;
-
-// Qt for everything but message boxes, which are answered OK and recorded.
-class TestInteraction : public winkit::qt::QtInteraction {
- public:
-  int ShowMessageBox(const winkit::MessageBoxRequest& request) override {
-    messages.push_back(request.message_id);
-    return winkit::IDOK;
-  }
-  std::vector<std::string> messages;
-};
-
-// Plays the person: each step acts on the next modal dialog that comes up.
-class Person : public QObject {
- public:
-  using Step = std::function<void(QWidget* dialog)>;
-  void Then(Step step) { steps_.push_back(std::move(step)); }
-  void Start() {
-    timer_.setInterval(50);
-    connect(&timer_, &QTimer::timeout, [this] { Look(); });
-    timer_.start();
-  }
-  bool Done() const { return steps_.empty(); }
-
- private:
-  void Look() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || seen_.count(dialog) || steps_.empty() || busy_) return;
-    seen_.insert(dialog);
-    connect(dialog, &QObject::destroyed, [this, dialog] { seen_.erase(dialog); });
-    busy_ = true;
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    step(dialog);
-    busy_ = false;
-  }
-  std::deque<Step> steps_;
-  std::set<QWidget*> seen_;   // each dialog gets one step, when it first comes up
-  QTimer timer_;
-  bool busy_ = false;
-};
-
-template <class W>
-W* Control(QWidget* in, int id) {
-  W* widget = in->findChild<W*>(views::ControlName(id));
-  EXPECT_NE(widget, nullptr) << id;
-  return widget;
-}
 
 void Click(QAbstractButton* button) {
   ASSERT_NE(button, nullptr);

@@ -41,24 +41,6 @@ namespace fs = std::filesystem;
 using namespace fleetdesk;
 
 
-// The modal dialog of a view type once it shows; null when none came.
-template <class View = winkit::qt::DialogView>
-winkit::qt::DialogView* WaitForModal(const char* kind, int ms = 20000) {
-  winkit::qt::DialogView* found = nullptr;
-  WaitFor([&] {
-    auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
-    if (view != nullptr && view->Controller().Kind() == kind && view->isVisible()) found = view;
-    return found != nullptr;
-  }, ms);
-  return found;
-}
-
-QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
-  for (QPushButton* b : dialog->findChildren<QPushButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
 class QtSearchTest : public QtConsoleFixture {
  protected:
   static void SetUpTestSuite() {

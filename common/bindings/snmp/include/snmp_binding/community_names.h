@@ -39,8 +39,9 @@ bool Read_CommunityFile(char* read_community, size_t read_size, char* write_comm
 
 // Writes the community file anew (the folder is made when missing): the read community and
 // the write community, each on its own line. Each name ends at its first line break, so a
-// name can never add a line to the file. Nothing is reported.
-void Write_CommunityFile(const char* read_community, const char* write_community);
+// name can never add a line to the file. The file is replaced in one step; true when the
+// new file is in place.
+bool Write_CommunityFile(const char* read_community, const char* write_community);
 
 // 1 and the text copied into out when it is a valid name shorter than out_size; else 0
 // and nothing copied. A valid name has at most 32 characters, each 0x20..0x7E.

@@ -62,10 +62,12 @@ class CfleetdeskDoc {
   void SetFilter(uint16_t filter_id);
   // A new current column set (the frame's selector): load it, rebuild, hint 105.
   void SetColumnSet(uint16_t column_set_id);
-  // Column Settings (32804) and Filter Settings (32805): their dialogs come with the
-  // filter and column areas; until then the commands are disabled.
+  // Column Settings (32804) and Filter Settings (32805) are registered by the filter area
+  // (fleetdesk/filters/filter_area.h); an unregistered one stays disabled.
   bool CanEditColumnsAndFilters() const { return false; }
 
+  // The names of all column sets (CColumnListData) and filters (CFilter) in their order; on
+  // a failure "PRO000000101" and the old list stays.
   bool LoadColumnSetNames();
   bool LoadFilterNames();
   const std::vector<std::u16string>& ColumnSetNames() const { return column_set_names_; }

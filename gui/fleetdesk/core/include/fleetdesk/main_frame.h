@@ -138,6 +138,9 @@ class CMainFrame {
   void SetExportHandler(std::function<void()> handler) { export_handler_ = std::move(handler); }
 
  private:
+  // The selectors' entries from the document's names, the current set and filter selected.
+  void FillColumnSetBox();
+  void FillFilterBox();
   void BuildMenus();
   void RegisterCommands();
   void StartScheduleTimer();

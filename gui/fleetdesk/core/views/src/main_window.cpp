@@ -280,7 +280,9 @@ void MainWindow::ShowFrameState() {
   auto fill = [](QComboBox* combo, const std::vector<std::u16string>& entries, int selection) {
     if (combo == nullptr) return;
     QSignalBlocker quiet(combo);
-    if (combo->count() != static_cast<int>(entries.size())) {
+    bool same = combo->count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i) == ToQString(entries[size_t(i)]);
+    if (!same) {
       combo->clear();
       for (const std::u16string& e : entries) combo->addItem(ToQString(e));
     }

@@ -1,6 +1,6 @@
 // Small checks of what the administrator types or picks for a filter condition and for the
 // add-device dialog: duplicates against a list or a list box, the 255-byte limit of one
-// stored condition item, the node-name syntax, dotted IPv4 texts, the start of an IP list
+// stored condition item, duplicates among address entries, the node-name syntax, dotted IPv4 texts, the start of an IP list
 // file, and a message box that joins two catalog texts. Free functions without state.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fleetdesk/filters/condition_texts.h"
 #include "winkit/list_state.h"
 
 namespace fleetdesk {
@@ -26,6 +27,11 @@ bool IsUniqueInList(const std::vector<std::u16string>& list, std::u16string_view
 // The same against a list box's strings, which are compared as they stand.
 bool IsNotInListBox(std::u16string_view text, const winkit::ListState& list_box,
                     bool case_sensitive);
+
+// true when no entry of the list has all three texts (end, start, display) equal to the
+// given ones, compared exactly.
+bool IsUniqueRange(const std::vector<AddressConditionEntry>& entries, std::u16string_view end,
+                   std::u16string_view start, std::u16string_view display);
 
 // Cuts a text whose ANSI form has 256 bytes or more to at most 255 bytes, never inside a
 // character; false when it had to cut (the text is then the cut form), true otherwise.

@@ -40,6 +40,8 @@ class MainWindow : public QMainWindow {
   SplashWindow* Splash() { return splash_; }
   QProgressBar* Progress() { return progress_; }
   QComboBox* StatusCombo() { return status_combo_; }
+  QComboBox* FilterCombo() { return filter_combo_; }
+  QComboBox* ColumnSetCombo() { return column_combo_; }
   QAction* Action(int command);
 
  protected:

@@ -1,0 +1,97 @@
+// LogReportWriter: turns the report tables (log_tables.h) into the text of a report: the CSV
+// row layout (one line per device or tally record) and history layout (one block per device
+// with every kept record), and the XML document of the XML reports. A writer lives for one
+// report; its separator and the removal of connection-error rows come from the registry
+// (HKLM "...\Pelorin Professional 3\Log") when it is made.
+//
+// Texts are in the ANSI code page. CSV texts end their lines with "\n"; a file written with
+// WriteTextFile gets CR LF. Data fields are cut to 255 characters and quoted so that a
+// spreadsheet shows them as text; captions are written as they are.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "log_items.h"
+#include "log_tables.h"
+
+namespace jobledger {
+
+inline constexpr char kRemoveConnectionErrorValue[] = "RemoveConnectionErrorDevice";
+inline constexpr char kCsvSeparatorValue[] = "CsvSeparatorCustom";
+inline constexpr char kProductVersionValue[] = "Product Version";
+inline constexpr char kDefaultProductVersion[] = "3.00.0000";
+inline constexpr char kApplicationName[] = "Pelorin Professional 3";
+
+// The six column-group flags in the order OutputST, OutputPC, OutputCRD, OutputCRC, OutputJC,
+// OutputEH.
+using OutputFlags = std::array<uint8_t, 6>;
+
+// "Product Version" of the product key; "3.00.0000" when the value is missing, empty when
+// the key is.
+std::string ReadProductVersion();
+
+// Chosen columns and the values of one row for them.
+using ReportColumns = std::vector<LogItemDef>;
+using MatchedValues = std::vector<std::vector<std::string>>;
+
+// The full path of a report path: a name that starts neither with "." nor is absolute lies
+// in the user folder. Empty when it is empty or too long. Deleting and writing a report use
+// the same resolved path.
+std::string ResolveReportPath(const std::string& path);
+
+// A CSV data field: the first 255 characters, safe for a spreadsheet, quoted.
+std::string CsvDataField(const std::string& value);
+
+class LogReportWriter {
+ public:
+  // Reads the registry.
+  LogReportWriter();
+
+  bool removeConnectionErrorDevices() const { return remove_connection_errors_; }
+  const std::string& separator() const { return separator_; }
+  bool useUserItems() const { return use_user_items_; }
+  void SetUseUserItems(bool use) { use_user_items_ = use; }
+
+  // ---- Columns ----
+  static void SelectAllColumns(const LogItemLists& lists, ReportColumns* columns);
+  static void SelectGroupColumns(const OutputFlags& flags, const LogItemLists& lists,
+                                 ReportColumns* columns);
+  static void SelectUserColumns(const LogItemLists& lists, ReportColumns* columns);
+  // The rule of every CSV report and file: user items, else the groups of the flags when the
+  // form has its column value (1 or 3), else all.
+  ReportColumns ChooseCsvColumns(const OutputFlags& flags, int form,
+                                 const LogItemLists& lists) const;
+
+  // One value list per column: the number for "ID", a copy of the row's first column of that
+  // name, or one empty text.
+  static MatchedValues MatchRow(const ReportColumns& columns, const LogTableRow& row,
+                                const std::string& number);
+
+  // ---- CSV layouts ----
+  void BuildRowTable(const ReportColumns& columns, const LogTable& rows, bool local_mode,
+                     std::string* out) const;
+  void BuildHistoryTable(const ReportColumns& columns, const LogTable& rows,
+                         std::string* out) const;
+  // The text of a network table: the history layout for form 2 or 3, else the row layout.
+  std::string NetworkLogText(const OutputFlags& flags, int form, const LogItemLists& lists,
+                             const LogTable& rows) const;
+  // The text of a local table (row layout in local mode; form 0 all groups).
+  std::string LocalLogText(const OutputFlags& flags, int form, const LogItemLists& lists,
+                           const LogTable& rows) const;
+
+  // Replaces the file with the text, each "\n" written as CR LF. 0, or -1 when it cannot be
+  // written. The path is resolved as the user folder resolves names.
+  static int WriteTextFile(const std::string& path, const std::string& text);
+
+ private:
+  std::string JoinFirstValues(const MatchedValues& values) const;
+
+  bool remove_connection_errors_ = false;
+  std::string separator_ = ",";
+  bool use_user_items_ = false;
+};
+
+}  // namespace jobledger

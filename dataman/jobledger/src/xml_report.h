@@ -1,0 +1,56 @@
+// The XML document of the XML reports, from the installation's template "xmltemp.dat":
+// line 1 and lines 2 to 4 head the document, the last line ends it, and the lines between
+// form the block that is written once per report row with its placeholders "[]NAME[]"
+// filled ("APPLI_NAME", "APPLI_VERSION" and the column name of each report item).
+//
+// The document is assembled as those line roles say (every line ended by CR LF) and parsed
+// with pugixml; it is written UTF-8 without a byte-order mark: the head and the last line as
+// the template has them, each block by pugixml's writer from a filled copy of the block's
+// nodes (so entities in it are pugixml's). The template declares UTF-8 or no encoding. Only texts and
+// attribute values that came from the block lines are filled; a value is inserted once and
+// never searched for placeholders again. A template whose document is not well-formed is
+// refused, so every mailed report is well-formed XML.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "log_report_writer.h"
+
+namespace jobledger {
+
+struct XmlReportTemplate {
+  std::string firstLine;
+  std::vector<std::string> headLines;   // lines 2, 3 and 4
+  std::string lastLine;
+  std::vector<std::string> blockLines;  // lines 5 to n-1
+};
+
+// 0, or -1 when the file cannot be read, is empty or has fewer than four lines.
+int ReadXmlTemplate(const std::string& path, XmlReportTemplate* out);
+
+// A device's value as the report shows it: up to its first NUL, a line feed as a blank, the
+// control characters XML cannot hold left out. Entities are added by the XML writer.
+std::string XmlValueText(const std::string& value);
+
+// The placeholder names of a report, each with its place in a list of values; the first of
+// equal names counts.
+class PlaceholderNames {
+ public:
+  explicit PlaceholderNames(const std::vector<std::string>& names);
+  // Fills every placeholder of a known name with values[its place]; inserted values are not
+  // searched again.
+  std::string Fill(const std::string& text, const std::vector<std::string>& values) const;
+
+ private:
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, size_t> places_;
+};
+
+// The whole document in UTF-8 into *out (the template and the values taken as texts of the
+// ANSI code page). 0, or -1 when the template does not make a well-formed document.
+int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template,
+                     const ReportColumns& items, std::string* out);
+
+}  // namespace jobledger

@@ -1,0 +1,179 @@
+// The log files the console opens: the network log, the selected-device log and the tally
+// log, written by the exports as the console calls them and read back with Python's csv
+// module.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "report_fixture.h"
+
+namespace ledger_test {
+namespace {
+
+class LogFileTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    Load();
+  }
+  void SetStyle(int style) {
+    auto m = LoadedManager();
+    m->ChangeSettings(jobledger::SettingKeySet().set(static_cast<int>(jobledger::SettingKey::kLogOutputStyle)),
+                      [&](jobledger::LogSettings& s) { s.outputStyle = style; });
+    ASSERT_EQ(m->SaveLogSettings(), 0);
+  }
+  // Two records a device: page counts 10n and 10n + 1.
+  void MakeHistoryDevices(int count) {
+    std::vector<std::pair<int, TestDevice>> listed;
+    for (int n = 1; n <= count; ++n) listed.push_back({1 + n % 5, Device(n)});
+    MakeLogDevices(listed);
+    for (int n = 1; n <= count; ++n)
+      MakeMibLog(1 + n % 5, Device(n),
+                 {{{"DATE", "d1"}, {"CONNECTION_ERROR", ""}, {"TOTAL_PAGE_COUNT", std::to_string(10 * n)}},
+                  {{"DATE", "d2"}, {"CONNECTION_ERROR", ""}, {"TOTAL_PAGE_COUNT", std::to_string(10 * n + 1)}}});
+  }
+  int DownloadLog(const char* path, const std::vector<TestDevice>& devices, int style) {
+    std::vector<LogDeviceEntry> entries(devices.size());
+    for (size_t i = 0; i < devices.size(); ++i)
+      std::snprintf(entries[i].deviceId, sizeof entries[i].deviceId, "%s", devices[i].Id().c_str());
+    return Fn<Download_Log_C_fn>("Download_Log_C")(path, static_cast<int32_t>(entries.size()),
+                                                    entries.data(), style);
+  }
+  int RewriteNetwork(const char* path = nullptr) {
+    return Fn<Rewrite_NetworkLogfile_fn>("Rewrite_NetworkLogfile")(path);
+  }
+  int RewriteTally(const char* path = nullptr) {
+    return Fn<Rewrite_TallyLogfile_fn>("Rewrite_TallyLogfile")(path);
+  }
+};
+
+TEST_F(LogFileTest, SelectedDevicesAreNumberedFromOneAndTheNetworkLogGoes) {
+  MakeHistoryDevices(5);
+  WriteFile(Devlog("printlog.csv"), "old");
+  ASSERT_EQ(DownloadLog(nullptr, {Device(4), Device(2)}, 2), 0);
+  EXPECT_FALSE(Exists(Devlog("printlog.csv")));
+  const std::string text = ReadFile(User("deviceslog.csv"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 3);  // CR LF lines
+  const Records table = ReadBack("csv", User("deviceslog.csv"));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0][0], "No.");
+  EXPECT_EQ(table[1][0], "1");
+  EXPECT_EQ(table[1][1], Device(4).name);
+  EXPECT_EQ(table[2][0], "2");
+  EXPECT_EQ(table[2][1], Device(2).name);
+}
+
+TEST_F(LogFileTest, HistoryLayoutNumbersEachDevicesRecordsFromOne) {
+  MakeHistoryDevices(3);
+  SetStyle(1);
+  WriteFile(User("deviceslog.csv"), "old");
+  ASSERT_EQ(RewriteNetwork(), 0);
+  EXPECT_FALSE(Exists(User("deviceslog.csv")));
+  const Records lines = ReadBack("csv", Devlog("printlog.csv"));
+  ASSERT_EQ(lines.size(), 3u * 6);
+  for (int d = 0; d < 3; ++d) {
+    const Records block(lines.begin() + 6 * d, lines.begin() + 6 * d + 6);
+    EXPECT_EQ(block[2], std::vector<std::string>{"Log History"});
+    EXPECT_EQ(block[3].at(0), "No.");
+    EXPECT_EQ(block[4].at(0), "1");
+    EXPECT_EQ(block[5].at(0), "2");
+    // The devices in list order: groups 2, 3 and 4 hold devices 1, 2 and 3.
+    EXPECT_EQ(block[1].at(0), Device(d + 1).name);
+    const auto& captions = block[3];
+    const size_t pages = std::find(captions.begin(), captions.end(), "Total Page Count") - captions.begin();
+    EXPECT_EQ(block[5].at(pages), std::to_string(10 * (d + 1) + 1));
+  }
+}
+
+TEST_F(LogFileTest, NoLogDeviceLeavesNeitherFile) {
+  WriteFile(Devlog("printlog.csv"), "old");
+  WriteFile(User("deviceslog.csv"), "old");
+  EXPECT_EQ(RewriteNetwork(), -1);
+  EXPECT_FALSE(Exists(Devlog("printlog.csv")));
+  EXPECT_FALSE(Exists(User("deviceslog.csv")));
+}
+
+TEST_F(LogFileTest, ARelativePathIsDeletedAndWrittenInTheUserFolder) {
+  MakeHistoryDevices(2);
+  // A file of that name in the current (program) folder is none of the library's business.
+  WriteFile(installation_->folder() + "mine.csv", "keep");
+  WriteFile(User("mine.csv"), "old");
+  ASSERT_EQ(RewriteNetwork("mine.csv"), 0);
+  EXPECT_EQ(ReadFile(installation_->folder() + "mine.csv"), "keep");
+  EXPECT_EQ(ReadBack("csv", User("mine.csv")).size(), 3u);
+  EXPECT_FALSE(Exists(Devlog("printlog.csv")));
+}
+
+TEST_F(LogFileTest, TallyLogFromPrinterDat) {
+  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n");
+  ASSERT_EQ(RewriteTally(), 0);
+  const std::string heading = ReadFile(User("tally/tallywaylog.csv"));
+  EXPECT_EQ(std::count(heading.begin(), heading.end(), '\n'), 1);  // the heading line alone
+  EXPECT_EQ(heading.substr(heading.size() - 2), "\r\n");
+  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"=cmd\",\"10.0.0.9\"\r\n");
+  ASSERT_EQ(RewriteTally(), 0);
+  const Records table = ReadBack("csv", User("tally/tallywaylog.csv"));
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[1].at(0), "1");
+  EXPECT_EQ(table[1].at(1), "'=cmd");  // shown as text, never run as a formula
+  EXPECT_EQ(table[1].at(3), "10.0.0.9");
+  unlink(User("tally/printer.dat").c_str());
+  EXPECT_EQ(RewriteTally(), -1);
+  EXPECT_FALSE(Exists(User("tally/tallywaylog.csv")));
+}
+
+struct SeparatorFile {
+  const char* name;
+  const char* stored;
+  const char* python;
+};
+void PrintTo(const SeparatorFile& c, std::ostream* out) { *out << c.name; }
+
+
+class SeparatorFileTest : public LogFileTest, public ::testing::WithParamInterface<SeparatorFile> {};
+
+TEST_P(SeparatorFileTest, EveryLogFileUsesTheRegistrySeparator) {
+  plat::RegSetString(plat::Hive::LocalMachine, LogKey(), "CsvSeparatorCustom", GetParam().stored);
+  MakeHistoryDevices(2);
+  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"pc1\",\"10.0.0.1\"\r\n");
+  const std::string separator = GetParam().python;
+  auto expect_split = [&](const std::string& file) {
+    const Records table = ReadBack("csv", file, separator);
+    EXPECT_GE(table.size(), 2u) << file;
+    // Split at the separator, not at commas.
+    EXPECT_GT(table.empty() ? 0u : table[0].size(), 5u) << file;
+    return table;
+  };
+  ASSERT_EQ(RewriteNetwork(), 0);
+  expect_split(Devlog("printlog.csv"));
+  ASSERT_EQ(RewriteTally(), 0);
+  expect_split(User("tally/tallywaylog.csv"));
+  ASSERT_EQ(DownloadLog(nullptr, {Device(1)}, 1), 0);  // style 1: the history layout
+  const Records history = expect_split(User("deviceslog.csv"));
+  ASSERT_EQ(history.size(), 6u);
+  EXPECT_GT(history[3].size(), 10u);
+  EXPECT_EQ(history[5].at(0), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, SeparatorFileTest,
+                         ::testing::Values(SeparatorFile{"Semicolon", ";", ";"},
+                                           SeparatorFile{"Tab", "\\t", "TAB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogFileTest, FileFormFollowsStyleAndColumnWithoutTheReflectFlags) {
+  const int cases[][3] = {{1, 1, 2}, {1, 2, 3}, {2, 1, 0}, {2, 2, 1}, {3, 1, 0}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    auto m = LoadedManager();
+    Change(*m, [&](jobledger::LogSettings& s) {
+      s.outputStyle = c[0];
+      s.outputColumn = c[1];
+      s.reflectStyle = 0;
+      s.reflectColumn = 0;
+    });
+    EXPECT_EQ(m->GetFileReportForm(), c[2]) << c[0] << "," << c[1];
+  }
+}
+
+}  // namespace
+}  // namespace ledger_test

@@ -1,0 +1,249 @@
+// The report writer's layouts and the XML document, read back with Python's csv and xml
+// modules: the history and row layouts of the log files and CSV reports, the registry's
+// separator and removal of connection-error rows, data fields safe for a spreadsheet, and
+// XML reports that stay well-formed whatever the devices' texts hold.
+#include <gtest/gtest.h>
+
+#include "log_report_writer.h"
+#include "platform/text.h"
+#include "report_fixture.h"
+#include "xml_report.h"
+
+namespace ledger_test {
+namespace {
+
+using jobledger::LogColumn;
+using jobledger::LogItemDef;
+using jobledger::LogReportWriter;
+using jobledger::LogTable;
+using jobledger::LogTableRow;
+using jobledger::ReportColumns;
+
+std::string Fixture(const std::string& name) { return ReadFile(std::string(FIXTURES_DIR) + "/" + name); }
+
+LogItemDef Item(const std::string& name, const std::string& caption,
+                const std::string& local = "") {
+  return {"CM000", name, caption, local.empty() ? caption : local};
+}
+
+LogTableRow Row(std::vector<LogColumn> columns, int flag = 0) {
+  LogTableRow row;
+  row.flag = flag;
+  row.columns = std::move(columns);
+  return row;
+}
+
+class WriterTest : public ReportTest {
+ protected:
+  void SetSeparator(const std::string& text) {
+    plat::RegSetString(plat::Hive::LocalMachine, LogKey(), "CsvSeparatorCustom", text);
+  }
+  void RemoveConnectionErrors(uint32_t value) {
+    plat::RegSetDword(plat::Hive::LocalMachine, LogKey(), "RemoveConnectionErrorDevice", value);
+  }
+};
+
+TEST_F(WriterTest, HistoryLayoutOfTheWorkedExample) {
+  const ReportColumns columns = {Item("ID", "Id"), Item("NAME", "Name"), Item("IP_ADDRESS", "IP"),
+                                 Item("DATE", "Date"), Item("X", "X")};
+  const LogTable rows = {Row({{"NAME", {"Alpha"}}, {"IP_ADDRESS", {"Beta"}},
+                              {"DATE", {"d1", "d2"}}, {"X", {"x1", "x2"}}})};
+  std::string text;
+  LogReportWriter().BuildHistoryTable(columns, rows, &text);
+  EXPECT_EQ(text, Fixture("history_example.csv"));
+}
+
+TEST_F(WriterTest, RowLayoutLeavesConnectionErrorRowsOutWithAGapInTheNumbers) {
+  RemoveConnectionErrors(0);  // present: removal on, whatever the value
+  const ReportColumns columns = {Item("ID", "No."), Item("NAME", "Name"), Item("X", "X")};
+  const LogTable rows = {Row({{"NAME", {"A"}}, {"X", {"a"}}}),
+                         Row({{"NAME", {"B"}}, {"X", {"b"}}}, 1),
+                         Row({{"NAME", {"C"}}, {"X", {"c"}}})};
+  LogReportWriter writer;
+  std::string network, local, history;
+  writer.BuildRowTable(columns, rows, false, &network);
+  EXPECT_EQ(network, Fixture("row_layout_gap.csv"));
+  // The local output and the history layout never leave rows out.
+  writer.BuildRowTable(columns, rows, true, &local);
+  EXPECT_EQ(std::count(local.begin(), local.end(), '\n'), 4);
+  writer.BuildHistoryTable({Item("NAME", "Name"), Item("DATE", "Date")}, rows, &history);
+  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3 * 5);
+}
+
+struct SeparatorCase {
+  const char* name;
+  const char* stored;   // null: no value
+  const char* python;   // separator for the csv module
+  char expected;
+};
+void PrintTo(const SeparatorCase& c, std::ostream* out) { *out << c.name; }
+
+
+class SeparatorTest : public WriterTest, public ::testing::WithParamInterface<SeparatorCase> {};
+
+TEST_P(SeparatorTest, CaptionDataIdentityAndRecordLinesUseIt) {
+  const SeparatorCase& c = GetParam();
+  if (c.stored != nullptr) SetSeparator(c.stored);
+  LogReportWriter writer;
+  EXPECT_EQ(writer.separator(), std::string(1, c.expected));
+  const ReportColumns columns = {Item("ID", "No."), Item("NAME", "Name"), Item("DATE", "Date"),
+                                 Item("X", "X")};
+  const LogTable rows = {Row({{"NAME", {"a,b;c"}}, {"DATE", {"d1", "d2"}}, {"X", {"1", "2"}}})};
+  std::string table, history;
+  writer.BuildRowTable(columns, rows, false, &table);
+  EXPECT_EQ(ReadBackText("csv", table, c.python),
+            (Records{{"No.", "Name", "Date", "X"}, {"1", "a,b;c", "d1", "1"}}));  // the first record
+  writer.BuildHistoryTable(columns, rows, &history);
+  EXPECT_EQ(ReadBackText("csv", history, c.python),
+            (Records{{"Name", ""}, {"a,b;c", ""}, {"Log History"}, {"No.", "Date", "X"},
+                     {"1", "d1", "1"}, {"2", "d2", "2"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, SeparatorTest,
+    ::testing::Values(SeparatorCase{"NoValue", nullptr, ",", ','},
+                      SeparatorCase{"Semicolon", ";", ";", ';'},
+                      SeparatorCase{"Tab", "\\t", "TAB", '\t'},
+                      SeparatorCase{"OtherCharacter", "|", ",", ','},
+                      SeparatorCase{"Comma", ",", ",", ','}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriterTest, DataFieldsAreCutQuotedAndNeverRunAsFormulas) {
+  const std::string long_value(300, 'v');
+  const ReportColumns columns = {Item("ID", "No."), Item("Q", "Q"), Item("LONG", "Long"),
+                                 Item("F", "F"), Item("MISSING", "Missing")};
+  const LogTable rows = {Row({{"Q", {"say \"hi\""}}, {"LONG", {long_value}},
+                              {"F", {"=HYPERLINK(\"x\")"}}})};
+  std::string text;
+  LogReportWriter().BuildRowTable(columns, rows, false, &text);
+  const Records back = ReadBackText("csv", text);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1], (std::vector<std::string>{"1", "say \"hi\"", long_value.substr(0, 255),
+                                               "'=HYPERLINK(\"x\")", ""}));
+  EXPECT_NE(text.find("\"\"\n"), std::string::npos);  // the missing item is an empty field
+}
+
+TEST_F(WriterTest, LocalModeWithThePlaceholderRowIsTheHeadingLineAlone) {
+  const ReportColumns columns = {Item("ID", "No.", "Nr"), Item("NAME", "Name", "PC")};
+  std::string text;
+  LogReportWriter().BuildRowTable(columns, {Row({{"NAME", {""}}}, 1)}, true, &text);
+  EXPECT_EQ(text, "Nr,PC\n");
+}
+
+TEST_F(WriterTest, ColumnChoiceFollowsUserItemsThenTheFormThenAll) {
+  jobledger::LogItemLists lists;
+  for (int l = 0; l < 8; ++l) lists[l] = {Item("L" + std::to_string(l + 1), "c")};
+  auto names = [](const ReportColumns& columns) {
+    std::string out;
+    for (const auto& c : columns) out += c.columnName + " ";
+    return out;
+  };
+  LogReportWriter writer;
+  const jobledger::OutputFlags flags = {1, 0, 0, 1, 0, 1};
+  EXPECT_EQ(names(writer.ChooseCsvColumns(flags, 0, lists)), "L1 L2 L3 L4 L5 L6 L7 ");
+  EXPECT_EQ(names(writer.ChooseCsvColumns(flags, 3, lists)), "L1 L2 L5 L7 ");
+  writer.SetUseUserItems(true);
+  EXPECT_EQ(names(writer.ChooseCsvColumns(flags, 1, lists)), "L8 ");
+}
+
+TEST_F(WriterTest, ProductVersionFromTheProductKey) {
+  plat::RegDeleteKey(plat::Hive::LocalMachine, plat::kProductKey);
+  EXPECT_EQ(jobledger::ReadProductVersion(), "");
+  plat::RegCreateKey(plat::Hive::LocalMachine, plat::kProductKey);
+  EXPECT_EQ(jobledger::ReadProductVersion(), "3.00.0000");
+  plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Product Version", "3.10.0042");
+  EXPECT_EQ(jobledger::ReadProductVersion(), "3.10.0042");
+}
+
+// ---- XML ----
+
+class XmlTest : public ReportTest {
+ protected:
+  jobledger::XmlReportTemplate Template(const std::string& text) {
+    const std::string path = installation_->folder() + "template.dat";
+    WriteFile(path, text);
+    jobledger::XmlReportTemplate parsed;
+    EXPECT_EQ(jobledger::ReadXmlTemplate(path, &parsed), 0);
+    return parsed;
+  }
+  // A template with one device element per row holding the given block lines.
+  jobledger::XmlReportTemplate DeviceTemplate(const std::string& block) {
+    return Template("<?xml version=\"1.0\"?>\r\n<r>\r\n<t>[]NAME[]</t>\r\n<ds>\r\n" + block +
+                    "\r\n</ds></r>\r\n");
+  }
+};
+
+TEST_F(XmlTest, TheWorkedExampleAsAWellFormedTemplate) {
+  std::string document;
+  ASSERT_EQ(jobledger::BuildXmlDocument({Row({{"NAME", {"x<y"}}}), Row({{"NAME", {"z"}}})},
+                                        Template(Fixture("xml_example.dat")),
+                                        {Item("NAME", "Name")}, &document),
+            0);
+  EXPECT_EQ(document, Fixture("xml_example.xml"));
+}
+
+TEST_F(XmlTest, DeviceTextsArriveAsTheDeviceGaveThem) {
+  const auto xml = DeviceTemplate(
+      "<d a=\"[]LOCATION[]\"><n>[]NAME[]</n><l>[]LOCATION[]</l><c>[]CONTACT[]</c>"
+      "<i>[]ID[]</i><m>[]MISSING[]</m><o>[]OTHER[]</o></d>");
+  const ReportColumns items = {Item("ID", "No."), Item("NAME", "Name"), Item("LOCATION", "L"),
+                               Item("CONTACT", "C"), Item("MISSING", "M")};
+  const std::string location = std::string("a\"b'c&d<e>f\x01g\x1bh\nline", 25) + std::string("\0tail", 5);
+  const LogTable rows = {Row({{"NAME", {"[]LOCATION[] and []CONTACT[]"}},
+                              {"LOCATION", {location}},
+                              {"CONTACT", {"\t[]NAME[]"}}})};
+  std::string document;
+  ASSERT_EQ(jobledger::BuildXmlDocument(rows, xml, items, &document), 0);
+  int code = -1;
+  const Records back = ReadBackText("xml", document, ",", &code);
+  ASSERT_EQ(code, 0) << document;
+  ASSERT_EQ(back.size(), 1u) << document;
+  // Inserted values are never expanded again; control characters XML cannot hold are left
+  // out, a line feed becomes a blank and the value ends at its NUL; the head keeps its
+  // placeholder.
+  EXPECT_EQ(back[0], (std::vector<std::string>{"@a=a\"b'c&d<e>fgh line", "n=[]LOCATION[] and []CONTACT[]",
+                                               "l=a\"b'c&d<e>fgh line", "c=\t[]NAME[]", "i=",
+                                               "m=", "o=[]OTHER[]"}));
+  EXPECT_NE(document.find("<t>[]NAME[]</t>"), std::string::npos);
+}
+
+TEST_F(XmlTest, TemplatesThatMakeNoWellFormedDocumentAreRefused) {
+  const ReportColumns items = {Item("NAME", "Name")};
+  const LogTable rows = {Row({{"NAME", {"a"}}}), Row({{"NAME", {"b"}}})};
+  std::string document;
+  // Four lines: the last one is written twice and closes the root twice.
+  EXPECT_EQ(jobledger::BuildXmlDocument(
+                rows, Template("<?xml version=\"1.0\"?>\r\n<r>\r\n<x/>\r\n</r>\r\n"), items, &document),
+            -1);
+  // A block that opens an element it does not close.
+  EXPECT_EQ(jobledger::BuildXmlDocument(rows, DeviceTemplate("<d>[]NAME[]"), items, &document), -1);
+  // A block at the top of the document: one root element per row.
+  EXPECT_EQ(jobledger::BuildXmlDocument(
+                rows, Template("<?xml version=\"1.0\"?>\r\n<!-- a -->\r\n<!-- b -->\r\n<!-- c -->\r\n"
+                               "<d>[]NAME[]</d>\r\n<!-- end -->\r\n"),
+                items, &document),
+            -1);
+  // A four-line template whose last line can stand twice is written with no block.
+  ASSERT_EQ(jobledger::BuildXmlDocument(
+                rows, Template("<?xml version=\"1.0\"?>\r\n<r/>\r\n<!--a-->\r\n<!--b-->\r\n"),
+                items, &document),
+            0);
+  EXPECT_EQ(document, "<?xml version=\"1.0\"?>\r\n<r/>\r\n<!--a-->\r\n<!--b-->\r\n<!--b-->\r\n");
+}
+
+TEST_F(XmlTest, AnsiTextsArriveAsUtf8) {
+  plat::SetAnsiCodePage(1252);
+  std::string document;
+  const int result = jobledger::BuildXmlDocument(
+      {Row({{"NAME", {"Caf\xe9 \xbd"}}})},
+      DeviceTemplate("<d t=\"\xe0\">[]NAME[]</d>"), {Item("NAME", "Name")}, &document);
+  plat::SetAnsiCodePage(plat::kCpUtf8);
+  ASSERT_EQ(result, 0);
+  EXPECT_NE(document.find("Caf\xc3\xa9 \xc2\xbd"), std::string::npos);
+  EXPECT_NE(document.find("t=\"\xc3\xa0\""), std::string::npos);
+  EXPECT_EQ(ReadBackText("xml", document),
+            (Records{{"d=Caf\xc3\xa9 \xc2\xbd"}}));
+}
+
+}  // namespace
+}  // namespace ledger_test

@@ -1,0 +1,70 @@
+// CColumnEntrance: the Column Setting dialog (dialog 209) that lists the column sets and
+// adds, edits and deletes them. The set editor (dialog 210) and Delete change the store at
+// once; RunDialog backs the column-set files up before the dialog and afterwards drops the
+// backup (OK, or nothing changed) or restores it (Cancel after a change), so Cancel undoes
+// everything done in the dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/scoped_library.h"
+#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/filters/column_sets.h"
+#include "winkit/dialog_controller.h"
+#include "winkit/list_state.h"
+
+namespace fleetdesk {
+
+// Runs the set editor for a set (an empty name with new_set for a new one); 0 when it was
+// shown, with its result (IDOK, IDCANCEL) in *dialog_result. The editor dialog installs
+// itself here; without it Add and Edit do nothing.
+using ColumnSetEditorRunner =
+    std::function<int(const std::u16string& name, bool new_set, int* dialog_result)>;
+void SetColumnSetEditor(ColumnSetEditorRunner runner);
+const ColumnSetEditorRunner& ColumnSetEditor();
+
+struct ColumnEntranceState {
+  SearchDialogTexts texts;
+  winkit::ListState list;       // 2065: one line per set, item data its store index
+  bool edit_enabled = false;    // 2126
+  bool delete_enabled = false;  // 2124
+};
+
+class CColumnEntrance : public winkit::DialogController {
+ public:
+  // language 0: the window layer's current one.
+  explicit CColumnEntrance(int language = 0, bool show_toner_ink = false);
+  std::string Kind() const override { return "column-entrance"; }
+
+  // 0 done, 2 the store or one of its exports is missing, 4 the backup (before) or the
+  // drop or restore (after) failed, 5 the sets could not be read. *dialog_result gets IDOK
+  // or IDCANCEL when the dialog was shown.
+  int RunDialog(int* dialog_result);
+
+  void OnInitDialog() override;
+  void OnSelectionChanged();
+  void OnAdd();
+  void OnEdit();
+  void OnDelete();
+
+  // Lists the sets, line 0 selected, Edit and Delete disabled.
+  void FillList();
+  bool Changed() const { return changed_ != 0; }
+  CColumnListData& Model() { return model_; }
+
+  ColumnEntranceState state;
+
+ private:
+  void Reload();
+  // The selected line's store index; false without a selection or on the default set.
+  bool SelectedUserSet(int* line, uint16_t* store_index) const;
+
+  CColumnListData model_;
+  ScopedLibrary store_;
+  int (*delete_column_list_)(int32_t) = nullptr;
+  int (*backup_column_list_)(int32_t) = nullptr;
+  int32_t changed_ = 0;
+};
+
+}  // namespace fleetdesk
