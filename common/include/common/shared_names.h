@@ -92,6 +92,10 @@ inline constexpr char kConsoleWindowClass[] = "Pelorin Professional 3";
 inline constexpr unsigned kDeviceListReloadMessage = 0x8000 + 10;     // WM_DEVICELIST_RELOAD
 inline constexpr unsigned kConsoleRestoreMessage = 0x8000 + 0x3F0;    // our own value
 
+// The installation's firmware-pull settings in the program folder, whose [Pull] Guard the
+// firmware pull and the configurator's closing command both send (common/print_server_guard.h).
+inline constexpr char kPrintServerGuardSettings[] = "firmpush.ini";
+
 // The names that differ between the two editions.
 struct EditionNames {
   const char* status_check_run_lock;        // pollstat's single-instance lock

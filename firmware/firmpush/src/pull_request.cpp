@@ -7,6 +7,7 @@
 
 #include "common/maker_identity.h"
 #include "platform/folders.h"
+#include "common/print_server_guard.h"
 #include "platform/profile_ini.h"
 #include "upload_codes.h"
 
@@ -14,18 +15,11 @@ namespace firmpush {
 
 namespace {
 
-constexpr char kSettingsFile[] = "firmpush.ini";
-constexpr char kPullSection[] = "Pull";
-constexpr char kGuardKey[] = "Guard";
 constexpr size_t kLongestAddressText = 15;
 
 }  // namespace
 
-int32_t PullGuardNumber() {
-  const int value = plat::GetProfileInt(kPullSection, kGuardKey, kPrintServerGuardNumber,
-                                        plat::ProgramFolder() + kSettingsFile);
-  return value >= 0 && value <= 0xFFFF ? value : kPrintServerGuardNumber;
-}
+int32_t PullGuardNumber() { return common::PrintServerGuardNumber(); }
 
 bool IPv4TextToBytes(const char* text, uint8_t (&bytes)[4]) {
   if (text == nullptr || std::strlen(text) > kLongestAddressText) return false;

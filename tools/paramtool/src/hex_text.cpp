@@ -1,25 +1,18 @@
 #include "hex_text.h"
 
+#include "common/hex_text.h"
+
 namespace paramtool {
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int HexValue(char c) { return common::HexDigitValue(c); }
 
 }  // namespace
 
 std::string BytesToHex(const uint8_t* bytes, size_t count) {
-  static const char kDigits[] = "0123456789abcdef";
   std::string text;
   text.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) {
-    text.push_back(kDigits[bytes[i] >> 4]);
-    text.push_back(kDigits[bytes[i] & 0x0F]);
-  }
+  common::AppendHex(bytes, count, &text);
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
+#include "snmp_binding/current_profile.h"
 #include "winkit/catalog_text.h"
 
 namespace fleetdesk {
@@ -90,20 +91,7 @@ std::string MakeTempFileName(const std::string& prefix) {
   return plat::CreateTempFile(GetMyDocumentsFolder(), short_prefix);
 }
 
-int GetCurrentSnmpProfile(SnmpV3Settings* out) {
-  if (out == nullptr) return -1;
-  ScopedLibrary store("prefstore.dll");
-  auto current = store.Get<PFN_GetSnmpCurrentProfile>("GetSnmpCurrentProfile");
-  auto profile = store.Get<PFN_GetSnmpProfile>("GetSnmpProfile");
-  if (current == nullptr || profile == nullptr) return -1;
-  uint16_t number = 0;
-  prefstore::SnmpProfile block{};
-  if (current(&number) != 1 || profile(number, &block) != 1) return -1;
-  static_assert(sizeof(SnmpV3Settings) == prefstore::kProfileFieldsSize);
-  std::memcpy(out, reinterpret_cast<const uint8_t*>(&block) + prefstore::kProfileFieldsOffset,
-              sizeof *out);
-  return 0;
-}
+int GetCurrentSnmpProfile(SnmpV3Settings* out) { return snmpreq::ReadCurrentSnmpV3Part(out); }
 
 int GetSnmpAccessModes(std::u16string_view device_id, const SnmpV3Settings* v3,
                        uint8_t list_flag, std::vector<int>* modes, bool add_both,

@@ -73,7 +73,7 @@ class SnmpAccessTest : public ConsoleTest {
     ConsoleTest::TearDown();
   }
   static std::string Text(const SNMPVarBind& r) {
-    return std::string(reinterpret_cast<const char*>(r.value), static_cast<size_t>(r.value_length));
+    return std::string(reinterpret_cast<const char*>(r.value), static_cast<size_t>(r.valueLength));
   }
 };
 
@@ -89,7 +89,7 @@ TEST_F(SnmpAccessTest, SixtyRecordsGoAs25And25And10WithConsecutiveRequestNumbers
   EXPECT_EQ(target.request_number, 703);
   for (const SNMPVarBind& r : records) {
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.value_type, 4);
+    EXPECT_EQ(r.type, 4);
   }
   EXPECT_EQ(Text(records[0]), "Quenmar QP-2040dn");
 }
@@ -100,7 +100,9 @@ TEST_F(SnmpAccessTest, SendAloneRecordsGoByThemselvesAndASilentOneEndsTheRun) {
   std::vector<SNMPVarBind> records = {SNMPVarBind(kSysDescr, 0, 0), SNMPVarBind(kSysName, 0, 1),
                                       SNMPVarBind(kSysDescr, 0, 0)};
   EXPECT_EQ(SnmpGetRequest(silent, records, kFamilyIPv4), -1);
-  EXPECT_EQ(watch.sizes, std::vector<int>{1});  // the later records were never sent
+  // The silent alone record ends the walk; the record that waited before it goes once more
+  // as a last batch, the one after it is never sent.
+  EXPECT_EQ(watch.sizes, (std::vector<int>{1, 1}));
   for (const SNMPVarBind& r : records) EXPECT_EQ(r.status, 5);
 
   // At a device: an error answer to a send-alone record marks it and the run goes on; the
@@ -160,8 +162,8 @@ TEST_F(SnmpAccessTest, RefusedTargetsAndRecordsSendNothing) {
   records = {SNMPVarBind(kSysContact, 0, 0)};
   const std::string name = "set-by-console";
   std::memcpy(records[0].value, name.data(), name.size());
-  records[0].value_length = static_cast<int32_t>(name.size());
-  records[0].value_type = 4;
+  records[0].valueLength = static_cast<int32_t>(name.size());
+  records[0].type = 4;
   EXPECT_EQ(SnmpSetRequest(server, records, kFamilyIPv4), 0);
   records = {SNMPVarBind(kSysContact, 0, 0)};
   EXPECT_EQ(SnmpGetRequest(server, records, kFamilyIPv4), 0);

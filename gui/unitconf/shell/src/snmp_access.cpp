@@ -8,6 +8,7 @@
 #include "common/scoped_library.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
+#include "snmp_binding/current_profile.h"
 #include "unitconf/engine/snmp_wrapper.h"
 #include "unitconf/seam_slot.h"
 
@@ -62,17 +63,10 @@ int GetSnmpAccessModes(std::string_view device_id, bool ipv4, bool ipx, const ui
 }
 
 int GetCurrentSnmpProfile(uint8_t* out) {
-  if (out == nullptr) return -1;
-  ScopedLibrary store("prefstore.dll");
-  auto current_index = store.Get<PFN_GetSnmpCurrentProfile>("GetSnmpCurrentProfile");
-  auto read_profile = store.Get<PFN_GetSnmpProfile>("GetSnmpProfile");
-  if (current_index == nullptr || read_profile == nullptr) return -1;
-  uint16_t index = 0;
-  if (current_index(&index) == 0) return -1;
-  prefstore::SnmpProfile profile{};
-  if (read_profile(index, &profile) == 0) return -1;
-  std::memcpy(out, reinterpret_cast<const uint8_t*>(&profile) + kSnmpV3PartOffset,
-              kSnmpV3PartSize);
+  static_assert(sizeof(SnmpV3Settings) == kSnmpV3PartSize);
+  SnmpV3Settings part{};
+  if (out == nullptr || snmpreq::ReadCurrentSnmpV3Part(&part) != 0) return -1;
+  std::memcpy(out, &part, kSnmpV3PartSize);
   return 0;
 }
 

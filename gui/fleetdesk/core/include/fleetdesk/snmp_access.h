@@ -9,31 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "snmp_binding/var_bind_requests.h"
 #include "snmpbroker/snmpbroker.h"
 
 namespace fleetdesk {
 
-// One variable binding of a request (shared with the configurator's helpers).
-struct SNMPVarBind {
-  SNMPVarBind() = default;
-  // A record for a read: value length 0, type NULL (5), status pending (5).
-  SNMPVarBind(std::string oid, int32_t display_format, int32_t send_alone);
-
-  std::string oid;
-  int32_t integer_value = 0;
-  uint8_t value[256] = {};
-  int32_t value_length = 0;
-  int32_t value_type = 5;     // 5 NULL, 2 INTEGER, 4 OCTET STRING, 64 IpAddress
-  int32_t status = 5;         // 5 pending, 0 answered, 2 error answer, 3/4 as reported, -10 too long
-  int32_t send_alone = 0;
-  int32_t display_format = 0;
-};
+// One variable binding of a request: the one definition the configurator uses too.
+using SNMPVarBind = snmpreq::SNMPVarBind;
 
 inline constexpr int kAccessCommunity = 1;
 inline constexpr int kAccessSnmpV3 = 3;
 inline constexpr int kFamilyIPv4 = 2;
 inline constexpr int kFamilyIPv6 = 6;
-inline constexpr int kRequestBatchSize = 25;
+using snmpreq::kRequestBatchSize;
 
 struct SnmpTarget {
   std::string address;                 // at most 254 characters
@@ -47,39 +35,8 @@ struct SnmpTarget {
 };
 
 // The bound entry points. Tests may wrap an entry (keeping the original) to watch requests.
-struct SnmpEntryPoints {
-  GetMyIPAddressFn GetMyIPAddress;
-  InitFn Init;
-  Init2Fn Init2;
-  SetAddressFn SetAddress;
-  SetOidMessFn SetOidMess;
-  SetOperationFn SetOperation;
-  SetWaitTimeFn SetWaitTime;
-  LoadFn Load;
-  QuickLoadFn QuickLoad;
-  BroadCastLoadFn BroadCastLoad;
-  BroadCastLoadBindFn BroadCastLoadBind;
-  GetValueFn GetValue;
-  GetValueExFn GetValueEx;
-  GetValuesExFn GetValuesEx;
-  GetBroadCastValueFn GetBroadCastValue;
-  GetBroadCastSizeFn GetBroadCastSize;
-  GetError_StsFn GetError_Sts;
-  GetError_IdxFn GetError_Idx;
-  OidMessClearFn OidMessClear;
-  QuitFn Quit;
-  WinsockStartFn WinsockStart;
-  WinsockCloseFn WinsockClose;
-  SetOidMessMGFn SetOidMessMG;
-  GetValueExMGFn GetValueExMG;
-  LoadMGFn LoadMG;
-  SetSNMPVersionMGFn SetSNMPVersionMG;
-  SetSNMPAuthMGFn SetSNMPAuthMG;
-  WinSNMPStartupMGFn WinSNMPStartupMG;
-  WinSNMPCleanupMGFn WinSNMPCleanupMG;
-};
-inline constexpr int kSnmpEntryPointCount = 29;
-static_assert(sizeof(SnmpEntryPoints) == kSnmpEntryPointCount * sizeof(void*));
+using SnmpEntryPoints = snmpreq::SnmpEntryPoints;
+using snmpreq::kSnmpEntryPointCount;
 
 // Loads "snmpbroker.dll" and binds all 29 entry points; true only when every one exists
 // (the SNMP-ready flag). Loading again while bound changes nothing.

@@ -10,39 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "snmp_binding/var_bind_requests.h"
+
 namespace unitconf {
 
-// One variable binding of a request. A get fills the value after an answer; a get-next also
-// replaces the OID text with the one that answered.
-struct SNMPVarBind {
-  static constexpr int kValueSize = 256;
-  // A get: display format 1 hexadecimal or 2 decimal (0 text), send-alone flag.
-  SNMPVarBind(std::string oid_text, int32_t display_format, int32_t send_alone)
-      : oid(std::move(oid_text)), displayFormat(display_format), sendAlone(send_alone) {}
-  SNMPVarBind() = default;
+// One variable binding of a request (the console uses the same records): a get fills the
+// value after an answer; a get-next also replaces the OID text with the one that answered.
+using SNMPVarBind = snmpreq::SNMPVarBind;
 
-  std::string oid;
-  int32_t displayFormat = 0;
-  int32_t sendAlone = 0;
-  uint8_t value[kValueSize] = {};
-  int32_t valueLength = 0;
-  int32_t integerValue = 0;
-  int32_t type = 5;          // 2 INTEGER, 4 OCTET STRING, 5 NULL (a request), 64 IpAddress
-  int32_t status = 5;        // 5 not answered yet
-};
-
-// Where and how a request goes.
-struct SnmpRequestTarget {
-  std::string address;              // IPv4 or IPX address text
-  int32_t family = 2;               // 2 IPv4, 6 IPX
-  int32_t version = 1;              // 1 community access, 3 SNMPv3
-  std::string community;            // used as given when useGivenCommunity is 1
-  const uint8_t* v3Profile = nullptr;  // the 120-byte SNMPv3 part, or none
-  int32_t wait = 200;               // 100 get-next walk, 200 get, 300 set
-  int32_t retryWaitSeconds = 3;
-  int32_t reserved = 0;             // passed as 0
-  int32_t useGivenCommunity = 0;    // 0: the installation's community names
-};
+// Where and how a request goes: address and family, version (1 or 3), the community used
+// alone or the installation's names, the SNMPv3 profile, the session number (100 walks,
+// 200 gets, 300 sets) and the two wait values.
+using SnmpRequestTarget = snmpreq::VarBindTarget;
 
 class SnmpWrapper {
  public:
@@ -64,9 +43,9 @@ class SnmpWrapper {
   virtual void WinsockClose() = 0;
   virtual void FreeSNMPLibrary() = 0;
 
-  // 0 answered; -1 no answer; -21 to -26 SNMPv3 failures; 2 error reply (past the end of the
-  // MIB for a get-next); 3 value refused; -99 version neither 1 nor 3 or not loaded; other
-  // values other failures.
+  // 0 answered; -1 no answer or not loaded; -21 to -27 SNMPv3 failures; 2, 3, 4 the error
+  // status of a batch (on its first record); -10 an OID or value too long; -99 a version
+  // neither 1 nor 3, or SNMPv3 without a profile or over IPX; other manager codes.
   virtual int GetRequest(std::vector<SNMPVarBind>* bindings, const SnmpRequestTarget& target) = 0;
   virtual int GetNextRequest(std::vector<SNMPVarBind>* bindings,
                              const SnmpRequestTarget& target) = 0;

@@ -1,0 +1,129 @@
+// The setting tree builder without the device read: the device and network categories of
+// the multifunction model for one and for ten open devices, against the catalog calls the
+// build makes (page and resource lists, selection lists, type records and setting-info
+// texts of every item) timed alone. Figures in docs/benchmarks.md.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/device_record.h"
+#include "common/user_folder.h"
+#include "platform/registry.h"
+#include "platform/test_installation.h"
+#include "unitconf/engine/function_tables.h"
+#include "unitconf/engine/oid_data_library.h"
+#include "unitconf/engine/setting_item_tables.h"
+#include "unitconf/engine/setting_tree_builder.h"
+
+namespace {
+
+std::vector<DeviceRecord> Records(int count) {
+  std::vector<DeviceRecord> records(static_cast<size_t>(count));
+  for (DeviceRecord& r : records) {
+    std::memset(&r, 0, sizeof r);
+    r.deviceKind = 1;
+    std::strcpy(r.modelName, "QM-4055ci");
+    std::strcpy(r.itemText5018, "2XD_S000.002.301");
+    std::strcpy(r.nicText, "3");
+  }
+  return records;
+}
+
+void BuildTree(benchmark::State& state) {
+  const std::vector<DeviceRecord> records = Records(static_cast<int>(state.range(0)));
+  size_t items = 0;
+  for (auto _ : state) {
+    unitconf::InterTreeNode root(unitconf::kRootCategory, -1, u"", 0);
+    auto* device = root.AddChildNode(unitconf::kDeviceCategory, u"", 1);
+    unitconf::BuildDeviceCategory(records, device);
+    auto* network = root.AddChildNode(unitconf::kNetworkCategory, u"", 1);
+    unitconf::BuildNetworkCategory(records, network);
+    items = 0;
+    for (auto* category : {device, network}) {
+      for (auto& page : category->children) items += page->AsInner()->children.size();
+    }
+  }
+  state.counters["items"] = static_cast<double>(items);
+}
+
+// The same catalog calls for one device, without making the tree.
+void CatalogCallsAlone(benchmark::State& state) {
+  const DeviceRecord r = Records(1).front();
+  unitconf::DeviceInfoManagerWrapper device;
+  unitconf::NICInfoManagerWrapper& nic = unitconf::ProcessCatalogTables::Nic();
+  const unitconf::OidDataFunctions& oid = unitconf::OidData();
+  const char *k1 = r.descriptionText, *k2 = r.modelName, *k3 = r.itemText5018, *type = r.nicText;
+  for (auto _ : state) {
+    int32_t pages = 0;
+    device.GetNumOfPage(k1, k2, k3, r.deviceKind, r.settingBytes, type, &pages);
+    std::vector<int32_t> page_ids(static_cast<size_t>(pages));
+    device.GetPageNumList(k1, k2, k3, r.deviceKind, r.settingBytes, type, pages, page_ids.data());
+    for (int32_t page : page_ids) {
+      int32_t count = 0;
+      device.GetNumOfOidResource(k1, k2, k3, r.deviceKind, type, page, &count);
+      std::vector<int32_t> items(static_cast<size_t>(count));
+      device.GetOidResourceIdList(k1, k2, k3, r.deviceKind, type, page, count, items.data());
+      for (int32_t item : items) {
+        int32_t values = 0;
+        device.GetNumOfSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, &values);
+        std::vector<int32_t> selection(static_cast<size_t>(values));
+        device.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, values, selection.data());
+        OidTypeInfo info{};
+        oid.Get_OidType(0, item, &info);
+        int32_t size = 0;
+        oid.Get_SettingInfoSize(0, item, 2, &size);
+        std::string text(static_cast<size_t>(size) + 1, '\0');
+        oid.Get_SettingInfo(0, item, 2, size, text.data());
+        benchmark::DoNotOptimize(text.data());
+      }
+    }
+    // The network card's pages, as the network category reads them.
+    const char* nic1 = r.itemText82;
+    int32_t nic_pages = 0;
+    nic.GetNumOfPage(k1, type, nic1, r.deviceKind, r.settingBytes, &nic_pages);
+    std::vector<int32_t> nic_page_ids(static_cast<size_t>(nic_pages));
+    nic.GetPageNumList(k1, type, nic1, r.deviceKind, r.settingBytes, nic_pages, nic_page_ids.data());
+    for (int32_t page : nic_page_ids) {
+      int32_t count = 0;
+      nic.GetNumOfOidResource(k1, type, nic1, r.deviceKind, r.capabilities, page, &count);
+      std::vector<int32_t> items(static_cast<size_t>(count));
+      nic.GetOidResourceIdList(k1, type, nic1, r.deviceKind, r.capabilities, page, count, items.data());
+      for (int32_t item : items) {
+        int32_t values = 0;
+        nic.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, &values);
+        std::vector<int32_t> selection(static_cast<size_t>(values));
+        nic.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, values, selection.data());
+        OidTypeInfo info{};
+        oid.Get_OidType(1, item, &info);
+        int32_t size = 0;
+        oid.Get_SettingInfoSize(1, item, 2, &size);
+        std::string text(static_cast<size_t>(size) + 1, '\0');
+        oid.Get_SettingInfo(1, item, 2, size, text.data());
+        benchmark::DoNotOptimize(text.data());
+      }
+    }
+  }
+}
+
+BENCHMARK(CatalogCallsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildTree)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::TestInstallation install(PELORIN_STAGE_DIR);
+  std::string folder = install.folder();
+  folder.pop_back();
+  plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
+  Clear_InstallDirCache();
+  unitconf::InitSettingTables();
+  unitconf::ProcessCatalogTables::Build();
+  unitconf::LoadOidDataLibrary();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  unitconf::FreeOidDataLibraries();
+  unitconf::ProcessCatalogTables::Release();
+  return 0;
+}
