@@ -557,8 +557,8 @@ int MessageManager::GetNumOfLanguageInfo(int* count) {
   return 0;
 }
 
-int MessageManager::GetLanguageInfoIdList(uint16_t* out) {
-  if (out == nullptr) return -1;
+int MessageManager::GetLanguageInfoIdList(uint16_t* out, int room) {
+  if (out == nullptr || room < 0) return -1;
   BlockArrays arrays;
   uint32_t generation = 0;
   if (view_ != nullptr && BeginBlockRead(view_, plat::BlockSize(mapping_), &generation) &&
@@ -566,7 +566,7 @@ int MessageManager::GetLanguageInfoIdList(uint16_t* out) {
       GetBlockArrays(view_, plat::BlockSize(mapping_), &arrays)) {
     MessageCatalogHeader* header = HeaderOf(view_);
     int32_t first = LoadRelaxed(&header->first[0]), count = LoadRelaxed(&header->counts[0]);
-    if (first >= 0 && first + static_cast<int64_t>(count) <= arrays.count) {
+    if (first >= 0 && first + static_cast<int64_t>(count) <= arrays.count && count <= room) {
       std::vector<uint16_t> ids(static_cast<size_t>(count));
       for (int32_t i = 0; i < count; ++i) ids[i] = static_cast<uint16_t>(arrays.ids[first + i]);
       if (BlockReadWasWhole(view_, plat::BlockSize(mapping_), generation)) {
@@ -579,8 +579,10 @@ int MessageManager::GetLanguageInfoIdList(uint16_t* out) {
   if (!file.IsOpen()) return -1;
   std::vector<char> line(kCatalogLineSize);
   int index = 0;
-  while (file.ReadLine(line.data()))
-    if (std::strncmp(line.data(), "LNG", 3) == 0)
-      out[index++] = static_cast<uint16_t>(Parse_Number6(line.data() + 3));
+  while (file.ReadLine(line.data())) {
+    if (std::strncmp(line.data(), "LNG", 3) != 0) continue;
+    if (index == room) return -1;
+    out[index++] = static_cast<uint16_t>(Parse_Number6(line.data() + 3));
+  }
   return 0;
 }

@@ -137,7 +137,7 @@ TEST_F(MessageManagerTest, LanguageRows) {
   EXPECT_EQ(manager.GetNumOfLanguageInfo(&count), 0);
   EXPECT_EQ(count, 2);
   uint16_t ids[4] = {};
-  EXPECT_EQ(manager.GetLanguageInfoIdList(ids), 0);
+  EXPECT_EQ(manager.GetLanguageInfoIdList(ids, count), 0);
   EXPECT_EQ(ids[0], 1);
   EXPECT_EQ(ids[1], 2);
 
@@ -145,7 +145,7 @@ TEST_F(MessageManagerTest, LanguageRows) {
   EXPECT_EQ(manager.GetNumOfLanguageInfo(&count), 0);
   EXPECT_EQ(count, 2);
   std::memset(ids, 0, sizeof ids);
-  EXPECT_EQ(manager.GetLanguageInfoIdList(ids), 0);
+  EXPECT_EQ(manager.GetLanguageInfoIdList(ids, count), 0);
   EXPECT_EQ(ids[1], 2);
 }
 

@@ -57,8 +57,10 @@ class MessageManager {
   int GetLanguageInfo(int column, int number, int size, char* out);
   int GetLanguageInfoSize(int column, int number, int* size);
   int GetNumOfLanguageInfo(int* count);
-  // Numbers of all LNG rows, in order; out holds GetNumOfLanguageInfo entries.
-  int GetLanguageInfoIdList(uint16_t* out);
+  // Numbers of all LNG rows, in order, into out, which holds room entries (the count
+  // GetNumOfLanguageInfo gave). -1 when the catalog holds more rows than room (the file
+  // or the block changed since the count): only the first room numbers are written.
+  int GetLanguageInfoIdList(uint16_t* out, int room);
 
   // True when text is a message id; category 0..5 and its number.
   static bool ParseMessageId(const char* text, int* category, int64_t* number);

@@ -47,6 +47,7 @@ TEST_F(CoreTest, SettingsFileValuesAreCheckedAsTheyAreLoaded) {
   }
   const std::string defaults = ReadFile(ini);
   const std::string long_text(300, 'a');
+  const std::string long_cut = long_text.substr(0, 255);  // outlives the table
   const StoredCase cases[] = {
       {"LogSetting", "LogOutputStyle", "3", SettingKey::kLogOutputStyle, "2"},
       {"LogSetting", "LogOutputStyle", "1", SettingKey::kLogOutputStyle, "1"},
@@ -66,7 +67,7 @@ TEST_F(CoreTest, SettingsFileValuesAreCheckedAsTheyAreLoaded) {
       {"LogSetting", "OutputEH", nullptr, SettingKey::kOutputEh, "0"},
       {"LogSetting", "OutputEH", "1", SettingKey::kOutputEh, "1"},
       {"LogSetting", "FromAddress", long_text.c_str(), SettingKey::kFromAddress,
-       long_text.substr(0, 255).c_str()},
+       long_cut.c_str()},
       {"EmailServerSetting", "SMTPServerPortNumber", "0", SettingKey::kSmtpPort, "25"},
       {"EmailServerSetting", "SMTPServerPortNumber", "65535", SettingKey::kSmtpPort, "65535"},
       {"EmailServerSetting", "SMTPServerPortNumber", "65536", SettingKey::kSmtpPort, "25"},

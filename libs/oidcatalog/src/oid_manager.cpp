@@ -41,7 +41,7 @@ bool OidManager::MapSharedCatalogue() {
   int32_t counts[2] = {};
   if (!CountOidRecords(kDeviceCatalogue, &stamps[0], &counts[0]) ||
       !CountOidRecords(kNicCatalogue, &stamps[1], &counts[1]) || counts[0] == 0 ||
-      counts[1] == 0) {
+      counts[1] == 0 || counts[0] > kMaxSharedOidEntries || counts[1] > kMaxSharedOidEntries) {
     return false;
   }
   GlobalLockGuard lock(OIDCATALOG_SHARED_MUTEX_NAME);

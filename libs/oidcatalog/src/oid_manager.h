@@ -23,6 +23,12 @@ inline constexpr char kDeviceCatalogue[] = "DEVOID.dat";
 inline constexpr char kNicCatalogue[] = "NICOID.dat";
 inline constexpr char kSystemCatalogue[] = "SYSOID.dat";
 
+// Entries one area of the shared block takes at most (about 113 MB of records). Each
+// entry costs 6,936 bytes of shared memory whatever its line's length, so the count of a
+// damaged or foreign catalogue file is bounded before it sizes the block; a larger
+// catalogue is answered from its file.
+inline constexpr int32_t kMaxSharedOidEntries = 16384;
+
 class OidManager {
  public:
   OidManager();

@@ -70,4 +70,18 @@ class TimeBudget {
   std::chrono::steady_clock::time_point end_;
 };
 
+// Hands each version of the seed to check while the budget lasts; the number checked.
+template <class Check>
+size_t CheckMutationsWithin(const std::string& seed, std::chrono::milliseconds budget,
+                            Check&& check) {
+  TimeBudget left(budget);
+  size_t tried = 0;
+  for (const FileMutation& m : MutationsOf(seed)) {
+    if (!left.Left()) break;
+    ++tried;
+    check(m);
+  }
+  return tried;
+}
+
 }  // namespace testsupport

@@ -92,10 +92,17 @@ TEST_F(LocksTest, StopThroughTheProgressFileEndsARunOfOneDevicePerWorker) {
   plat::ProcessHandle run;
   ASSERT_EQ(StartPollstat({"-pro", "-light"}, &run), 0);
   const std::string progress = UserPath("pollstat.sta");
-  for (int i = 0; i < 1000 && !std::ifstream(progress).good(); ++i) {
+  // The file exists a moment before its first lines are in it; a stop written before them
+  // would be overwritten by them.
+  auto has_lines = [&] {
+    std::ifstream in(progress);
+    std::string first;
+    return std::getline(in, first) && first == "<Pollstat Device>";
+  };
+  for (int i = 0; i < 2000 && !has_lines(); ++i) {
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_TRUE(std::ifstream(progress).good());
+  ASSERT_TRUE(has_lines());
   std::ofstream(progress, std::ios::trunc) << "<Pollstat Device>\n0/14\n<Pollstat Cancel>\nTRUE\n";
   EXPECT_EQ(Wait(&run), -9);
   std::vector<DeviceRecord> after = ReadList("list.dat");

@@ -69,7 +69,8 @@ TEST_F(RunKindsTest, AddedRunIdentifiesTheNewDevices) {
   const fleet::Device& mfp = fleet_.devices[1];
   std::string file = WriteListFile({&mfp});
   ASSERT_EQ(RunPollstat({"-pro", "-map", "-light", "-add", file, "-n"}), 0);
-  const DeviceRecord* r = FindByMac(ReadList("list.dat"), mfp.mac);
+  const std::vector<DeviceRecord> list = ReadList("list.dat");
+  const DeviceRecord* r = FindByMac(list, mfp.mac);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), mfp.serial);
   EXPECT_EQ(r->answered, 1);
@@ -96,7 +97,8 @@ TEST_F(RunKindsTest, SingleDeviceRunUpdatesTheListedDevice) {
   const fleet::Device& printer = fleet_.devices[0];
   ASSERT_EQ(RunPollstat({"-pro", "-i", printer.address + ":" + printer.mac_text}), 0);
   // The single-device run updates the working list; the console commits it later.
-  const DeviceRecord* r = FindByMac(ReadList(names::kWorkingListFile), printer.mac);
+  const std::vector<DeviceRecord> list = ReadList(names::kWorkingListFile);
+  const DeviceRecord* r = FindByMac(list, printer.mac);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), printer.serial);
   EXPECT_TRUE(HasModel(*r, printer));

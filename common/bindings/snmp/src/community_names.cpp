@@ -120,7 +120,9 @@ bool Write_CommunityFile(const char* read_community, const char* write_community
   ::mkdir(user.c_str(), 0777);
   ::mkdir(InstallFile(kCommunityFolderName).c_str(), 0777);
   // The names are the devices' access secrets: the file is readable by the owner and the
-  // group of the installation only, never by everyone.
+  // group of the installation only, never by everyone. It is replaced in one step, so a
+  // process killed meanwhile leaves the old names, and a link planted in its place is
+  // replaced rather than written through.
   const std::string text = UpToLineBreak(read_community, kCommunityFileLineLimit) + "\n" +
                            UpToLineBreak(write_community, kCommunityFileLineLimit) + "\n";
   return plat::ReplaceFileContents(InstallFile(kCommunityFileName), text,

@@ -1,5 +1,6 @@
 // Community names: which source wins, what a valid name is, and the installation's defaults.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,24 @@ TEST_F(CommunityNamesTest, FileIsNotOpenToEveryone) {
   struct stat st {};
   ASSERT_EQ(::stat(CommunityFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0007, 0u);
+}
+
+// A link planted in the file's place is replaced, never written through.
+TEST_F(CommunityNamesTest, WriteReplacesALinkInsteadOfWritingThroughIt) {
+  WriteCommunityFile("r\nw\n");
+  const std::string victim = InstallFile("victim.txt");
+  std::ofstream(victim) << "keep";
+  std::remove(CommunityFile().c_str());
+  ASSERT_EQ(::symlink(victim.c_str(), CommunityFile().c_str()), 0);
+  Write_CommunityFile("new", "names");
+  std::ifstream in(victim);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), "keep");
+  struct stat st {};
+  ASSERT_EQ(::lstat(CommunityFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(ReadNames().read, "new");
 }
 
 TEST(CommunityNameCheck, ValidNames) {
