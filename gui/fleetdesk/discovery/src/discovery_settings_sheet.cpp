@@ -5,6 +5,7 @@
 
 #include "common/scoped_library.h"
 #include "fleetdesk/discovery/schedule_editor.h"
+#include "prefstore/backup_mode.h"
 #include "settings_binding/timer_manager_binding.h"
 #include "prefstore/prefstore_api.h"
 #include "settings_binding/store_library.h"
@@ -33,7 +34,7 @@ constexpr size_t kRangeEndSize = 16;
 // Lists are read count first; a count beyond this is no list the store keeps.
 constexpr int32_t kLongestList = 1 << 20;
 
-enum BackupMode { kDropBackup = 0, kMakeBackup = 1, kRestoreBackup = 2 };
+using enum prefstore::BackupMode;
 
 bool Contains(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();

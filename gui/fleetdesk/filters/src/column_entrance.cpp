@@ -1,5 +1,6 @@
 #include "fleetdesk/filters/column_entrance.h"
 
+#include "prefstore/backup_mode.h"
 #include "settings_binding/store_library.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
@@ -14,7 +15,7 @@ constexpr int kEditButton = 2126;
 constexpr int kDeleteButton = 2124;
 constexpr int kHelpButton = 57670;
 
-enum BackupMode : int32_t { kDropBackup = 0, kMakeBackup = 1, kRestoreBackup = 2 };
+using enum prefstore::BackupMode;
 
 constexpr winkit::DialogText kTexts[] = {
     {0, "MES000001020"},           {winkit::IDOK, "MES000161110"},

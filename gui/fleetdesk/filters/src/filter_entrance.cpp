@@ -1,6 +1,7 @@
 #include "fleetdesk/filters/filter_entrance.h"
 
 #include "fleetdesk/filters/filter_main.h"
+#include "prefstore/backup_mode.h"
 #include "settings_binding/store_library.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
@@ -15,7 +16,7 @@ constexpr int kEditButton = 2126;
 constexpr int kDeleteButton = 2124;
 constexpr int kHelpButton = 57670;
 
-enum BackupMode : int32_t { kDropBackup = 0, kMakeBackup = 1, kRestoreBackup = 2 };
+using enum prefstore::BackupMode;
 
 constexpr winkit::DialogText kTexts[] = {
     {0, "MES000020550"},          {winkit::IDOK, "MES000161110"},
