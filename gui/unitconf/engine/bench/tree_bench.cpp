@@ -52,37 +52,45 @@ void BuildTree(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(items);
 }
 
+// The device catalog's calls of a device category's build: page and resource lists, and
+// every item's selection list, type record and setting-info text.
+void DeviceCatalogCalls(const DeviceRecord& r, unitconf::DeviceInfoManagerWrapper& device) {
+  const unitconf::OidDataFunctions& oid = unitconf::OidData();
+  const char *k1 = r.descriptionText, *k2 = r.modelName, *k3 = r.itemText5018, *type = r.nicText;
+  int32_t pages = 0;
+  device.GetNumOfPage(k1, k2, k3, r.deviceKind, r.settingBytes, type, &pages);
+  std::vector<int32_t> page_ids(static_cast<size_t>(pages));
+  device.GetPageNumList(k1, k2, k3, r.deviceKind, r.settingBytes, type, pages, page_ids.data());
+  for (int32_t page : page_ids) {
+    int32_t count = 0;
+    device.GetNumOfOidResource(k1, k2, k3, r.deviceKind, type, page, &count);
+    std::vector<int32_t> items(static_cast<size_t>(count));
+    device.GetOidResourceIdList(k1, k2, k3, r.deviceKind, type, page, count, items.data());
+    for (int32_t item : items) {
+      int32_t values = 0;
+      device.GetNumOfSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, &values);
+      std::vector<int32_t> selection(static_cast<size_t>(values));
+      device.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, values, selection.data());
+      OidTypeInfo info{};
+      oid.Get_OidType(0, item, &info);
+      int32_t size = 0;
+      oid.Get_SettingInfoSize(0, item, 2, &size);
+      std::string text(static_cast<size_t>(size) + 1, '\0');
+      oid.Get_SettingInfo(0, item, 2, size, text.data());
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+}
+
 // The same catalog calls for one device, without making the tree.
 void CatalogCallsAlone(benchmark::State& state) {
   const DeviceRecord r = Records(1).front();
   unitconf::DeviceInfoManagerWrapper device;
   unitconf::NICInfoManagerWrapper& nic = unitconf::ProcessCatalogTables::Nic();
   const unitconf::OidDataFunctions& oid = unitconf::OidData();
-  const char *k1 = r.descriptionText, *k2 = r.modelName, *k3 = r.itemText5018, *type = r.nicText;
+  const char *k1 = r.descriptionText, *type = r.nicText;
   for (auto _ : state) {
-    int32_t pages = 0;
-    device.GetNumOfPage(k1, k2, k3, r.deviceKind, r.settingBytes, type, &pages);
-    std::vector<int32_t> page_ids(static_cast<size_t>(pages));
-    device.GetPageNumList(k1, k2, k3, r.deviceKind, r.settingBytes, type, pages, page_ids.data());
-    for (int32_t page : page_ids) {
-      int32_t count = 0;
-      device.GetNumOfOidResource(k1, k2, k3, r.deviceKind, type, page, &count);
-      std::vector<int32_t> items(static_cast<size_t>(count));
-      device.GetOidResourceIdList(k1, k2, k3, r.deviceKind, type, page, count, items.data());
-      for (int32_t item : items) {
-        int32_t values = 0;
-        device.GetNumOfSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, &values);
-        std::vector<int32_t> selection(static_cast<size_t>(values));
-        device.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, values, selection.data());
-        OidTypeInfo info{};
-        oid.Get_OidType(0, item, &info);
-        int32_t size = 0;
-        oid.Get_SettingInfoSize(0, item, 2, &size);
-        std::string text(static_cast<size_t>(size) + 1, '\0');
-        oid.Get_SettingInfo(0, item, 2, size, text.data());
-        benchmark::DoNotOptimize(text.data());
-      }
-    }
+    DeviceCatalogCalls(r, device);
     // The network card's pages, as the network category reads them.
     const char* nic1 = r.itemText82;
     int32_t nic_pages = 0;
@@ -172,33 +180,7 @@ void GeneratedBuild(benchmark::State& state) {
 void GeneratedCatalogCalls(benchmark::State& state) {
   const DeviceRecord r = GeneratedRecord(static_cast<int>(state.range(0)));
   unitconf::DeviceInfoManagerWrapper device;
-  const unitconf::OidDataFunctions& oid = unitconf::OidData();
-  const char *k1 = r.descriptionText, *k2 = r.modelName, *k3 = r.itemText5018, *type = r.nicText;
-  for (auto _ : state) {
-    int32_t pages = 0;
-    device.GetNumOfPage(k1, k2, k3, r.deviceKind, r.settingBytes, type, &pages);
-    std::vector<int32_t> page_ids(static_cast<size_t>(pages));
-    device.GetPageNumList(k1, k2, k3, r.deviceKind, r.settingBytes, type, pages, page_ids.data());
-    for (int32_t page : page_ids) {
-      int32_t count = 0;
-      device.GetNumOfOidResource(k1, k2, k3, r.deviceKind, type, page, &count);
-      std::vector<int32_t> items(static_cast<size_t>(count));
-      device.GetOidResourceIdList(k1, k2, k3, r.deviceKind, type, page, count, items.data());
-      for (int32_t item : items) {
-        int32_t values = 0;
-        device.GetNumOfSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, &values);
-        std::vector<int32_t> selection(static_cast<size_t>(values));
-        device.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, values, selection.data());
-        OidTypeInfo info{};
-        oid.Get_OidType(0, item, &info);
-        int32_t size = 0;
-        oid.Get_SettingInfoSize(0, item, 2, &size);
-        std::string text(static_cast<size_t>(size) + 1, '\0');
-        oid.Get_SettingInfo(0, item, 2, size, text.data());
-        benchmark::DoNotOptimize(text.data());
-      }
-    }
-  }
+  for (auto _ : state) DeviceCatalogCalls(r, device);
 }
 
 BENCHMARK(CatalogCallsAlone)->Unit(benchmark::kMicrosecond);

@@ -87,6 +87,22 @@ std::string Text(const char* bytes, size_t size) { return std::string(bytes, str
 
 }  // namespace
 
+namespace {
+
+// A port table row's result line: the number column as item 206, the name column as 205
+// ("n) name").
+void WritePortLine(FILE* file, const char* column, int32_t n, const MgAnswer& answer) {
+  std::string text;
+  if (column == kPortNumberColumn && answer.type == SNMP_TYPE_INTEGER) {
+    std::fprintf(file, "%d,0,%d,%d\n", kPortNumberItem, n, answer.number);
+  } else if (column == kPortNameColumn && answer.type == SNMP_TYPE_OCTET_STRING &&
+             MgValueText(answer, &text)) {
+    std::fprintf(file, "%d,0,%d,%d) %s\n", kPortNameItem, n, n, OnOneLine(text).c_str());
+  }
+}
+
+}  // namespace
+
 bool MgValueText(const MgAnswer& answer, std::string* text) {
   const auto* bytes = answer.value;
   const size_t length = static_cast<size_t>(std::clamp<int32_t>(answer.length, 0, 256));
@@ -368,13 +384,7 @@ int SnmpMGAccess::ReadPortColumns(const std::string& ipv4, const std::string& ip
       for (int32_t n = 1; n <= rows; ++n) {
         MgAnswer answer;
         TakeAnswer(entries[static_cast<size_t>(n - 1)], &answer);
-        std::string text;
-        if (column == kPortNumberColumn && answer.type == SNMP_TYPE_INTEGER) {
-          std::fprintf(file, "%d,0,%d,%d\n", kPortNumberItem, n, answer.number);
-        } else if (column == kPortNameColumn && answer.type == SNMP_TYPE_OCTET_STRING &&
-                   MgValueText(answer, &text)) {
-          std::fprintf(file, "%d,0,%d,%d) %s\n", kPortNameItem, n, n, OnOneLine(text).c_str());
-        }
+        WritePortLine(file, column, n, answer);
       }
     }
     return result;
@@ -385,13 +395,7 @@ int SnmpMGAccess::ReadPortColumns(const std::string& ipv4, const std::string& ip
       MgAnswer answer;
       result = ReadObject(ipv4, ipx, wait, Oid(column, n), "", mode, &answer);
       if (result != 0) break;
-      std::string text;
-      if (column == kPortNumberColumn && answer.type == SNMP_TYPE_INTEGER) {
-        std::fprintf(file, "%d,0,%d,%d\n", kPortNumberItem, n, answer.number);
-      } else if (column == kPortNameColumn && answer.type == SNMP_TYPE_OCTET_STRING &&
-                 MgValueText(answer, &text)) {
-        std::fprintf(file, "%d,0,%d,%d) %s\n", kPortNameItem, n, n, OnOneLine(text).c_str());
-      }
+      WritePortLine(file, column, n, answer);
     }
   }
   return result;
