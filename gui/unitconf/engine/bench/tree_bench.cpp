@@ -6,6 +6,7 @@
 // docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +70,9 @@ void DeviceCatalogCalls(const DeviceRecord& r, unitconf::DeviceInfoManagerWrappe
     for (int32_t item : items) {
       int32_t values = 0;
       device.GetNumOfSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, &values);
-      std::vector<int32_t> selection(static_cast<size_t>(values));
-      device.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, values, selection.data());
+      std::vector<int32_t> selection(static_cast<size_t>(std::max(values, 0)));
+      // As the builder: the list only when the count names entries.
+      if (values > 0) device.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, values, selection.data());
       OidTypeInfo info{};
       oid.Get_OidType(0, item, &info);
       int32_t size = 0;
@@ -105,8 +107,8 @@ void CatalogCallsAlone(benchmark::State& state) {
       for (int32_t item : items) {
         int32_t values = 0;
         nic.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, &values);
-        std::vector<int32_t> selection(static_cast<size_t>(values));
-        nic.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, values, selection.data());
+        std::vector<int32_t> selection(static_cast<size_t>(std::max(values, 0)));
+        if (values > 0) nic.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, values, selection.data());
         OidTypeInfo info{};
         oid.Get_OidType(1, item, &info);
         int32_t size = 0;
