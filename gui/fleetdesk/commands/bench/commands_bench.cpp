@@ -30,6 +30,7 @@
 #include "platform/registry.h"
 #include "prefstore/prefstore_api.h"
 #include "winkit/qt/qt_interaction.h"
+#include "winkit/qt/screenshot.h"
 #include "winkit/qt/stall_meter.h"
 
 namespace {

@@ -61,6 +61,8 @@ struct RuleCase {
   bool enabled;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleTest, Holds) {
@@ -137,6 +139,8 @@ struct MaskCase {
   std::vector<int32_t> kinds;
   uint32_t mask;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class MethodMaskTest : public ::testing::TestWithParam<MaskCase> {};
 

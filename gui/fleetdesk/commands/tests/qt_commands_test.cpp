@@ -31,6 +31,7 @@
 #include "prefstore/prefstore_api.h"
 #include "qt_console_fixture.h"
 #include "winkit/qt/qt_text.h"
+#include "winkit/qt/screenshot.h"
 
 namespace fleetdesk_test {
 namespace {
@@ -187,7 +188,9 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
       ASSERT_GT(ui_commands_.kinds.size(), kinds);
       EXPECT_EQ(ui_commands_.kinds[kinds], c.dialog);
     }
-    if (c.stub_line != nullptr) EXPECT_TRUE(WaitForCalls(c.stub_line, 1)) << c.stub_line;
+    if (c.stub_line != nullptr) {
+      EXPECT_TRUE(WaitForCalls(c.stub_line, 1)) << c.stub_line;
+    }
   }
   EXPECT_TRUE(WaitForCalls("unitconf-id ", 3));
   // Each log confirmation and the empty device log were asked once.

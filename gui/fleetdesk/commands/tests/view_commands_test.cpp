@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "common/user_folder.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/commands/device_commands.h"
 #include "fleetdesk/commands/device_list_export.h"
@@ -175,10 +177,11 @@ TEST_F(ViewCommandsTest, DoubleClickGoesByStateCode) {
   // Unconfigured: the setup of that device, its MAC, reference -1 and the local address.
   const size_t unconfigured = item_of([](const DeviceListRow& r) { return r.state_code == 3; });
   ASSERT_LT(unconfigured, view().Items().size());
-  ui_.AnswerModal("unconfigured-setup", [](winkit::DialogController& d) {
+  const std::array<uint8_t, 6> mac = TestMac(7);
+  ui_.AnswerModal("unconfigured-setup", [mac](winkit::DialogController& d) {
     auto& setup = static_cast<CSettingUnconfigureDevice&>(d);
     EXPECT_EQ(std::vector<uint8_t>(setup.entry.macAddress, setup.entry.macAddress + 6),
-              std::vector<uint8_t>(TestMac(7).begin(), TestMac(7).end()));
+              std::vector<uint8_t>(mac.begin(), mac.end()));
     EXPECT_EQ(setup.entry.referenceAddress, 0xFFFFFFFFu);
     EXPECT_EQ(setup.entry.useLocalAddress, 1);
     return winkit::ClickCancel(d);
@@ -296,7 +299,7 @@ TEST_F(ViewCommandsTest, SendFileRefusesFirmwareInAnyCaseAndSendsPrintFiles) {
   const std::string job = InstallPath("job.prn"), firmware = InstallPath("FW.BLF");
   std::ofstream(job) << "x";
   std::ofstream(firmware) << "x";
-  ui_.AnswerFile(firmware).AnswerFile(job).AnswerModal("file-sender", winkit::ClickOk);
+  ui_.AnswerFile(firmware).AnswerMessageBox(winkit::IDOK).AnswerFile(job).AnswerModal("file-sender", winkit::ClickOk);
   SendPrintFile(parts());
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000161126"});
   SendPrintFile(parts());
@@ -316,6 +319,8 @@ struct LogCase {
   bool with_devices;
 };
 
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
 class LogCommandTest : public ViewCommandsTest, public ::testing::WithParamInterface<LogCase> {};
 
 TEST_P(LogCommandTest, RunsItsOperation) {
@@ -332,7 +337,7 @@ TEST_P(LogCommandTest, RunsItsOperation) {
   ASSERT_EQ(calls.size(), 1u);
   std::string expected = c.logged;
   expected += c.with_devices ? " 2 " + chosen[0]->device_id + "," + chosen[1]->device_id + " " +
-                                   UserPath("deviceslog")
+                                   std::string(Get_UserFolder().GetPath()) + "deviceslog"
                              : " 0 - -";
   EXPECT_EQ(calls[0], expected);
   EXPECT_TRUE(ui_.Unexpected().empty());
@@ -401,6 +406,8 @@ struct AutoCase {
   const char* follow_up;         // the dialog after the query; null: none
   const char* shown;             // its stand-in line's details
 };
+
+void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoCheckTest : public ViewCommandsTest, public ::testing::WithParamInterface<AutoCase> {};
 
