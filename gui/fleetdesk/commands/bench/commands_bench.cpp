@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "fleetdesk/views/device_list_widget.h"
 #include "fleetdesk/views/main_window.h"
 #include "platform/registry.h"
+#include "platform/replace_file.h"
 #include "prefstore/prefstore_api.h"
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/screenshot.h"
@@ -87,6 +89,13 @@ int RunSize(uint32_t count) {
     std::filesystem::copy_file(csv, copy, std::filesystem::copy_options::overwrite_existing);
   });
   const auto bytes = std::filesystem::file_size(csv);
+  // The same bytes written through the one-step writer the export uses.
+  std::string text(bytes, '\0');
+  {
+    std::ifstream in(csv, std::ios::binary);
+    in.read(text.data(), static_cast<std::streamsize>(bytes));
+  }
+  const double write_ms = BestOf(3, [&] { plat::ReplaceFileContents(copy, text); });
 
   // Every rule once after each of 100 changes of a selection of every row.
   view.OnSelectAll();
@@ -116,8 +125,9 @@ int RunSize(uint32_t count) {
   const double select_ms = Ms(select_start, Clock::now()) / 7;
   meter.Stop();
 
-  std::printf("%u\t%zu\t%llu\t%.1f\t%.1f\t%.1f\t%.3f\t%.0f\t%.1f\t%d\n", count, view.Items().size(),
-              static_cast<unsigned long long>(bytes), export_ms, copy_ms, export_ms / std::max(copy_ms, 0.001),
+  std::printf("%u\t%zu\t%llu\t%.1f\t%.1f\t%.1f\t%.1f\t%.3f\t%.0f\t%.1f\t%d\n", count, view.Items().size(),
+              static_cast<unsigned long long>(bytes), export_ms, copy_ms, write_ms,
+              export_ms / std::max(copy_ms, 0.001),
               rules_ms, select_ms, meter.LongestGapMs(), enabled > 0 ? 1 : 0);
   std::fflush(stdout);
   windows.Destroy();
@@ -134,7 +144,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(argv[i]);
   if (sizes.empty()) sizes = {"10000", "65534"};
-  std::printf("devices\trows\tcsv bytes\texport ms\tcopy ms\texport/copy\trules ms per change\t"
+  std::printf("devices\trows\tcsv bytes\texport ms\tcopy ms\twrite ms\texport/copy\trules ms per change\t"
               "select/clear ms\tselect stall ms\tany enabled\n");
   std::fflush(stdout);
   for (const std::string& size : sizes) {
