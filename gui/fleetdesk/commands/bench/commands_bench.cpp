@@ -7,9 +7,6 @@
 //   PELORIN_STAGE_DIR=<build>/stage <build>/tests/fleetdesk_commands_bench [sizes...]
 //
 // Each size runs in a process of its own.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <chrono>
@@ -138,24 +135,8 @@ int RunSize(uint32_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--size") == 0) {
-    return RunSize(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
-  }
-  std::vector<std::string> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(argv[i]);
-  if (sizes.empty()) sizes = {"10000", "65534"};
-  std::printf("devices\trows\tcsv bytes\texport ms\tcopy ms\twrite ms\texport/copy\trules ms per change\t"
-              "select/clear ms\tselect stall ms\tany enabled\n");
-  std::fflush(stdout);
-  for (const std::string& size : sizes) {
-    const pid_t child = fork();
-    if (child == 0) {
-      execl("/proc/self/exe", argv[0], "--size", size.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "size %s failed\n", size.c_str());
-  }
-  return 0;
+  return fleetdesk_bench::RunSizes(argc, argv,
+                                   "devices\trows\tcsv bytes\texport ms\tcopy ms\twrite ms\texport/copy\t"
+                                   "rules ms per change\tselect/clear ms\tselect stall ms\tany enabled",
+                                   RunSize);
 }

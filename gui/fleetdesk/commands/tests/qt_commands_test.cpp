@@ -30,6 +30,7 @@
 #include "fleetdesk/views/device_list_widget.h"
 #include "prefstore/prefstore_api.h"
 #include "qt_console_fixture.h"
+#include "recording_opener.h"
 #include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
 
@@ -84,10 +85,7 @@ class QtCommandsTest : public QtConsoleFixture {
     use_qt_.reset();
     use_commands_ = std::make_unique<winkit::ScopedInteraction>(ui_commands_);
     opener_log_ = InstallPath("opened.log");
-    const std::string opener = InstallPath("opener.sh");
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opener_log_ << "'\n";
-    chmod(opener.c_str(), 0755);
-    setenv("PELORIN_OPENER", opener.c_str(), 1);
+    UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
     UseFleetList();
     ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);
   }

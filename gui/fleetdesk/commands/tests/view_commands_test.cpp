@@ -22,6 +22,7 @@
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/discovery/unconfig.h"
 #include "prefstore/prefstore_api.h"
+#include "recording_opener.h"
 #include "running_console.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
@@ -70,10 +71,7 @@ class ViewCommandsTest : public RunningConsoleTest {
     std::filesystem::create_directories(temp_);
     setenv("TMPDIR", temp_.c_str(), 1);
     opener_log_ = InstallPath("opened.log");
-    const std::string opener = InstallPath("opener.sh");
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opener_log_ << "'\n";
-    chmod(opener.c_str(), 0755);
-    setenv("PELORIN_OPENER", opener.c_str(), 1);
+    UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
     UseFleetList();
     // No check of the whole list when the timers first tick.
     ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);

@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/device_record.h"
 #include "platform/library.h"
@@ -67,6 +72,31 @@ inline void WriteList(const plat::TestInstallation& installation, uint32_t count
   }
   Export<Close_ListFile_fn>(roster, "Close_ListFile")(1, 1);
   plat::FreeLibraryModule(roster);
+}
+
+// A benchmark's main: "--size N" runs one size here; otherwise the header line, then each size
+// (the arguments, or 10,000 and 65,534) in a process of its own, so that each size's peak
+// memory and caches are its own.
+inline int RunSizes(int argc, char** argv, const char* header, int (*run_size)(uint32_t count)) {
+  if (argc == 3 && std::strcmp(argv[1], "--size") == 0) {
+    return run_size(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+  }
+  std::vector<std::string> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(argv[i]);
+  if (sizes.empty()) sizes = {"10000", "65534"};
+  std::printf("%s\n", header);
+  std::fflush(stdout);
+  for (const std::string& size : sizes) {
+    const pid_t child = fork();
+    if (child == 0) {
+      execl("/proc/self/exe", argv[0], "--size", size.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "size %s failed\n", size.c_str());
+  }
+  return 0;
 }
 
 }  // namespace fleetdesk_bench
