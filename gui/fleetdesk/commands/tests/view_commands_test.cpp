@@ -412,7 +412,10 @@ class AutoCheckTest : public ViewCommandsTest, public ::testing::WithParamInterf
 TEST_P(AutoCheckTest, ListsEverySelectedRowAndFollowsTheReport) {
   const AutoCase& c = GetParam();
   setenv("PELORIN_STUB_AUTOFIRM_REPORT", c.report, 1);
+  const std::string trace_dir = InstallPath("trace");
+  setenv("PELORIN_TRACE_DIR", trace_dir.c_str(), 1);
   StartConsole();
+  unsetenv("PELORIN_TRACE_DIR");
   // Silent rows too: the check asks the update service about every selected device.
   Select(Ready, 1);
   for (size_t item = 0, silent = 0; item < view().Items().size() && silent < 1; ++item)
@@ -428,6 +431,17 @@ TEST_P(AutoCheckTest, ListsEverySelectedRowAndFollowsTheReport) {
     EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), c.shown);
   }
   EXPECT_TRUE(ui_.Unexpected().empty());
+  // The trace: start, one line per device, the query's report type, end.
+  std::vector<std::string> trace;
+  for (const std::string& line : Lines(trace_dir + "/RED3.log"))
+    if (line.find("AutoFirmLoad") != std::string::npos || line.find("P3AFL:") != std::string::npos)
+      trace.push_back(line);
+  ASSERT_EQ(trace.size(), 5u);
+  EXPECT_NE(trace[0].find("------------- AutoFirmLoad Start -------------"), std::string::npos);
+  for (int i : {1, 2}) EXPECT_NE(trace[i].find("P3AFL: Device : NodeName="), std::string::npos);
+  EXPECT_NE(trace[3].find("P3AFL: QueryDialog END m_nReportType=" + std::to_string(std::atoi(c.report))),
+            std::string::npos);
+  EXPECT_NE(trace[4].find("------------- AutoFirmLoad END -------------"), std::string::npos);
   // The query closed the device list again: a writer gets it at once.
   EXPECT_EQ(ReadList().size(), doc().Rows().size());
 }
