@@ -112,22 +112,34 @@ def kind_of(path, query):
 
 
 def make_certificates(folder, addresses):
-    """A CA, a second CA, and per address a certificate; returns the CA's path."""
+    """A CA, a second CA, and per address and kind a certificate, made once per folder (the
+    folder may be shared by several runs: a lock guards it). Returns the CA's path."""
+    import fcntl
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, '.lock'), 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make_missing_certificates(folder, addresses)
+
+
+def make_missing_certificates(folder, addresses):
     quiet = dict(check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256', '-nodes']
 
     def ca(name):
         subprocess.run(['openssl', 'req', '-x509'] + ec + ['-keyout', f'{folder}/{name}.key',
-                        '-out', f'{folder}/{name}.pem', '-days', '2',
+                        '-out', f'{folder}/{name}.pem', '-days', '3650',
                         '-subj', f'/CN=Pelorin {name}'], **quiet)
-    ca('ca')
-    ca('other-ca')
-    subprocess.run(['openssl', 'req'] + ec + ['-keyout', f'{folder}/device.key', '-out',
-                    f'{folder}/device.csr', '-subj', '/CN=device'], **quiet)
+    if not os.path.exists(f'{folder}/device.csr'):
+        ca('ca')
+        ca('other-ca')
+        subprocess.run(['openssl', 'req'] + ec + ['-keyout', f'{folder}/device.key', '-out',
+                        f'{folder}/device.csr', '-subj', '/CN=device'], **quiet)
     for address, kind in addresses:
+        if os.path.exists(f'{folder}/{address}-{kind}.pem'):
+            continue
         san = '10.255.255.1' if kind == 'other-address' else address
         issuer = 'other-ca' if kind == 'other-ca' else 'ca'
-        days = '-1' if kind == 'expired' else '2'
+        days = '-1' if kind == 'expired' else '3650'
         ext = f'{folder}/{address}.ext'
         with open(ext, 'w') as out:
             out.write('subjectAltName=IP:%s\nbasicConstraints=CA:FALSE\n'
@@ -135,7 +147,7 @@ def make_certificates(folder, addresses):
         subprocess.run(['openssl', 'x509', '-req', '-in', f'{folder}/device.csr', '-CA',
                         f'{folder}/{issuer}.pem', '-CAkey', f'{folder}/{issuer}.key',
                         '-CAcreateserial', '-days', days, '-extfile', ext,
-                        '-out', f'{folder}/{address}.pem'], **quiet)
+                        '-out', f'{folder}/{address}-{kind}.pem'], **quiet)
     return f'{folder}/ca.pem'
 
 
@@ -333,6 +345,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             code, _, location = fault[7:].partition('@')
             self.reply(200, status_reply(int(code), int(location) if location else None).encode())
         elif fault == 'drop':
+            # The reply breaks off after its head: the client has the status, not the body.
+            self.send_response(200)
+            self.send_header('Content-Length', '1000')
+            self.end_headers()
+            self.wfile.write(b'<?xml')
+            self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
         elif fault == 'zero':
@@ -405,6 +423,11 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     def handle_error(self, request, client_address):
         pass   # refused handshakes and dropped connections are part of the tests
 
+    def server_bind(self):
+        # No reverse lookup of the address (HTTPServer's getfqdn waits for DNS).
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
 
 def listen_all(devices, contexts, port):
     """Servers for every device on one port; None when a port was taken."""
@@ -431,12 +454,12 @@ def main():
     parser.add_argument('--config', required=True)
     parser.add_argument('--state', required=True)
     parser.add_argument('--ready', required=True)
+    parser.add_argument('--certs', help='certificate folder, shared between runs (default: in the state)')
     args = parser.parse_args()
     with open(args.config) as f:
         config = json.load(f)
     os.makedirs(args.state, exist_ok=True)
-    certs = os.path.join(args.state, 'certs')
-    os.makedirs(certs, exist_ok=True)
+    certs = args.certs or os.path.join(args.state, 'certs')
     device_configs = config['devices']
     ca = make_certificates(certs, [(d['address'], d.get('certificate', 'good'))
                                    for d in device_configs])
@@ -445,7 +468,8 @@ def main():
     contexts = {}
     for d in device_configs:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(os.path.join(certs, d['address'] + '.pem'),
+        context.load_cert_chain(os.path.join(certs, '%s-%s.pem' % (d['address'],
+                                                                d.get('certificate', 'good'))),
                                 os.path.join(certs, 'device.key'))
         contexts[d['address']] = context
     for _ in range(50):

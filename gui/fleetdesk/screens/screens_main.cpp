@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
   fleetdesk::views::RegisterPreferencesViews();
+  fleetdesk::views::RegisterTransferViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;
