@@ -78,6 +78,7 @@ TEST_F(ExportTest, CancelDuringTheThirdDataSetRemovesTheRunsFiles) {
   devices.SetFaults(address_, R"([{"at": 3, "method": "GET", "fault": "hold"}])");
   CControlExportDlg dialog(Record(sim));
   dialog.SetExportFolder(folder_.path());
+  dialog.password = "webpass";
   dialog.OnInitDialog();
   const std::string held = devices.WaitHeld(address_);
   ASSERT_FALSE(held.empty());
@@ -147,6 +148,7 @@ TEST_F(ExportTest, KeepAliveFetchesWhileTheSessionLasts) {
   CControlExportDlg dialog(Record(sim));
   dialog.keepAliveIntervalMs = 50;
   dialog.SetExportFolder(folder_.path());
+  dialog.password = "webpass";
   dialog.OnInitDialog();
   const std::string held = devices.WaitHeld(address_);
   ASSERT_FALSE(held.empty());
