@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fleetdesk/transfer/transfer_commands.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/discovery/search_area.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
+  fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
   fleetdesk::views::RegisterTransferViews();
 

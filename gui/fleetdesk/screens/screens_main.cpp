@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fleetdesk/transfer/transfer_commands.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/search_area.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
+  fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
   fleetdesk::views::RegisterTransferViews();
   std::filesystem::create_directories(out);
