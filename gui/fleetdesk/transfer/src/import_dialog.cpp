@@ -191,9 +191,13 @@ void CControlImportDlg::ShowCounter() {
   if (progressCount == totalCount && all_ended) {
     state.finished = true;
     state.counter = ResultText(resultTexts_, cancelRequested ? kResultNotDone : kResultAllDone);
-    if (anyBackupNeeded_)
-      state.counter += u" " + winkit::FormatText(winkit::GetCatalogString("PRO000161123"),
-                                                 {winkit::Widen(backupRoot)});
+    if (anyBackupNeeded_) {
+      // The folder is named even without the catalog text: it is where the data sets are.
+      bool found = false;
+      std::u16string format = winkit::GetCatalogString("PRO000161123", &found);
+      if (!found) format = u"%s";
+      state.counter += u" " + winkit::FormatText(format, {winkit::Widen(backupRoot)});
+    }
   } else {
     state.counter = winkit::FormatText(winkit::GetCatalogString("MES000250040"),
                                        {std::min(progressCount + 1, totalCount), totalCount});

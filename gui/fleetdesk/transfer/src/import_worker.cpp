@@ -78,6 +78,7 @@ class ImportWorker {
   bool DeleteAll();
   void WriteAll();
   void Recover(size_t stopped_at);
+  int Delete(int kind, int* status, std::string* reply);
   ResultCode_t DeleteOutcome(int kind, ResultCode_t current);
   void FailSession(int result, int status);
   void ClearBackups() {
@@ -212,10 +213,7 @@ bool ImportWorker::DeleteAll() {
     if (!e_.Touched(kind)) continue;
     int status = -1;
     std::string reply;
-    const int result = client_.RequestDataSet(kind, kMethodDelete, e_.backup[kind], &status, &reply);
-    TransferTrace(kTraceDetail, "P3IMP: [%s]_Delete %d %d (%s)\n", DataSetFileName(kind).c_str(),
-                  result, status, host_);
-    e_.backup[kind].clear();
+    const int result = Delete(kind, &status, &reply);
     bool stopped = false;
     if (result != 0 || status != 200) {
       e_.results[kind] = HttpStatusToResultCode(status);
@@ -311,14 +309,20 @@ void ImportWorker::WriteAll() {
   }
 }
 
+// Deletes a kind with the device's own earlier reply as the body, which is then dropped.
+int ImportWorker::Delete(int kind, int* status, std::string* reply) {
+  const int result = client_.RequestDataSet(kind, kMethodDelete, e_.backup[kind], status, reply);
+  TransferTrace(kTraceDetail, "P3IMP: [%s]_Delete %d %d (%s)\n", DataSetFileName(kind).c_str(),
+                result, *status, host_);
+  e_.backup[kind].clear();
+  return result;
+}
+
 // The outcome of deleting a kind again during a recovery, as a result code.
 ResultCode_t ImportWorker::DeleteOutcome(int kind, ResultCode_t current) {
   int status = -1;
   std::string reply;
-  const int result = client_.RequestDataSet(kind, kMethodDelete, e_.backup[kind], &status, &reply);
-  TransferTrace(kTraceDetail, "P3IMP: [%s]_Delete %d %d (%s)\n", DataSetFileName(kind).c_str(),
-                result, status, host_);
-  e_.backup[kind].clear();
+  const int result = Delete(kind, &status, &reply);
   if (result != 0 || status != 200) {
     const ResultCode_t code = HttpStatusToResultCode(status);
     return current == kResultDone && code == kResultNoAnswer ? current : code;

@@ -155,6 +155,10 @@ TEST_P(ImportFailureTest, ResultsDataAndBackup) {
   }
   const std::string backup = folder_.path() + "/backup/QMA0009110_QM-4055ci";
   EXPECT_EQ(fs::exists(backup), f.backup);
+  // After a failure or cancel behind a deletion the closing text names the backups' folder.
+  const bool names_backup =
+      winkit::Narrow(dialog.state.counter).find(folder_.path() + "/backup") != std::string::npos;
+  EXPECT_EQ(names_backup, f.state == kImportStoppedDeleting || f.state == kImportStoppedWriting);
   if (f.backup) {
     for (int kind : kinds)
       EXPECT_EQ(ReadFile(backup + "/" + DataSetFileName(kind)), before[kind] + ExportComment(kind));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "fleetdesk/transfer/data_set_kind.h"
 #include "fleetdesk/transfer/result_codes.h"
@@ -127,6 +128,26 @@ TEST_F(WebClientTest, SecondSessionIsRefusedWithBusyAndEventPathNeedsASession) {
   EXPECT_EQ(SendRequest(kMethodPost, Mfp(), path, "", "", "", &status, &reply), 0);
   EXPECT_EQ(status, 200);
   EXPECT_EQ(devices_.Requests(Mfp()).back().user, "");
+}
+
+TEST(WebClientSession, LapsesUnlessFetched) {
+  SimDevice d;
+  d.address = Mfp();
+  WebDevices devices({d}, 1);
+  HttpRequestWrapper client;
+  client.SetHost(Mfp());
+  int status = -1;
+  ASSERT_EQ(client.CreateSession(&status), 0);
+  std::string path, reply, data;
+  ASSERT_EQ(client.GetEventFetchPath(&path), 0);
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_EQ(SendRequest(kMethodPost, Mfp(), path, "", "", "", &status, &reply), 0);
+    EXPECT_EQ(status, 200);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  EXPECT_EQ(client.RequestDataSet(kScreen, kMethodGet, "", &status, &data), 0);
+  EXPECT_EQ(status, 403);
 }
 
 TEST_F(WebClientTest, WrongPasswordIsAnsweredWith401) {
