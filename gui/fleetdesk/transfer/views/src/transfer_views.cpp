@@ -65,6 +65,7 @@ class PasswordView : public winkit::qt::DialogView {
       notes->addWidget(numbers_[i], i, 0, Qt::AlignTop);
       notes->addWidget(notes_[i], i, 1);
     }
+    notes->setColumnStretch(1, 1);
     layout->addLayout(notes);
     auto* row = new QHBoxLayout;
     row->addWidget(label_ = new QLabel(this));
