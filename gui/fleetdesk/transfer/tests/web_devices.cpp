@@ -114,8 +114,14 @@ WebDevices::WebDevices(const std::vector<SimDevice>& devices, int session_timeou
   pid_t pid = -1;
   if (posix_spawn(&pid, PELORIN_SYSTEM_PYTHON, nullptr, nullptr, argv.data(), environ) != 0) return;
   pid_ = pid;
-  for (int i = 0; i < 600 && !fs::exists(ready); ++i)
+  // A first start on new addresses makes their certificates (about 30 ms each).
+  for (int i = 0; i < 30000 && !fs::exists(ready); ++i) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::istringstream lines(ReadFile(ready));
   std::string word, value, ca;
   while (lines >> word >> value) {
