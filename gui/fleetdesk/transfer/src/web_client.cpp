@@ -18,6 +18,9 @@ namespace fleetdesk {
 namespace {
 
 constexpr long kConnectTimeoutMs = 5000;
+// A device that stops answering mid-request ends it after a minute without a byte, so a
+// worker (and a window waiting for it) never waits for ever.
+constexpr long kStallSeconds = 60;
 constexpr char kUserAgent[] = "Pelorin";
 constexpr char kCreateSessionPath[] = "/quaro_smp/create_session?lock_policy=all_function";
 constexpr char kDeleteSessionPath[] = "/quaro_smp/session/delete?";
@@ -126,6 +129,8 @@ int Send(CURL* curl, const std::string& trust_file, int method, const std::strin
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!trust_file.empty()) {
