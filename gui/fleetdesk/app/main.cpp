@@ -6,6 +6,8 @@
 #include "fleetdesk/transfer/transfer_commands.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/app.h"
+#include "fleetdesk/commands/view_commands.h"
+#include "fleetdesk/commands/views/command_views.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
   fleetdesk::InstallFilterArea();
   fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
+  fleetdesk::views::RegisterCommandViews();
+  fleetdesk::InstallViewCommands();
   fleetdesk::views::RegisterTransferViews();
 
   fleetdesk::CfleetdeskApp app;

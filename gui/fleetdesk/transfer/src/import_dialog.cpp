@@ -194,7 +194,7 @@ void CControlImportDlg::ShowCounter() {
     if (anyBackupNeeded_) {
       // The folder is named even without the catalog text: it is where the data sets are.
       bool found = false;
-      std::u16string format = winkit::GetCatalogString("PRO000161123", &found);
+      std::u16string format = winkit::GetCatalogString("MES000250047", &found);
       if (!found) format = u"%s";
       state.counter += u" " + winkit::FormatText(format, {winkit::Widen(backupRoot)});
     }

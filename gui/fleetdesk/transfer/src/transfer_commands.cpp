@@ -4,6 +4,7 @@
 
 #include "common/device_record.h"
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
@@ -102,15 +103,8 @@ void OnImportSettings(ConsoleParts& parts) {
 }
 
 void InstallTransferCommands() {
-  InstallConsoleArea("transfer", [](CfleetdeskApp&, ConsoleParts& parts) {
-    ConsoleParts* console = &parts;
-    parts.frame.Commands().Add(
-        kCmdExportSettings, [console] { OnExportSettings(*console); },
-        [console] { return CommandState{console->view.SelectedCount() == 1, false}; });
-    parts.frame.Commands().Add(
-        kCmdImportSettings, [console] { OnImportSettings(*console); },
-        [console] { return CommandState{console->view.SelectedCount() >= 1, false}; });
-  });
+  SetViewCommandHandler(kCmdExportSettings, [](CfleetdeskApp&, ConsoleParts& parts) { OnExportSettings(parts); });
+  SetViewCommandHandler(kCmdImportSettings, [](CfleetdeskApp&, ConsoleParts& parts) { OnImportSettings(parts); });
 }
 
 }  // namespace fleetdesk

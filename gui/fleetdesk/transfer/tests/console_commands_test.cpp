@@ -4,6 +4,7 @@
 // receive the data sets.
 #include <gtest/gtest.h>
 
+#include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
 #include "fleetdesk/transfer/transfer_commands.h"
@@ -64,6 +65,7 @@ TEST_F(TransferCommandTest, ExportFromOneDeviceAndImportIntoTwoOthers) {
                       Sim(second.address, kinds, "second", "3.1")});
   ASSERT_TRUE(devices.ok());
   UseFleetList();
+  InstallViewCommands();
   InstallTransferCommands();
   StartConsole();
   TempFolder folder;
@@ -103,27 +105,17 @@ TEST_F(TransferCommandTest, ExportFromOneDeviceAndImportIntoTwoOthers) {
 }
 
 TEST_F(TransferCommandTest, DeviceWithoutTheWebInterfaceIsNeverAsked) {
-  // The fleet's printers have no web settings byte: the query is not made, the export
-  // dialog shows one row, and the device is never contacted.
+  // The fleet's printers have no web settings byte: neither command runs for them.
   const auto& printer = fleetdesk_test::Fleet().Of("printer", 0);
   WebDevices devices({Sim(printer.address, {10}, "printer")});
   UseFleetList();
+  InstallViewCommands();
   InstallTransferCommands();
   StartConsole();
-  TempFolder folder;
   SelectOnly({printer.address});
-  AnswerQuery();
-  ui_.AnswerFolder(folder.path());
-  AnswerPassword();
-  ui_.AnswerModal("transfer-export", [this](winkit::DialogController& d) {
-    auto& dialog = static_cast<CControlExportDlg&>(d);
-    d.OnInitDialog();
-    EXPECT_TRUE(ui_.RunPostedUntil([&] { return dialog.Finished(); }, 30000));
-    EXPECT_EQ(dialog.device.capabilityState, kCapabilitiesNotQueried);
-    EXPECT_EQ(dialog.state.list.items.size(), 1u);
-    return winkit::IDOK;
-  });
-  ASSERT_TRUE(frame().Commands().Execute(kCmdExportSettings));
+  EXPECT_FALSE(frame().Commands().Execute(kCmdExportSettings));
+  EXPECT_FALSE(frame().Commands().Execute(kCmdImportSettings));
+  EXPECT_TRUE(ui_.Asked().empty());
   EXPECT_TRUE(devices.Requests(printer.address).empty());
 }
 

@@ -28,7 +28,8 @@ void RunImportSettings(std::vector<ControlImportExportDevice> devices);
 void OnExportSettings(ConsoleParts& parts);
 void OnImportSettings(ConsoleParts& parts);
 
-// Registers both commands on every console made afterwards (area "transfer").
+// Hands both commands' handlers to the view's command table (their enabling rules are
+// the table's); call before the console starts, with InstallViewCommands().
 void InstallTransferCommands();
 
 }  // namespace fleetdesk
