@@ -46,17 +46,31 @@ std::string Decrypt(const unsigned char* block, int size, const std::string& key
   return out;
 }
 
+// The list record of the fleet's device n: its address, serial number, MAC and kind as the
+// fleet serves them, so that the device list store finds it by the address it is asked for.
+DeviceRecord ListedFleetDevice(int n) {
+  const testfleet::Device& device = testfleet::TestFleet().At(n);
+  DeviceRecord r = FleetRecord(n);
+  std::snprintf(r.ipAddress, sizeof r.ipAddress, "%s", device.address.c_str());
+  std::snprintf(r.serialNumber, sizeof r.serialNumber, "%s", device.serial.c_str());
+  std::memcpy(r.macAddress, device.mac.data(), sizeof r.macAddress);
+  r.deviceKind = uint8_t(device.kind);
+  return r;
+}
+
 class DevicePasswordFleetTest : public FleetStoreTest {
  protected:
   void SetUp() override {
     FleetStoreTest::SetUp();
     std::vector<DeviceRecord> records;
-    for (int n = 1; n <= 4; ++n) records.push_back(FleetRecord(n));
-    DeviceRecord silent = FleetRecord(5);
+    for (int n = 1; n <= 4; ++n) records.push_back(ListedFleetDevice(n));
+    DeviceRecord silent = ListedFleetDevice(5);
     std::snprintf(silent.ipAddress, sizeof silent.ipAddress, "%s", kSilent);
     records.push_back(silent);
     WriteList(records);
     SetProtocols(1, 1);
+    ASSERT_TRUE(DeviceListChoosesAccess())
+        << "the device list store chose no SNMP access for the listed multifunction device";
   }
 
   static void SetValue(const char* name, const std::string& value) {
@@ -68,8 +82,8 @@ class DevicePasswordFleetTest : public FleetStoreTest {
     return PREF(Make_EncryptedPassword)(ipv4, ipv6, password, kKeyText, block);
   }
 
-  // The device list store chooses the accesses of a listed device; until it can, no read
-  // over IPv4 gets as far as the device.
+  // Every read over IPv4 goes to the device by the accesses the device list store chooses
+  // for its record: without a choice for a listed device no case below reaches a device.
   bool DeviceListChoosesAccess() {
     void* roster = plat::LoadLibraryByName("rosterlib.dll");
     if (roster == nullptr) return false;
@@ -94,10 +108,14 @@ class DevicePasswordFleetTest : public FleetStoreTest {
 };
 
 // A device of its own for the answers the fleet does not give: one SNMP agent (snmpsim) on
-// a loopback address of its own, whose community selects the objects it serves.
+// an address of this build's fleet block that no simulated device and no other test uses,
+// whose community selects the objects it serves (no other community gets an answer).
 class PrivateDevice {
  public:
-  static constexpr char kAddress[] = "127.0.47.1";
+  static const char* Address() {
+    static const std::string address = testfleet::TestFleet().AddressPrefix() + "247";
+    return address.c_str();
+  }
   static constexpr char kSalt[] = "0123456789abcdefghij";   // 20 bytes
 
   explicit PrivateDevice(const std::string& folder) {
@@ -112,7 +130,7 @@ class PrivateDevice {
     Write(data + "/numbersalt.snmprec", scheme + "0\n" + salt + "2|20\n");
     const char* port = std::getenv("PELORIN_SNMP_PORT");
     const std::string endpoint =
-        std::string("--agent-udpv4-endpoint=") + kAddress + ":" + (port ? port : "161");
+        std::string("--agent-udpv4-endpoint=") + Address() + ":" + (port ? port : "161");
     const std::string data_arg = "--data-dir=" + data;
     const std::string cache_arg = "--cache-dir=" + folder + "agent-cache";
     const std::string user_arg = std::string("--process-user=") + getpwuid(geteuid())->pw_name;
@@ -147,12 +165,7 @@ class PrivateDevice {
   pid_t pid_ = -1;
 };
 
-#define REQUIRE_ACCESS_CHOICE()                                                            \
-  if (!DeviceListChoosesAccess())                                                          \
-  GTEST_SKIP() << "the device list store does not choose SNMP accesses in this build yet"
-
 TEST_F(DevicePasswordFleetTest, SchemeOneBlockCarriesTheDeviceSaltAndThePassword) {
-  REQUIRE_ACCESS_CHOICE();
   // Community access, SNMPv3 access, and both with community access first.
   const int protocols[][2] = {{1, 0}, {0, 1}, {1, 1}};
   for (const auto& p : protocols) {
@@ -171,7 +184,6 @@ TEST_F(DevicePasswordFleetTest, SchemeOneBlockCarriesTheDeviceSaltAndThePassword
 }
 
 TEST_F(DevicePasswordFleetTest, EveryBlockUsesTheSaltTheDeviceHandsOutThen) {
-  REQUIRE_ACCESS_CHOICE();
   unsigned char first[64], second[64];
   ASSERT_EQ(Make(kMultifunction, "", kMultifunctionPassword, first), 64);
   ASSERT_EQ(Make(kMultifunction, "", kMultifunctionPassword, second), 64);
@@ -179,18 +191,17 @@ TEST_F(DevicePasswordFleetTest, EveryBlockUsesTheSaltTheDeviceHandsOutThen) {
 }
 
 TEST_F(DevicePasswordFleetTest, SchemeZeroOtherSchemesAndUnusableSalts) {
-  REQUIRE_ACCESS_CHOICE();
   PrivateDevice device(install_->folder());
   ASSERT_TRUE(device.started());
   DeviceRecord record = FleetRecord(6);
-  std::snprintf(record.ipAddress, sizeof record.ipAddress, "%s", PrivateDevice::kAddress);
+  std::snprintf(record.ipAddress, sizeof record.ipAddress, "%s", PrivateDevice::Address());
   WriteList({record});
   SetProtocols(1, 0);
   unsigned char block[64] = {};
   auto read_with = [&](const char* community) {
     SetValue("Get Community", community);
     SetValue("Set Community", community);
-    return Make(PrivateDevice::kAddress, nullptr, "secret", block);
+    return Make(PrivateDevice::Address(), nullptr, "secret", block);
   };
   // The agent takes a moment to come up; until then the read goes unanswered.
   int result = -3;
@@ -207,7 +218,6 @@ TEST_F(DevicePasswordFleetTest, SchemeZeroOtherSchemesAndUnusableSalts) {
 }
 
 TEST_F(DevicePasswordFleetTest, DevicesWithoutASaltGiveTheFailedSaltRead) {
-  REQUIRE_ACCESS_CHOICE();
   // The other maker's printer serves neither scheme nor salt: both accesses are tried, and
   // each fails at the salt. The maker's printer serves scheme 0 with a fixed salt.
   unsigned char block[64];
@@ -216,7 +226,6 @@ TEST_F(DevicePasswordFleetTest, DevicesWithoutASaltGiveTheFailedSaltRead) {
 }
 
 TEST_F(DevicePasswordFleetTest, AnUnansweredSchemeGivesNoAnswer) {
-  REQUIRE_ACCESS_CHOICE();
   SetProtocols(1, 0);
   unsigned char block[64];
   EXPECT_EQ(Make(kSilent, nullptr, "pw", block), -3);

@@ -8,8 +8,10 @@
 #include "common/device_record.h"
 #include "store_fixture.h"
 
-// Device n of the fleet based at 127.0.10.1, in personality order printer, multifunction
-// device, print server, other maker's printer.
+// A made-up record like device n of a fleet based at 127.0.10.1, in personality order
+// printer, multifunction device, print server, other maker's printer: for tests that only
+// read the list. Tests that reach devices take addresses and identities from the fixture's
+// fleet (testsupport/fleet.h) instead.
 inline DeviceRecord FleetRecord(int n) {
   static const char* const kModels[4] = {"QP-2040dn", "QM-5530mf", "QS-300", "LX-710"};
   static const char* const kSerials[4] = {"QPA", "QMA", "QSA", "NVK"};

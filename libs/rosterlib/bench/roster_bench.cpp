@@ -295,8 +295,10 @@ BENCHMARK(BM_StatusCheckWriteBackAndCommit)->Arg(1000)->Arg(10000)->Arg(65534)->
 
 // Finding one device: by key in "list.dat" (DeviceList_GetDeviceStatus2), by address in
 // "list.dat" (Get_DeviceAddressFromIpAddress) and by key in "tmp.dat"
-// (DeviceList_GetDeviceStatus). Devices are taken in turn over the whole list.
-enum class Find { kKeyCommitted, kAddressCommitted, kKeyWorking };
+// (DeviceList_GetDeviceStatus); the addresses of a key (Get_DeviceAddressFromID) and the SNMP
+// access choice of a listed device (Get_ConnectVersion, which also binds the SNMP manager
+// and reads the protocol settings for each call). Devices are taken in turn over the whole list.
+enum class Find { kKeyCommitted, kAddressCommitted, kKeyWorking, kAddressesOfKey, kAccessChoice };
 
 void FindDevice(benchmark::State& state, Find how) {
   Installation inst;
@@ -307,6 +309,8 @@ void FindDevice(benchmark::State& state, Find how) {
   auto committed = inst.Fn<DeviceList_GetDeviceStatus2_fn>("DeviceList_GetDeviceStatus2NoLogCheck");
   auto working = inst.Fn<DeviceList_GetDeviceStatus_fn>("DeviceList_GetDeviceStatus");
   auto by_address = inst.Fn<Get_DeviceAddressFromIpAddress_fn>("Get_DeviceAddressFromIpAddress");
+  auto addresses_of_key = inst.Fn<Get_DeviceAddressFromID_fn>("Get_DeviceAddressFromID");
+  auto access_choice = inst.Fn<Get_ConnectVersion_fn>("Get_ConnectVersion");
   std::vector<std::string> keys;
   std::vector<std::string> addresses;
   for (uint32_t n = 1; n <= count; ++n) {
@@ -327,6 +331,16 @@ void FindDevice(benchmark::State& state, Find how) {
       result = by_address(addresses[i].c_str(), nullptr, nullptr, nullptr, nullptr, &found, nullptr,
                           nullptr, nullptr);
     }
+    if (how == Find::kAddressesOfKey) {
+      char mac[13], ip[16], ipx[22];
+      uint8_t kind = 0;
+      result = addresses_of_key(keys[i].c_str(), mac, ip, ipx, &kind);
+    }
+    if (how == Find::kAccessChoice) {
+      int32_t first = 0, fallback = 0;
+      uint8_t v1v2c = 1, v3 = 1;
+      result = access_choice(keys[i].c_str(), &first, &fallback, nullptr, &v1v2c, &v3, 1);
+    }
     if (result != 0) state.SkipWithError("device not found");
   }
   inst.Fn<DeviceList_ReleaseObject_fn>("DeviceList_ReleaseObject")(handle);
@@ -335,9 +349,13 @@ void FindDevice(benchmark::State& state, Find how) {
 void BM_FindByKeyInListDat(benchmark::State& state) { FindDevice(state, Find::kKeyCommitted); }
 void BM_FindByAddressInListDat(benchmark::State& state) { FindDevice(state, Find::kAddressCommitted); }
 void BM_FindByKeyInTmpDat(benchmark::State& state) { FindDevice(state, Find::kKeyWorking); }
+void BM_AddressesOfKey(benchmark::State& state) { FindDevice(state, Find::kAddressesOfKey); }
+void BM_AccessChoiceOfKey(benchmark::State& state) { FindDevice(state, Find::kAccessChoice); }
 BENCHMARK(BM_FindByKeyInListDat)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindByAddressInListDat)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindByKeyInTmpDat)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddressesOfKey)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccessChoiceOfKey)->Arg(1000)->Arg(10000)->Arg(65534)->Unit(benchmark::kMicrosecond);
 
 // The settings store's filtered list of all devices, built by name (record by record with
 // DeviceList_GetCheckedDeviceStatusByIndex) and by number (all records at once).

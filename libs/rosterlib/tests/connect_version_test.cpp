@@ -251,6 +251,65 @@ TEST_F(ConnectVersionTest, RecordInMemory) {
   ExpectChoice(AskMem(&v3_second, 1, &v1v2c, &v3), 0, 1, 0);
 }
 
+// The per-device lookups of a long list each find their own device's record: the addresses
+// of a key, the device at an address, and the access choice made from the record (every
+// even device can use SNMPv3 and was last read with it). Devices at the list's start, middle
+// and end, and keys and addresses that no device has.
+TEST_F(ConnectVersionTest, LookupsInALongListFindTheirOwnDevice) {
+  constexpr uint32_t kCount = 20000;
+  std::vector<DeviceRecord> list;
+  list.reserve(kCount);
+  for (uint32_t n = 1; n <= kCount; ++n) {
+    char serial[16], ip[16];
+    std::snprintf(serial, sizeof serial, "QLA%07u", n);
+    std::snprintf(ip, sizeof ip, "10.1.%u.%u", n >> 8, n & 255);
+    const bool v3 = n % 2 == 0;
+    DeviceRecord r = MakeRecord(serial, 0, ip, v3, 0, v3 ? 3 : 1);
+    r.macAddress[3] = uint8_t(n >> 16);
+    r.macAddress[4] = uint8_t(n >> 8);
+    r.macAddress[5] = uint8_t(n);
+    list.push_back(r);
+  }
+  WriteList(list);
+  auto addresses_of_key = Fn<Get_DeviceAddressFromID_fn>("Get_DeviceAddressFromID");
+  auto device_at = Fn<Get_DeviceAddressFromIpAddress_fn>("Get_DeviceAddressFromIpAddress");
+  uint8_t both = 1;
+  uint8_t profile[120] = {};
+  for (uint32_t n : {1u, 2u, kCount / 2, kCount / 2 + 1, kCount - 1, kCount}) {
+    SCOPED_TRACE(testing::Message() << "device " << n);
+    const DeviceRecord& r = list[n - 1];
+    const std::string key = KeyOf(r);
+    char mac_text[13] = {}, ip[16] = {}, ipx[22] = {};
+    uint8_t kind = 9;
+    ASSERT_EQ(addresses_of_key(key.c_str(), mac_text, ip, ipx, &kind), 0);
+    EXPECT_STREQ(ip, r.ipAddress);
+    char expected_mac[13];
+    std::snprintf(expected_mac, sizeof expected_mac, "021ce0%02x%02x%02x", r.macAddress[3],
+                  r.macAddress[4], r.macAddress[5]);
+    EXPECT_STREQ(mac_text, expected_mac);
+    char serial[16] = {};
+    uint8_t mac[6] = {}, found = 0;
+    uint16_t read_access = 0;
+    ASSERT_EQ(device_at(r.ipAddress, serial, mac, nullptr, nullptr, &found, &read_access,
+                        nullptr, nullptr),
+              0);
+    EXPECT_STREQ(serial, r.serialNumber);
+    EXPECT_EQ(std::memcmp(mac, r.macAddress, 6), 0);
+    EXPECT_EQ(read_access, r.readAccess);
+    ExpectChoice(Ask(key.c_str(), 1, &both, &both, profile), 0, n % 2 == 0 ? 3 : 1,
+                 n % 2 == 0 ? 1 : 3);
+  }
+  DeviceRecord absent = list.back();
+  absent.macAddress[3] = 0x7F;
+  char ip[16] = {};
+  EXPECT_EQ(addresses_of_key(KeyOf(absent).c_str(), nullptr, ip, nullptr, nullptr), -1);
+  uint8_t found = 1;
+  EXPECT_EQ(device_at("10.2.0.1", nullptr, nullptr, nullptr, nullptr, &found, nullptr, nullptr,
+                      nullptr),
+            -1);
+  EXPECT_EQ(found, 0);
+}
+
 // Without the SNMP manager's helpers the choice cannot be made: -1 and no access.
 TEST_F(ConnectVersionTest, MissingLibraryFails) {
   const DeviceRecord plain = MakeRecord("QPA0000001", 1, "127.0.10.1", false);

@@ -108,6 +108,10 @@ void Scheduler::ApplyReload(ScheduleTable fresh, const ScheduleChanges& changes,
   for (ScheduleRecord& record : fresh) {
     for (const ScheduleRecord& old : table_) {
       if (!IsSameSchedule(old, record)) continue;
+      // A collection started since the last stop is known only here until the stop writes
+      // it back: the file's time is older.
+      if (old.lastLogCollection > record.lastLogCollection)
+        record.lastLogCollection = old.lastLogCollection;
       if (record.timingType == kTimingClock) {
         record.firedFlag = old.firedFlag;
       } else {

@@ -344,6 +344,27 @@ TEST_F(SchedulerTest, StopWritesBackTheLastLogCollectionAndNothingElse) {
   EXPECT_EQ(after, expected);
 }
 
+// A change of another task read in after a network log collection: the collection's time
+// is the scheduler's own until the stop writes it back, so the reload must not drop it for
+// the older one the file still holds.
+TEST_F(SchedulerTest, ReloadKeepsTheLastLogCollectionOfTheSameSchedule) {
+  ScheduleRecord log = ClockRecord(kTaskLogCollection, kClockHourly, 0, 5);
+  log.lastLogCollection = int32_t(Utc(2024, 3, 5, 8, 5));
+  WriteWithDefaults({log});
+  StartAt(Utc(2024, 3, 5, 9, 0));
+  RunUntil(Utc(2024, 3, 5, 9, 6));
+  WriteWithDefaults({log, ClockRecord(kTaskDiscovery, kClockDaily, 7, 0)});
+  SignalChange(kDiscoveryChanged);
+  RunUntil(Utc(2024, 3, 5, 9, 7));
+  ASSERT_EQ(scheduler_->table().size(), 4u);
+  EXPECT_EQ(scheduler_->table()[2].lastLogCollection, Utc(2024, 3, 5, 9, 5));
+  EXPECT_EQ(launcher_.TimesOf(kTaskLogCollection), std::vector<time_t>{Utc(2024, 3, 5, 9, 5)});
+  StopScheduler();
+  ScheduleRecord stored;
+  std::memcpy(&stored, ReadBytes().data() + 2 * sizeof(ScheduleRecord), sizeof stored);
+  EXPECT_EQ(stored.lastLogCollection, Utc(2024, 3, 5, 9, 5));
+}
+
 TEST_F(SchedulerTest, StopLeavesARecordThatMovedInTheFileAlone) {
   WriteWithDefaults({ClockRecord(kTaskLogCollection, kClockHourly, 0, 5)});
   StartAt(Utc(2024, 3, 5, 9, 0));

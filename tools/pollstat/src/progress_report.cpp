@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -67,8 +66,9 @@ bool ProgressReporter::CreateBlock() {
     block_ = nullptr;
     return false;
   }
+  // A new block comes zero-filled. Clearing it here would race with a consumer that opened
+  // it at once and already asked for the stop: that request would be lost.
   block_of_other_run_ = existed;
-  if (!existed) std::memset(plat::BlockData(block_), 0, sizeof(StatusCheckProgress));
   return true;
 }
 

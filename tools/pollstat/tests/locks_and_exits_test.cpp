@@ -103,7 +103,13 @@ TEST_F(LocksTest, StopThroughTheProgressFileEndsARunOfOneDevicePerWorker) {
     std::this_thread::sleep_for(5ms);
   }
   ASSERT_TRUE(has_lines());
-  std::ofstream(progress, std::ios::trunc) << "<Pollstat Device>\n0/14\n<Pollstat Cancel>\nTRUE\n";
+  {
+    // As every consumer writes it: under the status file's lock, so that a report of the run
+    // (read, then rewrite) cannot put its FALSE over the stop.
+    GlobalLockGuard status_file(names::kProductNames.status_check_info_lock);
+    ASSERT_TRUE(status_file.held());
+    std::ofstream(progress, std::ios::trunc) << "<Pollstat Device>\n0/14\n<Pollstat Cancel>\nTRUE\n";
+  }
   EXPECT_EQ(Wait(&run), -9);
   std::vector<DeviceRecord> after = ReadList("list.dat");
   ASSERT_EQ(after.size(), before.size());
