@@ -75,9 +75,7 @@ TEST_F(TransferCommandTest, ExportFromOneDeviceAndImportIntoTwoOthers) {
   ui_.AnswerFolder(folder.path());
   AnswerPassword();
   AnswerRun<CControlExportDlg>("transfer-export");
-  // The command's body (the view's rule reads setting byte 4861, which the fleet's
-  // multifunction devices do not set; the body reads the web-settings byte 4882).
-  OnExportSettings(parts());
+  ASSERT_TRUE(frame().OnCommand(kCmdExportSettings));  // through the view's rule
   EXPECT_TRUE(ui_.Unexpected().empty());
   const std::string exported = folder.path() + "/" + mfp.serial + "_" + mfp.model;
   for (int kind : kinds)
@@ -96,7 +94,7 @@ TEST_F(TransferCommandTest, ExportFromOneDeviceAndImportIntoTwoOthers) {
   AnswerPassword();
   AnswerQuery();
   AnswerRun<CControlImportDlg>("transfer-import");
-  OnImportSettings(parts());
+  ASSERT_TRUE(frame().OnCommand(kCmdImportSettings));
   EXPECT_TRUE(ui_.Unexpected().empty());
   for (int kind : kinds) {
     EXPECT_EQ(devices.Data(first.address, kind), devices.Data(mfp.address, kind)) << kind;

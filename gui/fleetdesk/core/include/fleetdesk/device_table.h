@@ -52,6 +52,8 @@ struct DeviceListRow {
   uint8_t mac[6] = {};
   std::string text16, text5004;        // location and contact (8-bit)
   int32_t web_transfer = 0;            // setting byte 4861 not 0
+  // The record's own web-transfer flag (byte 4882): what Import and Export need.
+  int32_t web_settings = 0;
 };
 
 struct ColumnInfo {
