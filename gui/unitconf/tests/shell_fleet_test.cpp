@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <iostream>
 #include <thread>
 
 #include "common/shared_names.h"
@@ -41,10 +43,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The item the runs change: the second administrator address of the device pages, which
-// no other suite reads and which is empty on every fleet device.
-constexpr uint32_t kSpareText = 5251;
-constexpr int32_t kSparePage = 4;
+// The item the runs send: the contact text, one of the few items that every open device of
+// a multi-device tree shows (page 1 of the device settings). Sends to the first
+// multifunction device leave it as it is; the whole run changes it on the second and third
+// and puts it back.
+constexpr uint32_t kContact = 5004;
+constexpr int32_t kContactPage = 1;
 
 // The page and leaf of an item below the node, or nulls.
 void FindLeaf(InterTreeNode* node, int32_t category, int32_t page_id, uint32_t item,
@@ -162,7 +166,7 @@ TEST_F(ShellFleetTest, PasswordChecksOfEveryKindOfDevice) {
       {"printer: the empty password, no prompt", {Listed("printer")}, {}, 1, 0, "", {}},
       {"mfp: typed password through the challenge block", {Listed("mfp")}, {"mfpadmin"}, 1, 1, "mfpadmin", {}},
       {"print server: the password as community", {Listed("printserver")}, {"psadmin"}, 1, 1, "psadmin", {}},
-      {"SNMPv3-only device with the store's profile", {*v3}, {}, 1, 0, "", {}},
+      {"SNMPv3-only mfp with the store's profile", {*v3}, {"mfpadmin"}, 1, 1, "mfpadmin", {}},
       {"silent address", {silent}, {}, 0, 0, "", {"MES000010101"}},
       {"no address at all", {no_address}, {}, 0, 0, "", {"MES000010101"}},
       {"three wrong answers", {Listed("mfp")}, {"no1", "no2", "no3"}, 0, 3, "", {"PRO000000105"}},
@@ -327,9 +331,9 @@ TEST_F(ShellFleetTest, MultiDeviceSendStopsAfterTheRunningDevice) {
   ASSERT_EQ(model_.BuildSettingTree(ids, records, 0, &root), 0);
   LeafTreeNode* leaf = nullptr;
   InterTreeNode* page = nullptr;
-  FindLeaf(&root, kDeviceCategory, kSparePage, kSpareText, &page, &leaf);
+  FindLeaf(&root, kDeviceCategory, kContactPage, kContact, &page, &leaf);
   ASSERT_NE(leaf, nullptr);
-  leaf->setValues[u"0"] = u"";
+  leaf->setValues[u"0"] = leaf->readValues[u"0"];
   leaf->setFlags[u"0"] = 1;
   leaf->checked = page->checked = 1;
   CSendMultiSettingDlg dialog(ids, records, page, "mfpadmin", 1, 0, 1);
@@ -365,16 +369,23 @@ TEST_F(ShellFleetTest, TheHomePageGoesToTheOpener) {
   std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << opened << "'\n";
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   setenv("PELORIN_OPENER", opener.c_str(), 1);
+  // The multifunction device of the fleet serves no web pages; the print server does.
+  CunitconfApp mfp_app;
+  Open(&mfp_app, {Listed("mfp")});
+  CunitconfDoc mfp_doc(mfp_app);
+  ASSERT_TRUE(mfp_doc.OnNewDocument());
+  int32_t unavailable = -1;
+  mfp_doc.IsHomePageUnavailable(&unavailable);
+  EXPECT_EQ(unavailable, 1);
+  EXPECT_EQ(mfp_doc.GetDeviceHomePageUrl(), "");
   CunitconfApp app;
-  Open(&app, {Listed("mfp")});
+  Open(&app, {Listed("printserver")});
   CunitconfDoc doc(app);
   ASSERT_TRUE(doc.OnNewDocument());
-  int32_t unavailable = -1;
   doc.IsHomePageUnavailable(&unavailable);
   EXPECT_EQ(unavailable, 0);
   const std::string url = doc.GetDeviceHomePageUrl();
-  ASSERT_FALSE(url.empty());
-  EXPECT_NE(url.find(fleet_.Of("mfp").address), std::string::npos);
+  EXPECT_EQ(url, "http://" + fleet_.Of("printserver").address + "/");
   OpenDocumentOrUrl(url);
   std::string line;
   for (int i = 0; i < 100 && line.empty(); ++i) {
@@ -410,7 +421,7 @@ class OpenedWindows : public ConfiguratorWindows {
 TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFile) {
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
-  const DeviceRecord first = Listed("mfp", 0), second = Listed("mfp", 1);
+  const DeviceRecord first = Listed("mfp", 1), second = Listed("mfp", 2);
   const std::string id_file = install_.UserFolder() + "ID$ file.txt";
   std::ofstream(id_file) << DeviceIdOf(first) << "\n" << DeviceIdOf(second) << "\n";
   ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
@@ -433,27 +444,40 @@ TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFi
   EXPECT_EQ(LastCheckThroughList(), 1);
   InterTreeNode* page = nullptr;
   LeafTreeNode* leaf = nullptr;
-  FindLeaf(doc.Root(), kDeviceCategory, kSparePage, kSpareText, &page, &leaf);
+  FindLeaf(doc.Root(), kDeviceCategory, kContactPage, kContact, &page, &leaf);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(page->valuesRead, 1);
 
-  // A settings file of the model holding the new value.
-  leaf->setValues[u"0"] = u"shell-run";
-  leaf->setFlags[u"0"] = leaf->changedFlags[u"0"] = 1;
+  const std::u16string contact = leaf->readValues[u"0"];
+  // A settings file of the model: the current settings saved, with another contact in it.
   leaf->checked = page->checked = 1;
-  const std::u16string path = plat::ToUtf16(install_.UserFolder() + "two.uxs");
+  const std::string file = install_.UserFolder() + "two.uxs";
+  const std::u16string path = plat::ToUtf16(file);
   ui_.AnswerMessageBox(winkit::IDOK);
   doc.SaveSettingsFile(doc.Root(), path, 1);
-  leaf->setValues[u"0"] = u"";
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string old_contact = plat::FromUtf16(contact);
+  const size_t at = text.find(old_contact);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, old_contact.size(), "shell-run");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   leaf->checked = page->checked = 0;
   doc.LoadSettingsFile(doc.Root(), path);
   EXPECT_EQ(leaf->setValues[u"0"], u"shell-run");
   EXPECT_EQ(leaf->checked, 1);
 
+  // Re-authentication is due (the frame's timer has not run): the password is asked again.
   doc.Fields().sendAll = 1;
-  ui_.AnswerMessageBox(winkit::IDOK).AnswerModal("unitconf-send-multi", [](winkit::DialogController& d) {
-    return RunSendDialog(d);
-  });
+  ui_.AnswerMessageBox(winkit::IDOK)
+      .AnswerModal("unitconf-password", [](winkit::DialogController& d) {
+        static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
+        return winkit::ClickOk(d);
+      })
+      .AnswerModal("unitconf-send-multi", [](winkit::DialogController& d) { return RunSendDialog(d); });
   fakes::FakeMainFrame frame;
   {
     ScopedSeam<MainFrameRequests> use_frame(frame);
@@ -461,7 +485,7 @@ TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFi
   }
   EXPECT_TRUE(ui_.Unexpected().empty());
   EXPECT_EQ(leaf->checked, 0) << "sent: unchecked";
-  EXPECT_EQ(frame.log.Calls().back(), "ReadTree");
+  EXPECT_EQ(frame.log.Calls(), (std::vector<std::string>{"RearmReauthentication", "ReadTree"}));
   plat::WindowMessage message;
   ASSERT_TRUE(console.Receive(&message, 5000));
   EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
@@ -471,11 +495,11 @@ TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFi
     ASSERT_EQ(model_.BuildSettingTree({IdOf(*record)}, {*record}, 0, &fresh), 0);
     InterTreeNode* fresh_page = nullptr;
     LeafTreeNode* fresh_leaf = nullptr;
-    FindLeaf(&fresh, kDeviceCategory, kSparePage, kSpareText, &fresh_page, &fresh_leaf);
+    FindLeaf(&fresh, kDeviceCategory, kContactPage, kContact, &fresh_page, &fresh_leaf);
     ASSERT_NE(fresh_leaf, nullptr);
     EXPECT_EQ(fresh_leaf->readValues[u"0"], u"shell-run");
-    // Back to the empty value other suites expect.
-    fresh_leaf->setValues[u"0"] = u"";
+    // Back to the value other suites expect.
+    fresh_leaf->setValues[u"0"] = contact;
     fresh_leaf->setFlags[u"0"] = 1;
     fresh_leaf->checked = fresh_page->checked = 1;
     EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, fresh_page, "mfpadmin", 1, 0), 0);

@@ -395,8 +395,8 @@ TEST_F(DocumentTest, SendAsksWithTheCountAndSendsToEveryDevice) {
   // Cancel: nothing sent. The count is of checked, editable non-members: 1.
   ui_.AnswerMessageBox(winkit::IDCANCEL);
   EXPECT_EQ(doc_.SendSettings(doc_.Root()), 1);
-  ASSERT_EQ(ui_.Asked().size(), 1u);
-  EXPECT_NE(ui_.Asked()[0].text.find(u"1"), std::u16string::npos);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100000"});
+  EXPECT_EQ(doc_.CountSendableItems(doc_.Root()), 1);
   // OK: the multi-device send runs (its worker tests the password: no SNMP here, so every
   // device is reported unsent), then the tab is read again.
   ui_.AnswerMessageBox(winkit::IDOK)
@@ -409,7 +409,7 @@ TEST_F(DocumentTest, SendAsksWithTheCountAndSendsToEveryDevice) {
   frame_.log.Clear();
   ui_.AnswerMessageBox(winkit::IDOK);
   EXPECT_EQ(doc_.SendSettings(doc_.Root()), 0);
-  EXPECT_NE(ui_.Asked().back().text.find(u"0"), std::u16string::npos);
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100000");
   EXPECT_TRUE(frame_.log.Calls().empty());
 }
 
@@ -521,6 +521,18 @@ TEST(AboutDlgTest, LinesFromTheProductKeyOrTheirDefaults) {
   EXPECT_EQ(oem.state.lines[2], u"Sold by Example Ltd.");
   EXPECT_EQ(oem.state.bitmap, kAboutOemBitmap);
   EXPECT_EQ(oem.state.vendorLinesFrom, 3u);
+}
+
+TEST(AboutDlgTest, SupportSiteFromTheProductKeyOrTheInstallationsSetting) {
+  plat::TestInstallation install;
+  ASSERT_TRUE(install.ok());
+  CunitconfApp app;
+  plat::RegDeleteKey(plat::Hive::LocalMachine, plat::kProductKey);
+  EXPECT_EQ(app.SupportSiteAddress(), kDefaultSupportSite) << "no key: the built-in default";
+  ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Timeout", 5), plat::kRegOk);
+  EXPECT_EQ(app.SupportSiteAddress(), "") << "a key without the value: no address";
+  ASSERT_EQ(plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Support_URL", "https://help.example/"), plat::kRegOk);
+  EXPECT_EQ(app.SupportSiteAddress(), "https://help.example/");
 }
 
 }  // namespace
