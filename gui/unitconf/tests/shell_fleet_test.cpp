@@ -418,6 +418,36 @@ class OpenedWindows : public ConfiguratorWindows {
   CunitconfApp& app_;
 };
 
+// "-d|" with a printer and an identifier the list does not hold: one device is left, the
+// printer takes the empty password without a prompt, and with msgviewer in the program
+// folder the show-resources dialog comes before the main window.
+class OrderedWindows : public ConfiguratorWindows {
+ public:
+  bool CreateDocumentWindows() override {
+    calls.push_back("CreateDocumentWindows");
+    return true;
+  }
+  void ShowResourceDialog() override { calls.push_back("ShowResourceDialog"); }
+  void ShowMainWindow() override { calls.push_back("ShowMainWindow"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ShellFleetTest, StartUpWithOneReadableDeviceAndTheMessageViewer) {
+  std::filesystem::copy_file(install_.Path("textconv.so"), install_.Path("msgviewer.so"));
+  CunitconfApp app;
+  OrderedWindows windows;
+  const std::string gone(39, 'Z');
+  ASSERT_TRUE(app.InitInstance("-d|" + DeviceIdOf(Listed("printer")) + "|" + gone, windows));
+  EXPECT_EQ(app.deviceIds.size(), 1u);
+  EXPECT_EQ(app.records.size(), 1u);
+  EXPECT_EQ(app.password, "");
+  EXPECT_EQ(windows.calls,
+            (std::vector<std::string>{"CreateDocumentWindows", "ShowResourceDialog", "ShowMainWindow"}));
+  EXPECT_TRUE(ui_.Asked().empty());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  std::filesystem::remove(install_.Path("msgviewer.so"));
+}
+
 TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFile) {
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));

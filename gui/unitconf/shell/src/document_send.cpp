@@ -68,15 +68,14 @@ std::u16string WalkKey(const InterTreeNode& page, const LeafTreeNode& leaf) {
   return PageValueKey(page);
 }
 
-bool CollectSendWarnings(InterTreeNode* node) {
+// A checked item of a checked page below the node is in the category's table.
+bool AnyCheckedItemIn(InterTreeNode* node, const ItemIdSet& device_items, const ItemIdSet& nic_items) {
   bool found = false;
-  const SettingItemTables& tables = SettingTables();
   ForEachPage(node, [&](InterTreeNode* page) {
     if (page->checked == 0) return;
     for (auto& child : page->children) {
       const LeafTreeNode* leaf = child->AsLeaf();
-      if (leaf != nullptr && leaf->checked != 0 &&
-          InTable(*page, tables.SendNoticeDeviceItems, tables.SendNoticeNicItems, leaf->ItemId())) {
+      if (leaf != nullptr && leaf->checked != 0 && InTable(*page, device_items, nic_items, leaf->ItemId())) {
         found = true;
       }
     }
@@ -84,20 +83,14 @@ bool CollectSendWarnings(InterTreeNode* node) {
   return found;
 }
 
+bool CollectSendWarnings(InterTreeNode* node) {
+  return AnyCheckedItemIn(node, SettingTables().SendNoticeDeviceItems, SettingTables().SendNoticeNicItems);
+}
+
+// Closing items end the send with the closing command (the network pages' commit items).
 bool HasClosingItem(InterTreeNode* node) {
-  bool found = false;
-  const SettingItemTables& tables = SettingTables();
-  const ItemIdSet none;
-  ForEachPage(node, [&](InterTreeNode* page) {
-    if (page->checked == 0) return;
-    for (auto& child : page->children) {
-      const LeafTreeNode* leaf = child->AsLeaf();
-      if (leaf != nullptr && leaf->checked != 0 && InTable(*page, none, tables.CommitNicItems, leaf->ItemId())) {
-        found = true;
-      }
-    }
-  });
-  return found;
+  static const ItemIdSet kNoDeviceItems;
+  return AnyCheckedItemIn(node, kNoDeviceItems, SettingTables().CommitNicItems);
 }
 
 bool HasChangedConfirmItem(InterTreeNode* node) {
