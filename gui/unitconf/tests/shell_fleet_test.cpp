@@ -363,6 +363,34 @@ TEST_F(ShellFleetTest, MultiDeviceSendStopsAfterTheRunningDevice) {
   EXPECT_EQ(second.state.devices.Text(2, 3), Catalog("PRO000100024"));
 }
 
+// A pane's Apply on several devices: the item form of the multi-device send, through the
+// application's shell services; each row tells the item's own result.
+TEST_F(ShellFleetTest, OneItemGoesToEveryOpenDeviceInItsForm) {
+  std::vector<DeviceRecord> records = {Listed("mfp", 0), Listed("mfp", 1)};
+  std::vector<std::u16string> ids = {IdOf(records[0]), IdOf(records[1])};
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  ASSERT_EQ(model_.BuildSettingTree(ids, records, 0, &root), 0);
+  InterTreeNode* page = nullptr;
+  LeafTreeNode* leaf = nullptr;
+  FindLeaf(&root, kDeviceCategory, kContactPage, kContact, &page, &leaf);
+  ASSERT_NE(leaf, nullptr);
+  leaf->setValues[u"0"] = leaf->readValues[u"0"];   // unchanged: other suites read it
+  leaf->setFlags[u"0"] = 1;
+  std::vector<std::u16string> results;
+  ui_.AnswerModal("unitconf-send-multi", [&](winkit::DialogController& d) {
+    RunSendDialog(d);
+    auto& dialog = static_cast<CSendMultiSettingDlg&>(d);
+    for (size_t row = 0; row < dialog.state.devices.items.size(); ++row) results.push_back(dialog.state.devices.Text(static_cast<int>(row), 3));
+    return winkit::IDOK;
+  });
+  CunitconfApp app;
+  ShellServices& services = app;
+  services.RunMultiDeviceItemSend(ids, records, leaf, kDeviceCategory, "mfpadmin");
+  EXPECT_EQ(results, (std::vector<std::u16string>{Catalog("PRO000100024"), Catalog("PRO000100024")}));
+  EXPECT_EQ(leaf->combinedStatus, 0);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
 TEST_F(ShellFleetTest, TheHomePageGoesToTheOpener) {
   const std::string opened = install_.UserFolder() + "opened.txt";
   const std::string opener = install_.UserFolder() + "opener.sh";
