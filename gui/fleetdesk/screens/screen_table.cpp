@@ -1,6 +1,7 @@
 // Every console window and dialog built so far, by the name of its picture.
 #include "screens.h"
 
+#include "fleetdesk/commands/stand_in_dialogs.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
 #include "fleetdesk/discovery/unconfig.h"
@@ -233,6 +234,51 @@ const std::vector<Screen>& ScreenTable() {
        [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CProxySetting>(), &c.main_window); }},
       {"user-info-prompt",
        [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CInputUserInfo>(), &c.main_window); }},
+      // view commands (console-cmds): the firmware method chooser and the stand-ins.
+      {"firmware-method",
+       [](ScreenContext& c, QWidget**) {
+         static uint32_t mask = 3;
+         mask = 3;
+         return DialogScreen(std::make_unique<CLoadFirmwareSelDlg>(std::vector<FirmwareLoadDevice>{}, &mask),
+                             &c.main_window);
+       }},
+      {"file-sender", [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CfilesenderDlg>(), &c.main_window); }},
+      {"log-settings", [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CLogSettingsDlg>(), &c.main_window); }},
+      {"notification-settings",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CNtfSettingsDlg>(), &c.main_window); }},
+      {"firmware-put-settings",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CLoadFirmwarePUTDlg>(std::vector<FirmwareLoadDevice>{}, nullptr),
+                             &c.main_window);
+       }},
+      {"firmware-put-load",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CLoadFirmwareDlg>(std::vector<FirmwareLoadDevice>{}, ""), &c.main_window);
+       }},
+      {"firmware-get-tftp",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CLoadFirmwareGetDlg>(std::vector<FirmwareLoadDevice>{}, nullptr, 2),
+                             &c.main_window);
+       }},
+      {"firmware-get-netware",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CLoadFirmwareGetDlg>(std::vector<FirmwareLoadDevice>{}, nullptr, 4),
+                             &c.main_window);
+       }},
+      {"firmware-get-load",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(
+             std::make_unique<CLoadFirmwareGETProgress>(std::vector<FirmwareLoadDevice>{}, FirmwareGetSettings{}),
+             &c.main_window);
+       }},
+      {"autofirm-query",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CAutoFirmLoadQueryDlg>(nullptr), &c.main_window); }},
+      {"autofirm-result",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CAutoFirmLoadResultDlg>(), &c.main_window); }},
+      {"autofirm-main",
+       [](ScreenContext& c, QWidget**) {
+         return DialogScreen(std::make_unique<CAutoFirmLoadMainDlg>(AutoFirmLoadContext{}), &c.main_window);
+       }},
   };
   return table;
 }
