@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "fleetdesk/transfer/transfer_commands.h"
+#include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/commands/views/command_views.h"
@@ -27,9 +29,11 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
+  fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
   fleetdesk::views::RegisterCommandViews();
   fleetdesk::InstallViewCommands();
+  fleetdesk::views::RegisterTransferViews();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;

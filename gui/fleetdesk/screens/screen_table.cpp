@@ -20,6 +20,9 @@
 #include "fleetdesk/discovery/proxy_dialog.h"
 #include "fleetdesk/discovery/user_prompt.h"
 #include "fleetdesk/stand_ins.h"
+#include "fleetdesk/transfer/export_dialog.h"
+#include "fleetdesk/transfer/import_dialog.h"
+#include "fleetdesk/transfer/transfer_dialogs.h"
 #include "winkit/catalog_text.h"
 #include "fleetdesk/views/splash_window.h"
 #include "winkit/qt/dialog_view.h"
@@ -234,6 +237,36 @@ const std::vector<Screen>& ScreenTable() {
        [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CProxySetting>(), &c.main_window); }},
       {"user-info-prompt",
        [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CInputUserInfo>(), &c.main_window); }},
+      // Settings export and import over the devices' web interface (no device is contacted:
+      // the records say the devices offer nothing or could not be queried).
+      {"transfer-capability-progress",
+       [](ScreenContext& c, QWidget**) -> std::unique_ptr<QWidget> {
+         static ControlImportExportDevice device(u"key", u"office-mfp", "192.0.2.10", u"QM-4055ci", u"QMA0002502", true);
+         auto dialog = std::make_unique<CImportExportProgressDlg>();
+         dialog->maxQueries = 0;   // the picture only: no query starts
+         dialog->AddDevice(&device);
+         return DialogScreen(std::move(dialog), &c.main_window);
+       }},
+      {"transfer-password",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CImportExportPasswordDlg>(true), &c.main_window); }},
+      {"transfer-export",
+       [](ScreenContext& c, QWidget**) {
+         ControlImportExportDevice device(u"key", u"office-mfp", "192.0.2.10", u"QM-4055ci", u"QMA0002502", false);
+         auto dialog = std::make_unique<CControlExportDlg>(device);
+         dialog->SetExportFolder(".");
+         return DialogScreen(std::move(dialog), &c.main_window);
+       }},
+      {"transfer-import-files",
+       [](ScreenContext& c, QWidget**) { return DialogScreen(std::make_unique<CImportFileDlg>(), &c.main_window); }},
+      {"transfer-import",
+       [](ScreenContext& c, QWidget**) {
+         auto dialog = std::make_unique<CControlImportDlg>();
+         dialog->AddDevice(ControlImportExportDevice(u"k1", u"office-mfp", "192.0.2.10", u"QM-4055ci", u"QMA0002502", false));
+         dialog->AddDevice(ControlImportExportDevice(u"k2", u"lab-mfp", "192.0.2.11", u"QM-4055ci", u"QMA0002506", true));
+         dialog->SetImportFiles({{"./AddressSpeed.xml", "AddressSpeed.xml", kAddressSpeed},
+                                 {"./ShortCut.xml", "ShortCut.xml", kShortCut}});
+         return DialogScreen(std::move(dialog), &c.main_window);
+       }},
       // view commands (console-cmds): the firmware method chooser and the stand-ins.
       {"firmware-method",
        [](ScreenContext& c, QWidget**) {

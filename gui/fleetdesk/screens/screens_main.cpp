@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "fleetdesk/transfer/transfer_commands.h"
+#include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/commands/views/command_views.h"
@@ -60,9 +62,11 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
+  fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
   fleetdesk::views::RegisterCommandViews();
   fleetdesk::InstallViewCommands();
+  fleetdesk::views::RegisterTransferViews();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;

@@ -1,0 +1,219 @@
+// Thin views: each copies its controller's state into widgets and hands clicks back.
+#include "fleetdesk/transfer/transfer_views.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "fleetdesk/transfer/export_dialog.h"
+#include "fleetdesk/transfer/import_dialog.h"
+#include "fleetdesk/transfer/transfer_dialogs.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/list_control.h"
+#include "winkit/qt/qt_text.h"
+
+namespace fleetdesk::views {
+
+namespace {
+
+using winkit::qt::ToQString;
+
+class CapabilityProgressView : public winkit::qt::DialogView {
+ public:
+  CapabilityProgressView(CImportExportProgressDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_ = new QLabel(this));
+    layout->addWidget(bar_ = new QProgressBar(this));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel_ = new QPushButton(this));
+    layout->addLayout(row);
+    connect(cancel_, &QPushButton::clicked, this, &DialogView::reject);
+    setMinimumWidth(360);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.title));
+    text_->setText(ToQString(c_.text));
+    cancel_->setText(ToQString(c_.cancel_text));
+    bar_->setRange(0, c_.progress_range);
+    bar_->setValue(c_.progress_position);
+  }
+
+ private:
+  CImportExportProgressDlg& c_;
+  QLabel* text_;
+  QProgressBar* bar_;
+  QPushButton* cancel_;
+};
+
+class PasswordView : public winkit::qt::DialogView {
+ public:
+  PasswordView(CImportExportPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro_ = new QLabel(this));
+    auto* notes = new QGridLayout;
+    const char* numbers[] = {"1:", "2:", "3:"};
+    for (int i = 0; i < 3; ++i) {
+      numbers_[i] = new QLabel(numbers[i], this);
+      notes_[i] = new QLabel(this);
+      notes_[i]->setWordWrap(true);
+      notes->addWidget(numbers_[i], i, 0, Qt::AlignTop);
+      notes->addWidget(notes_[i], i, 1);
+    }
+    notes->setColumnStretch(1, 1);
+    layout->addLayout(notes);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label_ = new QLabel(this));
+    row->addWidget(edit_ = new QLineEdit(this));
+    edit_->setEchoMode(QLineEdit::Password);
+    edit_->setMaxLength(static_cast<int>(CImportExportPasswordDlg::kMaxPassword));
+    layout->addLayout(row);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    edit_->setFocus();
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.title));
+    intro_->setText(ToQString(c_.intro));
+    notes_[0]->setText(ToQString(c_.note1));
+    notes_[1]->setText(ToQString(c_.note2));
+    notes_[2]->setText(ToQString(c_.note3));
+    numbers_[2]->setVisible(c_.show_third_note);
+    notes_[2]->setVisible(c_.show_third_note);
+    label_->setText(ToQString(c_.label));
+    buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
+  }
+  void accept() override {
+    c_.edit = winkit::qt::FromQString(edit_->text());
+    DialogView::accept();
+  }
+
+ private:
+  CImportExportPasswordDlg& c_;
+  QLabel* intro_;
+  QLabel* numbers_[3];
+  QLabel* notes_[3];
+  QLabel* label_;
+  QLineEdit* edit_;
+  QDialogButtonBox* buttons_;
+};
+
+// Export and import share one window: counter, caption, progress bar, results list, and
+// the Close, Cancel and Save buttons; the list grows with the window.
+class TransferListView : public winkit::qt::DialogView {
+ public:
+  TransferListView(winkit::DialogController& c, TransferListState& state, std::function<void()> cancel,
+                   std::function<void()> save, QWidget* parent)
+      : DialogView(c, parent), state_(state) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(counter_ = new QLabel(this));
+    layout->addWidget(bar_ = new QProgressBar(this));
+    layout->addWidget(caption_ = new QLabel(this));
+    layout->addWidget(list_ = new winkit::qt::ListControl(state.list, this), 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(save_ = new QPushButton(this));
+    row->addStretch();
+    row->addWidget(close_ = new QPushButton(this));
+    row->addWidget(cancel_ = new QPushButton(this));
+    layout->addLayout(row);
+    connect(close_, &QPushButton::clicked, this, &DialogView::accept);
+    connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
+    connect(save_, &QPushButton::clicked, this, [save] { save(); });
+    setSizeGripEnabled(true);
+    resize(640, 360);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(state_.title));
+    counter_->setText(ToQString(state_.counter));
+    caption_->setText(ToQString(state_.caption));
+    bar_->setRange(0, std::max(state_.progress_range, 1));
+    bar_->setValue(state_.progress_range == 0 ? 1 : state_.progress_position);
+    list_->ShowState();
+    close_->setText(ToQString(state_.close_text));
+    cancel_->setText(ToQString(state_.cancel_text));
+    save_->setText(ToQString(state_.save_text));
+    close_->setVisible(state_.finished);
+    close_->setDefault(state_.finished);
+    cancel_->setVisible(!state_.finished);
+    save_->setEnabled(state_.finished);
+  }
+
+ private:
+  TransferListState& state_;
+  QLabel* counter_;
+  QProgressBar* bar_;
+  QLabel* caption_;
+  winkit::qt::ListControl* list_;
+  QPushButton* save_;
+  QPushButton* close_;
+  QPushButton* cancel_;
+};
+
+class ImportFilesView : public winkit::qt::DialogView {
+ public:
+  ImportFilesView(CImportFileDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro_ = new QLabel(this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(folder_ = new QLineEdit(this), 1);
+    folder_->setReadOnly(true);
+    row->addWidget(browse_ = new QPushButton(this));
+    layout->addLayout(row);
+    layout->addWidget(list_ = new winkit::qt::ListControl(c.names, this), 1);
+    list_->setFocusPolicy(Qt::NoFocus);   // the list only displays
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    connect(browse_, &QPushButton::clicked, this, [this] { c_.OnBrowse(); });
+    resize(420, 320);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.title));
+    intro_->setText(ToQString(c_.intro));
+    folder_->setText(ToQString(c_.folder));
+    browse_->setText(ToQString(c_.browse_text));
+    list_->ShowState();
+    buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c_.ok_enabled);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
+  }
+
+ private:
+  CImportFileDlg& c_;
+  QLabel* intro_;
+  QLineEdit* folder_;
+  QPushButton* browse_;
+  winkit::qt::ListControl* list_;
+  QDialogButtonBox* buttons_;
+};
+
+}  // namespace
+
+void RegisterTransferViews() {
+  winkit::qt::RegisterDialogView("transfer-capability-progress", [](winkit::DialogController& c, QWidget* p) {
+    return new CapabilityProgressView(static_cast<CImportExportProgressDlg&>(c), p);
+  });
+  winkit::qt::RegisterDialogView("transfer-password", [](winkit::DialogController& c, QWidget* p) {
+    return new PasswordView(static_cast<CImportExportPasswordDlg&>(c), p);
+  });
+  winkit::qt::RegisterDialogView("transfer-export", [](winkit::DialogController& c, QWidget* p) {
+    auto& dialog = static_cast<CControlExportDlg&>(c);
+    return new TransferListView(c, dialog.state, [&dialog] { dialog.OnCancelButton(); },
+                                [&dialog] { dialog.OnSaveResults(); }, p);
+  });
+  winkit::qt::RegisterDialogView("transfer-import", [](winkit::DialogController& c, QWidget* p) {
+    auto& dialog = static_cast<CControlImportDlg&>(c);
+    return new TransferListView(c, dialog.state, [&dialog] { dialog.OnCancelButton(); },
+                                [&dialog] { dialog.OnSaveResults(); }, p);
+  });
+  winkit::qt::RegisterDialogView("transfer-import-files", [](winkit::DialogController& c, QWidget* p) {
+    return new ImportFilesView(static_cast<CImportFileDlg&>(c), p);
+  });
+}
+
+}  // namespace fleetdesk::views
