@@ -129,6 +129,7 @@ class LeafTreeNode : public TreeNode {
   int32_t resultStatus = kNoResultYet;   // status of the last answer line
   int32_t combinedStatus = kNoResultYet; // worst status: 5, then -1, then 3, then 0
   int32_t groupRole = kNoGroup;
+  int32_t extraFlag = 0;    // set by the panes on three group members whose send counts then
   std::vector<LeafTreeNode*> groupMembers;  // masters only; not owned
   LeafTreeNode* groupMaster = nullptr;      // members only; not owned
 };
