@@ -10,6 +10,10 @@
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
 #include "fleetdesk/discovery/views/preferences_views.h"
+#include "fleetdesk/transfer/transfer_commands.h"
+#include "fleetdesk/transfer/views/transfer_views.h"
+#include "fleetdesk/viewer/show_resource_dlg.h"
+#include "fleetdesk/viewer/views/viewer_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "winkit/qt/qt_interaction.h"
@@ -26,6 +30,10 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
   fleetdesk::views::RegisterPreferencesViews();
+  fleetdesk::views::RegisterTransferViews();
+  fleetdesk::InstallTransferCommands();
+  fleetdesk::views::RegisterViewerViews();
+  fleetdesk::InstallMessageIdViewer();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;
