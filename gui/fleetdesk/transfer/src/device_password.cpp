@@ -22,12 +22,12 @@ constexpr int kMostUnanswered = 2;
 // One attempt waits this long for the device; a silent device costs two of them.
 constexpr int kWaitSeconds = 2;
 
-void Wipe(std::string* text) {
-  for (char& c : *text) c = '\0';
-  text->clear();
-}
-
 }  // namespace
+
+void WipePassword(std::string* password) {
+  std::fill(password->begin(), password->end(), '\0');
+  password->clear();
+}
 
 int CheckDevicePassword(const char* ipv4, const char* password, const char* /*device_id*/,
                         void* /*reserved*/) {
@@ -51,7 +51,7 @@ int CheckDevicePassword(const char* ipv4, const char* password, const char* /*de
 CConfirmPasswordDlg::CConfirmPasswordDlg(int retry, int several_devices, int /*ignored*/)
     : retry(retry), several_devices(several_devices) {}
 
-CConfirmPasswordDlg::~CConfirmPasswordDlg() { Wipe(&password); }
+CConfirmPasswordDlg::~CConfirmPasswordDlg() { WipePassword(&password); }
 
 void CConfirmPasswordDlg::OnInitDialog() {
   title = winkit::GetCatalogString("PRO000233000");
@@ -83,33 +83,33 @@ bool QueryDevicePassword(const std::string& ipv4, std::string* password, const s
     const int result = CheckDevicePassword(address.c_str(), tried.c_str(), device_id.c_str(), nullptr);
     if (result == kPasswordAccepted) {
       *password = tried;
-      Wipe(&tried);
+      WipePassword(&tried);
       return true;
     }
     if (result == kPasswordWrong) {
       if (prompts == kMostPrompts) {
-        Wipe(&tried);
+        WipePassword(&tried);
         winkit::ShowCatalogMessage("PRO000000105", winkit::MB_OK | winkit::MB_ICONWARNING);
         return false;
       }
       CConfirmPasswordDlg prompt(prompts > 0 ? 1 : 0, 0, 0);
       ++prompts;
       if (winkit::RunModal(prompt) != winkit::IDOK) {
-        Wipe(&tried);
+        WipePassword(&tried);
         return false;
       }
-      Wipe(&tried);
+      WipePassword(&tried);
       tried = prompt.password;
       continue;
     }
     if (result == kPasswordNoAnswer) {
       // The same password once more, without a new prompt.
       if (++unanswered < kMostUnanswered) continue;
-      Wipe(&tried);
+      WipePassword(&tried);
       winkit::ShowCatalogMessage("MES000010101", winkit::MB_OK | winkit::MB_ICONWARNING);
       return false;
     }
-    Wipe(&tried);
+    WipePassword(&tried);
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fleetdesk/snmp_access.h"
+#include "fleetdesk/transfer/device_password.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr int kCheckWaitSeconds = 2;
 // The licence is a short text; a longer file is not shown past this.
 constexpr size_t kLongestLicence = 256 * 1024;
-
-void Wipe(std::string* text) {
-  for (char& c : *text) c = '\0';
-  text->clear();
-}
 
 }  // namespace
 
@@ -58,7 +54,7 @@ bool CKdxEulaConfirmDlg::OnOk() {
   return true;
 }
 
-CKdxPasswordDlg::~CKdxPasswordDlg() { Wipe(&password); }
+CKdxPasswordDlg::~CKdxPasswordDlg() { WipePassword(&password); }
 
 void CKdxPasswordDlg::OnInitDialog() {
   title = winkit::GetCatalogString("PRO000233021");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fleetdesk/snmp_access.h"
+#include "fleetdesk/transfer/device_password.h"
 #include "winkit/catalog_text.h"
 
 namespace fleetdesk {
@@ -13,11 +14,6 @@ namespace fleetdesk {
 namespace {
 
 constexpr const char* kSystemObjectIdOid = "1.3.6.1.2.1.1.2.0";
-
-void Wipe(std::string* text) {
-  for (char& c : *text) c = '\0';
-  text->clear();
-}
 
 // Whether a password was given, never the password.
 const char* Given(const std::string& password) { return password.empty() ? "empty" : "given"; }
@@ -110,7 +106,7 @@ void CControlExportDlg::SetExportFolder(const std::string& folder) {
   export_path = ExportFolderOf(folder, device.serial, device.model);
 }
 
-CImportExportPasswordDlg::~CImportExportPasswordDlg() { Wipe(&password); }
+CImportExportPasswordDlg::~CImportExportPasswordDlg() { WipePassword(&password); }
 
 void CImportExportPasswordDlg::OnInitDialog() {
   title = winkit::GetCatalogString(import != 0 ? "PRO000233010" : "PRO000233011");

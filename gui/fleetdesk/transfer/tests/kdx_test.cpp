@@ -10,6 +10,7 @@
 
 #include "fleetdesk/transfer/kdx.h"
 #include "transfer_fixture.h"
+#include "winkit/catalog_text.h"
 #include "winkit/modal_wait.h"
 
 namespace fleetdesk_test {

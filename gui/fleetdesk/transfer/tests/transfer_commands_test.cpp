@@ -44,7 +44,7 @@ TEST_F(AddressBookTest, DownloadAsksForTheFileOfTheKindThenThePassword) {
     });
     OnDownloadAddressBook(Pointers(rows));
     ASSERT_EQ(ui.Asked().size(), 2u) << c.name;
-    const winkit::FileDialogRequest& file = ui.Asked()[0].file;
+    const winkit::FileDialogRequest file = ui.Asked()[0].file;
     EXPECT_TRUE(file.save) << c.name;
     EXPECT_EQ(file.default_extension, c.extension) << c.name;
     EXPECT_EQ(file.file_name, std::string("addressbook.") + c.extension) << c.name;

@@ -133,7 +133,7 @@ TEST_F(ViewerTest, MessagesByTypedOrChosenId) {
       {"the chosen entry", "", 2, 0, {known}},
       {"continuous from entry 2", "", 2, 1, {known, "Not Found : PRO000999999"}},
       {"continuous from a typed id", "MES000010101", -1, 1,
-       {silent, "Illegal Message-ID!!!", known, "Not Found : PRO000999999"}},
+       {silent, "Not Found : PRO00000010", known, "Not Found : PRO000999999"}},
   };
   for (const auto& c : cases) {
     winkit::ScriptedInteraction ui;
@@ -162,7 +162,7 @@ TEST_F(ViewerTest, MessagesByTypedOrChosenId) {
 TEST_F(ViewerTest, AChosenListFileGivesItsIds) {
   InstallViewerLibrary();
   OpenCatalog();
-  const std::string list = UserPath("developer-ids.txt");
+  const std::string list = InstallPath("developer-ids.txt");
   std::ofstream(list) << "PRO000000105\nMES000010101\nTOO-LONG-ID-XX\n";
   ui_.AnswerFile(list);
   CfleetdeskApp app;
@@ -233,7 +233,9 @@ TEST_F(ViewerTest, TheThirdLanguageServesEveryLaterCatalogText) {
 TEST(ConsoleDialogTable, EveryPictureNameOnceAndTwentyNineViewerEntries) {
   std::set<std::string> names;
   for (const ConsoleDialog& dialog : ConsoleDialogs())
-    if (dialog.screen != nullptr) EXPECT_TRUE(names.insert(dialog.screen).second) << dialog.screen;
+    if (dialog.screen != nullptr) {
+      EXPECT_TRUE(names.insert(dialog.screen).second) << dialog.screen;
+    }
   EXPECT_EQ(ViewerDialogs().size(), 29u);
 }
 

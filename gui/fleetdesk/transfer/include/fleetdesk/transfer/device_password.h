@@ -16,6 +16,9 @@ inline constexpr int kPasswordNoAnswer = -1;
 inline constexpr int kPasswordError = -2;
 inline constexpr int kPasswordSnmpNotReady = -99;
 
+// Overwrites a password before it is dropped.
+void WipePassword(std::string* password);
+
 // Sets the device's plain administrator password object to the password: 0 accepted, 1
 // wrong (the device refused it), -1 no answer, -2 another error, -99 the SNMP manager is
 // not bound. The fourth argument is reserved (null).
