@@ -37,6 +37,8 @@ void KdxDevice::Check() {
   }
 }
 
+CKdxEnablingDlg::~CKdxEnablingDlg() { WipePassword(&password); }
+
 std::vector<std::string> CKdxEnablingDlg::Lines() const {
   std::vector<std::string> lines = {"devices=" + std::to_string(infos.size()),
                                     std::string("password=") + (password.empty() ? "empty" : "given")};

@@ -79,6 +79,7 @@ void OnEditAddressBook(const std::vector<const DeviceListRow*>& rows) {
   std::string password;
   if (!QueryDevicePassword(row->ipv4, &password, row->device_id)) return;
   RunRemoteSetup(row->ipv4, row->model_name, password);
+  WipePassword(&password);
 }
 
 void OnDownloadAddressBook(const std::vector<const DeviceListRow*>& rows) {
@@ -102,6 +103,7 @@ void OnDownloadAddressBook(const std::vector<const DeviceListRow*>& rows) {
   download.rmd = rmd ? 1 : 0;
   download.path = path;
   download.password = password;
+  WipePassword(&password);
   winkit::RunModal(download);
 }
 
@@ -133,6 +135,7 @@ void OnUploadAddressBook(const std::vector<const DeviceListRow*>& rows) {
     password = prompt.password;
   }
   for (AddressBookUploadRecord& record : upload.records) record.password = password;
+  WipePassword(&password);
   upload.path = path;
   upload.rmd = rmd ? 1 : 0;
   winkit::RunModal(upload);

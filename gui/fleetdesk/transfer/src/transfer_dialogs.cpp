@@ -55,6 +55,16 @@ void TransferStandInDialog::OnInitDialog() {
 
 bool TransferStandInDialog::OnOk() { return true; }
 
+CAddressBookDownloadDlg::~CAddressBookDownloadDlg() { WipePassword(&password); }
+
+CAddressBookUploadDlg::~CAddressBookUploadDlg() {
+  for (AddressBookUploadRecord& record : records) WipePassword(&record.password);
+}
+
+CControlExportDlg::~CControlExportDlg() { WipePassword(&password); }
+
+CControlImportDlg::~CControlImportDlg() { WipePassword(&password); }
+
 std::vector<std::string> CAddressBookDownloadDlg::Lines() const {
   return {"address=" + ipv4, "model=" + model, "rmd=" + std::to_string(rmd), "path=" + path,
           std::string("password=") + Given(password)};

@@ -47,6 +47,7 @@ struct KdxEnablingInfo {
 // The enabling (dialog 259).
 class CKdxEnablingDlg : public TransferStandInDialog {
  public:
+  ~CKdxEnablingDlg() override;
   std::string Kind() const override { return "kdx-enabling"; }
   const char* ClassName() const override { return "CKdxEnablingDlg"; }
   std::vector<std::string> Lines() const override;

@@ -38,6 +38,7 @@ class TransferStandInDialog : public winkit::DialogController {
 // Address book download (dialog 228).
 class CAddressBookDownloadDlg : public TransferStandInDialog {
  public:
+  ~CAddressBookDownloadDlg() override;
   std::string Kind() const override { return "address-book-download"; }
   const char* ClassName() const override { return "CAddressBookDownloadDlg"; }
   std::vector<std::string> Lines() const override;
@@ -52,6 +53,7 @@ struct AddressBookUploadRecord {
 // Address book upload (dialog 230).
 class CAddressBookUploadDlg : public TransferStandInDialog {
  public:
+  ~CAddressBookUploadDlg() override;
   std::string Kind() const override { return "address-book-upload"; }
   const char* ClassName() const override { return "CAddressBookUploadDlg"; }
   std::vector<std::string> Lines() const override;
@@ -95,6 +97,7 @@ class CImportExportProgressDlg : public TransferStandInDialog {
 class CControlExportDlg : public TransferStandInDialog {
  public:
   explicit CControlExportDlg(const ControlImportExportDevice& device = {}) : device(device) {}
+  ~CControlExportDlg() override;
   std::string Kind() const override { return "control-export"; }
   const char* ClassName() const override { return "CControlExportDlg"; }
   std::vector<std::string> Lines() const override;
@@ -146,6 +149,7 @@ struct ControlImportInfo_t {
 // The import (dialog 2199).
 class CControlImportDlg : public TransferStandInDialog {
  public:
+  ~CControlImportDlg() override;
   std::string Kind() const override { return "control-import"; }
   const char* ClassName() const override { return "CControlImportDlg"; }
   std::vector<std::string> Lines() const override;
