@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common/scoped_library.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/viewer/console_dialogs.h"
 #include "fleetdesk/viewer/msgviewer_api.h"
-#include "platform/library.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
@@ -28,29 +28,15 @@ struct MessageLists {
   GetMsgIdSizeExFn size_ex = nullptr;
   GetMsgIdExFn id_ex = nullptr;
 
-  bool Bind(void* module) {
-    count = reinterpret_cast<GetNumOfMsgFn>(plat::GetLibraryExport(module, "GetNumOfMsg"));
-    size = reinterpret_cast<GetMsgIdSizeFn>(plat::GetLibraryExport(module, "GetMsgIdSize"));
-    id = reinterpret_cast<GetMsgIdFn>(plat::GetLibraryExport(module, "GetMsgId"));
-    count_ex = reinterpret_cast<GetNumOfMsgExFn>(plat::GetLibraryExport(module, "GetNumOfMsgEx"));
-    size_ex = reinterpret_cast<GetMsgIdSizeExFn>(plat::GetLibraryExport(module, "GetMsgIdSizeEx"));
-    id_ex = reinterpret_cast<GetMsgIdExFn>(plat::GetLibraryExport(module, "GetMsgIdEx"));
+  bool Bind(const ScopedLibrary& library) {
+    count = library.Get<GetNumOfMsgFn>("GetNumOfMsg");
+    size = library.Get<GetMsgIdSizeFn>("GetMsgIdSize");
+    id = library.Get<GetMsgIdFn>("GetMsgId");
+    count_ex = library.Get<GetNumOfMsgExFn>("GetNumOfMsgEx");
+    size_ex = library.Get<GetMsgIdSizeExFn>("GetMsgIdSizeEx");
+    id_ex = library.Get<GetMsgIdExFn>("GetMsgIdEx");
     return count && size && id && count_ex && size_ex && id_ex;
   }
-};
-
-class ScopedModule {
- public:
-  explicit ScopedModule(const char* name) : module_(plat::LoadLibraryByName(name)) {}
-  ~ScopedModule() {
-    if (module_ != nullptr) plat::FreeLibraryModule(module_);
-  }
-  ScopedModule(const ScopedModule&) = delete;
-  ScopedModule& operator=(const ScopedModule&) = delete;
-  void* get() const { return module_; }
-
- private:
-  void* module_;
 };
 
 std::string LanguageRowId(int n) {
@@ -90,9 +76,9 @@ void CShowResourceDlg::AddMessageId(const std::string& id) {
 void CShowResourceDlg::FillMessageIds() {
   message_ids.clear();
   message_index = -1;
-  ScopedModule module(kMessageViewerLibrary);
+  ScopedLibrary library(kMessageViewerLibrary);
   MessageLists lists;
-  if (module.get() != nullptr && lists.Bind(module.get())) {
+  if (lists.Bind(library)) {
     const std::string path = list_path_.substr(0, kLongestListPath);
     const char* file = path.c_str();
     int32_t count = 0;
