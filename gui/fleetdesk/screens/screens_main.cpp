@@ -14,6 +14,8 @@
 #include <string>
 
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/commands/view_commands.h"
+#include "fleetdesk/commands/views/command_views.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/views/search_views.h"
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
   fleetdesk::views::RegisterPreferencesViews();
+  fleetdesk::views::RegisterCommandViews();
+  fleetdesk::InstallViewCommands();
   fleetdesk::views::RegisterTransferViews();
   fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterViewerViews();

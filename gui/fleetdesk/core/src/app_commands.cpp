@@ -6,6 +6,8 @@
 
 #include "common/scoped_library.h"
 #include "fleetdesk/app.h"
+
+#include "fleetdesk/console_helpers.h"
 #include "fleetdesk/stand_ins.h"
 #include "platform/files.h"
 #include "platform/library.h"
@@ -120,10 +122,7 @@ void CfleetdeskApp::OnSupportSite() {
     ReadProductText("", "Support_URL", &address);
   }
   if (address.empty()) return;
-  if (plat::ShellOpen(address)) return;
-  plat::ProcessHandle browser;
-  if (plat::StartProcess({"IExplore", address}, &browser, true) == 0) return;
-  winkit::ShowCatalogMessage("PRO000000103", winkit::MB_OK);
+  OpenWebAddress(address);
 }
 
 }  // namespace fleetdesk

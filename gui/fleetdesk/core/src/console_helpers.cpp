@@ -7,10 +7,12 @@
 #include "common/hex_text.h"
 #include "common/scoped_library.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "prefstore/prefstore_api.h"
 #include "rosterlib/rosterlib_api.h"
 #include "snmp_binding/current_profile.h"
 #include "winkit/catalog_text.h"
+#include "winkit/message_box.h"
 
 namespace fleetdesk {
 
@@ -79,6 +81,13 @@ int GetLocalIPv4Address(uint32_t* address) {
 std::string GetMyDocumentsFolder() {
   std::string folder = plat::DocumentsFolder();
   return folder.empty() ? "." : folder;
+}
+
+void OpenWebAddress(const std::string& address) {
+  if (plat::ShellOpen(address)) return;
+  plat::ProcessHandle browser;
+  if (plat::StartProcess({"IExplore", address}, &browser, true) == 0) return;
+  winkit::ShowCatalogMessage("PRO000000103", winkit::MB_OK);
 }
 
 std::string MakeTempFileName(const std::string& prefix) {

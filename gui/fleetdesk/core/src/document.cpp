@@ -102,6 +102,8 @@ bool CfleetdeskDoc::LoadFilterNames() {
 
 void CfleetdeskDoc::ReloadDeviceList() { StartBuild(kHintReloaded); }
 
+void CfleetdeskDoc::ReloadAfterDeletion() { StartBuild(kHintDevicesDeleted); }
+
 void CfleetdeskDoc::SetFilter(uint16_t filter_id) {
   filter_id_ = filter_id;
   StartBuild(kHintFilterChanged);

@@ -183,6 +183,7 @@ void CfleetdeskView::FillList(bool keep_position) {
   }
   selected_.assign(rows.size(), 0);
   selected_count_ = 0;
+  ++selection_generation_;
   if (display_.refilled) display_.refilled(keep_position);
   if (on_filled_) on_filled_();
 }
@@ -250,12 +251,14 @@ bool CfleetdeskView::IsStatusViewChecked(int command) const {
 void CfleetdeskView::OnSelectAll() {
   for (uint32_t row : items_) selected_[row] = 1;
   selected_count_ = items_.size();
+  ++selection_generation_;
   if (display_.selection_changed) display_.selection_changed();
 }
 
 void CfleetdeskView::OnInvertSelection() {
   for (uint32_t row : items_) selected_[row] = selected_[row] ? 0 : 1;
   selected_count_ = items_.size() - selected_count_;
+  ++selection_generation_;
   if (display_.selection_changed) display_.selection_changed();
 }
 
@@ -265,6 +268,7 @@ void CfleetdeskView::SetSelected(size_t item, bool selected) {
   if ((mark != 0) == selected) return;
   mark = selected ? 1 : 0;
   selected_count_ += selected ? 1 : -1;
+  ++selection_generation_;
 }
 
 bool CfleetdeskView::IsSelected(size_t item) const {
@@ -285,7 +289,10 @@ std::vector<MenuEntry> CfleetdeskView::ContextMenu() const {
   for (const ContextEntry& entry : kContextMenu) {
     MenuEntry item;
     item.command = entry.command;
-    if (entry.message_id != nullptr) item.text = winkit::GetCatalogString(entry.message_id);
+    const char* message_id = entry.message_id;
+    // Configure Device names its plural form once two or more rows are selected.
+    if (entry.command == kCmdConfigureDevice && selected_count_ >= 2) message_id = "CTL000020405";
+    if (message_id != nullptr) item.text = winkit::GetCatalogString(message_id);
     menu.push_back(item);
   }
   return menu;

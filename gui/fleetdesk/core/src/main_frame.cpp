@@ -200,6 +200,10 @@ void CMainFrame::UpdateStatusBarCounts() {
 }
 
 std::u16string CMainFrame::GetMessageString(int command) const {
+  if (commands_.Has(command)) {
+    const CommandState state = commands_.State(command);
+    if (!state.prompt.empty()) return state.prompt;
+  }
   auto it = state_.prompts.find(command);
   return it != state_.prompts.end() ? it->second : state_.idle_text;
 }

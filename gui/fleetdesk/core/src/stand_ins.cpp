@@ -1,9 +1,14 @@
 #include "fleetdesk/stand_ins.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "common/scoped_library.h"
+#include "jobledger/jobledger_api.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -38,16 +43,51 @@ bool CNoticeDeleteOldLogDlg::OnOk() {
   return true;
 }
 
+void RecordStandInCall(const std::string& line) {
+  const char* log = std::getenv("PELORIN_STUB_LOG");
+  if (log == nullptr || *log == '\0') return;
+  const std::string text = line + "\n";
+  const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  (void)written;
+  ::close(fd);
+}
+
 int CLogProgressDlg::RunOperation(const LogOperationRequest& request, const char* path) {
-  (void)path;  // used by the download operation only
   ScopedLibrary log_manager("jobledger.dll");
   if (!log_manager.Loaded()) return -1;
-  if (request.type != 2) return 0;
-  typedef int32_t (*DeleteLogDeviceFn)(int32_t, const char*);
-  auto remove = log_manager.Get<DeleteLogDeviceFn>("Delete_LogDevice_C");
-  if (remove == nullptr) return -1;
-  remove(request.count, request.device_slots);  // its result is not used
-  return 1;
+  std::string ids;
+  for (int32_t i = 0; request.device_slots != nullptr && i < request.count; ++i) {
+    const char* slot = request.device_slots + static_cast<size_t>(i) * kLogSlotSize;
+    if (i > 0) ids += ',';
+    ids.append(slot, strnlen(slot, kLogSlotSize));
+  }
+  RecordStandInCall("CLogProgressDlg.RunOperation " + std::to_string(request.type) + " " +
+                    std::to_string(request.count) + " " + (ids.empty() ? "-" : ids) + " " +
+                    (path != nullptr && *path != '\0' ? path : "-"));
+  auto* entries = reinterpret_cast<LogDeviceEntry*>(const_cast<char*>(request.device_slots));
+  switch (request.type) {
+    case 2: {
+      auto remove = log_manager.Get<Delete_LogDevice_C_fn>("Delete_LogDevice_C");
+      if (remove == nullptr) return 0;
+      remove(request.count, entries);  // its result is not used
+      return 1;
+    }
+    case 3: {
+      auto clear = log_manager.Get<Clear_AllLogDevice_fn>("Clear_AllLogDevice");
+      return clear != nullptr && clear() == 0 ? 1 : 0;
+    }
+    case 4: {
+      auto download = log_manager.Get<Download_Log_C_fn>("Download_Log_C");
+      return download != nullptr && path != nullptr &&
+                     download(path, request.count, entries, 0) == 0
+                 ? 1
+                 : 0;
+    }
+    default:
+      return 1;
+  }
 }
 
 int CWebUpdate::CheckForUpdate(WebUpdateLaunchInfo* launch) {

@@ -7,6 +7,8 @@
 #include "fleetdesk/app.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/console_helpers.h"
+#include "fleetdesk/commands/selection.h"
+#include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_parts.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/kdx.h"
@@ -24,10 +26,6 @@ namespace {
 // The record offset of the device's web-transfer setting byte.
 constexpr int kWebTransferByte = 4882;
 
-bool Usable(const DeviceListRow& row) {
-  return (row.status_flags & (kStatusNoAnswer | kStatusUnconfigured)) == 0;
-}
-
 // The file dialog texts of a file kind.
 struct AddressBookFiles {
   const char* filter_id;
@@ -42,7 +40,7 @@ AddressBookFiles FilesOf(bool rmd) {
 
 // The one selected usable row with an address and a model name; null otherwise.
 const DeviceListRow* OneAddressBookRow(const std::vector<const DeviceListRow*>& rows) {
-  if (rows.size() != 1 || !Usable(*rows[0])) return nullptr;
+  if (rows.size() != 1 || !IsUsable(*rows[0])) return nullptr;
   if (rows[0]->ipv4.empty() || rows[0]->model_name.empty()) return nullptr;
   return rows[0];
 }
@@ -113,7 +111,7 @@ void OnUploadAddressBook(const std::vector<const DeviceListRow*>& rows) {
   CAddressBookUploadDlg upload;
   for (const DeviceListRow* row : rows) {
     // The enabling rule keeps these out; a mixed selection does nothing.
-    if (!Usable(*row) || row->address_book_kind < 1 || IsRmdKind(row->address_book_kind) != rmd) return;
+    if (!IsUsable(*row) || row->address_book_kind < 1 || IsRmdKind(row->address_book_kind) != rmd) return;
     upload.records.push_back({row->ipv4, row->node_name, row->model_name, "", row->device_id});
   }
   const AddressBookFiles files = FilesOf(rmd);
@@ -178,7 +176,7 @@ void OnImportSettings(const std::vector<const DeviceListRow*>& rows) {
   }
   std::vector<ControlImportExportDevice> devices;
   for (const DeviceListRow* row : rows)
-    if (Usable(*row)) devices.push_back(store.DeviceOf(*row));
+    if (IsUsable(*row)) devices.push_back(store.DeviceOf(*row));
   if (devices.empty()) return;
   CImportFileDlg chooser;
   if (winkit::RunModal(chooser) != winkit::IDOK) return;
@@ -205,60 +203,21 @@ void OnKdxEnable(const std::vector<const DeviceListRow*>& rows) {
   RunKdxEnable(rows, [](const std::vector<std::function<void()>>& jobs) { winkit::RunThreadsModal(jobs); });
 }
 
-namespace {
-
-std::vector<const DeviceListRow*> SelectedRowsOf(ConsoleParts& parts) {
-  std::vector<const DeviceListRow*> rows;
-  const auto& table = parts.doc.Rows();
-  for (uint32_t index : parts.view.SelectedRows())
-    if (index < table.size()) rows.push_back(&table[index]);
-  return rows;
-}
-
-// The enabling rules until the view's command table carries them.
-CommandState Enabled(bool on) { return CommandState{on, false}; }
-
-bool OneAddressBookSelection(ConsoleParts& parts) {
-  const auto rows = SelectedRowsOf(parts);
-  return rows.size() == 1 && Usable(*rows[0]) && rows[0]->address_book_kind >= 1;
-}
-
-bool UploadSelection(ConsoleParts& parts) {
-  const auto rows = SelectedRowsOf(parts);
-  if (rows.empty()) return false;
-  const bool rmd = IsRmdKind(rows[0]->address_book_kind);
-  for (const DeviceListRow* row : rows)
-    if (!Usable(*row) || row->address_book_kind < 1 || IsRmdKind(row->address_book_kind) != rmd) return false;
-  return true;
-}
-
-}  // namespace
-
 void InstallTransferCommands() {
-  InstallConsoleArea("transfer", [](CfleetdeskApp&, ConsoleParts& parts) {
-    CommandTable& commands = parts.frame.Commands();
-    auto rows = [&parts] { return SelectedRowsOf(parts); };
-    commands.Add(kCmdEditAddressBook, [rows] { OnEditAddressBook(rows()); },
-                 [&parts] { return Enabled(OneAddressBookSelection(parts)); });
-    commands.Add(kCmdDownloadAddressBook, [rows] { OnDownloadAddressBook(rows()); },
-                 [&parts] { return Enabled(OneAddressBookSelection(parts)); });
-    commands.Add(kCmdUploadAddressBook, [rows] { OnUploadAddressBook(rows()); },
-                 [&parts] { return Enabled(UploadSelection(parts)); });
-    commands.Add(kCmdExportSettings, [rows] { OnExportSettings(rows()); },
-                 [&parts] {
-                   const auto selected = SelectedRowsOf(parts);
-                   return Enabled(selected.size() == 1 && Usable(*selected[0]) && selected[0]->web_transfer != 0);
-                 });
-    commands.Add(kCmdImportSettings, [rows] { OnImportSettings(rows()); },
-                 [&parts] {
-                   for (const DeviceListRow* row : SelectedRowsOf(parts))
-                     if (Usable(*row) && row->web_transfer != 0) return Enabled(true);
-                   return Enabled(false);
-                 });
-    commands.Add(kCmdKdxEnable, [rows] { OnKdxEnable(rows()); }, [&parts] {
-      return Enabled(parts.view.SelectedCount() > 0 && parts.frame.State().commands_enabled);
+  // The view's command table holds the enabling rules; these are the handlers.
+  const struct {
+    int command;
+    void (*handler)(const std::vector<const DeviceListRow*>&);
+  } handlers[] = {
+      {kCmdEditAddressBook, OnEditAddressBook}, {kCmdDownloadAddressBook, OnDownloadAddressBook},
+      {kCmdUploadAddressBook, OnUploadAddressBook}, {kCmdExportSettings, OnExportSettings},
+      {kCmdImportSettings, OnImportSettings}, {kCmdKdxEnable, OnKdxEnable},
+  };
+  for (const auto& entry : handlers) {
+    SetViewCommandHandler(entry.command, [handler = entry.handler](CfleetdeskApp&, ConsoleParts& parts) {
+      handler(SelectedDeviceRows(parts.view));
     });
-  });
+  }
 }
 
 }  // namespace fleetdesk

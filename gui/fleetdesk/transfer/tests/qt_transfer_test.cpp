@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/commands/view_commands.h"
+#include "fleetdesk/commands/views/command_views.h"
 #include "fleetdesk/transfer/transfer_commands.h"
 #include "fleetdesk/transfer/views/transfer_views.h"
 #include "platform/registry.h"
@@ -28,6 +30,8 @@ class QtTransferTest : public QtConsoleFixture {
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
     views::RegisterCoreViews();
+    views::RegisterCommandViews();
+    InstallViewCommands();
     views::RegisterTransferViews();
     InstallTransferCommands();
   }

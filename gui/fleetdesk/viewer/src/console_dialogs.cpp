@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fleetdesk/app.h"
+#include "fleetdesk/commands/stand_in_dialogs.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/address_input.h"
 #include "fleetdesk/discovery/community_dialog.h"
@@ -52,6 +53,13 @@ std::function<Made(CfleetdeskApp&)> DiscoverySettings(int page) {
   };
 }
 
+// The GET settings of a firmware load in the form of a method (2 TFTP, 4 NetWare).
+std::function<Made(CfleetdeskApp&)> FirmwareGet(int method) {
+  return [method](CfleetdeskApp&) -> Made {
+    return std::make_unique<CLoadFirmwareGetDlg>(std::vector<FirmwareLoadDevice>{}, nullptr, method);
+  };
+}
+
 // A condition page over a filter with two items of its kind (the model lives as long as the
 // program: pages are drawn one at a time).
 ConsoleDialog FilterPage(const char* screen, int kind) {
@@ -77,14 +85,24 @@ std::vector<ConsoleDialog> MakeTable() {
   return {
       // The message-id viewer's entries, in its order.
       {"about", "CAboutDlg", [](CfleetdeskApp& app) -> Made { return std::make_unique<CAboutDlg>(app); }, nullptr},
-      // Entries 1 to 6, 8, 9 and 11 are the dialogs of the view's device, log and firmware
-      // commands; they show nothing until those commands' dialogs are in this table.
-      {nullptr, "CfilesenderDlg", nullptr, nullptr},
-      {nullptr, "CLoadFirmwareDlg", nullptr, nullptr},
-      {nullptr, "CLoadFirmwareSelDlg", nullptr, nullptr},
-      {nullptr, "CLoadFirmwarePUTDlg", nullptr, nullptr},
-      {nullptr, "CLoadFirmwareGETDlg_TFTP", nullptr, nullptr},
-      {nullptr, "CLoadFirmwareGETDlg_NetWare", nullptr, nullptr},
+      {"file-sender", "CfilesenderDlg", Plain<CfilesenderDlg>(), nullptr},
+      {"firmware-put-load", "CLoadFirmwareDlg",
+       [](CfleetdeskApp&) -> Made { return std::make_unique<CLoadFirmwareDlg>(std::vector<FirmwareLoadDevice>{}, ""); },
+       nullptr},
+      {"firmware-method", "CLoadFirmwareSelDlg",
+       [](CfleetdeskApp&) -> Made {
+         static uint32_t mask = 3;
+         mask = 3;
+         return std::make_unique<CLoadFirmwareSelDlg>(std::vector<FirmwareLoadDevice>{}, &mask);
+       },
+       nullptr},
+      {"firmware-put-settings", "CLoadFirmwarePUTDlg",
+       [](CfleetdeskApp&) -> Made {
+         return std::make_unique<CLoadFirmwarePUTDlg>(std::vector<FirmwareLoadDevice>{}, nullptr);
+       },
+       nullptr},
+      {"firmware-get-tftp", "CLoadFirmwareGETDlg_TFTP", FirmwareGet(2), nullptr},
+      {"firmware-get-netware", "CLoadFirmwareGETDlg_NetWare", FirmwareGet(4), nullptr},
       {"preferences", "CPreferencesDlg",
        [](CfleetdeskApp& app) -> Made {
          auto preferences = std::make_unique<CPreferencesDlg>(&app.snmp_v1v2c);
@@ -92,7 +110,8 @@ std::vector<ConsoleDialog> MakeTable() {
          return preferences;
        },
        nullptr},
-      {nullptr, "CLogSettingsDlg", nullptr, nullptr},
+      {"log-settings", "CLogSettingsDlg", Plain<CLogSettingsDlg>(), nullptr},
+      // The log progress runs only as an operation of the log commands: nothing to show.
       {nullptr, "CLogProgressDlg", nullptr, nullptr},
       {"refresh-schedule", "CPrefRefreshScheduleDlg",
        [](CfleetdeskApp&) -> Made {
@@ -100,7 +119,7 @@ std::vector<ConsoleDialog> MakeTable() {
          return std::make_unique<CPrefRefreshScheduleDlg>(&interval);
        },
        nullptr},
-      {nullptr, "CNtfSettingsDlg", nullptr, nullptr},
+      {"notification-settings", "CNtfSettingsDlg", Plain<CNtfSettingsDlg>(), nullptr},
       {"schedule-editor", "CSCheduleUI",
        [](CfleetdeskApp&) -> Made {
          auto editor = std::make_unique<CSCheduleUI>();
@@ -256,6 +275,16 @@ std::vector<ConsoleDialog> MakeTable() {
          return editor;
        },
        nullptr},
+      // Firmware loads and the automatic firmware check.
+      {"firmware-get-load", nullptr,
+       [](CfleetdeskApp&) -> Made {
+         return std::make_unique<CLoadFirmwareGETProgress>(std::vector<FirmwareLoadDevice>{}, FirmwareGetSettings{});
+       },
+       nullptr},
+      {"autofirm-query", nullptr, Plain<CAutoFirmLoadQueryDlg>(nullptr), nullptr},
+      {"autofirm-result", nullptr, Plain<CAutoFirmLoadResultDlg>(), nullptr},
+      {"autofirm-main", nullptr,
+       [](CfleetdeskApp&) -> Made { return std::make_unique<CAutoFirmLoadMainDlg>(AutoFirmLoadContext{}); }, nullptr},
       // Address books, settings transfer and KDX.
       {"confirm-password", nullptr, Plain<CConfirmPasswordDlg>(1, 0, 0), nullptr},
       {"address-book-download", nullptr,

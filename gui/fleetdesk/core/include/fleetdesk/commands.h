@@ -14,6 +14,10 @@ namespace fleetdesk {
 struct CommandState {
   bool enabled = false;
   bool checked = false;     // a check or radio mark
+  // Set only by a rule that changes the entry's text and status-bar prompt with the
+  // selection; empty keeps the menu's own.
+  std::u16string text;
+  std::u16string prompt;
 };
 
 class CommandTable {

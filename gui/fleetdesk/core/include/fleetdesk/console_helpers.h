@@ -34,6 +34,10 @@ int GetLocalIPv4Address(uint32_t* address);
 
 // The user's documents folder; "." when it cannot be had.
 std::string GetMyDocumentsFolder();
+// Opens a web address through the shell, else through "IExplore"; PRO000000103 when
+// neither starts.
+void OpenWebAddress(const std::string& address);
+
 // A new empty temporary file whose name begins with the first three characters of the
 // prefix, private to the user, in the temporary folder (the documents folder when that
 // fails); its full path, empty when neither works.

@@ -58,6 +58,8 @@ class CfleetdeskDoc {
 
   // Rebuild for the current filter, then hint 108.
   void ReloadDeviceList();
+  // The same after devices were deleted: hint 101.
+  void ReloadAfterDeletion();
   // A new current filter, rebuild, hint 106.
   void SetFilter(uint16_t filter_id);
   // A new current column set (the frame's selector): load it, rebuild, hint 105.

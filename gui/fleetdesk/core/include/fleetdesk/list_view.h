@@ -89,6 +89,22 @@ class CfleetdeskView : public DocumentObserver {
   // Document row indexes of the selected items, in display order.
   std::vector<uint32_t> SelectedRows() const;
   size_t SelectedCount() const { return selected_count_; }
+  // Changes whenever the selection may have changed (a fill, a click, Select All, Invert),
+  // so what is worked out from the selection can be kept until then.
+  uint64_t SelectionGeneration() const { return selection_generation_; }
+
+  // What a double-click and a file dragged over the list do: set by the area that owns the
+  // device commands (nothing happens without it). Items are display positions.
+  struct ItemActions {
+    std::function<void(size_t item)> double_click;
+    // The dragged files (native paths); true when the drag is accepted.
+    std::function<bool(const std::vector<std::string>& files)> drag_enter;
+    std::function<bool(size_t item)> can_drop_on;
+    std::function<void()> drag_leave;
+    std::function<void(size_t item)> drop;
+  };
+  void SetItemActions(ItemActions actions) { item_actions_ = std::move(actions); }
+  const ItemActions& Actions() const { return item_actions_; }
 
   // The context menu (first sub-menu of menu 135), shown only with a selection.
   std::vector<MenuEntry> ContextMenu() const;
@@ -97,6 +113,7 @@ class CfleetdeskView : public DocumentObserver {
   void OnDestroy();
 
   CfleetdeskDoc& Document() { return doc_; }
+  const CfleetdeskDoc& Document() const { return doc_; }
 
  private:
   void Sort();
@@ -109,6 +126,8 @@ class CfleetdeskView : public DocumentObserver {
   std::vector<uint32_t> items_;
   std::vector<uint8_t> selected_;   // by document row
   size_t selected_count_ = 0;
+  uint64_t selection_generation_ = 0;
+  ItemActions item_actions_;
   int sort_column_ = 0;
   bool sort_ascending_ = true;
   bool destroyed_ = false;

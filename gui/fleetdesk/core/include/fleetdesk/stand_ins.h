@@ -28,9 +28,14 @@ class CNoticeDeleteOldLogDlg : public winkit::DialogController {
   std::u16string title, text, check_text, ok_text;
 };
 
+// Appends one line to the file PELORIN_STUB_LOG names (nothing when it is not set), in one
+// write, so that tests see what a stand-in was asked; lines of several processes never mix.
+void RecordStandInCall(const std::string& line);
+
 // A print-log operation: kind, the devices as 40-byte slots of DeviceId texts.
 struct LogOperationRequest {
-  int32_t type = 0;          // 2: delete the devices from the log device list
+  int32_t type = 0;          // 0 refresh all, 1 add, 2 delete, 3 clear all logs, 4 write the
+                             // devices' log to a file, 5 network log, 6 local log
   int32_t count = 0;
   const char* device_slots = nullptr;  // count * 40 bytes
 };
@@ -38,9 +43,11 @@ inline constexpr size_t kLogSlotSize = 40;
 
 class CLogProgressDlg {
  public:
-  // Binds the print log manager (-1 when it is missing). Kind 2 removes the devices from
-  // its log device list without a window and returns 1. The other kinds belong to the log
-  // commands and do nothing here (0).
+  // Binds the print log manager (-1 when it is missing) and records the request as
+  // "CLogProgressDlg.RunOperation <type> <count> <ids separated by commas> <path or ->".
+  // Until the progress dialog is built: kind 2 removes the devices from the log device list,
+  // kind 3 clears all logs and kind 4 writes the devices' log to the path, each without a
+  // window; those give 1 when the log manager did it, else 0. The others give 1.
   static int RunOperation(const LogOperationRequest& request, const char* path);
 };
 

@@ -1,6 +1,11 @@
 #include "fleetdesk/views/device_list_widget.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -105,7 +110,11 @@ DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)
               for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, false);
             for (const QItemSelectionRange& range : selected)
               for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, true);
+            if (selection_watcher_) selection_watcher_();
           });
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(false);
   CfleetdeskView::Display display;
   display.columns_changed = [this] { ShowColumns(); };
   display.refilled = [this](bool keep) { Refilled(keep); };
@@ -185,6 +194,51 @@ void DeviceListWidget::contextMenuEvent(QContextMenuEvent* event) {
     connect(action, &QAction::triggered, [this, command] { commands_(command); });
   }
   menu.exec(event->globalPos());
+}
+
+void DeviceListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableView::mouseDoubleClickEvent(event);
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid() || !view_.Actions().double_click) return;
+  view_.Actions().double_click(static_cast<size_t>(index.row()));
+}
+
+void DeviceListWidget::dragEnterEvent(QDragEnterEvent* event) {
+  // Only files dragged with the left button.
+  std::vector<std::string> files;
+  if (event->mimeData()->hasUrls() && (event->buttons() & Qt::LeftButton)) {
+    for (const QUrl& url : event->mimeData()->urls()) files.push_back(url.toLocalFile().toStdString());
+  }
+  if (!files.empty() && view_.Actions().drag_enter && view_.Actions().drag_enter(files)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void DeviceListWidget::dragMoveEvent(QDragMoveEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && view_.Actions().can_drop_on &&
+      view_.Actions().can_drop_on(static_cast<size_t>(index.row()))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void DeviceListWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+  if (view_.Actions().drag_leave) view_.Actions().drag_leave();
+  event->accept();
+}
+
+void DeviceListWidget::dropEvent(QDropEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && view_.Actions().drop) view_.Actions().drop(static_cast<size_t>(index.row()));
+  if (view_.Actions().drag_leave) view_.Actions().drag_leave();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();   // the drop always reports success to the source
 }
 
 }  // namespace fleetdesk::views

@@ -67,6 +67,7 @@ MainWindow::MainWindow(CfleetdeskApp& app)
   list_ = new DeviceListWidget(
       parts_.view, [this](int command) { parts_.frame.OnCommand(command); },
       [this](int command) { return parts_.frame.Commands().State(command).enabled; }, this);
+  list_->SetSelectionWatcher([this] { RefreshCommandStates(); });
   setCentralWidget(list_);
 }
 
@@ -300,6 +301,8 @@ void MainWindow::RefreshCommandStates() {
     const CommandState s = parts_.frame.Commands().State(command);
     action->setEnabled(s.enabled);
     if (action->isCheckable()) action->setChecked(s.checked);
+    if (!s.text.empty()) action->setText(MenuText(s.text));
+    if (!s.prompt.empty()) action->setStatusTip(winkit::qt::ToQString(s.prompt));
   }
 }
 

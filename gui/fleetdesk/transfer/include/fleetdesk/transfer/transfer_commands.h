@@ -27,7 +27,8 @@ void OnExportSettings(const std::vector<const DeviceListRow*>& rows);
 void OnImportSettings(const std::vector<const DeviceListRow*>& rows);
 void OnKdxEnable(const std::vector<const DeviceListRow*>& rows);
 
-// Registers the six commands with every console made after the call.
+// Hands the six handlers to the view's command table (its rules decide when they run);
+// call after InstallViewCommands() and before the console starts.
 void InstallTransferCommands();
 
 }  // namespace fleetdesk

@@ -37,9 +37,17 @@ class DeviceListWidget : public QTableView {
                    std::function<bool(int command)> enabled, QWidget* parent = nullptr);
 
   DeviceListModel* Model() { return model_; }
+  // Called after every change of the selection (the toolbar's enabled states).
+  void SetSelectionWatcher(std::function<void()> watcher) { selection_watcher_ = std::move(watcher); }
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Double-click and dropped files go to the view's item actions (CfleetdeskView::Actions).
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void ShowColumns();
@@ -51,6 +59,7 @@ class DeviceListWidget : public QTableView {
   DeviceListModel* model_;
   std::function<void(int)> commands_;
   std::function<bool(int)> enabled_;
+  std::function<void()> selection_watcher_;
   bool syncing_ = false;
 };
 

@@ -1,0 +1,489 @@
+// The view's commands in a console started as the program starts it, over the fleet's list
+// made by the real discover and pollstat: the configurator stand-in, the real pollstat for
+// the selected rows, a recording opener, the real device list and log manager, and the
+// stand-ins of the dialogs other areas have not built.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "common/user_folder.h"
+#include "fleetdesk/command_ids.h"
+#include "fleetdesk/commands/device_commands.h"
+#include "fleetdesk/commands/device_list_export.h"
+#include "fleetdesk/commands/firmware_commands.h"
+#include "fleetdesk/commands/selection.h"
+#include "fleetdesk/commands/view_commands.h"
+#include "fleetdesk/discovery/unconfig.h"
+#include "prefstore/prefstore_api.h"
+#include "recording_opener.h"
+#include "running_console.h"
+#include "winkit/catalog_text.h"
+#include "winkit/message_box.h"
+
+namespace fleetdesk_test {
+namespace {
+
+using namespace fleetdesk;
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// Cells of one CSV line written with every cell quoted.
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t i = 0;
+  while (i < line.size() && line[i] == '"') {
+    std::string cell;
+    for (++i; i < line.size(); ++i) {
+      if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else if (line[i] == '"') {
+        break;
+      } else {
+        cell += line[i];
+      }
+    }
+    cells.push_back(cell);
+    i += 2;  // the closing quote and the comma
+  }
+  return cells;
+}
+
+class ViewCommandsTest : public RunningConsoleTest {
+ protected:
+  static void SetUpTestSuite() { InstallViewCommands(); }
+  void SetUp() override {
+    RunningConsoleTest::SetUp();
+    temp_ = InstallPath("tmp");
+    std::filesystem::create_directories(temp_);
+    setenv("TMPDIR", temp_.c_str(), 1);
+    opener_log_ = InstallPath("opened.log");
+    UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
+    UseFleetList();
+    // No check of the whole list when the timers first tick.
+    ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);
+  }
+  void TearDown() override {
+    unsetenv("TMPDIR");
+    unsetenv("PELORIN_OPENER");
+    unsetenv("PELORIN_STUB_AUTOFIRM_REPORT");
+    RunningConsoleTest::TearDown();
+  }
+
+  // Selects the shown items whose rows pass, at most `count`; their rows.
+  std::vector<const DeviceListRow*> Select(const std::function<bool(const DeviceListRow&)>& pass,
+                                           size_t count = 1000) {
+    std::vector<const DeviceListRow*> rows;
+    for (size_t item = 0; item < view().Items().size(); ++item) {
+      const DeviceListRow& row = doc().Rows()[view().Items()[item]];
+      const bool take = rows.size() < count && pass(row);
+      view().SetSelected(item, take);
+      if (take) rows.push_back(&row);
+    }
+    return rows;
+  }
+  static bool Ready(const DeviceListRow& row) { return IsUsable(row); }
+  static bool Silent(const DeviceListRow& row) { return (row.status_flags & kStatusNoAnswer) != 0; }
+
+  bool Enabled(int command) { return frame().Commands().State(command).enabled; }
+  bool Run(int command) { return frame().OnCommand(command); }
+
+  // Lines of the stand-in log that begin with the text, waiting up to 10 s for `count`.
+  std::vector<std::string> WaitForCalls(const std::string& begin, size_t count) {
+    std::vector<std::string> calls;
+    for (int i = 0; i < 200 && (calls = StubCalls(begin)).size() < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return calls;
+  }
+  std::vector<std::string> TempFiles(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(temp_))
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    return found;
+  }
+
+  std::string temp_;
+  std::string opener_log_;
+};
+
+TEST_F(ViewCommandsTest, ConfigureDeviceHandsTheConfiguratorOneLinePerReadyRow) {
+  StartConsole();
+  std::vector<const DeviceListRow*> ready = Select(Ready, 3);
+  ASSERT_EQ(ready.size(), 3u);
+  EXPECT_TRUE(Enabled(kCmdConfigureDevice));
+  EXPECT_EQ(frame().Commands().State(kCmdConfigureDevice).text, winkit::GetCatalogString("CTL000020405"));
+  ASSERT_TRUE(Run(kCmdConfigureDevice));
+  const std::vector<std::string> started = WaitForCalls("unitconf ", 1);
+  const std::vector<std::string> ids = WaitForCalls("unitconf-id ", 3);
+  ASSERT_EQ(started.size(), 1u);
+  // "-L" and the path with no blank between them; the path is an "ID$" file.
+  EXPECT_EQ(started[0].rfind("unitconf -L" + temp_ + "/ID$", 0), 0u) << started[0];
+  ASSERT_EQ(ids.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ids[i], "unitconf-id " + ready[i]->device_id);
+    EXPECT_EQ(ready[i]->device_id.size(), 39u);
+  }
+  EXPECT_TRUE(TempFiles("ID$").empty());  // the configurator deleted it
+  EXPECT_TRUE(ui_.MessageIds().empty());
+
+  // One silent row among the selection disables it.
+  const DeviceListRow* silent = Select(Silent, 1).front();
+  for (size_t item = 0; item < view().Items().size(); ++item)
+    if (&doc().Rows()[view().Items()[item]] == ready[0]) view().SetSelected(item, true);
+  ASSERT_EQ(view().SelectedCount(), 2u);
+  EXPECT_NE(silent, nullptr);
+  EXPECT_FALSE(Enabled(kCmdConfigureDevice));
+  EXPECT_FALSE(Run(kCmdConfigureDevice));
+}
+
+TEST_F(ViewCommandsTest, ConfigureDeviceWithoutTheConfiguratorSaysSoAndKeepsTheFile) {
+  std::filesystem::remove(InstallPath("unitconf"));
+  StartConsole();
+  Select(Ready, 1);
+  ASSERT_TRUE(Run(kCmdConfigureDevice));
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000102"});
+  ASSERT_EQ(ui_.Asked().size(), 1u);
+  EXPECT_NE(ui_.Asked()[0].text.find(u"\"unitconf.exe\""), std::u16string::npos);
+  EXPECT_EQ(TempFiles("ID$").size(), 1u);
+}
+
+TEST_F(ViewCommandsTest, DoubleClickGoesByStateCode) {
+  WriteList({{"192.0.0.192", TestMac(7), 1, "", 0, 0}});
+  StartConsole();
+  auto item_of = [this](const std::function<bool(const DeviceListRow&)>& pass) {
+    for (size_t item = 0; item < view().Items().size(); ++item)
+      if (pass(doc().Rows()[view().Items()[item]])) return item;
+    return view().Items().size();
+  };
+  // Not answering: nothing.
+  Select(Silent, 1);
+  view().Actions().double_click(item_of(Silent));
+  // Unconfigured: the setup of that device, its MAC, reference -1 and the local address.
+  const size_t unconfigured = item_of([](const DeviceListRow& r) { return r.state_code == 3; });
+  ASSERT_LT(unconfigured, view().Items().size());
+  const std::array<uint8_t, 6> mac = TestMac(7);
+  ui_.AnswerModal("unconfigured-setup", [mac](winkit::DialogController& d) {
+    auto& setup = static_cast<CSettingUnconfigureDevice&>(d);
+    EXPECT_EQ(std::vector<uint8_t>(setup.entry.macAddress, setup.entry.macAddress + 6),
+              std::vector<uint8_t>(mac.begin(), mac.end()));
+    EXPECT_EQ(setup.entry.referenceAddress, 0xFFFFFFFFu);
+    EXPECT_EQ(setup.entry.useLocalAddress, 1);
+    return winkit::ClickCancel(d);
+  });
+  view().Actions().double_click(unconfigured);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_TRUE(StubCalls("unitconf").empty());
+  // Answering: Configure Device for the selection.
+  const std::vector<const DeviceListRow*> ready = Select(Ready, 1);
+  view().Actions().double_click(item_of(Ready));
+  EXPECT_EQ(WaitForCalls("unitconf-id ", 1), std::vector<std::string>{"unitconf-id " + ready[0]->device_id});
+}
+
+TEST_F(ViewCommandsTest, RefreshSelectedChecksExactlyThoseDevicesWithTheRealPollstat) {
+  StartConsole();
+  const std::vector<DeviceRecord> before = ReadList();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the update time has seconds
+  std::vector<const DeviceListRow*> chosen = Select(Ready, 2);
+  ASSERT_EQ(chosen.size(), 2u);
+  const std::set<std::string> refreshed = {chosen[0]->ipv4, chosen[1]->ipv4};
+  ASSERT_TRUE(Run(kCmdRefreshSelected));
+  EXPECT_TRUE(frame().OwnRunActive());
+  ASSERT_TRUE(WaitForQuiet());
+  int changed = 0;
+  for (const DeviceRecord& after : ReadList()) {
+    for (const DeviceRecord& old : before) {
+      if (std::memcmp(old.macAddress, after.macAddress, 6) != 0) continue;
+      const bool times_differ = std::memcmp(old.updateTime, after.updateTime, sizeof old.updateTime) != 0;
+      EXPECT_EQ(times_differ, refreshed.count(after.ipAddress) == 1) << after.ipAddress;
+      changed += times_differ;
+    }
+  }
+  EXPECT_EQ(changed, 2);
+  EXPECT_TRUE(TempFiles("$R").empty());   // pollstat consumed it
+}
+
+TEST_F(ViewCommandsTest, RefreshSelectedOfOnlyUnconfiguredRowsRequestsNothing) {
+  WriteList({{"192.0.0.192", TestMac(8), 1, "", 0, 0}});
+  StartConsole();
+  ASSERT_EQ(Select([](const DeviceListRow& r) { return r.state_code == 3; }).size(), 1u);
+  EXPECT_EQ(RefreshSelectedDevices(parts()), "");
+  EXPECT_FALSE(frame().OwnRunActive());
+  EXPECT_TRUE(TempFiles("$R").empty());
+}
+
+TEST_F(ViewCommandsTest, DeviceHomePageHandsTheOpenerTheDevicesAddress) {
+  StartConsole();
+  const std::vector<const DeviceListRow*> one =
+      Select([](const DeviceListRow& r) { return IsUsable(r) && r.no_web_page == 0; }, 1);
+  ASSERT_EQ(one.size(), 1u);
+  const std::string address = DeviceWebPageAddress(one[0]->device_id);
+  EXPECT_FALSE(address.empty());
+  ASSERT_TRUE(Run(kCmdDeviceHomePage));
+  std::vector<std::string> opened;
+  for (int i = 0; i < 200 && opened.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    opened = Lines(opener_log_);
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{address});
+}
+
+TEST_F(ViewCommandsTest, DeleteRemovesTheRowsWithoutAskingAndTellsTheLog) {
+  StartConsole();
+  const std::vector<const DeviceListRow*> chosen = Select(Ready, 2);
+  ASSERT_EQ(chosen.size(), 2u);
+  std::set<std::string> ids = {chosen[0]->device_id, chosen[1]->device_id};
+  const size_t rows = doc().Rows().size();
+  ASSERT_TRUE(Run(kCmdDeleteDevice));
+  ASSERT_TRUE(ui_.RunPostedUntil([this] { return !doc().IsBuilding(); }, 60000));
+  EXPECT_EQ(doc().Rows().size(), rows - 2);
+  for (const DeviceListRow& row : doc().Rows()) EXPECT_EQ(ids.count(row.device_id), 0u);
+  EXPECT_EQ(ReadList().size(), rows - 2);
+  const std::vector<std::string> log = StubCalls("CLogProgressDlg.RunOperation 2 2 ");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(*ids.begin() + "," + *ids.rbegin()), std::string::npos);
+  EXPECT_TRUE(ui_.Asked().empty());   // no confirmation, no message
+}
+
+TEST_F(ViewCommandsTest, ExportedCsvEqualsTheShownList) {
+  StartConsole();
+  const std::string path = InstallPath("list.csv");
+  ui_.AnswerFile(InstallPath("no-such-folder/list.csv")).AnswerFile(path);
+  ASSERT_TRUE(Run(kCmdExportDeviceList));
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000200003"});   // then asked again
+  ASSERT_EQ(ui_.Asked().size(), 3u);
+  EXPECT_EQ(ui_.Asked()[0].file.file_name, "pserver");
+  EXPECT_FALSE(frame().TimersSuspended());
+
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(text.size(), [&] { size_t n = 0; for (auto& l : lines) n += l.size() + 2; return n; }());
+  ASSERT_EQ(lines.size(), view().Items().size() + 1);
+  std::vector<size_t> written;
+  for (size_t c = 0; c < view().Columns().size(); ++c) {
+    const uint16_t id = view().Columns()[c].column_item_id;
+    if (app_->Settings().remaining_life || (id != 11 && (id < 15 || id > 18))) written.push_back(c);
+  }
+  std::vector<std::string> captions;
+  for (size_t c : written) captions.push_back(winkit::Narrow(view().Columns()[c].title));
+  EXPECT_EQ(CsvCells(lines[0]), captions);
+  for (size_t item = 0; item < view().Items().size(); ++item) {
+    std::vector<std::string> cells;
+    for (size_t c : written) cells.push_back(winkit::Narrow(view().CellText(item, c)));
+    EXPECT_EQ(CsvCells(lines[item + 1]), cells) << "item " << item;
+  }
+}
+
+TEST_F(ViewCommandsTest, SendFileRefusesFirmwareInAnyCaseAndSendsPrintFiles) {
+  StartConsole();
+  const std::vector<const DeviceListRow*> ready = Select(Ready, 2);
+  ASSERT_EQ(ready.size(), 2u);
+  const std::string job = InstallPath("job.prn"), firmware = InstallPath("FW.BLF");
+  std::ofstream(job) << "x";
+  std::ofstream(firmware) << "x";
+  ui_.AnswerFile(firmware).AnswerMessageBox(winkit::IDOK).AnswerFile(job).AnswerModal("file-sender", winkit::ClickOk);
+  SendPrintFile(parts());
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000161126"});
+  SendPrintFile(parts());
+  EXPECT_EQ(StubCalls("CfilesenderDlg"),
+            std::vector<std::string>{"CfilesenderDlg " + job + " " + ready[0]->node_name + "/" + ready[0]->ipv4 +
+                                     " " + ready[1]->node_name + "/" + ready[1]->ipv4});
+  EXPECT_EQ(ui_.Asked()[0].file.filter, winkit::GetCatalogString("PRO000161123") + u"|*.PRN|" +
+                                            winkit::GetCatalogString("PRO000161124") + u"|*.*||");
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+struct LogCase {
+  const char* name;
+  int command;
+  int confirmation;      // 0: none asked, else the answer
+  const char* logged;    // the start of the stand-in's line; null: not run
+  bool with_devices;
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
+class LogCommandTest : public ViewCommandsTest, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(LogCommandTest, RunsItsOperation) {
+  const LogCase& c = GetParam();
+  StartConsole();
+  const std::vector<const DeviceListRow*> chosen = Select(Ready, 2);
+  if (c.confirmation != 0) ui_.AnswerMessageBox(c.confirmation);
+  ASSERT_TRUE(Run(c.command));
+  const std::vector<std::string> calls = StubCalls("CLogProgressDlg.RunOperation");
+  if (c.logged == nullptr) {
+    EXPECT_TRUE(calls.empty());
+    return;
+  }
+  ASSERT_EQ(calls.size(), 1u);
+  std::string expected = c.logged;
+  expected += c.with_devices ? " 2 " + chosen[0]->device_id + "," + chosen[1]->device_id + " " +
+                                   std::string(Get_UserFolder().GetPath()) + "deviceslog"
+                             : " 0 - -";
+  EXPECT_EQ(calls[0], expected);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, LogCommandTest,
+    ::testing::Values(LogCase{"LogRefresh", kCmdLogRefresh, 0, "CLogProgressDlg.RunOperation 0", false},
+                      LogCase{"AddLoggingDevice", kCmdAddLoggingDevice, 0, "CLogProgressDlg.RunOperation 1", true},
+                      LogCase{"DeleteLoggingDevice", kCmdDeleteLoggingDevice, winkit::IDOK,
+                              "CLogProgressDlg.RunOperation 2", true},
+                      LogCase{"DeleteLoggingDeviceCancelled", kCmdDeleteLoggingDevice, winkit::IDCANCEL, nullptr,
+                              true},
+                      LogCase{"ResetLog", kCmdResetLog, winkit::IDOK, "CLogProgressDlg.RunOperation 3", false},
+                      LogCase{"ResetLogCancelled", kCmdResetLog, winkit::IDCANCEL, nullptr, false},
+                      LogCase{"NetworkDevicesLog", kCmdViewNetworkDevicesLog, 0, "CLogProgressDlg.RunOperation 5",
+                              false},
+                      LogCase{"LocalDevicesLog", kCmdViewLocalDevicesLog, 0, "CLogProgressDlg.RunOperation 6",
+                              false}),
+    [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ViewCommandsTest, ViewDeviceLogWithoutLogDataSaysSo) {
+  StartConsole();
+  const std::vector<const DeviceListRow*> chosen = Select(Ready, 1);
+  ASSERT_TRUE(Run(kCmdViewDeviceLog));
+  const std::vector<std::string> calls = StubCalls("CLogProgressDlg.RunOperation 4 1 " + chosen[0]->device_id + " ");
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000070076"});
+  EXPECT_EQ(ui_.Asked()[0].flags, winkit::MB_ICONINFORMATION);
+  EXPECT_TRUE(Lines(opener_log_).empty());
+}
+
+TEST_F(ViewCommandsTest, LoadFirmwareOffersTheMethodsEveryDeviceAllows) {
+  StartConsole();
+  const std::vector<const DeviceListRow*> chosen =
+      Select([](const DeviceListRow& r) { return IsUsable(r) && r.firmware_kind != 0; });
+  ASSERT_FALSE(chosen.empty());
+  uint32_t mask = kAllMethods;
+  for (const DeviceListRow* row : chosen) mask = NarrowMethodMask(mask, row->firmware_kind);
+  ASSERT_NE(mask, 0u);
+  const bool one = mask == 1 || mask == 2 || mask == 4;
+  if (!one) {
+    ui_.AnswerModal("firmware-method", [mask](winkit::DialogController& d) {
+      auto& chooser = static_cast<CLoadFirmwareSelDlg&>(d);
+      chooser.OnInitDialog();
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(chooser.enabled[i], (mask & CLoadFirmwareSelDlg::kMethods[i]) != 0);
+      chooser.Choose(kMethodTftpPut);
+      return chooser.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+  }
+  const uint32_t method = one ? mask : kMethodTftpPut;
+  if (method == kMethodTftpPut) {
+    ui_.AnswerModal("firmware-put-settings", winkit::ClickOk).AnswerModal("firmware-put-load", winkit::ClickOk);
+  } else {
+    ui_.AnswerModal(method == 4 ? "firmware-get-netware" : "firmware-get-tftp", winkit::ClickOk)
+        .AnswerModal("firmware-get-load", winkit::ClickOk);
+  }
+  EXPECT_EQ(LoadFirmware(parts()), method);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+}
+
+struct AutoCase {
+  const char* name;
+  const char* report;            // PELORIN_STUB_AUTOFIRM_REPORT
+  const char* follow_up;         // the dialog after the query; null: none
+  const char* shown;             // its stand-in line's details
+};
+
+void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoCheckTest : public ViewCommandsTest, public ::testing::WithParamInterface<AutoCase> {};
+
+TEST_P(AutoCheckTest, ListsEverySelectedRowAndFollowsTheReport) {
+  const AutoCase& c = GetParam();
+  setenv("PELORIN_STUB_AUTOFIRM_REPORT", c.report, 1);
+  const std::string trace_dir = InstallPath("trace");
+  setenv("PELORIN_TRACE_DIR", trace_dir.c_str(), 1);
+  StartConsole();
+  unsetenv("PELORIN_TRACE_DIR");
+  // Silent rows too: the check asks the update service about every selected device.
+  Select(Ready, 1);
+  for (size_t item = 0, silent = 0; item < view().Items().size() && silent < 1; ++item)
+    if (Silent(doc().Rows()[view().Items()[item]])) view().SetSelected(item, true), ++silent;
+  ASSERT_EQ(view().SelectedCount(), 2u);
+  ui_.AnswerModal("autofirm-query", winkit::ClickOk);
+  if (c.follow_up != nullptr) ui_.AnswerModal(c.follow_up, winkit::ClickOk);
+  ASSERT_TRUE(Run(kCmdAutoFirmwareLoad));
+  EXPECT_EQ(StubCalls("CAutoFirmLoadQueryDlg"), std::vector<std::string>{"CAutoFirmLoadQueryDlg 2"});
+  if (c.follow_up != nullptr) {
+    std::vector<std::string> lines = StubCalls("CAutoFirmLoad");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), c.shown);
+  }
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  // The trace: start, one line per device, the query's report type, end.
+  std::vector<std::string> trace;
+  for (const std::string& line : Lines(trace_dir + "/RED3.log"))
+    if (line.find("AutoFirmLoad") != std::string::npos || line.find("P3AFL:") != std::string::npos)
+      trace.push_back(line);
+  ASSERT_EQ(trace.size(), 5u);
+  EXPECT_NE(trace[0].find("------------- AutoFirmLoad Start -------------"), std::string::npos);
+  for (int i : {1, 2}) EXPECT_NE(trace[i].find("P3AFL: Device : NodeName="), std::string::npos);
+  EXPECT_NE(trace[3].find("P3AFL: QueryDialog END m_nReportType=" + std::to_string(std::atoi(c.report))),
+            std::string::npos);
+  EXPECT_NE(trace[4].find("------------- AutoFirmLoad END -------------"), std::string::npos);
+  // The query closed the device list again: a writer gets it at once.
+  EXPECT_EQ(ReadList().size(), doc().Rows().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, AutoCheckTest,
+    ::testing::Values(AutoCase{"NothingToDo", "1", nullptr, nullptr},
+                      AutoCase{"Cancelled", "-4", nullptr, nullptr},
+                      AutoCase{"ErrorShown", "-3", "autofirm-result", "-3"},
+                      AutoCase{"NoResultsGiveMinusTwo", "0", "autofirm-result", "-2"},
+                      AutoCase{"ResultsGoToTheSelection", "0,2", "autofirm-main", "2 2"}),
+    [](const ::testing::TestParamInfo<AutoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ViewCommandsTest, SettingsCommandsOpenTheirDialogs) {
+  StartConsole();
+  struct Case {
+    int command;
+    const char* kind;
+  };
+  for (const Case& c : {Case{kCmdDiscoverySettings, "discovery-settings"}, Case{kCmdPreferences, "preferences"},
+                        Case{kCmdNotificationSettings, "notification-settings"},
+                        Case{kCmdLogSettings, "log-settings"}}) {
+    ui_.AnswerModal(c.kind, winkit::ClickCancel);
+    EXPECT_TRUE(Run(c.command)) << c.kind;
+  }
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+}
+
+TEST_F(ViewCommandsTest, HandlersOfOtherAreasRunUnderTheTablesRules) {
+  StartConsole();
+  int ran = 0;
+  SetViewCommandHandler(kCmdExportSettings, [&ran](CfleetdeskApp&, ConsoleParts&) { ++ran; });
+  Select(Ready, 2);
+  EXPECT_FALSE(Run(kCmdExportSettings));   // two rows: refused by the rule
+  Select([](const DeviceListRow& r) { return IsUsable(r) && r.web_transfer != 0; }, 1);
+  if (view().SelectedCount() == 1) {
+    EXPECT_TRUE(Run(kCmdExportSettings));
+    EXPECT_EQ(ran, 1);
+  }
+  SetViewCommandHandler(kCmdExportSettings, nullptr);
+}
+
+}  // namespace
+}  // namespace fleetdesk_test
