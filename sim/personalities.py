@@ -24,6 +24,7 @@ WLAN_TRIGGER = MAKER_NIC + '.8.1.0'
 WLAN_COUNT = MAKER_NIC + '.8.2.0'
 WLAN_TABLE = MAKER_NIC + '.8.3.1'
 WLAN_PRESENT = MAKER_NIC + '.8.4.0'
+DEVICE_CLOCK = MAKER_SETTINGS + '.33.20.0'
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
 
@@ -32,6 +33,20 @@ TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
 PASSWORD_MODE = MAKER_SETTINGS + '.100.1.1.0'
 PASSWORD_BLOCK_SCHEME = MAKER_SETTINGS + '.100.1.3.0'
 PASSWORD_SALT = MAKER_SETTINGS + '.100.10.1.0'
+
+# The print server's pages (the configurator's private-MIB pages): the count of page names
+# and the names, the page settings table (one row per page, columns 1 to 15), the server's
+# name and whether the pages carry their extended settings, and the port table's row count.
+# The network card's type code lives beside them.
+PAGE_NAME_COUNT = PRINT_SERVER + '.4.1.0'
+PAGE_SETTINGS = PRINT_SERVER + '.4.3.1'
+PORT_ROW_COUNT = PRINT_SERVER + '.4.5.0'
+CARD_TYPE = PRINT_SERVER + '.4.6.0'
+CARD_TYPE_TEXT = PRINT_SERVER + '.4.7.0'
+PRINT_SERVER_NAME = PRINT_SERVER + '.4.8.0'
+EXTENDED_PAGE_SETTINGS = PRINT_SERVER + '.4.9.0'
+PRINT_SERVER_PAGES = ('General', 'TCP/IP', 'Protocols')
+PORT_ROWS = 4
 
 INTEGER, OCTETS, OID, IPADDRESS, COUNTER, GAUGE, TICKS = '2', '4', '6', '64', '65', '66', '67'
 
@@ -419,6 +434,8 @@ def _maker_settings(device):
         (MAKER_SETTINGS + '.33.16.0', INTEGER, '1' if p.colour else '0'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
+        # The device clock (DateAndTime without a UTC offset): 2024-05-17 09:30.
+        _rw(DEVICE_CLOCK, OCTETS, hexvalue='07e80511091e0000'),
         state_control_record(),
         _rw(MAKER_NIC + '.2.6.0', INTEGER, 0),
         _text(MAKER_NIC + '.6.183.0', 'Authentication server not reachable'),
@@ -458,8 +475,13 @@ def _print_server_subtree(device):
         _text(PRINT_SERVER + '.1.4.0', p.firmware),
         _rw(PRINT_SERVER + '.2.3.0', INTEGER, 0),
         # The network card's type code, in both objects that carry it.
-        (PRINT_SERVER + '.4.1.0', INTEGER, str(p.card_type)),
-        (PRINT_SERVER + '.4.5.0', INTEGER, str(p.card_type)),
+        (CARD_TYPE, INTEGER, str(p.card_type)),
+        (CARD_TYPE_TEXT, INTEGER, str(p.card_type)),
+        # The print server's own pages: how many page names and port rows there are.
+        (PAGE_NAME_COUNT, INTEGER, str(len(PRINT_SERVER_PAGES))),
+        (PORT_ROW_COUNT, INTEGER, str(PORT_ROWS)),
+        _text(PRINT_SERVER_NAME, '%s-%04d' % (p.model, device.number)),
+        (EXTENDED_PAGE_SETTINGS, INTEGER, '1' if p.colour else '0'),
         _rw(PRINT_SERVER + '.5.2.3.0', IPADDRESS, device.address),
         _rw(PRINT_SERVER + '.5.2.4.0', IPADDRESS, '255.0.0.0'),
         _rw(PRINT_SERVER + '.5.2.5.0', IPADDRESS, '0.0.0.0'),
@@ -470,11 +492,27 @@ def _print_server_subtree(device):
         _rw(PRINT_SERVER + '.6.3.0', OCTETS, ''),
         _rw(PRINT_SERVER + '.6.4.0', INTEGER, 0),
     ]
-    for n, name in enumerate(('General', 'TCP/IP', 'Protocols'), 1):
+    for n, name in enumerate(PRINT_SERVER_PAGES, 1):
         rows.append(_text(PRINT_SERVER + '.4.2.1.2.%d' % n, name))
-    for n in range(1, 5):
+        rows += _page_settings(n, name)
+    for n in range(1, PORT_ROWS + 1):
         rows += [(PRINT_SERVER + '.4.4.1.1.%d' % n, INTEGER, str(n * 10)),
                  _text(PRINT_SERVER + '.4.4.1.2.%d' % n, 'Port %d' % n)]
+    return rows
+
+
+def _page_settings(n, name):
+    """Row n of the page settings table: the settings of the print server's page n."""
+    def column(c):
+        return '%s.%d.%d' % (PAGE_SETTINGS, c, n)
+    rows = [_rw(column(1), OCTETS, name),                       # page title
+            _rw(column(2), INTEGER, 1),                         # page enabled
+            (column(3), INTEGER, str(9100 + n))]                # port number
+    rows += [(column(c), INTEGER, str(10 * n + c)) for c in range(4, 12)]
+    rows += [_rw(column(12), OCTETS, 'Page %d' % n),            # description
+             (column(13), INTEGER, str(100 * n)),               # jobs
+             (column(14), INTEGER, str(1000 * n)),              # pages printed
+             _text(column(15), 'job-%d' % n)]                   # last job
     return rows
 
 

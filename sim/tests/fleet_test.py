@@ -73,12 +73,15 @@ class RecordsTest(unittest.TestCase):
         for key, card, wireless in (('printer', '3', False), ('mfp', '2201', True),
                                     ('printserver', '17', False)):
             recs = records_of(self.by_key[key])
-            for oid in (P.PRINT_SERVER + '.4.1.0', P.PRINT_SERVER + '.4.5.0'):
+            for oid in (P.CARD_TYPE, P.CARD_TYPE_TEXT):
                 self.assertEqual(recs[oid], ('2', card), key)
+            # The print server's page-name count and port-row count are counts.
+            self.assertEqual(recs[P.PAGE_NAME_COUNT], ('2', '3'), key)
+            self.assertEqual(recs[P.PORT_ROW_COUNT], ('2', '4'), key)
             self.assertEqual(P.WLAN_PRESENT in recs, wireless, key)
             self.assertEqual(P.WLAN_TRIGGER in recs, wireless, key)
         self.assertEqual(records_of(self.by_key['mfp'])[P.WLAN_PRESENT], ('2', '1'))
-        self.assertNotIn(P.PRINT_SERVER + '.4.1.0', records_of(self.by_key['other']))
+        self.assertNotIn(P.CARD_TYPE, records_of(self.by_key['other']))
 
     def test_print_server_serves_serial_and_status_line(self):
         d = self.by_key['printserver']
@@ -254,9 +257,10 @@ class RunningFleetTest(unittest.TestCase):
         mfp = self.listed[('device', 'mfp')][2]
         printer = self.listed[('device', 'printer')][2]
         server = self.listed[('device', 'printserver')]
-        self.assertEqual(snmpget(mfp, P.PRINT_SERVER + '.4.1.0', *COMMUNITY), (0, '2201'))
+        self.assertEqual(snmpget(mfp, P.CARD_TYPE_TEXT, *COMMUNITY), (0, '2201'))
         self.assertEqual(snmpget(mfp, P.WLAN_PRESENT, *COMMUNITY), (0, '1'))
-        self.assertEqual(snmpget(printer, P.PRINT_SERVER + '.4.5.0', *COMMUNITY), (0, '3'))
+        self.assertEqual(snmpget(printer, P.CARD_TYPE, *COMMUNITY), (0, '3'))
+        self.assertEqual(snmpget(printer, P.PAGE_NAME_COUNT, *COMMUNITY), (0, '3'))
         self.assertEqual(snmpget(server[2], '1.3.6.1.2.1.43.5.1.1.17.1', *COMMUNITY),
                          (0, '"%s"' % server[4]))
 

@@ -22,11 +22,14 @@
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/engine/snmp_mg_access.h"
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/values/item_edit_state.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/shell_services.h"
+#include "unitconf/values/date_texts.h"
 #include "unitconf/values/descriptor_resolution.h"
+#include "unitconf/values/value_text.h"
 #include "winkit/scripted_interaction.h"
 
 namespace unitconf::testing_fleet {
@@ -380,6 +383,12 @@ TEST_F(EngineFleetTest, TheBuilderMakesTheTreesOfOneAndOfSeveralDevices) {
     InterTreeNode expected(kRootCategory, -1, u"", 0);
     MakeTree(*record, &expected);
     std::vector<InterTreeNode*> built_pages = Pages(&built), expected_pages = Pages(&expected);
+    // The print server's own pages come with a single device of kind 1 (their items are
+    // shown in PrintServerPagesAreBuiltReadAndSent).
+    const auto server_pages = std::erase_if(built_pages, [](InterTreeNode* p) {
+      return p->categoryId == kPrivateMibCategory;
+    });
+    EXPECT_EQ(server_pages, record->deviceKind == 1 ? 3u : 0u) << personality;
     // Category 10 drops its pages of nothing but GUI-16 items; the wireless pages come
     // only with the record's wireless support byte.
     const bool wireless = record->settingBytes[32] != 0;
@@ -418,6 +427,186 @@ TEST_F(EngineFleetTest, TheBuilderMakesTheTreesOfOneAndOfSeveralDevices) {
     EXPECT_EQ(printer_pages.count({p->categoryId, p->pageId}), 1u) << p->categoryId << "/" << p->pageId;
   }
   Print("three", &three);
+}
+
+InterTreeNode* Category(InterTreeNode* root, int32_t category) {
+  for (auto& child : root->children) {
+    if (child->AsInner()->categoryId == category) return child->AsInner();
+  }
+  return nullptr;
+}
+
+// A print-server page's value as a pane sets it: under the page's key.
+void ChangeOnPage(InterTreeNode* category, InterTreeNode* page, LeafTreeNode* leaf,
+                  const std::u16string& value) {
+  const std::u16string key = PageValueKey(*page);
+  leaf->setValues[key] = value;
+  leaf->setFlags[key] = 1;
+  leaf->changedFlags[key] = 1;
+  leaf->changed = leaf->checked = page->checked = category->checked = 1;
+}
+
+// The print server's own pages of a kind-1 device: named by its string table, the fixed
+// items its support bytes allow (item 201 only with the extended settings), read by the
+// engine's own SNMP reads under the page number, and a changed value sent and read again.
+TEST_F(EngineFleetTest, PrintServerPagesAreBuiltReadAndSent) {
+  CatalogSettingModel model;
+  ScopedSeam<SettingsEngine> use_engine(engine_);
+  for (const char* personality : {"printer", "mfp"}) {
+    const DeviceRecord* record = Find(fleet_.Of(personality, 1));
+    ASSERT_NE(record, nullptr) << personality;
+    InterTreeNode root(kRootCategory, -1, u"", 0);
+    ASSERT_EQ(model.BuildSettingTree({IdOf(*record)}, {*record}, 0, &root), 0) << personality;
+    InterTreeNode* server = Category(&root, kPrivateMibCategory);
+    ASSERT_NE(server, nullptr) << personality;
+    ASSERT_EQ(server->children.size(), 3u);
+    const std::vector<std::u16string> names = {u"General", u"TCP/IP", u"Protocols"};
+    for (size_t n = 0; n < names.size(); ++n) EXPECT_EQ(server->children[n]->AsInner()->name, names[n]);
+    // The fixed items by the record's support bytes (one device: item 192 is there).
+    const uint8_t* bytes = record->settingBytes;
+    std::vector<uint32_t> expected = {204, 526, 192};
+    for (auto [item, byte] : {std::pair{193u, 6}, {194u, -1}, {195u, 5}, {196u, 0}, {197u, 1},
+                              {198u, 2}, {199u, 6}, {200u, 4}}) {
+      if (byte < 0 || bytes[byte] == 1) expected.push_back(item);
+    }
+    if (bytes[3] == 1 || bytes[7] == 1) expected.push_back(201);
+    if (bytes[9] == 1) expected.push_back(202);
+    for (uint32_t item : {203u, 569u, 207u, 208u, 205u, 206u}) expected.push_back(item);
+    InterTreeNode* page2 = server->children[1]->AsInner();
+    std::vector<uint32_t> items;
+    for (auto& child : page2->children) items.push_back(child->AsLeaf()->ItemId());
+    EXPECT_EQ(items, expected) << personality;
+
+    int32_t total = 0, count = 0;
+    ASSERT_EQ(engine_.ReadDeviceSettings(IdOf(*record), *record, server, &total, &count, 1), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(server->valuesRead, 1);
+    Print(personality, &root);
+    auto read = [&](uint32_t item, const std::u16string& key) {
+      for (auto& child : page2->children) {
+        LeafTreeNode* leaf = child->AsLeaf();
+        if (leaf->ItemId() != item) continue;
+        auto value = leaf->readValues.find(key);
+        return value != leaf->readValues.end() ? value->second : u"(no value)";
+      }
+      return std::u16string(u"(no item)");
+    };
+    EXPECT_EQ(read(192, u"2"), u"TCP/IP");
+    EXPECT_EQ(read(194, u"2"), u"9102");
+    EXPECT_EQ(read(207, u"2"), u"2000");
+    EXPECT_NE(read(204, u"0"), u"(no value)");
+    EXPECT_EQ(read(206, u"3"), u"30");
+    EXPECT_EQ(read(205, u"4"), u"4) Port 4");
+    // The printer has no extended settings: its pages lose item 201.
+    const bool extended = std::string(personality) == "mfp";
+    EXPECT_EQ(read(526, u"0"), extended ? u"1" : u"0");
+    if (!extended) {
+      EXPECT_EQ(read(201, u"2"), u"(no item)");
+    }
+
+    LeafTreeNode* description = nullptr;
+    for (auto& child : page2->children) {
+      if (child->AsLeaf()->ItemId() == 203) description = child->AsLeaf();
+    }
+    ASSERT_NE(description, nullptr);
+    const std::u16string before = read(203, u"2");
+    ChangeOnPage(server, page2, description, u"cfg15");
+    EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
+    EXPECT_EQ(description->combinedStatus, 0);
+    EXPECT_EQ(page2->valuesRead, 0);  // read again before it is shown
+    ASSERT_EQ(engine_.ReadDeviceSettings(IdOf(*record), *record, server, &total, &count, 1), 0);
+    EXPECT_EQ(read(203, u"2"), u"cfg15");
+    ChangeOnPage(server, page2, description, before);
+    EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
+  }
+  EXPECT_TRUE(ui_.MessageIds().empty());
+}
+
+// The string table and the port table against devices that lack them or do not answer, and
+// the port table over SNMPv3 in one request per column.
+TEST_F(EngineFleetTest, PrintServerTablesOfOtherDevices) {
+  uint8_t profile[kSnmpV3PartSize];
+  ASSERT_EQ(GetCurrentSnmpProfile(profile), 0);
+  struct Case {
+    const char* what;
+    std::string address;
+    int32_t mode;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"another maker's printer has no table", fleet_.Of("other").address, kAccessV1, 2},
+      {"the silent address", fleet_.silent_address, kAccessV1, -1},
+      {"over SNMPv3", fleet_.v3_only.front().address, kAccessV3, 0}};
+  for (const Case& c : cases) {
+    SnmpMGAccess access;
+    std::vector<std::string> texts = {"left over"};
+    EXPECT_EQ(access.GetStringTable(c.address, "", &texts, u"", {c.mode}, profile), c.expected)
+        << c.what;
+    EXPECT_EQ(texts.size(), c.expected == 0 ? 3u : 0u) << c.what;
+  }
+  SnmpMGAccess access;
+  const std::string file = "tmp_ps_table.dat";
+  ASSERT_EQ(access.ReadPrintServerTable(fleet_.v3_only.front().address, "", file, kAccessV3, profile), 0);
+  std::ifstream in(install_.UserFolder() + file);
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines,
+            "206,0,1,10\n206,0,2,20\n206,0,3,30\n206,0,4,40\n"
+            "205,0,1,1) Port 1\n205,0,2,2) Port 2\n205,0,3,3) Port 3\n205,0,4,4) Port 4\n");
+  std::remove((install_.UserFolder() + file).c_str());
+  SnmpMGAccess silent;
+  EXPECT_EQ(silent.ReadPrintServerTable(fleet_.silent_address, "", file, kAccessV1, profile), -1);
+  std::remove((install_.UserFolder() + file).c_str());
+}
+
+// A date and time goes to the device in the date-and-time text the panes make (its hex
+// fields padded with blanks) and comes back as the same date.
+TEST_F(EngineFleetTest, ADateAndTimeIsSentAndReadBack) {
+  constexpr uint32_t kClock = 5260;
+  const DeviceRecord* record = Find(fleet_.Of("mfp", 2));
+  ASSERT_NE(record, nullptr);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  MakeTree(*record, &root);
+  LeafTreeNode* clock = Leaf(&root, kDeviceCategory, 4, kClock);
+  ASSERT_NE(clock, nullptr);
+  InterTreeNode* page = nullptr;
+  for (InterTreeNode* p : Pages(&root)) {
+    if (p->categoryId == kDeviceCategory && p->pageId == 4) page = p;
+  }
+  ASSERT_NE(page, nullptr);
+  int32_t total = 0, count = 0;
+  ASSERT_EQ(engine_.ReadDeviceSettings(IdOf(*record), *record, page, &total, &count, 1), 0);
+  const std::u16string before = clock->readValues[u"0"];
+  EXPECT_EQ(FormatItemValue(clock, page, u"0", ValueSource::Read), u"2024/5/17 09:30");
+
+  std::u16string text;
+  ASSERT_TRUE(DateFieldsToDateAndTime({u"2025", u"12", u"31", u"23", u"5"}, kNoUtcOffset, 0, &text));
+  ASSERT_EQ(text, u" 7e9 c1f17 5   0");
+  Change(&root, kDeviceCategory, 4, kClock, text);
+  ASSERT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
+  EXPECT_EQ(clock->combinedStatus, 0);
+  ASSERT_EQ(engine_.ReadDeviceSettings(IdOf(*record), *record, page, &total, &count, 1), 0);
+  EXPECT_EQ(clock->readValues[u"0"], u"07e90c1f17050000");
+  DateFields fields;
+  DateAndTimeToDateFields(clock->readValues[u"0"], 0, &fields);
+  EXPECT_EQ(fields, (DateFields{u"2025", u"12", u"31", u"23", u"05"}));
+  Change(&root, kDeviceCategory, 4, kClock, before);
+  EXPECT_EQ(engine_.SendAllSettings(IdOf(*record), *record, &root, "", 1, 0), 0);
+}
+
+// The multifunction model's consumables are a coded value (GUI type 25): the read shows
+// them as the installation's MIB resource file describes them, levels before states.
+TEST_F(EngineFleetTest, ACodedValueIsShownAsTheMibResourceFileDescribesIt) {
+  const DeviceRecord* record = Find(fleet_.Of("mfp", 2));
+  ASSERT_NE(record, nullptr);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  MakeTree(*record, &root);
+  LeafTreeNode* consumables = Leaf(&root, kDeviceCategory, 1, 20018);
+  ASSERT_NE(consumables, nullptr);
+  ASSERT_EQ(ReadAll(*record, &root), 0);
+  EXPECT_EQ(consumables->readValues[u"0"],
+            u"Black toner: 50.00 % \r\nCyan toner: 8.00 % \r\nMagenta toner: 70.00 % \r\n"
+            u"Yellow toner: 80.00 % \r\nBlack toner state: OK  \r\nCyan toner state: Low  \r\n"
+            u"Magenta toner state: OK  \r\nYellow toner state: OK  \r\n");
 }
 
 }  // namespace

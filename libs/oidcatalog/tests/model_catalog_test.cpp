@@ -246,10 +246,11 @@ TEST_F(ModelCatalog, ShortcutsTakeTheIdentityFromTheAnswers) {
   catalog_test::ValueSet answers(texts, 5);
   int32_t count = 0;
   EXPECT_EQ(count_of(answers.get(), 1, 4, &count), 0);
-  EXPECT_EQ(count, 2);
-  int32_t items[2] = {};
-  EXPECT_EQ(list_of(answers.get(), 1, 4, 2, items), 0);
+  EXPECT_EQ(count, 3);
+  int32_t items[3] = {};
+  EXPECT_EQ(list_of(answers.get(), 1, 4, 3, items), 0);
   EXPECT_EQ(items[1], 5251);
+  EXPECT_EQ(items[2], 5260);  // the device clock
   auto send_count = catalog_.Export<Get_NumOfDevSendOrderOids_Fn>("Get_NumOfDevSendOrderOids");
   EXPECT_EQ(send_count(answers.get(), 1, 1, 'A', &count), 0);
   EXPECT_EQ(count, 3);

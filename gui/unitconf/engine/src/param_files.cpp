@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "unitconf/engine/mib_resource_file.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/items/item_descriptors.h"
 #include "unitconf/shell/catalog_text.h"
@@ -31,6 +32,8 @@ constexpr size_t kGui38Units = 62;
 constexpr size_t kWepHexDigits = 62;
 constexpr size_t kValueType10Bytes = 64;
 
+constexpr int16_t kGuiDateAndTime = 19;
+constexpr int16_t kGuiDateAndTimeZone = 24;
 constexpr int16_t kGuiMibText = 25;
 constexpr int16_t kGuiHexUnits = 38;
 constexpr int16_t kGuiReferences = 49;
@@ -378,6 +381,12 @@ std::string EncodeValueText(const LeafTreeNode& leaf, const std::u16string& valu
     return std::to_string(button != nullptr ? button->sendValue : 0);
   }
   std::string text = AnsiText(value, kLongestValueBytes);
+  if (!settings_file && (gui == kGuiDateAndTime || gui == kGuiDateAndTimeZone)) {
+    // The date-and-time text pads its hex fields with blanks; paramtool reads hex digits in
+    // pairs and would stop at the first blank (sending an empty date), so the padding goes
+    // out as the zeros it stands for.
+    std::replace(text.begin(), text.end(), ' ', '0');
+  }
   // A line ends at its line break: a value never carries one.
   std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return text;
@@ -428,7 +437,7 @@ int WriteItemLines(FILE* file, LeafTreeNode* leaf, bool settings_file, int32_t m
 }
 
 int ApplyValueLine(InterTreeNode* page, bool from_device, const std::string& text,
-                   const std::string& /*result_file*/, bool /*keep_text*/) {
+                   const std::string& result_file, bool /*keep_text*/) {
   if (page == nullptr) return 0;
   const Line line = ParseLine(text);
   for (auto& child : page->children) {
@@ -441,7 +450,15 @@ int ApplyValueLine(InterTreeNode* page, bool from_device, const std::string& tex
     }
     if (from_device) leaf->readOk = 1;
     const std::u16string key = Wide(line.key);
-    const std::u16string value = DecodeValueText(*leaf, line.value, from_device);
+    std::u16string value;
+    if (from_device && leaf->GuiType() == kGuiMibText) {
+      // A coded value is shown as the lines the MIB resource file makes of it.
+      std::string readable;
+      FormatMibData(result_file, line.itemId, line.value, &readable);
+      value = Wide(readable);
+    } else {
+      value = DecodeValueText(*leaf, line.value, from_device);
+    }
     if (from_device) {
       StoreReadValue(leaf, page->categoryId, key, value);
     } else {

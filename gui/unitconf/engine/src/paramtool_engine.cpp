@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "common/device_record.h"
 #include "common/hex_text.h"
@@ -21,6 +22,7 @@
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/engine/settings_files.h"
+#include "unitconf/engine/snmp_mg_access.h"
 #include "unitconf/engine/function_tables.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
@@ -41,6 +43,13 @@ constexpr size_t kLongestSecretBytes = 63;
 constexpr size_t kDeviceIdChars = 39;
 constexpr int32_t kClosingItem = 191;
 constexpr int32_t kProgressTotalMessage = 32878;
+// The print-server page's items the engine reads itself: with the page number as instance,
+// and the server's own items, the same on every page.
+const std::vector<int32_t> kPrintServerPageItems = {192, 193, 194, 195, 196, 197, 198, 199,
+                                                    200, 201, 202, 203, 569, 207, 208};
+const std::vector<int32_t> kPrintServerItems = {204, 526};
+constexpr uint32_t kExtendedSettingsItem = 526;
+constexpr uint32_t kExtendedOnlyItem = 201;
 
 // The snapshots of the read that runs now; empty while none was written.
 struct ReadSnapshots {
@@ -205,9 +214,58 @@ int32_t SnmpBlockSize(const ScopedLibrary& bridge) {
   return size;
 }
 
+LeafTreeNode* FirstLeafWithId(InterTreeNode* page, int32_t id) {
+  for (auto& child : page->children) {
+    LeafTreeNode* leaf = child->AsLeaf();
+    if (leaf != nullptr && static_cast<int32_t>(leaf->ItemId()) == id) return leaf;
+  }
+  return nullptr;
+}
+
+// The engine's own reads of a print-server page, into a result file read like paramtool's:
+// the page's settings (the page number as instance), the server's own items, its port table.
+int ReadPrintServerPage(const DeviceRecord& record, InterTreeNode* page, const std::string& file,
+                        int32_t access_mode, const uint8_t* profile) {
+  SnmpMGAccess access;
+  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
+  const std::vector<std::function<int()>> reads = {
+      [&] {
+        return access.ReadItemListWithInstance(kNetworkCardItems, kPrintServerPageItems, record,
+                                               file, nullptr, access_mode, profile,
+                                               std::to_string(page->pageId));
+      },
+      [&] {
+        return access.ReadItemList(kNetworkCardItems, kPrintServerItems, record, file, nullptr,
+                                   access_mode, profile);
+      },
+      [&] { return access.ReadPrintServerTable(ipv4, ipx, file, access_mode, profile); }};
+  int result = 0;
+  for (const auto& read : reads) {
+    result = read();
+    if (result < 0) {
+      ShowCatalogBox(result == -2 ? "PRO000000100" : "MES000010101");
+      return result;
+    }
+  }
+  if (result == 0) ReadResultFile(page, file);
+  // Without the extended settings the page has no item 201.
+  if (LeafTreeNode* extended = FirstLeafWithId(page, kExtendedSettingsItem)) {
+    auto value = extended->readValues.find(u"0");
+    if (value != extended->readValues.end() && value->second == u"0") {
+      std::erase_if(page->children, [](const std::unique_ptr<TreeNode>& child) {
+        const LeafTreeNode* leaf = child->AsLeaf();
+        return leaf != nullptr && leaf->ItemId() == kExtendedOnlyItem;
+      });
+    }
+  }
+  return result;
+}
+
 int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
                 InterTreeNode* page, int32_t* result, int32_t access_mode,
-                int32_t* progress_count, int32_t read_on_request_pages) {
+                const uint8_t* profile, int32_t* progress_count,
+                int32_t read_on_request_pages) {
   if (page->valuesRead == 1) return 0;
   if (*result < 0) return *result;
   if (IsReadOnRequestPage(*page) && read_on_request_pages == 0) {
@@ -215,10 +273,20 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
     return 0;
   }
   const std::string file = NextResultFileName();
+  if (page->categoryId == kPrivateMibCategory) {
+    const int read = ReadPrintServerPage(record, page, file, access_mode, profile);
+    RemovePrivateFile(file);
+    if (read < 0) {
+      *result = read;
+      return *result;
+    }
+    page->valuesRead = 1;
+    ProgressStep(progress_count);
+    return *result;
+  }
   const std::vector<std::string> pieces = ReadPagePieces(*page);
   if (pieces.empty()) {
-    // The print-server pages are read by the engine's own SNMP reads, which this build
-    // does not have yet; any other category cannot be read.
+    // Any other category cannot be read.
     StepBackResultFileName();
     ProgressStep(progress_count);
     ShowCatalogBox("PRO000000100");
@@ -253,14 +321,6 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
   RemovePrivateFile(file);
   ProgressStep(progress_count);
   return *result;
-}
-
-LeafTreeNode* FirstLeafWithId(InterTreeNode* page, int32_t id) {
-  for (auto& child : page->children) {
-    LeafTreeNode* leaf = child->AsLeaf();
-    if (leaf != nullptr && static_cast<int32_t>(leaf->ItemId()) == id) return leaf;
-  }
-  return nullptr;
 }
 
 bool AnyCheckedWithId(InterTreeNode* page, std::initializer_list<int32_t> ids, int32_t checked_only) {
@@ -481,6 +541,28 @@ int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device
   return kNoAccessMode;
 }
 
+int ReadPrintServerPageNames(const DeviceRecord& record, InterTreeNode* node,
+                             const std::u16string& device_id, int32_t access_mode,
+                             const uint8_t* profile) {
+  if (node == nullptr || node->categoryId != kPrivateMibCategory || node->hasLeaves == 1) {
+    return -10;
+  }
+  if (node->children.empty()) return 0;
+  SnmpMGAccess access;
+  std::vector<std::string> names;
+  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
+  const int result = access.GetStringTable(ipv4, ipx, &names, device_id, {access_mode}, profile);
+  if (result < 0) {
+    ShowCatalogWarning("MES000010101");
+    return result;
+  }
+  for (size_t n = 0; n < names.size() && n < node->children.size(); ++n) {
+    if (InterTreeNode* page = node->children[n]->AsInner()) page->name = plat::ToUtf16(names[n]);
+  }
+  return result;
+}
+
 void CountUnreadPages(const InterTreeNode* node, int32_t* count) {
   if (node == nullptr || count == nullptr) return;
   if (node->hasLeaves == 1) {
@@ -517,8 +599,15 @@ int GetPageSettings(const std::u16string& device_id, const DeviceRecord& record,
   if (result == nullptr) result = &own;
   if (node == nullptr) return *result;
   if (node->hasLeaves == 1) {
-    return ReadOnePage(device_id, record, node, result, access_mode, progress_count,
+    return ReadOnePage(device_id, record, node, result, access_mode, profile, progress_count,
                        read_on_request_pages);
+  }
+  if (node->categoryId == kPrivateMibCategory) {
+    const int named = ReadPrintServerPageNames(record, node, device_id, access_mode, profile);
+    if (named < 0) {
+      *result = named;
+      return *result;
+    }
   }
   for (auto& child : node->children) {
     InterTreeNode* inner = child->AsInner();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -16,6 +17,8 @@
 #include "unitconf/engine/paramtool_engine.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/engine/settings_engine.h"
+#include "unitconf/engine/snmp_mg_access.h"
+#include "unitconf/shell/snmp_access.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/values/item_edit_state.h"
@@ -30,6 +33,7 @@ namespace {
 constexpr int32_t kLongestCatalogList = 4096;
 constexpr int32_t kExcludedTypeNumber = 2183;
 constexpr size_t kWirelessSupportByte = 32;
+constexpr size_t kDeviceIdChars = 39;
 
 using CountFn = std::function<int32_t(int32_t*)>;
 using ListFn = std::function<int32_t(int32_t, int32_t*)>;
@@ -234,7 +238,102 @@ void SetCardFamilyLists(CardFamilyBinding& table, CategoryLists* lists) {
   };
 }
 
+// The fixed items of every print-server page, in page order, with the condition under
+// which each is there.
+enum class PrintServerItemRule { kAlways, kOneDevice, kByte, kByte3Or7 };
+struct PrintServerItem {
+  int32_t itemId;
+  PrintServerItemRule rule;
+  size_t supportByte;
+};
+constexpr PrintServerItem kPrintServerPageItems[] = {
+    {204, PrintServerItemRule::kAlways, 0},    {526, PrintServerItemRule::kAlways, 0},
+    {192, PrintServerItemRule::kOneDevice, 0}, {193, PrintServerItemRule::kByte, 6},
+    {194, PrintServerItemRule::kAlways, 0},    {195, PrintServerItemRule::kByte, 5},
+    {196, PrintServerItemRule::kByte, 0},      {197, PrintServerItemRule::kByte, 1},
+    {198, PrintServerItemRule::kByte, 2},      {199, PrintServerItemRule::kByte, 6},
+    {200, PrintServerItemRule::kByte, 4},      {201, PrintServerItemRule::kByte3Or7, 0},
+    {202, PrintServerItemRule::kByte, 9},      {203, PrintServerItemRule::kAlways, 0},
+    {569, PrintServerItemRule::kAlways, 0},    {207, PrintServerItemRule::kAlways, 0},
+    {208, PrintServerItemRule::kAlways, 0},    {205, PrintServerItemRule::kAlways, 0},
+    {206, PrintServerItemRule::kAlways, 0}};
+
+bool PrintServerItemPresent(const PrintServerItem& item, const std::vector<DeviceRecord>& records) {
+  switch (item.rule) {
+    case PrintServerItemRule::kAlways: return true;
+    case PrintServerItemRule::kOneDevice: return records.size() == 1;
+    case PrintServerItemRule::kByte:
+      return EveryDevice(records, [&](const DeviceRecord& r) { return r.settingBytes[item.supportByte] == 1; });
+    case PrintServerItemRule::kByte3Or7:
+      return EveryDevice(records, [](const DeviceRecord& r) { return r.settingBytes[3] == 1 || r.settingBytes[7] == 1; });
+  }
+  return false;
+}
+
+std::string Narrow(const std::u16string& text, size_t limit) {
+  std::string narrow = plat::FromUtf16(text);
+  if (narrow.size() > limit) narrow.resize(limit);
+  return narrow;
+}
+
 }  // namespace
+
+int AddPrivateMibPageLeaves(const std::vector<DeviceRecord>& records, InterTreeNode* page) {
+  NICInfoManagerWrapper& table = ProcessCatalogTables::Nic();
+  if (!table.IsLoaded()) return -1;
+  CategoryLists lists;
+  SetCardFamilyLists(table, &lists);
+  int32_t result = 0;
+  for (const PrintServerItem& item : kPrintServerPageItems) {
+    if (!PrintServerItemPresent(item, records)) continue;
+    std::vector<int32_t> selection;
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::vector<int32_t> own;
+      if (lists.selection(records[i], item.itemId, &own) < 0) {
+        selection.clear();
+        break;
+      }
+      MergeDeviceList(own, i == 0, true, &selection);
+    }
+    result = AddItem(1, item.itemId, std::move(selection), page);
+    if (result < 0) return result;
+  }
+  return result;
+}
+
+int BuildPrivateMibCategory(const std::vector<std::u16string>& device_ids,
+                            const std::vector<DeviceRecord>& records, InterTreeNode* category) {
+  if (records.empty() || device_ids.empty()) return -1;
+  const DeviceRecord& r = records.front();
+  const bool ipv4 = r.ipAddress[0] != '\0';
+  const bool ipx = r.ipxAddress[0] != '\0';
+  uint8_t profile[kSnmpV3PartSize];
+  const bool has_profile = GetCurrentSnmpProfile(profile) == 0;
+  std::vector<int32_t> modes;
+  GetSnmpAccessModes(Narrow(device_ids.front(), kDeviceIdChars), ipv4, ipx,
+                     has_profile ? profile : nullptr, 1, &modes);
+  std::vector<std::string> names;
+  int result;
+  {
+    SnmpMGAccess access;
+    result = access.GetStringTable(std::string(r.ipAddress, strnlen(r.ipAddress, sizeof r.ipAddress)),
+                                   std::string(r.ipxAddress, strnlen(r.ipxAddress, sizeof r.ipxAddress)),
+                                   &names, device_ids.front(), modes, has_profile ? profile : nullptr);
+  }
+  if (result < 0) {
+    if (result == -1) ShowCatalogMessage("MES000010101", winkit::MB_OK);
+    return result;
+  }
+  for (size_t n = 0; n < names.size(); ++n) {
+    InterTreeNode* page = category->AddChildNode(static_cast<int32_t>(n + 1), plat::ToUtf16(names[n]), 0);
+    const int32_t filled = AddPrivateMibPageLeaves(records, page);
+    if (filled < 0) {
+      ShowCatalogMessage("PRO000000100", winkit::MB_OK);
+      return filled;
+    }
+  }
+  return result;
+}
 
 void MergeDeviceList(const std::vector<int32_t>& device_list, bool first, bool empty_clears,
                      std::vector<int32_t>* merged) {
@@ -374,9 +473,17 @@ int BuildSettingTree(const std::vector<std::u16string>& device_ids,
       return result;
     }
   }
-  // The print-server pages of the private MIB (category 15) need the engine's own SNMP
-  // reads, which are not built yet: no such category is made.
+  // The print server's own pages, named and read by the engine's SNMP reads.
   const bool single_plain = records.size() == 1 && !other_kind && !kind2 && !excluded;
+  if (single_plain) {
+    InterTreeNode* server = root->AddChildNode(kPrivateMibCategory, GetCatalogString("MES000150000"), 0);
+    server->checked = 1;
+    result = BuildPrivateMibCategory(device_ids, records, server);
+    if (result < 0) {
+      ShowCatalogMessage("MES000010101", winkit::MB_OK);
+      return result;
+    }
+  }
   if (single_plain && EveryDevice(records, [](const DeviceRecord& r) {
         return r.settingBytes[kWirelessSupportByte] != 0;
       })) {

@@ -33,6 +33,13 @@ int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device
 // The paramtool program run (a test names a stand-in program).
 void SetParamtoolProgram(const std::string& program);
 
+// Names the pages of the print-server category `node` by the device's string table, read
+// in `access_mode`. 0 (or 2: the device has no table); -10 when the node is not that
+// category; the table's negative result after a warning box.
+int ReadPrintServerPageNames(const DeviceRecord& record, InterTreeNode* node,
+                             const std::u16string& device_id, int32_t access_mode,
+                             const uint8_t* profile);
+
 // The pages below `node` whose values have not been read; added to *count.
 void CountUnreadPages(const InterTreeNode* node, int32_t* count);
 // Marks categories and the root read when all their pages are (an unread read-on-request

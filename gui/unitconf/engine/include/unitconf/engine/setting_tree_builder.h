@@ -1,5 +1,5 @@
 // Building the setting tree of the open devices from the catalog: the categories 10 (device
-// settings), 11 (network interface) and 17 (wireless), their pages and items, each list
+// settings), 11 (network interface), 15 (the print server's own pages) and 17 (wireless), their pages and items, each list
 // merged over several open devices in the first device's order; and the SettingModel the
 // program installs (tree build, page reads, edit states, value texts, device pictures).
 #pragma once
@@ -32,6 +32,12 @@ int BuildSettingTree(const std::vector<std::u16string>& device_ids,
 int BuildDeviceCategory(const std::vector<DeviceRecord>& records, InterTreeNode* category);
 int BuildNetworkCategory(const std::vector<DeviceRecord>& records, InterTreeNode* category);
 int BuildWirelessCategory(const std::vector<DeviceRecord>& records, InterTreeNode* category);
+// The print server's own pages (one open device): one page per text of its string table,
+// named by it, each with the fixed items of such pages that every open device supports.
+// The string table's result (2: the device has none, no pages); negative on failure.
+int BuildPrivateMibCategory(const std::vector<std::u16string>& device_ids,
+                            const std::vector<DeviceRecord>& records, InterTreeNode* category);
+int AddPrivateMibPageLeaves(const std::vector<DeviceRecord>& records, InterTreeNode* page);
 
 // Reads one device's values into the subtree through the installed settings engine.
 int ReadPageSettings(const std::u16string& device_id, const DeviceRecord& record,
