@@ -14,6 +14,8 @@
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
 #include "fleetdesk/discovery/views/preferences_views.h"
+#include "fleetdesk/viewer/show_resource_dlg.h"
+#include "fleetdesk/viewer/views/viewer_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "winkit/qt/qt_interaction.h"
@@ -29,11 +31,13 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
-  fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
   fleetdesk::views::RegisterCommandViews();
   fleetdesk::InstallViewCommands();
   fleetdesk::views::RegisterTransferViews();
+  fleetdesk::InstallTransferCommands();
+  fleetdesk::views::RegisterViewerViews();
+  fleetdesk::InstallMessageIdViewer();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;

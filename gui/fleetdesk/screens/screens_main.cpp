@@ -24,6 +24,8 @@
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
 #include "fleetdesk/discovery/views/preferences_views.h"
+#include "fleetdesk/viewer/show_resource_dlg.h"
+#include "fleetdesk/viewer/views/viewer_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/qt_interaction.h"
@@ -62,11 +64,13 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterDiscoverySettingsViews();
   fleetdesk::views::RegisterFilterViews();
   fleetdesk::InstallFilterArea();
-  fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterPreferencesViews();
   fleetdesk::views::RegisterCommandViews();
   fleetdesk::InstallViewCommands();
   fleetdesk::views::RegisterTransferViews();
+  fleetdesk::InstallTransferCommands();
+  fleetdesk::views::RegisterViewerViews();
+  fleetdesk::InstallMessageIdViewer();
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;

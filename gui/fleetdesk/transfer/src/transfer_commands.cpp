@@ -3,19 +3,44 @@
 #include <cstring>
 
 #include "common/device_record.h"
+#include "fleetdesk/app.h"
 #include "fleetdesk/command_ids.h"
+#include "fleetdesk/commands/selection.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_helpers.h"
+#include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
+#include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
+#include "fleetdesk/transfer/transfer_stand_ins.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
+#include "winkit/modal_wait.h"
 
 namespace fleetdesk {
 
 namespace {
+
+// The file dialog texts of a file kind.
+struct AddressBookFiles {
+  const char* filter_id;
+  const char16_t* pattern;
+  const char* extension;
+  const char* title_id;
+};
+AddressBookFiles FilesOf(bool rmd) {
+  return rmd ? AddressBookFiles{"PRO000120017", u"|*.RMD||", "RMD", "PRO000120018"}
+             : AddressBookFiles{"PRO000120015", u"|*.RMS||", "RMS", "PRO000120016"};
+}
+
+// The one selected usable row with an address and a model name; null otherwise.
+const DeviceListRow* OneAddressBookRow(const std::vector<const DeviceListRow*>& rows) {
+  if (rows.size() != 1 || !IsUsable(*rows[0])) return nullptr;
+  if (rows[0]->ipv4.empty() || rows[0]->model_name.empty()) return nullptr;
+  return rows[0];
+}
 
 // The device's password from the password dialog; false when the person cancelled.
 bool AskPassword(bool import_mode, std::string* password) {
@@ -34,6 +59,80 @@ bool QueryCapabilities(std::vector<ControlImportExportDevice>* devices) {
 }
 
 }  // namespace
+
+bool IsRmdKind(int address_book_kind) { return address_book_kind == 2 || address_book_kind == 3; }
+
+void OnEditAddressBook(const std::vector<const DeviceListRow*>& rows) {
+  const DeviceListRow* row = OneAddressBookRow(rows);
+  if (row == nullptr) return;
+  std::string password;
+  if (!QueryDevicePassword(row->ipv4, &password, row->device_id)) return;
+  RunRemoteSetup(row->ipv4, row->model_name, password);
+  WipePassword(&password);
+}
+
+void OnDownloadAddressBook(const std::vector<const DeviceListRow*>& rows) {
+  const DeviceListRow* row = OneAddressBookRow(rows);
+  if (row == nullptr) return;
+  const bool rmd = IsRmdKind(row->address_book_kind);
+  const AddressBookFiles files = FilesOf(rmd);
+  winkit::FileDialogRequest request;
+  request.save = true;
+  request.filter = winkit::GetCatalogString(files.filter_id) + files.pattern;
+  request.default_extension = files.extension;
+  request.file_name = std::string("addressbook.") + files.extension;
+  request.prompt_overwrite = true;
+  std::string path;
+  if (!winkit::ChooseFile(request, &path)) return;
+  std::string password;
+  if (!QueryDevicePassword(row->ipv4, &password, row->device_id)) return;
+  CAddressBookDownloadDlg download;
+  download.ipv4 = row->ipv4;
+  download.model = row->model_name;
+  download.rmd = rmd ? 1 : 0;
+  download.path = path;
+  download.password = password;
+  WipePassword(&password);
+  winkit::RunModal(download);
+}
+
+void OnUploadAddressBook(const std::vector<const DeviceListRow*>& rows) {
+  if (rows.empty()) return;
+  const bool rmd = IsRmdKind(rows[0]->address_book_kind);
+  CAddressBookUploadDlg upload;
+  for (const DeviceListRow* row : rows) {
+    // The enabling rule keeps these out; a mixed selection does nothing.
+    if (!IsUsable(*row) || row->address_book_kind < 1 || IsRmdKind(row->address_book_kind) != rmd) return;
+    upload.records.push_back({row->ipv4, row->node_name, row->model_name, "", row->device_id});
+  }
+  const AddressBookFiles files = FilesOf(rmd);
+  winkit::FileDialogRequest request;
+  request.filter = winkit::GetCatalogString(files.filter_id) + files.pattern;
+  request.default_extension = files.extension;
+  request.file_name = std::string("*.") + files.extension;
+  request.title = winkit::GetCatalogString(files.title_id);
+  std::string path;
+  if (!winkit::ChooseFile(request, &path)) return;
+  std::string password;
+  if (upload.records.size() == 1) {
+    const AddressBookUploadRecord& only = upload.records[0];
+    if (!QueryDevicePassword(only.ipv4, &password, only.device_id)) return;
+  } else {
+    // One password for every device, not checked before the upload.
+    CConfirmPasswordDlg prompt(0, 1, 0);
+    if (winkit::RunModal(prompt) != winkit::IDOK) return;
+    password = prompt.password;
+  }
+  for (AddressBookUploadRecord& record : upload.records) record.password = password;
+  WipePassword(&password);
+  upload.path = path;
+  upload.rmd = rmd ? 1 : 0;
+  winkit::RunModal(upload);
+}
+
+void OnKdxEnable(const std::vector<const DeviceListRow*>& rows) {
+  RunKdxEnable(rows, [](const std::vector<std::function<void()>>& jobs) { winkit::RunThreadsModal(jobs); });
+}
 
 bool TransferDeviceOf(const DeviceListRow& row, FilterListBinding* filter_list,
                       ControlImportExportDevice* device) {
@@ -103,6 +202,21 @@ void OnImportSettings(ConsoleParts& parts) {
 }
 
 void InstallTransferCommands() {
+  // The view's command table holds the enabling rules; these are the handlers.
+  const struct {
+    int command;
+    void (*handler)(const std::vector<const DeviceListRow*>&);
+  } row_handlers[] = {
+      {kCmdEditAddressBook, OnEditAddressBook},
+      {kCmdDownloadAddressBook, OnDownloadAddressBook},
+      {kCmdUploadAddressBook, OnUploadAddressBook},
+      {kCmdKdxEnable, OnKdxEnable},
+  };
+  for (const auto& entry : row_handlers) {
+    SetViewCommandHandler(entry.command, [handler = entry.handler](CfleetdeskApp&, ConsoleParts& parts) {
+      handler(SelectedDeviceRows(parts.view));
+    });
+  }
   SetViewCommandHandler(kCmdExportSettings, [](CfleetdeskApp&, ConsoleParts& parts) { OnExportSettings(parts); });
   SetViewCommandHandler(kCmdImportSettings, [](CfleetdeskApp&, ConsoleParts& parts) { OnImportSettings(parts); });
 }

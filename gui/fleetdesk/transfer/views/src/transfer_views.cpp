@@ -5,14 +5,19 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFormLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
+#include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
+#include "fleetdesk/transfer/transfer_stand_ins.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/qt_text.h"
@@ -192,9 +197,107 @@ class ImportFilesView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
+QString Q(const std::u16string& text) { return ToQString(text); }
+
+// A stand-in: its title and what it would work on.
+class StandInView : public winkit::qt::DialogView {
+ public:
+  StandInView(TransferStandInDialog& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
+    auto* layout = new QVBoxLayout(this);
+    lines_ = new QLabel(this);
+    lines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lines_);
+    layout->addWidget(MakeOkCancel());
+  }
+  void ShowState() override {
+    setWindowTitle(Q(dialog_.title));
+    QStringList lines;
+    for (const std::string& line : dialog_.Lines()) lines << QString::fromStdString(line);
+    lines_->setText(lines.join('\n'));
+  }
+
+ private:
+  TransferStandInDialog& dialog_;
+  QLabel* lines_;
+};
+
+// A password prompt: an explanation (may be empty), a label and a hidden entry.
+class PromptView : public winkit::qt::DialogView {
+ public:
+  PromptView(winkit::DialogController& dialog, std::u16string* title, std::u16string* explanation,
+               std::u16string* label, std::string* password, int limit, QWidget* parent)
+      : DialogView(dialog, parent), title_(title), explanation_(explanation), label_(label) {
+    auto* layout = new QVBoxLayout(this);
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    layout->addWidget(note_);
+    auto* form = new QFormLayout;
+    caption_ = new QLabel(this);
+    auto* edit = new QLineEdit(this);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(limit);
+    QObject::connect(edit, &QLineEdit::textEdited,
+                     [password](const QString& text) { *password = text.toStdString(); });
+    form->addRow(caption_, edit);
+    layout->addLayout(form);
+    layout->addWidget(MakeOkCancel());
+  }
+  void ShowState() override {
+    setWindowTitle(Q(*title_));
+    note_->setText(explanation_ != nullptr ? Q(*explanation_) : QString());
+    note_->setVisible(explanation_ != nullptr && !explanation_->empty());
+    caption_->setText(Q(*label_));
+  }
+
+ private:
+  std::u16string* title_;
+  std::u16string* explanation_;
+  std::u16string* label_;
+  QLabel* note_;
+  QLabel* caption_;
+};
+
+class LicenceView : public winkit::qt::DialogView {
+ public:
+  LicenceView(CKdxEulaConfirmDlg& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    layout->addWidget(text_);
+    layout->addWidget(MakeOkCancel());
+    resize(520, 360);
+  }
+  void ShowState() override {
+    setWindowTitle(Q(dialog_.title));
+    text_->setPlainText(Q(dialog_.agreement));
+  }
+
+ private:
+  CKdxEulaConfirmDlg& dialog_;
+  QPlainTextEdit* text_;
+};
+
 }  // namespace
 
 void RegisterTransferViews() {
+  // The address-book stand-ins, KDX and the device password.
+  for (const char* kind : {"address-book-download", "address-book-upload", "kdx-enabling"}) {
+    winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
+      return new StandInView(static_cast<TransferStandInDialog&>(c), parent);
+    });
+  }
+  winkit::qt::RegisterDialogView("confirm-password", [](winkit::DialogController& c, QWidget* parent) {
+    auto& d = static_cast<CConfirmPasswordDlg&>(c);
+    return new PromptView(d, &d.title, &d.explanation, &d.label, &d.password,
+                          static_cast<int>(CConfirmPasswordDlg::kMaxCharacters), parent);
+  });
+  winkit::qt::RegisterDialogView("kdx-password", [](winkit::DialogController& c, QWidget* parent) {
+    auto& d = static_cast<CKdxPasswordDlg&>(c);
+    return new PromptView(d, &d.title, nullptr, &d.label, &d.password, 32, parent);
+  });
+  winkit::qt::RegisterDialogView("kdx-licence", [](winkit::DialogController& c, QWidget* parent) {
+    return new LicenceView(static_cast<CKdxEulaConfirmDlg&>(c), parent);
+  });
   winkit::qt::RegisterDialogView("transfer-capability-progress", [](winkit::DialogController& c, QWidget* p) {
     return new CapabilityProgressView(static_cast<CImportExportProgressDlg&>(c), p);
   });

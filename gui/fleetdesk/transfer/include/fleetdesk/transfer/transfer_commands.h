@@ -1,5 +1,8 @@
-// The console's Export (32869) and Import (32867) commands: the device records from the
-// selected rows, then the dialogs in the commands' order.
+// The device-list view's address-book, settings-transfer and KDX commands: Edit, Download
+// and Upload Address Book, Export (32869) and Import (32867) of device settings over the
+// devices' web interface, and KDX Enable. Each works on the view's selected rows and opens
+// the dialogs of transfer_stand_ins.h, export_dialog.h, import_dialog.h,
+// transfer_dialogs.h and kdx.h in the commands' order.
 #pragma once
 
 #include <vector>
@@ -10,6 +13,16 @@
 #include "settings_binding/filter_list_binding.h"
 
 namespace fleetdesk {
+
+// The file kind of an address-book kind: RMD for 2 and 3, else RMS.
+bool IsRmdKind(int address_book_kind);
+
+// The address-book and KDX commands over rows (the selected rows of the view, in
+// selection order).
+void OnEditAddressBook(const std::vector<const DeviceListRow*>& rows);
+void OnDownloadAddressBook(const std::vector<const DeviceListRow*>& rows);
+void OnUploadAddressBook(const std::vector<const DeviceListRow*>& rows);
+void OnKdxEnable(const std::vector<const DeviceListRow*>& rows);
 
 // The record of a device-list row: key text, node name, address and model from the row; the
 // serial number (record offset 144) and the web-settings byte (record offset 4882) from its
@@ -23,13 +36,13 @@ void RunExportSettings(ControlImportExportDevice device);
 // Files, password, capability query and the import dialog for the devices.
 void RunImportSettings(std::vector<ControlImportExportDevice> devices);
 
-// The commands' bodies over a console: exactly one selected device for Export; every
-// selected device that answers and is configured for Import.
+// The settings commands' bodies over a console: exactly one selected device for Export;
+// every selected device that answers and is configured for Import.
 void OnExportSettings(ConsoleParts& parts);
 void OnImportSettings(ConsoleParts& parts);
 
-// Hands both commands' handlers to the view's command table (their enabling rules are
-// the table's); call before the console starts, with InstallViewCommands().
+// Hands the six handlers to the view's command table (its rules decide when they run);
+// call after InstallViewCommands() and before the console starts.
 void InstallTransferCommands();
 
 }  // namespace fleetdesk

@@ -1,0 +1,132 @@
+#include "fleetdesk/viewer/views/viewer_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "fleetdesk/viewer/show_resource_dlg.h"
+#include "winkit/qt/dialog_view.h"
+
+namespace fleetdesk::views {
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+class ShowResourceView : public winkit::qt::DialogView {
+ public:
+  ShowResourceView(CShowResourceDlg& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
+    setWindowTitle("Show resources mode");
+    auto* grid = new QGridLayout(this);
+    dialogs_radio_ = new QRadioButton("Dialog", this);
+    messages_radio_ = new QRadioButton("Message", this);
+    dialogs_ = new QComboBox(this);
+    ids_ = new QComboBox(this);
+    ids_->setEditable(true);
+    ids_->lineEdit()->setMaxLength(static_cast<int>(CShowResourceDlg::kMessageIdLength));
+    auto* choose = new QPushButton("...", this);
+    file_ = new QLabel(this);
+    languages_ = new QComboBox(this);
+    continuous_ = new QCheckBox("Continuous Representation", this);
+    auto* show = new QPushButton("Show Resource", this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    grid->addWidget(dialogs_radio_, 0, 0);
+    grid->addWidget(dialogs_, 0, 1, 1, 2);
+    grid->addWidget(messages_radio_, 1, 0);
+    grid->addWidget(ids_, 1, 1);
+    grid->addWidget(choose, 1, 2);
+    grid->addWidget(file_, 2, 1, 1, 2);
+    grid->addWidget(new QLabel("Lang ID", this), 3, 0);
+    grid->addWidget(languages_, 3, 1, 1, 2);
+    grid->addWidget(continuous_, 4, 0, 1, 3);
+    grid->addWidget(show, 5, 0);
+    grid->addWidget(buttons, 5, 1, 1, 2);
+
+    dialogs_->installEventFilter(this);
+    ids_->installEventFilter(this);
+    ids_->lineEdit()->installEventFilter(this);
+    connect(dialogs_radio_, &QRadioButton::clicked, [this] { dialog_.mode = 0; });
+    connect(messages_radio_, &QRadioButton::clicked, [this] { dialog_.mode = 1; });
+    connect(dialogs_, &QComboBox::activated, [this](int index) { dialog_.dialog_index = index; });
+    connect(ids_, &QComboBox::activated, [this](int index) {
+      dialog_.message_index = index;
+      dialog_.message_id = ids_->itemText(index).toStdString();
+    });
+    connect(ids_->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {
+      dialog_.message_index = -1;
+      dialog_.message_id = text.toStdString();
+    });
+    connect(continuous_, &QCheckBox::toggled, [this](bool on) { dialog_.continuous = on ? 1 : 0; });
+    connect(languages_, &QComboBox::activated, [this](int index) { dialog_.OnLanguageSelected(index); });
+    connect(choose, &QPushButton::clicked, [this] { dialog_.OnChooseListFile(); });
+    connect(show, &QPushButton::clicked, [this] { dialog_.OnShow(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  }
+
+  void ShowState() override {
+    Fill(dialogs_, dialog_.dialog_names, dialog_.dialog_index);
+    QStringList ids;
+    for (const std::string& id : dialog_.message_ids) ids << QString::fromStdString(id);
+    if (Items(ids_) != ids) {
+      ids_->clear();
+      ids_->addItems(ids);
+    }
+    ids_->setCurrentIndex(dialog_.message_index);
+    ids_->setEditText(QString::fromStdString(dialog_.message_id));
+    file_->setText(Q(dialog_.list_file_name));
+    Fill(languages_, dialog_.languages, dialog_.language_index);
+    continuous_->setChecked(dialog_.continuous != 0);
+    (dialog_.mode == 0 ? dialogs_radio_ : messages_radio_)->setChecked(true);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      if (watched == dialogs_) dialog_.OnDialogListFocus();
+      else dialog_.OnMessageIdFocus();
+      (dialog_.mode == 0 ? dialogs_radio_ : messages_radio_)->setChecked(true);
+    }
+    return DialogView::eventFilter(watched, event);
+  }
+
+ private:
+  static QStringList Items(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  }
+  static void Fill(QComboBox* box, const std::vector<std::u16string>& texts, int index) {
+    QStringList items;
+    for (const auto& text : texts) items << Q(text);
+    if (Items(box) != items) {
+      box->clear();
+      box->addItems(items);
+    }
+    box->setCurrentIndex(index);
+  }
+
+  CShowResourceDlg& dialog_;
+  QRadioButton* dialogs_radio_;
+  QRadioButton* messages_radio_;
+  QComboBox* dialogs_;
+  QComboBox* ids_;
+  QLabel* file_;
+  QComboBox* languages_;
+  QCheckBox* continuous_;
+};
+
+}  // namespace
+
+void RegisterViewerViews() {
+  winkit::qt::RegisterDialogView("show-resources", [](winkit::DialogController& c, QWidget* parent) {
+    return new ShowResourceView(static_cast<CShowResourceDlg&>(c), parent);
+  });
+}
+
+}  // namespace fleetdesk::views
