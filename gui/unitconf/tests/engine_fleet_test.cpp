@@ -12,7 +12,7 @@
 #include <set>
 
 #include "common/shared_names.h"
-#include "fleet_list.h"
+#include "engine_fleet.h"
 #include "model_tree.h"
 #include "platform/text.h"
 #include "platform/window_message.h"
@@ -35,29 +35,8 @@
 namespace unitconf::testing_fleet {
 namespace {
 
-class EngineFleetTest : public FleetListTest {
+class EngineFleetTest : public EngineFleetListTest {
  protected:
-  void SetUp() override {
-    FleetListTest::SetUp();
-    if (HasFatalFailure()) return;
-    InitSettingTables();
-    ProcessCatalogTables::Build();
-    ASSERT_TRUE(snmp_.LoadSNMPLibrary());
-    ASSERT_NE(snmp_.WinsockStart(), 0);
-    ASSERT_NE(snmp_.WinSNMPStartupMG(), 0);
-    SetParamtoolProgram(install_.Path("paramtool"));
-    SetLastCheckThroughList(1);
-  }
-  void TearDown() override {
-    snmp_.WinSNMPCleanupMG();
-    snmp_.WinsockClose();
-    snmp_.FreeSNMPLibrary();
-    ProcessCatalogTables::Release();
-    SetParamtoolProgram("paramtool.exe");
-    FleetListTest::TearDown();
-  }
-
-  static std::u16string IdOf(const DeviceRecord& record) { return plat::ToUtf16(DeviceIdOf(record)); }
 
   // The device's tree as the builder makes it for one open device.
   void MakeTree(const DeviceRecord& record, InterTreeNode* root) {
@@ -125,13 +104,6 @@ class EngineFleetTest : public FleetListTest {
     return engine_.ReadDeviceSettings(IdOf(record), record, root, &total, &count, 1);
   }
 
-  QmMuSNMPWrapper snmp_;
-  ParamtoolSettingsEngine engine_;
-  ItemDescriptorResolver resolver_;
-  ScopedSeam<SnmpWrapper> use_snmp_{snmp_};
-  ScopedSeam<DescriptorResolver> use_resolver_{resolver_};
-  winkit::ScriptedInteraction ui_;
-  winkit::ScopedInteraction use_ui_{ui_};
 };
 
 TEST_F(EngineFleetTest, EveryPageOfOurModelsIsRead) {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "common/shared_names.h"
-#include "fleet_list.h"
+#include "engine_fleet.h"
 #include "model_tree.h"
 #include "platform/named_mutex.h"
 #include "platform/text.h"
@@ -66,31 +66,17 @@ void FindLeaf(InterTreeNode* node, int32_t category, int32_t page_id, uint32_t i
   }
 }
 
-class ShellFleetTest : public FleetListTest {
+class ShellFleetTest : public EngineFleetListTest {
  protected:
   void SetUp() override {
-    FleetListTest::SetUp();
-    if (HasFatalFailure()) return;
-    InitSettingTables();
-    ProcessCatalogTables::Build();
-    ASSERT_TRUE(snmp_.LoadSNMPLibrary());
-    ASSERT_NE(snmp_.WinsockStart(), 0);
-    ASSERT_NE(snmp_.WinSNMPStartupMG(), 0);
-    SetParamtoolProgram(install_.Path("paramtool"));
+    EngineFleetListTest::SetUp();
     SetStatusCheckProgram(install_.Path("pollstat"));
-    SetLastCheckThroughList(1);
   }
   void TearDown() override {
-    snmp_.WinSNMPCleanupMG();
-    snmp_.WinsockClose();
-    snmp_.FreeSNMPLibrary();
-    ProcessCatalogTables::Release();
-    SetParamtoolProgram("paramtool.exe");
     SetStatusCheckProgram("pollstat.exe");
-    FleetListTest::TearDown();
+    EngineFleetListTest::TearDown();
   }
 
-  static std::u16string IdOf(const DeviceRecord& record) { return plat::ToUtf16(DeviceIdOf(record)); }
   const DeviceRecord& Listed(const std::string& personality, int nth = 0) {
     const DeviceRecord* record = Find(fleet_.Of(personality, nth));
     EXPECT_NE(record, nullptr) << personality;
@@ -135,16 +121,9 @@ class ShellFleetTest : public FleetListTest {
   }
   static std::u16string Catalog(const char* id) { return GetCatalogString(id); }
 
-  QmMuSNMPWrapper snmp_;
-  ParamtoolSettingsEngine engine_;
   CatalogSettingModel model_;
-  ItemDescriptorResolver resolver_;
-  ScopedSeam<SnmpWrapper> use_snmp_{snmp_};
   ScopedSeam<SettingsEngine> use_engine_{engine_};
   ScopedSeam<SettingModel> use_model_{model_};
-  ScopedSeam<DescriptorResolver> use_resolver_{resolver_};
-  winkit::ScriptedInteraction ui_;
-  winkit::ScopedInteraction use_ui_{ui_};
 };
 
 TEST_F(ShellFleetTest, PasswordChecksOfEveryKindOfDevice) {
