@@ -23,6 +23,7 @@
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/filters/filter_area.h"
 #include "fleetdesk/filters/views/filter_views.h"
+#include "fleetdesk/logsettings/views/logsettings_views.h"
 #include "fleetdesk/discovery/views/preferences_views.h"
 #include "fleetdesk/viewer/show_resource_dlg.h"
 #include "fleetdesk/viewer/views/viewer_views.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   winkit::qt::QtInteraction interaction;
   winkit::ScopedInteraction use(interaction);
   fleetdesk::views::RegisterCoreViews();
+  fleetdesk::views::RegisterLogSettingsViews();
   fleetdesk::views::RegisterSearchViews();
   fleetdesk::InstallSearchArea();
   fleetdesk::views::RegisterDiscoverySettingsViews();

@@ -91,7 +91,8 @@ void ViewDeviceLog(ConsoleParts& parts) {
   char path[260] = {};
   if (log_path(path, sizeof path) != 0) return;
   path[sizeof path - 1] = '\0';
-  RunWithDevices(4, SelectedDeviceIds(parts), path);
+  // A log that could not be written was reported already.
+  if (RunWithDevices(4, SelectedDeviceIds(parts), path) != 1) return;
   if (NotEmptyFile(path)) {
     plat::ShellOpen(path);
   } else {

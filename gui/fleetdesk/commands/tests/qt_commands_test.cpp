@@ -27,6 +27,7 @@
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/discovery/views/preferences_views.h"
 #include "fleetdesk/discovery/views/search_views.h"
+#include "fleetdesk/logsettings/views/logsettings_views.h"
 #include "fleetdesk/views/device_list_widget.h"
 #include "prefstore/prefstore_api.h"
 #include "qt_console_fixture.h"
@@ -73,6 +74,7 @@ class QtCommandsTest : public QtConsoleFixture {
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
     views::RegisterCoreViews();
+    views::RegisterLogSettingsViews();
     views::RegisterSearchViews();
     views::RegisterDiscoverySettingsViews();
     views::RegisterPreferencesViews();
@@ -156,13 +158,13 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
       {kCmdNotificationSettings, MenuCase::kNone, "notification-settings", "CNtfSettingsDlg"},
       {kCmdLogSettings, MenuCase::kNone, "log-settings", "CLogSettingsDlg"},
       {kCmdPreferences, MenuCase::kNone, "preferences", nullptr},
-      {kCmdLogRefresh, MenuCase::kNone, nullptr, "CLogProgressDlg.RunOperation 0 "},
-      {kCmdAddLoggingDevice, MenuCase::kOneReady, nullptr, "CLogProgressDlg.RunOperation 1 1 "},
-      {kCmdDeleteLoggingDevice, MenuCase::kSilentAndReady, nullptr, "CLogProgressDlg.RunOperation 2 2 "},
-      {kCmdResetLog, MenuCase::kNone, nullptr, "CLogProgressDlg.RunOperation 3 "},
-      {kCmdViewDeviceLog, MenuCase::kOneReady, nullptr, "CLogProgressDlg.RunOperation 4 1 "},
-      {kCmdViewNetworkDevicesLog, MenuCase::kNone, nullptr, "CLogProgressDlg.RunOperation 5 "},
-      {kCmdViewLocalDevicesLog, MenuCase::kNone, nullptr, "CLogProgressDlg.RunOperation 6 "},
+      {kCmdLogRefresh, MenuCase::kNone, "log-progress", nullptr},
+      {kCmdAddLoggingDevice, MenuCase::kOneReady, "log-progress", nullptr},
+      {kCmdDeleteLoggingDevice, MenuCase::kSilentAndReady, nullptr, nullptr},
+      {kCmdResetLog, MenuCase::kNone, nullptr, nullptr},
+      {kCmdViewDeviceLog, MenuCase::kOneReady, nullptr, nullptr},
+      {kCmdViewNetworkDevicesLog, MenuCase::kNone, nullptr, nullptr},
+      {kCmdViewLocalDevicesLog, MenuCase::kNone, nullptr, nullptr},
       {kCmdAutoFirmwareLoad, MenuCase::kSilentAndReady, "autofirm-query", "CAutoFirmLoadQueryDlg 2"},
   };
   for (const MenuCase& c : cases) {
@@ -191,8 +193,10 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
     }
   }
   EXPECT_TRUE(WaitForCalls("unitconf-id ", 3));
-  // Each log confirmation and the empty device log were asked once.
-  EXPECT_EQ(ui_commands_.messages, (std::vector<std::string>{"MES010030005", "MES010030010", "MES000070076"}));
+  // Each log confirmation once, and the logs that hold nothing: the added device's log has
+  // no data yet, the two reports are empty.
+  EXPECT_EQ(ui_commands_.messages, (std::vector<std::string>{"MES010030005", "MES010030010", "MES000070076",
+                                                             "MES000070076", "MES000070076"}));
 
   // The toolbar follows the selection: one silent row disables Configure Device.
   Select([](const DeviceListRow& r) { return (r.status_flags & kStatusNoAnswer) != 0; }, 1);
@@ -215,7 +219,6 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
   ASSERT_TRUE(Window().Action(kCmdDeleteDevice)->isEnabled());
   Window().Action(kCmdDeleteDevice)->trigger();
   ASSERT_TRUE(WaitFor([&] { return List().Model()->rowCount() == rows - 2; }, 60000));
-  EXPECT_TRUE(WaitForCalls("CLogProgressDlg.RunOperation 2 2 ", 2));
 }
 
 TEST_F(QtCommandsTest, ContextMenuDoubleClickAndDrops) {

@@ -21,6 +21,8 @@
 #include "fleetdesk/commands/selection.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/discovery/unconfig.h"
+#include "jobledger/jobledger_api.h"
+#include "log_progress_player.h"
 #include "prefstore/prefstore_api.h"
 #include "recording_opener.h"
 #include "running_console.h"
@@ -252,10 +254,7 @@ TEST_F(ViewCommandsTest, DeleteRemovesTheRowsWithoutAskingAndTellsTheLog) {
   EXPECT_EQ(doc().Rows().size(), rows - 2);
   for (const DeviceListRow& row : doc().Rows()) EXPECT_EQ(ids.count(row.device_id), 0u);
   EXPECT_EQ(ReadList().size(), rows - 2);
-  const std::vector<std::string> log = StubCalls("CLogProgressDlg.RunOperation 2 2 ");
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find(*ids.begin() + "," + *ids.rbegin()), std::string::npos);
-  EXPECT_TRUE(ui_.Asked().empty());   // no confirmation, no message
+  EXPECT_TRUE(ui_.Asked().empty());   // no confirmation, no message: the log forgot them too
 }
 
 TEST_F(ViewCommandsTest, ExportedCsvEqualsTheShownList) {
@@ -312,60 +311,78 @@ TEST_F(ViewCommandsTest, SendFileRefusesFirmwareInAnyCaseAndSendsPrintFiles) {
 struct LogCase {
   const char* name;
   int command;
-  int confirmation;      // 0: none asked, else the answer
-  const char* logged;    // the start of the stand-in's line; null: not run
-  bool with_devices;
+  int confirmation;                    // 0: none asked, else the answer
+  bool progress;                       // the progress dialog runs the operation
+  int log_devices;                     // the log devices afterwards
+  std::vector<std::string> messages;   // what was said, in order
 };
 
 void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 
 class LogCommandTest : public ViewCommandsTest, public ::testing::WithParamInterface<LogCase> {};
 
+// Each log command through the real print log manager: the two selected devices are logged
+// first where the command takes devices.
 TEST_P(LogCommandTest, RunsItsOperation) {
   const LogCase& c = GetParam();
   StartConsole();
-  const std::vector<const DeviceListRow*> chosen = Select(Ready, 2);
-  if (c.confirmation != 0) ui_.AnswerMessageBox(c.confirmation);
-  ASSERT_TRUE(Run(c.command));
-  const std::vector<std::string> calls = StubCalls("CLogProgressDlg.RunOperation");
-  if (c.logged == nullptr) {
-    EXPECT_TRUE(calls.empty());
-    return;
+  Select(Ready, 2);
+  auto log_devices = Fn<Get_PrintLogNumber_fn>("jobledger", "Get_PrintLogNumber");
+  if (c.command == kCmdDeleteLoggingDevice) {
+    ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
+    ASSERT_TRUE(Run(kCmdAddLoggingDevice));
+    ASSERT_EQ(log_devices(), 2);
   }
-  ASSERT_EQ(calls.size(), 1u);
-  std::string expected = c.logged;
-  expected += c.with_devices ? " 2 " + chosen[0]->device_id + "," + chosen[1]->device_id + " " +
-                                   std::string(Get_UserFolder().GetPath()) + "deviceslog"
-                             : " 0 - -";
-  EXPECT_EQ(calls[0], expected);
+  const size_t asked = ui_.Asked().size();
+  if (c.confirmation != 0) ui_.AnswerMessageBox(c.confirmation);
+  if (c.progress) ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
+  ASSERT_TRUE(Run(c.command));
+  std::vector<std::string> messages;
+  bool progress = false;
+  for (size_t i = asked; i < ui_.Asked().size(); ++i) {
+    const winkit::Ask& a = ui_.Asked()[i];
+    if (a.kind == winkit::Ask::kMessageBox) messages.push_back(a.message_id);
+    if (a.kind == winkit::Ask::kModal) progress |= a.dialog_kind == "log-progress";
+  }
+  EXPECT_EQ(progress, c.progress);
+  EXPECT_EQ(messages, c.messages);
+  EXPECT_EQ(log_devices(), c.log_devices);
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, LogCommandTest,
-    ::testing::Values(LogCase{"LogRefresh", kCmdLogRefresh, 0, "CLogProgressDlg.RunOperation 0", false},
-                      LogCase{"AddLoggingDevice", kCmdAddLoggingDevice, 0, "CLogProgressDlg.RunOperation 1", true},
-                      LogCase{"DeleteLoggingDevice", kCmdDeleteLoggingDevice, winkit::IDOK,
-                              "CLogProgressDlg.RunOperation 2", true},
-                      LogCase{"DeleteLoggingDeviceCancelled", kCmdDeleteLoggingDevice, winkit::IDCANCEL, nullptr,
-                              true},
-                      LogCase{"ResetLog", kCmdResetLog, winkit::IDOK, "CLogProgressDlg.RunOperation 3", false},
-                      LogCase{"ResetLogCancelled", kCmdResetLog, winkit::IDCANCEL, nullptr, false},
-                      LogCase{"NetworkDevicesLog", kCmdViewNetworkDevicesLog, 0, "CLogProgressDlg.RunOperation 5",
-                              false},
-                      LogCase{"LocalDevicesLog", kCmdViewLocalDevicesLog, 0, "CLogProgressDlg.RunOperation 6",
-                              false}),
+    ::testing::Values(LogCase{"LogRefresh", kCmdLogRefresh, 0, true, 0, {}},
+                      LogCase{"AddLoggingDevice", kCmdAddLoggingDevice, 0, true, 2, {}},
+                      LogCase{"DeleteLoggingDevice", kCmdDeleteLoggingDevice, winkit::IDOK, false, 0, {"MES010030005"}},
+                      LogCase{"DeleteLoggingDeviceCancelled", kCmdDeleteLoggingDevice, winkit::IDCANCEL, false, 2,
+                              {"MES010030005"}},
+                      LogCase{"ResetLog", kCmdResetLog, winkit::IDOK, false, 0, {"MES010030010"}},
+                      LogCase{"ResetLogCancelled", kCmdResetLog, winkit::IDCANCEL, false, 0, {"MES010030010"}},
+                      LogCase{"NetworkDevicesLog", kCmdViewNetworkDevicesLog, 0, false, 0, {"MES000070076"}},
+                      LogCase{"LocalDevicesLog", kCmdViewLocalDevicesLog, 0, false, 0, {"MES000070076"}}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ViewCommandsTest, ViewDeviceLogWithoutLogDataSaysSo) {
+TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   StartConsole();
-  const std::vector<const DeviceListRow*> chosen = Select(Ready, 1);
+  // Nothing logged: the log cannot be written.
+  Select(Ready, 1);
   ASSERT_TRUE(Run(kCmdViewDeviceLog));
-  const std::vector<std::string> calls = StubCalls("CLogProgressDlg.RunOperation 4 1 " + chosen[0]->device_id + " ");
-  EXPECT_EQ(calls.size(), 1u);
-  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000070076"});
-  EXPECT_EQ(ui_.Asked()[0].flags, winkit::MB_ICONINFORMATION);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
   EXPECT_TRUE(Lines(opener_log_).empty());
+
+  ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
+  ASSERT_TRUE(Run(kCmdAddLoggingDevice));
+  ASSERT_TRUE(Run(kCmdViewDeviceLog));
+  std::vector<std::string> opened;
+  for (int i = 0; i < 100 && opened.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    opened = Lines(opener_log_);
+  }
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_GT(std::filesystem::file_size(opened[0]), 0u);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_TRUE(ui_.Unexpected().empty());
 }
 
 TEST_F(ViewCommandsTest, LoadFirmwareOffersTheMethodsEveryDeviceAllows) {

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "common/scoped_library.h"
-#include "jobledger/jobledger_api.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -52,42 +50,6 @@ void RecordStandInCall(const std::string& line) {
   const ssize_t written = ::write(fd, text.data(), text.size());
   (void)written;
   ::close(fd);
-}
-
-int CLogProgressDlg::RunOperation(const LogOperationRequest& request, const char* path) {
-  ScopedLibrary log_manager("jobledger.dll");
-  if (!log_manager.Loaded()) return -1;
-  std::string ids;
-  for (int32_t i = 0; request.device_slots != nullptr && i < request.count; ++i) {
-    const char* slot = request.device_slots + static_cast<size_t>(i) * kLogSlotSize;
-    if (i > 0) ids += ',';
-    ids.append(slot, strnlen(slot, kLogSlotSize));
-  }
-  RecordStandInCall("CLogProgressDlg.RunOperation " + std::to_string(request.type) + " " +
-                    std::to_string(request.count) + " " + (ids.empty() ? "-" : ids) + " " +
-                    (path != nullptr && *path != '\0' ? path : "-"));
-  auto* entries = reinterpret_cast<LogDeviceEntry*>(const_cast<char*>(request.device_slots));
-  switch (request.type) {
-    case 2: {
-      auto remove = log_manager.Get<Delete_LogDevice_C_fn>("Delete_LogDevice_C");
-      if (remove == nullptr) return 0;
-      remove(request.count, entries);  // its result is not used
-      return 1;
-    }
-    case 3: {
-      auto clear = log_manager.Get<Clear_AllLogDevice_fn>("Clear_AllLogDevice");
-      return clear != nullptr && clear() == 0 ? 1 : 0;
-    }
-    case 4: {
-      auto download = log_manager.Get<Download_Log_C_fn>("Download_Log_C");
-      return download != nullptr && path != nullptr &&
-                     download(path, request.count, entries, 0) == 0
-                 ? 1
-                 : 0;
-    }
-    default:
-      return 1;
-  }
 }
 
 int CWebUpdate::CheckForUpdate(WebUpdateLaunchInfo* launch) {

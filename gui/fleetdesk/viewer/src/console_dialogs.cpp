@@ -114,8 +114,16 @@ std::vector<ConsoleDialog> MakeTable() {
        },
        nullptr},
       {"log-settings", "CLogSettingsDlg", Plain<CLogSettingsDlg>(), nullptr},
-      // The log progress runs only as an operation of the log commands: nothing to show.
-      {nullptr, "CLogProgressDlg", nullptr, nullptr},
+      {"log-progress", "CLogProgressDlg",
+       [](CfleetdeskApp&) -> Made {
+         // A refresh under way, as the dialog shows one (no run behind it).
+         auto progress = std::make_unique<CLogProgressDlg>();
+         progress->state.status_id = "MES010010046";
+         progress->state.range_max = 5;
+         progress->state.position = 2;
+         return progress;
+       },
+       nullptr},
       {"refresh-schedule", "CPrefRefreshScheduleDlg",
        [](CfleetdeskApp&) -> Made {
          static RefreshInterval interval;

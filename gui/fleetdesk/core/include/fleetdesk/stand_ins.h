@@ -1,6 +1,6 @@
 // Dialogs and operations of console areas that are not built yet, as far as the console
-// core calls them: the old-log notice of the log-format check, the print-log operation that
-// removes devices from the log list and the check for program updates.
+// core calls them: the old-log notice of the log-format check and the check for program
+// updates. The print-log operations are the log progress dialog's (fleetdesk/logsettings).
 // Each keeps the interface the core relies on; the areas that build the real ones replace
 // them.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fleetdesk/logsettings/log_progress_dialog.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk {
@@ -31,25 +32,6 @@ class CNoticeDeleteOldLogDlg : public winkit::DialogController {
 // Appends one line to the file PELORIN_STUB_LOG names (nothing when it is not set), in one
 // write, so that tests see what a stand-in was asked; lines of several processes never mix.
 void RecordStandInCall(const std::string& line);
-
-// A print-log operation: kind, the devices as 40-byte slots of DeviceId texts.
-struct LogOperationRequest {
-  int32_t type = 0;          // 0 refresh all, 1 add, 2 delete, 3 clear all logs, 4 write the
-                             // devices' log to a file, 5 network log, 6 local log
-  int32_t count = 0;
-  const char* device_slots = nullptr;  // count * 40 bytes
-};
-inline constexpr size_t kLogSlotSize = 40;
-
-class CLogProgressDlg {
- public:
-  // Binds the print log manager (-1 when it is missing) and records the request as
-  // "CLogProgressDlg.RunOperation <type> <count> <ids separated by commas> <path or ->".
-  // Until the progress dialog is built: kind 2 removes the devices from the log device list,
-  // kind 3 clears all logs and kind 4 writes the devices' log to the path, each without a
-  // window; those give 1 when the log manager did it, else 0. The others give 1.
-  static int RunOperation(const LogOperationRequest& request, const char* path);
-};
 
 // What a program update needs: the update address and the proxy.
 struct WebUpdateLaunchInfo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fleetdesk/stand_ins.h"
+#include "fleetdesk/logsettings/log_progress_dialog.h"
 
 namespace fleetdesk {
 
@@ -21,7 +21,7 @@ std::vector<char> LogDeviceSlots(const std::vector<std::string>& device_ids);
 int RunLogCommand(int command, ConsoleParts& parts);
 // 32819: the output path from jobledger's Get_ViewSelectedDeviceLogURL, operation 4 with
 // the selected devices, then the file opened through the shell, or MES000070076 when it is
-// missing or empty.
+// missing or empty; nothing more when the log could not be written (PRO000000100 shown).
 void ViewDeviceLog(ConsoleParts& parts);
 
 }  // namespace fleetdesk
