@@ -47,9 +47,6 @@ int CfilesenderDlg::SendToDevices(const std::vector<FileSendTarget>& devices, co
   return Run();
 }
 
-CLogSettingsDlg::CLogSettingsDlg() : StandInDialog("log-settings", "CLogSettingsDlg") {}
-int CLogSettingsDlg::PreparePages() { return Run(); }
-
 CNtfSettingsDlg::CNtfSettingsDlg() : StandInDialog("notification-settings", "CNtfSettingsDlg") {}
 int CNtfSettingsDlg::LoadNotifyLibrary() { return Run(); }
 

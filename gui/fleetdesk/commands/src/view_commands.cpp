@@ -17,6 +17,7 @@
 #include "fleetdesk/discovery/discovery_settings_sheet.h"
 #include "fleetdesk/discovery/preferences_dialog.h"
 #include "fleetdesk/discovery/unconfig.h"
+#include "fleetdesk/logsettings/log_settings_sheet.h"
 #include "winkit/catalog_text.h"
 
 namespace fleetdesk {

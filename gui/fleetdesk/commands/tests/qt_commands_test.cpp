@@ -156,7 +156,7 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
       {kCmdConfigureDevice, MenuCase::kThreeReady, nullptr, "unitconf-id "},
       {kCmdDiscoverySettings, MenuCase::kNone, "discovery-settings", nullptr},
       {kCmdNotificationSettings, MenuCase::kNone, "notification-settings", "CNtfSettingsDlg"},
-      {kCmdLogSettings, MenuCase::kNone, "log-settings", "CLogSettingsDlg"},
+      {kCmdLogSettings, MenuCase::kNone, "log-settings", nullptr},
       {kCmdPreferences, MenuCase::kNone, "preferences", nullptr},
       {kCmdLogRefresh, MenuCase::kNone, "log-progress", nullptr},
       {kCmdAddLoggingDevice, MenuCase::kOneReady, "log-progress", nullptr},

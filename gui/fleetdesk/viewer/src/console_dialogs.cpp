@@ -23,6 +23,9 @@
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
+#include "fleetdesk/logsettings/local_progress_dialog.h"
+#include "fleetdesk/logsettings/log_settings_sheet.h"
+#include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "fleetdesk/stand_ins.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
@@ -265,6 +268,23 @@ std::vector<ConsoleDialog> MakeTable() {
        },
        nullptr},
       {"log-columns", nullptr, Plain<CColumnEditUI>(), nullptr},
+      // Log settings: the tally server's progress and the mail server settings.
+      {"local-progress", nullptr,
+       [](CfleetdeskApp&) -> Made {
+         static LocalProgressParams params;
+         params.status_id = "MES000070040";
+         params.block_name = "PELORIN_SCREENS_NO_BLOCK";   // the picture only: no server runs
+         return std::make_unique<CLocalProgressDlg>(&params);
+       },
+       nullptr},
+      {"smtp-auth", nullptr,
+       [](CfleetdeskApp&) -> Made {
+         auto dialog = std::make_unique<CSmtpAuthSettingDlg>();
+         dialog->server_name = "mail.example.test";
+         dialog->port = 25;
+         return dialog;
+       },
+       nullptr},
       {"community-names", nullptr, Plain<CSetCommunityNameDlg>(), nullptr},
       {"snmpv3-profile-list", nullptr,
        [](CfleetdeskApp&) -> Made {

@@ -42,13 +42,6 @@ class CfilesenderDlg : public StandInDialog {
   int SendToDevices(const std::vector<FileSendTarget>& devices, const std::string& path);
 };
 
-// The log settings sheet.
-class CLogSettingsDlg : public StandInDialog {
- public:
-  CLogSettingsDlg();
-  int PreparePages();
-};
-
 // The notification settings (dialog 1099).
 class CNtfSettingsDlg : public StandInDialog {
  public:
