@@ -47,9 +47,6 @@ int CfilesenderDlg::SendToDevices(const std::vector<FileSendTarget>& devices, co
   return Run();
 }
 
-CNtfSettingsDlg::CNtfSettingsDlg() : StandInDialog("notification-settings", "CNtfSettingsDlg") {}
-int CNtfSettingsDlg::LoadNotifyLibrary() { return Run(); }
-
 CLoadFirmwareSelDlg::CLoadFirmwareSelDlg(std::vector<FirmwareLoadDevice> devices_in, uint32_t* mask)
     : devices(std::move(devices_in)), mask_(mask) {}
 

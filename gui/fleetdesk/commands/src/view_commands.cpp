@@ -18,6 +18,7 @@
 #include "fleetdesk/discovery/preferences_dialog.h"
 #include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
+#include "fleetdesk/logsettings/notification_dialogs.h"
 #include "winkit/catalog_text.h"
 
 namespace fleetdesk {

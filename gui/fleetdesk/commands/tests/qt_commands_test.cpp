@@ -155,7 +155,7 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
       {kCmdSetupUnconfigured, MenuCase::kNone, "unconfigured-list", nullptr},
       {kCmdConfigureDevice, MenuCase::kThreeReady, nullptr, "unitconf-id "},
       {kCmdDiscoverySettings, MenuCase::kNone, "discovery-settings", nullptr},
-      {kCmdNotificationSettings, MenuCase::kNone, "notification-settings", "CNtfSettingsDlg"},
+      {kCmdNotificationSettings, MenuCase::kNone, "notification-settings", nullptr},
       {kCmdLogSettings, MenuCase::kNone, "log-settings", nullptr},
       {kCmdPreferences, MenuCase::kNone, "preferences", nullptr},
       {kCmdLogRefresh, MenuCase::kNone, "log-progress", nullptr},

@@ -339,8 +339,9 @@ TEST_P(LogCommandTest, RunsItsOperation) {
   ASSERT_TRUE(Run(c.command));
   std::vector<std::string> messages;
   bool progress = false;
-  for (size_t i = asked; i < ui_.Asked().size(); ++i) {
-    const winkit::Ask& a = ui_.Asked()[i];
+  const std::vector<winkit::Ask> asks = ui_.Asked();
+  for (size_t i = asked; i < asks.size(); ++i) {
+    const winkit::Ask& a = asks[i];
     if (a.kind == winkit::Ask::kMessageBox) messages.push_back(a.message_id);
     if (a.kind == winkit::Ask::kModal) progress |= a.dialog_kind == "log-progress";
   }

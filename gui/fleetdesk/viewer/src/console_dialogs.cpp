@@ -25,6 +25,7 @@
 #include "fleetdesk/filters/log_columns.h"
 #include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
+#include "fleetdesk/logsettings/notification_dialogs.h"
 #include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "fleetdesk/stand_ins.h"
 #include "fleetdesk/transfer/device_password.h"
@@ -133,7 +134,9 @@ std::vector<ConsoleDialog> MakeTable() {
          return std::make_unique<CPrefRefreshScheduleDlg>(&interval);
        },
        nullptr},
-      {"notification-settings", "CNtfSettingsDlg", Plain<CNtfSettingsDlg>(), nullptr},
+      {"notification-settings", "CNtfSettingsDlg", Plain<CNtfSettingsDlg>(),
+       // Between the backup of the notification files and its restoring, as the command runs it.
+       [](CfleetdeskApp&) { CNtfSettingsDlg().LoadNotifyLibrary(); }},
       {"schedule-editor", "CSCheduleUI",
        [](CfleetdeskApp&) -> Made {
          auto editor = std::make_unique<CSCheduleUI>();
@@ -275,6 +278,20 @@ std::vector<ConsoleDialog> MakeTable() {
          params.status_id = "MES000070040";
          params.block_name = "PELORIN_SCREENS_NO_BLOCK";   // the picture only: no server runs
          return std::make_unique<CLocalProgressDlg>(&params);
+       },
+       nullptr},
+      {"notification-admin", nullptr,
+       [](CfleetdeskApp&) -> Made {
+         auto dialog = std::make_unique<CNtfAdminSettingsDlg>();
+         dialog->Prepare(-1);
+         return dialog;
+       },
+       nullptr},
+      {"notification-kind", nullptr,
+       [](CfleetdeskApp&) -> Made {
+         static StatusKindSetting setting;
+         setting = {1, 30, 1};
+         return std::make_unique<CNtfAdminSubDlg>(&setting, 0);
        },
        nullptr},
       {"smtp-auth", nullptr,

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QIntValidator>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_progress_dialog.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
+#include "fleetdesk/logsettings/notification_dialogs.h"
 #include "fleetdesk/logsettings/schedule_texts.h"
 #include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "winkit/qt/dialog_view.h"
@@ -444,6 +447,191 @@ class LogFormatPageView : public LogPageView {
   CLogSettingsFormat& p_;
 };
 
+// Dialogs whose controller keeps its controls as ControlStates: widgets by control id,
+// edits bound to the controller's texts, check boxes to its check marks.
+class ControlsView : public winkit::qt::DialogView {
+ public:
+  ControlsView(winkit::DialogController& c, ControlStates& controls, QWidget* parent)
+      : DialogView(c, parent), controls_(controls) {}
+  void ShowState() override {
+    showing_ = true;
+    if (!controls_.Text(0).empty()) setWindowTitle(ToQString(controls_.Text(0)));
+    for (auto& [id, widget] : widgets_) {
+      ApplyControlState(widget, controls_.At(id));
+      if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setChecked(controls_.Checked(id));
+    }
+    for (auto& [edit, text] : edits_) {
+      const QString shown = ToQString(*text);
+      if (edit->text() != shown) edit->setText(shown);
+    }
+    if (buttons_ != nullptr) {
+      buttons_->button(QDialogButtonBox::Ok)->setEnabled(controls_.Enabled(1));
+      if (!controls_.Text(1).empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(controls_.Text(1)));
+      if (!controls_.Text(2).empty()) buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(controls_.Text(2)));
+    }
+    ShowMore();
+    showing_ = false;
+  }
+
+ protected:
+  virtual void ShowMore() {}
+  template <class W>
+  W* Add(int id, QWidget* parent = nullptr) {
+    auto* widget = new W(parent != nullptr ? parent : this);
+    widget->setObjectName(ControlName(id));
+    widgets_[id] = widget;
+    return widget;
+  }
+  QPushButton* Button(int id, std::function<void()> handler) {
+    auto* button = Add<QPushButton>(id);
+    connect(button, &QPushButton::clicked, [this, handler] { Later(handler); });
+    return button;
+  }
+  QCheckBox* Check(int id, QWidget* parent = nullptr) {
+    auto* box = Add<QCheckBox>(id, parent);
+    connect(box, &QCheckBox::toggled, [this, id](bool on) {
+      if (!showing_) controls_.Check(id, on);
+    });
+    return box;
+  }
+  QLineEdit* Edit(int id, std::u16string* text, int max_length, std::function<void()> changed = nullptr) {
+    auto* edit = Add<QLineEdit>(id);
+    edit->setMaxLength(max_length);
+    edits_[edit] = text;
+    connect(edit, &QLineEdit::textEdited, [text, changed](const QString& typed) {
+      *text = winkit::qt::FromQString(typed);
+      if (changed) changed();
+    });
+    return edit;
+  }
+  QDialogButtonBox* OkCancel() { return buttons_ = MakeOkCancel(); }
+  void Later(std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); }
+
+  ControlStates& controls_;
+  std::map<int, QWidget*> widgets_;
+  std::map<QLineEdit*, std::u16string*> edits_;
+  QDialogButtonBox* buttons_ = nullptr;
+  bool showing_ = false;
+};
+
+// A key filter of mail address edits.
+class AddressFilter : public QObject {
+ public:
+  AddressFilter(QLineEdit* edit, size_t scan) : QObject(edit), edit_(edit), scan_(scan) { edit->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString typed = static_cast<QKeyEvent*>(event)->text();
+      if (typed.size() == 1 &&
+          !NotificationAddressKeyFilter(typed.at(0).unicode(), winkit::qt::FromQString(edit_->text()), scan_)) {
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QLineEdit* edit_;
+  size_t scan_;
+};
+
+class NtfSettingsView : public ControlsView {
+ public:
+  NtfSettingsView(CNtfSettingsDlg& c, QWidget* parent) : ControlsView(c, c.controls, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->addRow(Add<QLabel>(1106), Edit(kIdcNtfServer, &c_.server, 64));
+    form->addRow(Add<QLabel>(1112), Edit(kIdcNtfPort, &c_.port, 5));
+    form->addRow(Add<QLabel>(1107), Edit(kIdcNtfFrom, &c_.from, 255));
+    new AddressFilter(static_cast<QLineEdit*>(widgets_[kIdcNtfFrom]), 512);
+    layout->addLayout(form);
+    layout->addWidget(Button(kIdcNtfAccount, [this] { c_.OnAccountSettings(); }), 0, Qt::AlignLeft);
+    layout->addWidget(Add<QLabel>(1108));
+    list_ = new winkit::qt::ListControl(c_.admins, this);
+    list_->setObjectName(ControlName(kIdcNtfAdmins));
+    layout->addWidget(list_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Button(kIdcNtfAdd, [this] { c_.OnAdd(); }));
+    row->addWidget(Button(kIdcNtfEdit, [this] { c_.OnEdit(); }));
+    row->addWidget(Button(kIdcNtfDelete, [this] { c_.OnDelete(); }));
+    layout->addLayout(row);
+    layout->addWidget(OkCancel());
+  }
+  void ShowMore() override { list_->ShowState(); }
+
+ private:
+  CNtfSettingsDlg& c_;
+  winkit::qt::ListControl* list_;
+};
+
+class NtfAdminView : public ControlsView {
+ public:
+  NtfAdminView(CNtfAdminSettingsDlg& c, QWidget* parent) : ControlsView(c, c.controls, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->addRow(Add<QLabel>(1126), Edit(kIdcAdminName, &c_.name, 128, [this] { c_.OnNameChanged(); }));
+    form->addRow(Add<QLabel>(1127), Edit(kIdcAdminAddress, &c_.address, 255));
+    new AddressFilter(static_cast<QLineEdit*>(widgets_[kIdcAdminAddress]), 256);
+    filter_ = Add<QComboBox>(kIdcAdminFilter);
+    connect(filter_, &QComboBox::activated, [this](int i) { c_.filter_choice = i; });
+    form->addRow(Add<QLabel>(1128), filter_);
+    layout->addLayout(form);
+    for (int id : {int(kIdcAdminUrl), int(kIdcAdminRestoration), int(kIdcAdminNoSleep), int(kIdcAdminDeleteDevice),
+                   int(kIdcAdminIgnoreErrors)}) {
+      layout->addWidget(Check(id));
+    }
+    layout->addWidget(Edit(kIdcAdminIgnored, &c_.ignored_errors, 255));
+    layout->addWidget(Add<QLabel>(1130));
+    list_ = new winkit::qt::ListControl(c_.kinds, this);
+    list_->setObjectName(ControlName(kIdcAdminKinds));
+    list_->SetChangeHandler([this] { Later([this] { c_.OnKindSelection(); }); });
+    layout->addWidget(list_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Button(kIdcAdminKindSettings, [this] { c_.OnKindSettings(); }));
+    row->addWidget(Button(kIdcAdminReset, [this] { c_.OnReset(); }));
+    layout->addLayout(row);
+    layout->addWidget(OkCancel());
+  }
+  void ShowMore() override {
+    if (filter_->count() != static_cast<int>(c_.filters.size())) {
+      filter_->clear();
+      for (const std::u16string& name : c_.filters) filter_->addItem(ToQString(name));
+    }
+    filter_->setCurrentIndex(c_.filter_choice);
+    list_->ShowState();
+  }
+
+ private:
+  CNtfAdminSettingsDlg& c_;
+  QComboBox* filter_;
+  winkit::qt::ListControl* list_;
+};
+
+class NtfKindView : public ControlsView {
+ public:
+  NtfKindView(CNtfAdminSubDlg& c, QWidget* parent) : ControlsView(c, c.controls, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Add<QLabel>(kIdcSubKind));
+    auto* row = new QHBoxLayout;
+    row->addWidget(Add<QLabel>(1134));
+    auto* wait = Edit(kIdcSubWait, &c_.wait, 5);
+    wait->setValidator(new QIntValidator(0, kWaitMax, wait));
+    row->addWidget(wait);
+    row->addWidget(Add<QLabel>(kIdcSubUnit));
+    layout->addLayout(row);
+    once_ = Add<QCheckBox>(kIdcSubOnce);
+    connect(once_, &QCheckBox::toggled, [this](bool on) {
+      if (!showing_) c_.send_once = on;
+    });
+    layout->addWidget(once_);
+    layout->addWidget(OkCancel());
+  }
+  void ShowMore() override { once_->setChecked(c_.send_once); }
+
+ private:
+  CNtfAdminSubDlg& c_;
+  QCheckBox* once_;
+};
+
 template <class View, class Page>
 void RegisterPage(const char* kind) {
   winkit::qt::RegisterPageView(kind, [](winkit::PageController& page, QWidget* parent) -> winkit::qt::PageView* {
@@ -467,6 +655,9 @@ void RegisterLogSettingsViews() {
   Register<ProgressView<CLogProgressDlg>, CLogProgressDlg>("log-progress");
   Register<ProgressView<CLocalProgressDlg>, CLocalProgressDlg>("local-progress");
   Register<SmtpAuthView, CSmtpAuthSettingDlg>("smtp-auth");
+  Register<NtfSettingsView, CNtfSettingsDlg>("notification-settings");
+  Register<NtfAdminView, CNtfAdminSettingsDlg>("notification-admin");
+  Register<NtfKindView, CNtfAdminSubDlg>("notification-kind");
   winkit::qt::RegisterPropertySheet("log-settings");
   RegisterPage<LogSchedulePageView, CLogSettingsSchedule>("log-schedule-page");
   RegisterPage<LogMailPageView, CLogSettingsSend>("log-mail-page");

@@ -1,5 +1,5 @@
 // Dialogs of console areas that are not built yet, as far as the view's commands run them:
-// file sending, the log and notification settings, the firmware dialogs and the automatic
+// file sending, the firmware dialogs and the automatic
 // firmware check. Each keeps the interface the commands rely on, shows its name and what it
 // was given with OK and Cancel, and records each run as one line "<Kind> <what it was
 // given>" in the stand-in log (PELORIN_STUB_LOG). The method chooser of the manual firmware
@@ -40,13 +40,6 @@ class CfilesenderDlg : public StandInDialog {
   CfilesenderDlg();
   // Shows the Send File dialog for the devices and the file.
   int SendToDevices(const std::vector<FileSendTarget>& devices, const std::string& path);
-};
-
-// The notification settings (dialog 1099).
-class CNtfSettingsDlg : public StandInDialog {
- public:
-  CNtfSettingsDlg();
-  int LoadNotifyLibrary();
 };
 
 // One device of the manual firmware load.

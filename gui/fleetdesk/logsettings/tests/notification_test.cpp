@@ -1,0 +1,214 @@
+// The notification settings with the real notification manager and runner: a recipient
+// added through the dialogs is applied by `alertrun` and read back with its 15 kinds, Cancel
+// removes it again (also after waiting for a runner that still applies), the send switches
+// and Delete, texts too long for the record, and the record and key filter as tables.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "alertcore/alertcore_api.h"
+#include "common/shared_names.h"
+#include "console_fixture.h"
+#include "fleetdesk/logsettings/notification_dialogs.h"
+#include "platform/process.h"
+
+namespace fleetdesk_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace fleetdesk;
+
+TEST(NotificationRecordTest, EntriesOneToFifteenGoToPositionsZeroToFourteen) {
+  AdminSettings admin;
+  admin.ResetKinds();
+  admin.index = -1;
+  admin.name = "admin";
+  admin.wait[1] = 30;          // row 0 of the list
+  admin.send_once[15] = 0;     // row 14
+  admin.notify[16 - 1] = 0;
+  admin.filter_index = 3;
+  const NotificationParamsRecord r = MakeNotificationRecord(admin);
+  EXPECT_EQ(r.adminIndex, -1);
+  EXPECT_STREQ(r.name, "admin");
+  for (int row = 0; row < kStatusKinds; ++row) {
+    int32_t wait = 0;
+    std::memcpy(&wait, reinterpret_cast<const uint8_t*>(&r) + offsetof(NotificationParamsRecord, waitMinutes) + 4 * row, 4);
+    EXPECT_EQ(wait, row == 0 ? 30 : 0) << row;
+    EXPECT_EQ(r.notify[row], row == 14 ? 0 : 1) << row;
+    EXPECT_EQ(r.sendOnce[row], row == 14 ? 0 : 1) << row;
+  }
+  EXPECT_EQ(r.filterNumber, 3);
+  EXPECT_EQ(r.notificationUrl, 1);
+  EXPECT_EQ(r.deleteDeviceNotification, 0);
+}
+
+TEST(NotificationAddressFilterTest, BothDialogsAsTables) {
+  const std::u16string local64(64, u'a');
+  struct Case {
+    const char* what;
+    char16_t typed;
+    std::u16string text;
+    size_t scan;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"at sign first", u'@', u"", 256, false},
+      {"dot first", u'.', u"", 512, false},
+      {"65th character before the at sign", u'x', local64, 256, false},
+      {"at sign after 64 characters", u'@', local64, 256, true},
+      {"semicolon", u';', u"a", 512, false},
+      {"comma", u',', u"a", 256, false},
+      {"second at sign", u'@', u"a@b", 256, false},
+      {"254th character after the at sign", u'x', u"a@" + std::u16string(252, u'b'), 256, true},
+      {"256th character", u'x', u"a@" + std::u16string(253, u'b'), 256, false},
+      {"backspace at the end", u'\b', u"a@" + std::u16string(253, u'b'), 512, true},
+      {"an at sign only beyond what is looked at", u'@', std::u16string(300, u'a') + u"@", 256, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NotificationAddressKeyFilter(c.typed, c.text, c.scan), c.accepted) << c.what;
+}
+
+class NotificationDialogsTest : public ConsoleTest {
+ protected:
+  int Admins() {
+    auto get = Fn<PFN_Get_NotificationParams>("alertcore", "Get_NotificationParams");
+    int count = 0;
+    for (;; ++count) {
+      char name[1024] = {}, address[1024] = {}, filter[1024] = {}, ignored[1024] = {}, notify[16] = {}, once[16] = {};
+      char o[5] = {};
+      int32_t wait[16] = {};
+      int16_t index = 0;
+      if (get(count, name, address, notify, wait, once, &o[0], &o[1], &o[2], &index, filter, &o[3], &o[4], ignored) != 0)
+        break;
+    }
+    return count;
+  }
+  // The administrator dialog answered with a new recipient.
+  void AnswerNewAdmin(const std::u16string& name, int wait_row0 = 0) {
+    ui_.AnswerModal("notification-admin", [=](winkit::DialogController& d) {
+      auto& admin = static_cast<CNtfAdminSettingsDlg&>(d);
+      admin.OnInitDialog();
+      EXPECT_FALSE(admin.filters.empty());   // the whole device list at least
+      admin.name = name;
+      admin.address = u"cyan@example.test";
+      admin.OnNameChanged();
+      if (wait_row0 != 0) {
+        admin.kinds.Select(0);
+        admin.OnKindSelection();
+        ui_.AnswerModal("notification-kind", [=](winkit::DialogController& k) {
+          auto& kind = static_cast<CNtfAdminSubDlg&>(k);
+          kind.OnInitDialog();
+          kind.wait = winkit::Widen(std::to_string(wait_row0));
+          return kind.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+        });
+        admin.OnKindSettings();
+      }
+      return admin.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+  }
+};
+
+TEST_F(NotificationDialogsTest, ARecipientAddedIsAppliedByTheRunnerAndKeptOnOk) {
+  ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
+    auto& settings = static_cast<CNtfSettingsDlg&>(d);
+    settings.OnInitDialog();
+    AnswerNewAdmin(u"cyan watcher", 30);
+    settings.OnAdd();
+    WaitForSettingsRunner();
+    settings.FillAdmins();
+    EXPECT_EQ(settings.admins.items.size(), 1u);
+    settings.server = u"mail.example.test";
+    settings.port = u"2525";
+    return settings.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDOK);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  ASSERT_EQ(Admins(), 1);
+  char name[1024] = {}, address[1024] = {}, filter[1024] = {}, ignored[1024] = {}, notify[16] = {}, once[16] = {};
+  char o[5] = {};
+  int32_t wait[16] = {};
+  int16_t filter_index = -1;
+  ASSERT_EQ(Fn<PFN_Get_NotificationParams>("alertcore", "Get_NotificationParams")(
+                0, name, address, notify, wait, once, &o[0], &o[1], &o[2], &filter_index, filter, &o[3], &o[4], ignored),
+            0);
+  EXPECT_STREQ(name, "cyan watcher");
+  EXPECT_STREQ(address, "cyan@example.test");
+  for (int kind = 1; kind <= kStatusKinds; ++kind) {
+    EXPECT_EQ(notify[kind], 1) << kind;
+    EXPECT_EQ(wait[kind], kind == 1 ? 30 : 0) << kind;
+    EXPECT_EQ(once[kind], 1) << kind;
+  }
+  EXPECT_EQ(filter_index, 0);
+  char server[1024] = {};
+  Fn<PFN_Get_ServerAddress>("alertcore", "Get_ServerAddress")(server);
+  EXPECT_STREQ(server, "mail.example.test");
+  // No parameter file is left behind.
+  for (const auto& entry : fs::directory_iterator(UserPath("")))
+    EXPECT_NE(entry.path().filename().string().rfind("NTF", 0), 0u) << entry.path();
+}
+
+TEST_F(NotificationDialogsTest, CancelRemovesTheRecipientAfterTheRunnerEnded) {
+  plat::ProcessHandle holder;
+  ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
+    auto& settings = static_cast<CNtfSettingsDlg&>(d);
+    settings.OnInitDialog();
+    AnswerNewAdmin(u"temporary");
+    settings.OnAdd();
+    // Another settings run still applies a record when Cancel is pressed.
+    const std::string ready = InstallPath("runner-held");
+    EXPECT_EQ(plat::StartProcess({TestProgram("console_test_peer"), "hold-lock", names::kAlertrunSetLock, ready, "1500"},
+                                 &holder, true),
+              0);
+    for (int i = 0; i < 200 && !fs::exists(ready); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return winkit::IDCANCEL;
+  });
+  EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDCANCEL);
+  EXPECT_FALSE(plat::ProcessRunning(&holder));   // the backup was restored only after it
+  EXPECT_EQ(Admins(), 0);
+  plat::WaitProcess(&holder, -1, nullptr);
+}
+
+TEST_F(NotificationDialogsTest, SendSwitchesDeleteAndTextsTooLong) {
+  ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
+    auto& settings = static_cast<CNtfSettingsDlg&>(d);
+    settings.OnInitDialog();
+    AnswerNewAdmin(u"first");
+    settings.OnAdd();
+    AnswerNewAdmin(u"second");
+    settings.OnAdd();
+    WaitForSettingsRunner();
+    settings.FillAdmins();
+    EXPECT_EQ(settings.admins.items.size(), 2u);
+    // A name of 100 characters holds 200 bytes in UTF-8: named, nothing applied.
+    ui_.AnswerModal("notification-admin", [](winkit::DialogController& a) {
+      auto& admin = static_cast<CNtfAdminSettingsDlg&>(a);
+      admin.OnInitDialog();
+      admin.name = std::u16string(100, u'\u00e9');
+      EXPECT_FALSE(admin.OnOk());
+      EXPECT_FALSE(admin.Ended());
+      return winkit::IDCANCEL;
+    });
+    settings.OnAdd();
+    // Delete without a selection asks and does nothing.
+    ui_.AnswerMessageBox(winkit::IDOK);
+    settings.OnDelete();
+    EXPECT_EQ(settings.admins.items.size(), 2u);
+    settings.admins.Select(0);
+    ui_.AnswerMessageBox(winkit::IDOK);
+    settings.OnDelete();
+    EXPECT_EQ(settings.admins.items.size(), 1u);
+    settings.admins.items[0].checked = false;
+    return settings.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDOK);
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"", "MES010030006", "MES010030006"}));
+  ASSERT_EQ(Admins(), 1);
+  char mode = 1;
+  Fn<PFN_Get_SendMailMode>("alertcore", "Get_SendMailMode")(0, &mode);
+  EXPECT_EQ(mode, 0);
+}
+
+}  // namespace
+}  // namespace fleetdesk_test
