@@ -23,6 +23,7 @@
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
+#include "fleetdesk/logsettings/local_log_settings_dialog.h"
 #include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
 #include "fleetdesk/logsettings/notification_dialogs.h"
@@ -55,6 +56,15 @@ std::function<Made(CfleetdeskApp&)> DiscoverySettings(int page) {
     auto sheet = std::make_unique<CDiscoverSettingSheet>(winkit::GetCatalogString("MES000000505"),
                                                          app.snmp_v1v2c != 0);
     if (!sheet->Prepare()) return nullptr;
+    sheet->SetActivePage(page);
+    return sheet;
+  };
+}
+
+// The log settings with one of their pages in front.
+std::function<Made(CfleetdeskApp&)> LogSettings(int page) {
+  return [page](CfleetdeskApp&) -> Made {
+    auto sheet = std::make_unique<CLogSettingsDlg>();
     sheet->SetActivePage(page);
     return sheet;
   };
@@ -294,6 +304,9 @@ std::vector<ConsoleDialog> MakeTable() {
          return std::make_unique<CNtfAdminSubDlg>(&setting, 0);
        },
        nullptr},
+      {"local-log-settings", nullptr, Plain<CLogSettingsLocalDeviceDlg>(), nullptr},
+      {"log-settings-mail", nullptr, LogSettings(1), nullptr},
+      {"log-settings-format", nullptr, LogSettings(2), nullptr},
       {"smtp-auth", nullptr,
        [](CfleetdeskApp&) -> Made {
          auto dialog = std::make_unique<CSmtpAuthSettingDlg>();

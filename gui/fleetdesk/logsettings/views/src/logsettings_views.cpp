@@ -21,6 +21,7 @@
 #include <map>
 
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
+#include "fleetdesk/logsettings/local_log_settings_dialog.h"
 #include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_progress_dialog.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
@@ -632,6 +633,75 @@ class NtfKindView : public ControlsView {
   QCheckBox* once_;
 };
 
+class LocalLogSettingsView : public ControlsView {
+ public:
+  LocalLogSettingsView(CLogSettingsLocalDeviceDlg& c, QWidget* parent) : ControlsView(c, c.controls, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Add<QLabel>(2164));
+    auto* row = new QHBoxLayout;
+    schedules_ = new winkit::qt::ListControl(c_.schedules, this);
+    schedules_->setObjectName(ControlName(kIdcLocalSchedules));
+    schedules_->SetChangeHandler([this] { Later([this] { c_.OnSelectionChanged(); }); });
+    row->addWidget(schedules_, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Button(kIdcLocalAdd, [this] { c_.OnAdd(); }));
+    buttons->addWidget(Button(kIdcLocalEdit, [this] { c_.OnEdit(); }));
+    buttons->addWidget(Button(kIdcLocalDelete, [this] { c_.OnDelete(); }));
+    buttons->addStretch();
+    row->addLayout(buttons);
+    layout->addLayout(row);
+    auto* form = new QFormLayout;
+    form->addRow(Add<QLabel>(2165), Edit(kIdcTallyPort, &c_.tally_port, 5));
+    form->addRow(Add<QLabel>(1092), Edit(kIdcLocalSmtpServer, &c_.smtp_server, 255));
+    form->addRow(Add<QLabel>(1112), Edit(kIdcLocalSmtpPort, &c_.smtp_port, 5));
+    form->addRow(Add<QLabel>(2363), Edit(kIdcLocalFrom, &c_.from, 255));
+    layout->addLayout(form);
+    layout->addWidget(Button(kIdcLocalMailServer, [this] { c_.OnMailServerSettings(); }), 0, Qt::AlignLeft);
+    layout->addWidget(Check(kIdcLocalReport));
+    auto* report = new QFormLayout;
+    report->addRow(Add<QLabel>(2364), Edit(kIdcLocalReportTo, &c_.report_to, 255));
+    layout->addLayout(report);
+    layout->addWidget(Add<QLabel>(2358));
+    auto* formats = new QHBoxLayout;
+    for (int id : {int(kIdcLocalCsv), int(kIdcLocalXml)}) {
+      auto* radio = Add<QRadioButton>(id);
+      connect(radio, &QRadioButton::clicked, [this, id] { Later([this, id] { c_.OnFormat(id == kIdcLocalCsv); }); });
+      formats->addWidget(radio);
+    }
+    layout->addLayout(formats);
+    layout->addWidget(Check(kIdcLocalNotify));
+    auto* notify = new QFormLayout;
+    notify->addRow(Add<QLabel>(1127), Edit(kIdcLocalNotifyTo, &c_.notify_to, 255));
+    layout->addLayout(notify);
+    layout->addWidget(Check(kIdcLocalResolved));
+    layout->addWidget(Check(kIdcLocalIgnoreSleep));
+    layout->addWidget(Add<QLabel>(1130));
+    groups_ = new winkit::qt::ListControl(c_.group_rows, this);
+    groups_->setObjectName(ControlName(kIdcLocalGroups));
+    groups_->SetChangeHandler([this] { Later([this] { c_.OnGroupSelection(); }); });
+    layout->addWidget(groups_, 1);
+    auto* group_buttons = new QHBoxLayout;
+    group_buttons->addWidget(Button(kIdcLocalGroupSettings, [this] { c_.OnGroupSettings(); }));
+    group_buttons->addWidget(Button(kIdcLocalGroupReset, [this] { c_.OnGroupReset(); }));
+    layout->addLayout(group_buttons);
+    layout->addWidget(Add<QLabel>(2248));
+    layout->addWidget(Button(kIdcLocalSend, [this] { c_.OnSendToServer(); }), 0, Qt::AlignLeft);
+    layout->addWidget(OkCancel());
+    buttons_->button(QDialogButtonBox::Ok)->hide();   // Enter is the dialog's OK
+  }
+  void ShowMore() override {
+    for (int id : {int(kIdcLocalCsv), int(kIdcLocalXml)}) {
+      static_cast<QRadioButton*>(widgets_[id])->setChecked(controls_.Checked(id));
+    }
+    schedules_->ShowState();
+    groups_->ShowState();
+  }
+
+ private:
+  CLogSettingsLocalDeviceDlg& c_;
+  winkit::qt::ListControl *schedules_, *groups_;
+};
+
 template <class View, class Page>
 void RegisterPage(const char* kind) {
   winkit::qt::RegisterPageView(kind, [](winkit::PageController& page, QWidget* parent) -> winkit::qt::PageView* {
@@ -658,6 +728,7 @@ void RegisterLogSettingsViews() {
   Register<NtfSettingsView, CNtfSettingsDlg>("notification-settings");
   Register<NtfAdminView, CNtfAdminSettingsDlg>("notification-admin");
   Register<NtfKindView, CNtfAdminSubDlg>("notification-kind");
+  Register<LocalLogSettingsView, CLogSettingsLocalDeviceDlg>("local-log-settings");
   winkit::qt::RegisterPropertySheet("log-settings");
   RegisterPage<LogSchedulePageView, CLogSettingsSchedule>("log-schedule-page");
   RegisterPage<LogMailPageView, CLogSettingsSend>("log-mail-page");
