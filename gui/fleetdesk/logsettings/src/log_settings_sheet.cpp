@@ -1,13 +1,16 @@
 #include "fleetdesk/logsettings/log_settings_sheet.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <set>
 
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/filters/log_columns.h"
+#include "fleetdesk/console_helpers.h"
 #include "fleetdesk/logsettings/agent_list.h"
+#include "fleetdesk/logsettings/local_log_settings_dialog.h"
 #include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_progress_dialog.h"
 #include "fleetdesk/logsettings/schedule_texts.h"
@@ -37,7 +40,7 @@ constexpr int32_t kBackupDrop = 0;
 constexpr int32_t kBackupMake = 1;
 constexpr int32_t kBackupRestore = 2;
 
-enum LogSettingsPageIndex { kSchedulePageIndex = 0, kMailPageIndex = 1, kFormatPageIndex = 2 };
+enum LogSettingsPageIndex { kSchedulePageIndex = 0, kMailPageIndex = 1, kFormatPageIndex = 2, kLocalPageIndex = 3 };
 
 std::u16string T(const char* id) { return winkit::GetCatalogString(id); }
 
@@ -420,18 +423,219 @@ void CLogSettingsFormat::View(int32_t kind) {
 void CLogSettingsFormat::OnViewNetworkLog() { View(kLogViewNetwork); }
 void CLogSettingsFormat::OnViewLocalLog() { View(kLogViewLocal); }
 
+// ---- local devices page ----
+
+namespace {
+
+constexpr winkit::DialogText kLocalTexts[] = {
+    {kIdcAgentDiscover, "MES010010102"}, {kIdcAgentAddFromFile, "MES000070051"}, {kIdcAgentNameLabel, "MES000070026"},
+    {kIdcAgentAdd, "MES000070035"},      {kIdcAgentDelete, "MES010010104"},      {kIdcLocalLogSettings, "MES000070073"},
+    {kIdcClientRefresh, "MES010010106"}, {kIdcClientRefreshText, "MES010010107"},
+};
+
+constexpr int kRefreshLeadMinutes = 10;
+
+const char* StatusTextId(uint8_t status) {
+  return status == 1 ? "MES000070041" : status == 2 ? "MES000070050" : "MES000070042";
+}
+
+}  // namespace
+
+int ClientStatusClass(const std::u16string& status_text) { return status_text == T("MES000070041") ? 2 : 4; }
+
+CLogSettingsLocalDevice::CLogSettingsLocalDevice(CLogSettingsDlg& sheet, std::u16string title)
+    : SettingsPage(std::move(title), false), sheet_(sheet) {
+  clients.selection = winkit::SelectionMode::kMultiple;
+  clients.check_boxes = true;
+}
+
+void CLogSettingsLocalDevice::Open() {
+  winkit::SetDialogTexts(controls, kLocalTexts);
+  controls[0].text = T("PRO000100047");
+  sorted_column_ = -1;
+  for (bool& up : ascending_) up = true;
+  clients.columns = {{T("MES000070030"), 110}, {T("MES000070031"), 100}, {T("MES000070032"), 60},
+                     {T("MES000070033"), 60},  {T("MES000070034"), 150}, {T("MES000070064"), 150}};
+  Reload();
+  if (const ScopedLibrary* store = sheet_.Store()) {
+    if (auto backup = store->Get<PFN_Backup_Schedule>("Backup_Schedule")) backup(kBackupMake);
+  }
+  Changed();
+}
+
+void CLogSettingsLocalDevice::Reload() {
+  entries_ = LoadClients(AgentListPath());
+  Fill();
+}
+
+void CLogSettingsLocalDevice::Fill() {
+  clients.items.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const ClientEntry& e = entries_[i];
+    const int row = clients.AddItem({winkit::Widen(e.pc_name), winkit::Widen(e.address), winkit::Widen(e.location),
+                                     winkit::Widen(e.contact), T(StatusTextId(e.status)), winkit::Widen(e.mac)},
+                                    static_cast<intptr_t>(i));
+    clients.items[row].checked = e.enabled != 0;
+  }
+  if (sorted_column_ >= 0) {
+    // The same order again: the direction of the last sort, then flipped back.
+    ascending_[sorted_column_] = !ascending_[sorted_column_];
+    OnSort(sorted_column_);
+  }
+  Changed();
+}
+
+void CLogSettingsLocalDevice::OnSort(int column) {
+  if (column < 0 || column > 5) return;
+  sorted_column_ = column;
+  const bool up = ascending_[column];
+  clients.SortItems([column, up](const winkit::ListItem& a, const winkit::ListItem& b) {
+    const std::u16string& x = a.texts[column];
+    const std::u16string& y = b.texts[column];
+    if (column == 1) return up ? AddressSortKey(x) < AddressSortKey(y) : AddressSortKey(y) < AddressSortKey(x);
+    return up ? x < y : y < x;
+  });
+  ascending_[column] = !up;
+  Changed();
+}
+
+void CLogSettingsLocalDevice::SaveClientChecks() {
+  if (!Opened()) return;
+  // The n-th record line of the file belongs to the entry at position n.
+  std::vector<bool> checked(entries_.size(), false);
+  for (const winkit::ListItem& item : clients.items) {
+    if (item.data >= 0 && static_cast<size_t>(item.data) < checked.size()) checked[item.data] = item.checked;
+  }
+  if (!SaveClientSwitches(AgentListPath(), checked)) return;
+  for (size_t i = 0; i < entries_.size(); ++i) entries_[i].enabled = checked[i] ? 1 : 0;
+}
+
+bool CLogSettingsLocalDevice::OnKillActive() {
+  SaveClientChecks();
+  return true;
+}
+
+void CLogSettingsLocalDevice::OnApply() { SaveClientChecks(); }
+
+void CLogSettingsLocalDevice::RunTallyCommand(const std::string& command) {
+  plat::ProcessHandle server;
+  if (plat::StartCommandLine(command, &server, true) == 0) winkit::WaitForProcessModal(&server);
+}
+
+void CLogSettingsLocalDevice::RunWithProgress(const std::string& command, const char* status_id) {
+  plat::ProcessHandle server;
+  const bool started = plat::StartCommandLine(command, &server, true) == 0;
+  LocalProgressParams params;
+  params.status_id = status_id;
+  CLocalProgressDlg progress(&params);
+  winkit::RunModal(progress);
+  if (started) winkit::WaitForProcessModal(&server);
+}
+
+void CLogSettingsLocalDevice::OnDiscover() {
+  SaveClientChecks();
+  RunWithProgress("tallyserver.exe -cm -d", "MES010010102");
+  Reload();
+}
+
+void CLogSettingsLocalDevice::OnAdd() {
+  SaveClientChecks();
+  {
+    winkit::BusyCursor busy;
+    // The whole text is one argument: the server takes a name, an address or a range.
+    RunTallyCommand(plat::JoinCommandLine({"tallyserver.exe", "-c", "-a" + winkit::Narrow(agent_name)}));
+  }
+  agent_name.clear();
+  Reload();
+}
+
+void CLogSettingsLocalDevice::OnAddFromFile() {
+  SaveClientChecks();
+  winkit::FileDialogRequest request;
+  request.default_extension = "txt";
+  request.file_name = "*.txt";
+  request.filter = T("PRO000100040") + u"|*.txt|" + T("PRO000100018") + u"|*.*||";
+  std::string path;
+  if (!winkit::ChooseFile(request, &path)) return;
+  {
+    winkit::BusyCursor busy;
+    RunTallyCommand(plat::JoinCommandLine({"tallyserver.exe", "-c", "-al" + path}));
+  }
+  Reload();
+}
+
+void CLogSettingsLocalDevice::OnDelete() {
+  SaveClientChecks();
+  const std::vector<int> selected = clients.Selected();
+  if (selected.empty()) return;
+  if (winkit::ShowCatalogMessage("MES010030007", winkit::MB_OKCANCEL) != winkit::IDOK) return;
+  winkit::BusyCursor busy;
+  std::vector<int> positions;
+  for (int row : selected) {
+    const std::string name = winkit::Narrow(clients.items[row].texts[0]);
+    const std::string address = winkit::Narrow(clients.items[row].texts[1]);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const ClientEntry& e = entries_[i];
+      if ((!e.pc_name.empty() && e.pc_name == name) || (!e.address.empty() && e.address == address)) {
+        positions.push_back(static_cast<int>(i));
+        break;
+      }
+    }
+  }
+  const bool all = selected.size() == clients.items.size();
+  if (all || !positions.empty()) {
+    for (const std::string& command : DeleteAgentCommands(positions, all)) RunTallyCommand(command);
+  }
+  Reload();
+}
+
+void CLogSettingsLocalDevice::OnLocalLogSettings() {
+  SaveClientChecks();
+  CLogSettingsLocalDeviceDlg dialog;
+  dialog.Run();
+}
+
+void CLogSettingsLocalDevice::OnClientRefresh() {
+  SaveClientChecks();
+  RunTallyCommand("tallyserver.exe -c -lg -b3");
+  const std::time_t later = std::time(nullptr) + kRefreshLeadMinutes * 60;
+  std::tm local{};
+  localtime_r(&later, &local);
+  prefstore::ScheduleRequest request{};
+  request.taskKind = prefstore::kTaskLocalLogCollection;
+  request.timingType = prefstore::kTimingClock;
+  request.clockKind = prefstore::kClockOnce;
+  request.dayOfMonth = local.tm_mday;
+  request.dayOfWeek = local.tm_wday;
+  request.hour = local.tm_hour;
+  request.minute = local.tm_min;
+  const ScopedLibrary* store = sheet_.Store();
+  if (auto set = store != nullptr ? store->Get<PFN_Set_Schedule>("Set_Schedule") : nullptr) set(&request);
+  NotifyScheduleChanged(kLocalLogScheduleByte);
+  Reload();
+}
+
+void CLogSettingsLocalDevice::OnCollectNow() {
+  SaveClientChecks();
+  RunWithProgress("tallyserver.exe -cm -g -b3", "MES010010103");
+  Reload();
+}
+
 // ---- the sheet ----
 
 CLogSettingsDlg::CLogSettingsDlg() : SheetController("log-settings", SheetTitle()) {
   auto schedule = std::make_unique<CLogSettingsSchedule>(*this, T("MES000070004"));
   auto mail = std::make_unique<CLogSettingsSend>(*this, T("MES000070040"));
   auto format = std::make_unique<CLogSettingsFormat>(*this, T("MES000070067"));
+  auto local = std::make_unique<CLogSettingsLocalDevice>(*this, T("MES000070058"));
   schedule_ = schedule.get();
   mail_ = mail.get();
   format_ = format.get();
+  local_ = local.get();
   AddPage(std::move(schedule));
   AddPage(std::move(mail));
   AddPage(std::move(format));
+  AddPage(std::move(local));
 }
 
 CLogSettingsDlg::~CLogSettingsDlg() = default;

@@ -307,6 +307,7 @@ std::vector<ConsoleDialog> MakeTable() {
       {"local-log-settings", nullptr, Plain<CLogSettingsLocalDeviceDlg>(), nullptr},
       {"log-settings-mail", nullptr, LogSettings(1), nullptr},
       {"log-settings-format", nullptr, LogSettings(2), nullptr},
+      {"log-settings-local-devices", nullptr, LogSettings(3), nullptr},
       {"smtp-auth", nullptr,
        [](CfleetdeskApp&) -> Made {
          auto dialog = std::make_unique<CSmtpAuthSettingDlg>();

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 
+#include "fleetdesk/device_table.h"
 #include "fleetdesk/discovery/views/discovery_settings_views.h"
 #include "fleetdesk/logsettings/local_log_settings_dialog.h"
 #include "fleetdesk/logsettings/local_progress_dialog.h"
@@ -702,6 +704,53 @@ class LocalLogSettingsView : public ControlsView {
   winkit::qt::ListControl *schedules_, *groups_;
 };
 
+class LogLocalPageView : public LogPageView {
+ public:
+  LogLocalPageView(CLogSettingsLocalDevice& page, QWidget* parent) : LogPageView(page, parent), p_(page) {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Button(kIdcAgentDiscover, [this] { p_.OnDiscover(); }));
+    top->addWidget(Button(kIdcAgentAddFromFile, [this] { p_.OnAddFromFile(); }));
+    top->addWidget(Button(kIdcLocalCollectNow, [this] { p_.OnCollectNow(); }));
+    layout->addLayout(top);
+    list_ = new winkit::qt::ListControl(p_.clients, this);
+    list_->setObjectName(ControlName(kIdcAgents));
+    list_->header()->setSectionsClickable(true);
+    connect(list_->header(), &QHeaderView::sectionClicked, [this](int column) { Later([this, column] { p_.OnSort(column); }); });
+    layout->addWidget(list_, 1);
+    auto* add = new QHBoxLayout;
+    add->addWidget(Add<QLabel>(kIdcAgentNameLabel));
+    add->addWidget(Edit(kIdcAgentName, &p_.agent_name, 255), 1);
+    add->addWidget(Button(kIdcAgentAdd, [this] { p_.OnAdd(); }));
+    layout->addLayout(add);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Button(kIdcAgentDelete, [this] { p_.OnDelete(); }));
+    bottom->addWidget(Button(kIdcLocalLogSettings, [this] { p_.OnLocalLogSettings(); }));
+    bottom->addWidget(Button(kIdcClientRefresh, [this] { p_.OnClientRefresh(); }));
+    layout->addLayout(bottom);
+    auto* explanation = Add<QLabel>(kIdcClientRefreshText);
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+  }
+  void ShowMore() override {
+    list_->ShowState();
+    // The status cell takes the device list's colours of its status class.
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+      QTreeWidgetItem* item = list_->topLevelItem(row);
+      const int status_class = ClientStatusClass(winkit::qt::FromQString(item->text(4)));
+      item->setBackground(4, QColor(Rgb(GetListBkColor(status_class))));
+      item->setForeground(4, QColor(Rgb(GetListTextColor(status_class))));
+    }
+  }
+
+ private:
+  // A colour with red in the lowest byte as Qt takes it.
+  static QRgb Rgb(uint32_t colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+  CLogSettingsLocalDevice& p_;
+  winkit::qt::ListControl* list_;
+};
+
 template <class View, class Page>
 void RegisterPage(const char* kind) {
   winkit::qt::RegisterPageView(kind, [](winkit::PageController& page, QWidget* parent) -> winkit::qt::PageView* {
@@ -733,6 +782,7 @@ void RegisterLogSettingsViews() {
   RegisterPage<LogSchedulePageView, CLogSettingsSchedule>("log-schedule-page");
   RegisterPage<LogMailPageView, CLogSettingsSend>("log-mail-page");
   RegisterPage<LogFormatPageView, CLogSettingsFormat>("log-format-page");
+  RegisterPage<LogLocalPageView, CLogSettingsLocalDevice>("log-local-page");
 }
 
 }  // namespace fleetdesk::views

@@ -24,4 +24,14 @@ std::vector<ClientEntry> LoadClients(const std::string& path);
 // The agent list of the user folder.
 std::string AgentListPath();
 
+// Writes the enabled switch of the n-th record line from checked[n], replacing the file in
+// one step; record lines beyond `checked` are copied unchanged. false (the file unchanged)
+// when it cannot be read or written or a record line lacks a separator.
+bool SaveClientSwitches(const std::string& path, const std::vector<bool>& checked);
+
+// The "tallyserver.exe -c -lk" commands that delete the agents at the positions, at most
+// 500 indexes each ("%04d" per index), the highest positions first so that each command's
+// positions stay valid after the commands before it; "-lk9999" alone when every agent goes.
+std::vector<std::string> DeleteAgentCommands(const std::vector<int>& positions, bool all);
+
 }  // namespace fleetdesk

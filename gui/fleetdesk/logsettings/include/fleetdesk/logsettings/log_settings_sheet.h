@@ -12,6 +12,7 @@
 
 #include "common/scoped_library.h"
 #include "fleetdesk/discovery/settings_page.h"
+#include "fleetdesk/logsettings/agent_list.h"
 #include "prefstore/schedule_record.h"
 #include "winkit/list_state.h"
 #include "winkit/property_sheet.h"
@@ -179,6 +180,53 @@ class CLogSettingsFormat : public SettingsPage {
   LogFormatValues stored_;
 };
 
+enum LocalDevicePageControl : int {
+  kIdcAgentDiscover = 2163, kIdcAgentAddFromFile = 2145, kIdcAgents = 2141, kIdcLocalCollectNow = 2356,
+  kIdcAgentNameLabel = 2162, kIdcAgentName = 2142, kIdcAgentAdd = 2143, kIdcAgentDelete = 2150,
+  kIdcLocalLogSettings = 2247, kIdcClientRefresh = 2153, kIdcClientRefreshText = 2374,
+};
+
+// The status class whose colours a client's status cell takes: 2 for an agent that
+// answered, 4 otherwise.
+int ClientStatusClass(const std::u16string& status_text);
+
+class CLogSettingsLocalDevice : public SettingsPage {
+ public:
+  CLogSettingsLocalDevice(CLogSettingsDlg& sheet, std::u16string title);
+  std::string Kind() const override { return "log-local-page"; }
+  bool OnKillActive() override;
+  void OnApply() override;
+
+  winkit::ListState clients;     // six columns; checked: the agent's switch; data: its position
+  std::u16string agent_name;     // 2142
+  const std::vector<ClientEntry>& Entries() const { return entries_; }
+
+  // Writes the rows' check marks into the agent list; every command does it first.
+  void SaveClientChecks();
+  void OnSort(int column);
+  void OnDiscover();            // 2163
+  void OnAdd();                 // 2143
+  void OnAddFromFile();         // 2145
+  void OnDelete();              // 2150
+  void OnLocalLogSettings();    // 2247
+  void OnClientRefresh();       // 2153
+  void OnCollectNow();          // 2356
+
+ protected:
+  void Open() override;
+
+ private:
+  void Reload();
+  void Fill();
+  void RunWithProgress(const std::string& command, const char* status_id);
+  void RunTallyCommand(const std::string& command);
+
+  CLogSettingsDlg& sheet_;
+  std::vector<ClientEntry> entries_;
+  int sorted_column_ = -1;
+  bool ascending_[6] = {true, true, true, true, true, true};
+};
+
 class CLogSettingsDlg : public winkit::SheetController {
  public:
   CLogSettingsDlg();
@@ -201,6 +249,7 @@ class CLogSettingsDlg : public winkit::SheetController {
   CLogSettingsSchedule& SchedulePage() { return *schedule_; }
   CLogSettingsSend& MailPage() { return *mail_; }
   CLogSettingsFormat& FormatPage() { return *format_; }
+  CLogSettingsLocalDevice& LocalPage() { return *local_; }
   const std::u16string& Title() const { return title_; }
   const ScopedLibrary* Store() const { return store_.get(); }
 
@@ -208,6 +257,7 @@ class CLogSettingsDlg : public winkit::SheetController {
   CLogSettingsSchedule* schedule_;
   CLogSettingsSend* mail_;
   CLogSettingsFormat* format_;
+  CLogSettingsLocalDevice* local_;
   std::unique_ptr<ScopedLibrary> ledger_;
   std::unique_ptr<ScopedLibrary> store_;
   std::u16string title_;
