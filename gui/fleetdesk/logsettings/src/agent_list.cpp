@@ -53,12 +53,13 @@ bool ParseClient(const std::string& line, ClientEntry* entry, size_t* switch_at 
 std::vector<ClientEntry> LoadClients(const std::string& path) {
   std::vector<ClientEntry> clients;
   std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (in) {
-    line.clear();
-    char c;
-    while (line.size() < kLineLimit && in.get(c) && c != '\n') line += c;
-    if (line.empty() && !in) break;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t start = 0; start < text.size();) {
+    // A line ends at a line feed or after 1025 characters.
+    const size_t feed = text.find('\n', start);
+    const size_t end = std::min(feed == std::string::npos ? text.size() : feed, start + kLineLimit);
+    std::string line = text.substr(start, end - start);
+    start = end < text.size() && text[end] == '\n' ? end + 1 : end;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] != '"') continue;
     ClientEntry entry;

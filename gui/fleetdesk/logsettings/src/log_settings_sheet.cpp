@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/filters/log_columns.h"
@@ -470,10 +471,14 @@ void CLogSettingsLocalDevice::Reload() {
 
 void CLogSettingsLocalDevice::Fill() {
   clients.items.clear();
+  clients.items.reserve(entries_.size());
+  // The three status texts once, not once per agent.
+  const std::u16string status_texts[3] = {T(StatusTextId(0)), T(StatusTextId(1)), T(StatusTextId(2))};
   for (size_t i = 0; i < entries_.size(); ++i) {
     const ClientEntry& e = entries_[i];
     const int row = clients.AddItem({winkit::Widen(e.pc_name), winkit::Widen(e.address), winkit::Widen(e.location),
-                                     winkit::Widen(e.contact), T(StatusTextId(e.status)), winkit::Widen(e.mac)},
+                                     winkit::Widen(e.contact), status_texts[std::min<uint8_t>(e.status, 2)],
+                                     winkit::Widen(e.mac)},
                                     static_cast<intptr_t>(i));
     clients.items[row].checked = e.enabled != 0;
   }
@@ -489,12 +494,20 @@ void CLogSettingsLocalDevice::OnSort(int column) {
   if (column < 0 || column > 5) return;
   sorted_column_ = column;
   const bool up = ascending_[column];
-  clients.SortItems([column, up](const winkit::ListItem& a, const winkit::ListItem& b) {
-    const std::u16string& x = a.texts[column];
-    const std::u16string& y = b.texts[column];
-    if (column == 1) return up ? AddressSortKey(x) < AddressSortKey(y) : AddressSortKey(y) < AddressSortKey(x);
-    return up ? x < y : y < x;
-  });
+  if (column == 1) {
+    // One key per row, computed once.
+    std::vector<std::pair<uint32_t, winkit::ListItem>> keyed;
+    keyed.reserve(clients.items.size());
+    for (winkit::ListItem& item : clients.items) keyed.emplace_back(AddressSortKey(item.texts[1]), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [up](const auto& a, const auto& b) { return up ? a.first < b.first : b.first < a.first; });
+    clients.items.clear();
+    for (auto& [key, item] : keyed) clients.items.push_back(std::move(item));
+  } else {
+    clients.SortItems([column, up](const winkit::ListItem& a, const winkit::ListItem& b) {
+      return up ? a.texts[column] < b.texts[column] : b.texts[column] < a.texts[column];
+    });
+  }
   ascending_[column] = !up;
   Changed();
 }

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 
 #include "common/shared_names.h"
 #include "console_fixture.h"
 #include "fleetdesk/discovery/schedule_editor.h"
+#include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
 #include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "jobledger/jobledger_api.h"
@@ -200,6 +205,67 @@ TEST_F(LogSettingsSheetTest, TheUsersOwnLogItemsLeaveOnlyTheFirstColumnChoice) {
   EXPECT_FALSE(format.controls.Enabled(kIdcReflectStyle));
   format.OnStyle(0);
   EXPECT_TRUE(format.controls.Enabled(kIdcReflectStyle));
+}
+
+TEST_F(LogSettingsSheetTest, LocalSchedulesAreDerivedAQuarterHourEarlierAndSentToTheServer) {
+  fs::create_directories(UserPath(names::kTallyFolder));
+  std::ofstream(UserPath("tally/agentlist.dat"), std::ios::binary)
+      << "\"pc1\",\"10.0.0.1\",\"room\",\"admin\",1,1,\"00:11:22:33:44:55\",\"1.0\"\r\n";
+  CLogSettingsDlg sheet;
+  sheet.Bind();
+  sheet.OnInitDialog();
+  CLogSettingsSchedule& page = sheet.SchedulePage();
+  EXPECT_FALSE(page.controls.Enabled(kIdcSendLocalSchedules));   // no clock schedule yet
+  ui_.AnswerModal("schedule-editor", [](winkit::DialogController& d) {
+    auto& editor = static_cast<CSCheduleUI&>(d);
+    editor.OnInitDialog();
+    editor.OnClockKind(prefstore::kClockWeekly);
+    editor.day_of_week_index = 0;   // Sunday
+    editor.hour = 0;
+    editor.minute = 5;
+    return editor.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  page.OnAdd();
+  ui_.AnswerModal("schedule-editor", [](winkit::DialogController& d) {
+    auto& editor = static_cast<CSCheduleUI&>(d);
+    editor.OnInitDialog();
+    editor.OnClockKind(prefstore::kClockDaily);
+    editor.hour = 10;
+    editor.minute = 29;
+    return editor.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  page.OnAdd();
+  ASSERT_EQ(LogSchedules().size(), 2u);
+  EXPECT_TRUE(page.controls.Enabled(kIdcSendLocalSchedules));
+  ui_.AnswerModal("local-progress", [](winkit::DialogController& d) {
+    auto& progress = static_cast<CLocalProgressDlg&>(d);
+    progress.OnInitDialog();
+    for (int tick = 0; tick < 300 && !progress.Ended(); ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      progress.OnTimer(progress.Timers().IsTimerRunning(kTimerLocalProgressEnd) ? kTimerLocalProgressEnd
+                                                                                 : kTimerLocalProgress);
+    }
+    return progress.Result();
+  });
+  page.OnSendLocalSchedules();
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  std::vector<prefstore::ScheduleRecord> local;
+  TimerManagerBinding timers;
+  uint32_t count = 0;
+  timers.GetNumOfSchedule(0, &count);
+  for (uint32_t i = 0; i < count; ++i) {
+    prefstore::ScheduleRecord r{};
+    if (timers.GetScheduleData(0, prefstore::kTaskTallyCollection, static_cast<int32_t>(i), &r) < 0) break;
+    if (r.taskKind == prefstore::kTaskTallyCollection) local.push_back(r);
+  }
+  ASSERT_EQ(local.size(), 2u);
+  std::set<std::tuple<int, int, int, int>> times;
+  for (const auto& r : local) times.insert({r.clockKind, r.dayOfWeek, r.hour, r.minute});
+  EXPECT_EQ(times.count({prefstore::kClockWeekly, 6, 23, 45}), 1u);   // Saturday before Sunday 00:05
+  EXPECT_EQ(times.count({prefstore::kClockDaily, local[0].clockKind == prefstore::kClockDaily ? local[0].dayOfWeek
+                                                                                              : local[1].dayOfWeek,
+                         10, 0}),
+            1u);
 }
 
 }  // namespace
