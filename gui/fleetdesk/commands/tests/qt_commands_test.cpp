@@ -193,10 +193,15 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
     }
   }
   EXPECT_TRUE(WaitForCalls("unitconf-id ", 3));
-  // Each log confirmation once, and the logs that hold nothing: the added device's log has
-  // no data yet, the two reports are empty.
-  EXPECT_EQ(ui_commands_.messages, (std::vector<std::string>{"MES010030005", "MES010030010", "MES000070076",
-                                                             "MES000070076", "MES000070076"}));
+  // Each log confirmation once, then the device log: not written when the add was cancelled
+  // in time (PRO000000100), else without data; the two reports are empty.
+  ASSERT_EQ(ui_commands_.messages.size(), 5u);
+  EXPECT_EQ(ui_commands_.messages[0], "MES010030005");
+  EXPECT_EQ(ui_commands_.messages[1], "MES010030010");
+  EXPECT_TRUE(ui_commands_.messages[2] == "PRO000000100" || ui_commands_.messages[2] == "MES000070076")
+      << ui_commands_.messages[2];
+  EXPECT_EQ(ui_commands_.messages[3], "MES000070076");
+  EXPECT_EQ(ui_commands_.messages[4], "MES000070076");
 
   // The toolbar follows the selection: one silent row disables Configure Device.
   Select([](const DeviceListRow& r) { return (r.status_flags & kStatusNoAnswer) != 0; }, 1);

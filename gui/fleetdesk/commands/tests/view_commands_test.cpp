@@ -335,6 +335,7 @@ TEST_P(LogCommandTest, RunsItsOperation) {
   }
   const size_t asked = ui_.Asked().size();
   if (c.confirmation != 0) ui_.AnswerMessageBox(c.confirmation);
+  for (size_t i = c.confirmation != 0 ? 1 : 0; i < c.messages.size(); ++i) ui_.AnswerMessageBox(winkit::IDOK);
   if (c.progress) ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
   ASSERT_TRUE(Run(c.command));
   std::vector<std::string> messages;
@@ -368,6 +369,7 @@ TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   StartConsole();
   // Nothing logged: the log cannot be written.
   Select(Ready, 1);
+  ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(Run(kCmdViewDeviceLog));
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
   EXPECT_TRUE(Lines(opener_log_).empty());

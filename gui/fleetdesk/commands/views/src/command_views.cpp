@@ -67,7 +67,7 @@ class MethodChooserView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterCommandViews() {
-  for (const char* kind : {"file-sender", "log-settings", "notification-settings", "firmware-put-settings",
+  for (const char* kind : {"file-sender", "firmware-put-settings",
                            "firmware-put-load", "firmware-get-tftp", "firmware-get-netware",
                            "firmware-get-load", "autofirm-query", "autofirm-result", "autofirm-main"}) {
     winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
