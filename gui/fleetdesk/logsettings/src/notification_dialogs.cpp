@@ -41,7 +41,7 @@ constexpr const char* kKindNames[kStatusKinds] = {
 constexpr winkit::DialogText kSettingsTexts[] = {
     {0, "MES000000509"},    {1106, "NIC002150000"}, {1107, "MES000090002"}, {1108, "MES000090003"},
     {1112, "NIC003930000"}, {kIdcNtfAdd, "MES010010031"}, {kIdcNtfEdit, "MES010010032"},
-    {kIdcNtfDelete, "MES010010033"}, {kIdcNtfAccount, "MES000220000"}, {1, "MES000070041"},
+    {kIdcNtfDelete, "MES010010033"}, {kIdcNtfAccount, "MES000220000"},
     {2, "MES000000101"},    {9, "MES000130000"},
 };
 
@@ -51,7 +51,7 @@ constexpr winkit::DialogText kAdminTexts[] = {
     {kIdcAdminNoSleep, "MES000090259"}, {kIdcAdminDeleteDevice, "MES000090260"},
     {kIdcAdminIgnoreErrors, "MES000090261"}, {1130, "MES000090256"}, {1129, "MES000090257"},
     {kIdcAdminReset, "NIC001900000"}, {kIdcAdminKindSettings, "MES000000104"}, {2, "MES000000101"},
-    {1, "MES000070041"},          {9, "MES000130000"},
+    {9, "MES000130000"},
 };
 
 constexpr winkit::DialogText kSubTexts[] = {

@@ -9,7 +9,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "alertcore/alertcore_api.h"
 #include "common/device_record.h"
@@ -155,8 +158,14 @@ TEST_F(QtLogSettingsTest, MailServerCheckedThenSheetStoredThenCollectedAndMailed
   EXPECT_EQ(peer.Messages()[0].auth_user, testmail::kUser);
 }
 
-TEST_F(QtLogSettingsTest, NotificationSettingsAddARecipientThatTheRunnerApplies) {
+TEST_F(QtLogSettingsTest, ARecipientAddedInTheDialogsIsMailedByTheNextWholeListCheck) {
+  UseFleetList();
+  testmail::MailPeer peer;
+  ASSERT_TRUE(peer.ok()) << peer.error();
   OnModal("notification-settings", [&](winkit::qt::DialogView* settings) {
+    Type(settings, views::ControlName(kIdcNtfServer), "127.0.0.1");
+    Type(settings, views::ControlName(kIdcNtfPort), QString::number(peer.smtp_port()));
+    Type(settings, views::ControlName(kIdcNtfFrom), "pelorin@example.test");
     OnModal("notification-admin", [&, settings](winkit::qt::DialogView* admin) {
       Type(admin, views::ControlName(kIdcAdminName), "cyan watcher");
       Type(admin, views::ControlName(kIdcAdminAddress), "cyan@example.test");
@@ -174,7 +183,23 @@ TEST_F(QtLogSettingsTest, NotificationSettingsAddARecipientThatTheRunnerApplies)
                 0, name, address, notify, wait, once, &o[0], &o[1], &o[2], &filter_index, filter, &o[3], &o[4], ignored),
             0);
   EXPECT_STREQ(name, "cyan watcher");
-  EXPECT_STREQ(address, "cyan@example.test");
+
+  // The next whole-list check starts the notification run, which mails the low cyan toner.
+  ASSERT_EQ(RunProgram({"pollstat", "-pro", "-map"}), 0);
+  const testfleet::Device& mfp = Fleet().Of("mfp", 0);
+  char node[32];
+  std::snprintf(node, sizeof node, "%s-%04d", mfp.personality.c_str(), mfp.number);
+  bool mailed = false;
+  for (int i = 0; i < 900 && !mailed; ++i) {
+    for (const testmail::ReceivedMail& mail : peer.Messages()) {
+      mailed |= mail.subject.find("[Toner low (C)]") != std::string::npos && mail.subject.find(node) != std::string::npos;
+    }
+    if (!mailed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(mailed);
+  for (const testmail::ReceivedMail& mail : peer.Messages()) {
+    EXPECT_EQ(mail.rcpt_to, std::vector<std::string>{"cyan@example.test"});
+  }
 }
 
 }  // namespace
