@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -156,6 +158,13 @@ TEST_F(QtLogSettingsTest, MailServerCheckedThenSheetStoredThenCollectedAndMailed
   EXPECT_EQ(range, 3);
   ASSERT_FALSE(peer.Messages().empty());
   EXPECT_EQ(peer.Messages()[0].auth_user, testmail::kUser);
+  // The SMTP password is in no file of the installation: no setting, trace or log holds it.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(InstallPath(""))) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(testmail::kPassword), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(QtLogSettingsTest, ARecipientAddedInTheDialogsIsMailedByTheNextWholeListCheck) {
