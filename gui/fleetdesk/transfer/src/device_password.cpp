@@ -105,10 +105,11 @@ SnmpTarget TargetFor(const AccessPlan& plan, int mode, int32_t request_number) {
   return target;
 }
 
+// The check hands its wait on; the write steps called alone read it themselves.
 int32_t WaitOfCheck(int32_t wait) { return wait > 0 ? wait : SnmpWait(); }
 
 int PlainStep(const std::string& ipv4, const std::string& password, const std::string& device_id, int32_t wait) {
-  const AccessPlan plan = MakePlan(ipv4, device_id, wait);
+  const AccessPlan plan = MakePlan(ipv4, device_id, WaitOfCheck(wait));
   for (int pass = 0; pass < kPasses; ++pass) {
     for (int mode : plan.modes) {
       std::vector<SNMPVarBind> set;
@@ -127,7 +128,7 @@ int PlainStep(const std::string& ipv4, const std::string& password, const std::s
 }
 
 int BlockStep(const std::string& ipv4, const std::string& password, const std::string& device_id, int32_t wait) {
-  const AccessPlan plan = MakePlan(ipv4, device_id, wait);
+  const AccessPlan plan = MakePlan(ipv4, device_id, WaitOfCheck(wait));
   for (int pass = 0; pass < kPasses; ++pass) {
     for (int mode : plan.modes) {
       std::vector<SNMPVarBind> get;
@@ -199,8 +200,9 @@ int CheckDevicePassword(const char* ipv4, const char* password, const char* devi
         if (IsUnanswered(got)) continue;
         if (got == 0 && get[0].status == snmpreq::kAnswered) {
           result = get[0].integerValue >= 1 ? BlockStep(address, text, id, wait) : PlainStep(address, text, id, wait);
-        } else if (got == 2) {
-          // No password mode object: the device takes the plain password.
+        } else if (got == 2 || got == 0) {
+          // No password mode object (an error reply, or SNMPv3's no-such-object answer):
+          // the device takes the plain password.
           result = PlainStep(address, text, id, wait);
         } else {
           result = kPasswordFailed;

@@ -35,15 +35,7 @@ class ListedPasswordTest : public TransferTest {
     TransferTest::SetUp();
     UseFleetList();
   }
-  std::string IdOf(const std::string& address) {
-    for (const DeviceRecord& r : ReadList()) {
-      if (address != r.ipAddress) continue;
-      char id[kDeviceIdLength + 1] = {};
-      BuildDeviceId(r.serialNumber, r.macAddress, r.ipAddress, sizeof id, id);
-      return id;
-    }
-    return "";
-  }
+  std::string IdOf(const std::string& address) { return ListedDeviceId(address); }
   int Check(const std::string& address, const char* password, void* stop = nullptr) {
     return CheckDevicePassword(address.c_str(), password, IdOf(address).c_str(), stop);
   }

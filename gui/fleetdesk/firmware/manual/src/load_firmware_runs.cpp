@@ -127,6 +127,8 @@ bool CheckFirmwareLoadAllowed(const std::string& device_id, const std::string& i
         target.request_number = kReadRequest;
         target.timeout = wait;
         last = SnmpGetRequest(target, records, kFamilyIPv4);
+        // SNMPv3's no-such-object answer counts as the error reply of the older versions.
+        if (last == 0 && (records[0].status != snmpreq::kAnswered || records[1].status != snmpreq::kAnswered)) last = 2;
         if (last == 0) {
           first_value = records[0].integerValue;
           second_value = records[1].integerValue;

@@ -58,15 +58,7 @@ class FirmwareFleetTest : public ConsoleTest {
     ConsoleTest::TearDown();
   }
 
-  std::string IdOf(const std::string& address) {
-    for (const DeviceRecord& r : ReadList()) {
-      if (address != r.ipAddress) continue;
-      char id[kDeviceIdLength + 1] = {};
-      BuildDeviceId(r.serialNumber, r.macAddress, r.ipAddress, sizeof id, id);
-      return id;
-    }
-    return "";
-  }
+  std::string IdOf(const std::string& address) { return ListedDeviceId(address); }
   fleetdesk::LoadFirmwareTarget TargetOf(const testfleet::Device& device) {
     return {"node-" + device.address, device.address, device.model, IdOf(device.address)};
   }
