@@ -15,6 +15,7 @@ inline constexpr int kPasswordWrong = 1;
 inline constexpr int kPasswordNoAnswer = -1;
 inline constexpr int kPasswordStopped = -2;
 inline constexpr int kPasswordFailed = -99;   // SNMP manager not bound, unexpected SNMP result, no block
+inline constexpr int kPasswordSnmpNotReady = kPasswordFailed;   // the name earlier callers use
 
 // The device's password objects (the maker's private MIB and the print-server MIB).
 inline constexpr char kPasswordModeOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.1.1.0";
