@@ -25,6 +25,8 @@ constexpr int kStalledMs = 30000;
 // How often a wait looks at the stop byte.
 constexpr int kStopPollMs = 100;
 constexpr size_t kChunk = 64 * 1024;
+// How long the device may keep the connection open after the whole file went out.
+constexpr int kCloseWaitMs = 5000;
 
 class Descriptor {
  public:
@@ -78,6 +80,28 @@ int Connect(const sockaddr_in& device, volatile uint8_t* stop, int32_t* result) 
   }
   ::close(fd);
   return -1;
+}
+
+// After the sender's end: waits for the device to close. 0 on its orderly close or when it
+// keeps the connection open for kCloseWaitMs; 4 when it reset the connection.
+int32_t AwaitDeviceClose(int fd) {
+  char discard[4096];
+  for (int waited = 0; waited < kCloseWaitMs;) {
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, kStopPollMs);
+    if (ready == 0) {
+      waited += kStopPollMs;
+      continue;
+    }
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return FILESENDER_SENT;
+    }
+    const ssize_t got = ::recv(fd, discard, sizeof discard, 0);
+    if (got == 0) return FILESENDER_SENT;
+    if (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return FILESENDER_BROKEN;
+  }
+  return FILESENDER_SENT;
 }
 
 }  // namespace
@@ -140,9 +164,11 @@ int32_t SendFile(const std::string& path, const std::string& address, volatile u
       return FILESENDER_BROKEN;
     }
   }
-  // The whole file is out; an orderly end lets the device read it to its end.
+  // The whole file is out; an orderly end lets the device read it to its end. Bytes that
+  // still sat in the buffers when the device closed would be lost without a word: the
+  // device's own close (end of file) confirms them, a reset means it broke off.
   ::shutdown(socket_fd.get(), SHUT_WR);
-  return FILESENDER_SENT;
+  return AwaitDeviceClose(socket_fd.get());
 }
 
 }  // namespace filesender
