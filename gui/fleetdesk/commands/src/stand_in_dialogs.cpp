@@ -29,7 +29,6 @@ int StandInDialog::Run() {
   return winkit::RunModal(*this);
 }
 
-
 CAutoFirmLoadQueryDlg::CAutoFirmLoadQueryDlg(AutoFirmLoadContext* context)
     : StandInDialog("autofirm-query", "CAutoFirmLoadQueryDlg"), context_(context) {
   Describe(this, std::to_string(context != nullptr ? context->devices.size() : 0));

@@ -30,8 +30,6 @@ class StandInDialog : public winkit::DialogController {
   std::string kind_;
 };
 
-};
-
 // One device of the automatic firmware check.
 struct AutoFirmDeviceInfo {
   std::u16string node_name, ipv4, second_address, model_name, text1, text2, device_id, mac;
