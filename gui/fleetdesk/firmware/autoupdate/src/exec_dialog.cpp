@@ -97,7 +97,7 @@ CAutoFirmLoadExecDlg::~CAutoFirmLoadExecDlg() {
   for (auto& job : device_jobs_) {
     if (job->worker.joinable()) job->worker.join();
   }
-  if (!state.over && total_ > 0) EndOfRun();
+  if (!state.over && started_ > 0) EndOfRun();
   if (progress_block_ != nullptr) plat::CloseSharedBlock(progress_block_);
   password.assign(password.size(), '\0');
 }
@@ -125,6 +125,7 @@ void CAutoFirmLoadExecDlg::OnInitDialog() {
   state.range = total_;
   state.position = 0;
   StateChanged();
+  if (!run_workers) return;
   while (started_ < total_ && started_ < max_workers) StartDeviceJob();
   if (total_ == 0) EndOfRun();
 }

@@ -3,6 +3,8 @@
 // arithmetic of the resizable dialogs.
 #include <gtest/gtest.h>
 
+#include "testsupport/case_names.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,8 @@
 
 namespace fleetdesk::autofirm {
 namespace {
+
+using testsupport::PrintTo;
 
 // Table cases show their names in test listings.
 constexpr auto ByName = [](const auto& info) { return std::string(info.param.name); };

@@ -2,6 +2,8 @@
 // simulated update service.
 #include <gtest/gtest.h>
 
+#include "testsupport/case_names.h"
+
 #include "console_fixture.h"
 #include "firm_service.h"
 #include "fleetdesk/console_helpers.h"
@@ -12,6 +14,8 @@
 
 namespace fleetdesk::autofirm {
 namespace {
+
+using testsupport::PrintTo;
 
 using fleetdesk_test::Fleet;
 

@@ -120,6 +120,7 @@ class CAutoFirmLoadExecDlg : public winkit::DialogController, public CAutoFirmLo
 
   int inspect;
   int max_workers = kMaxUpdateWorkers;
+  bool run_workers = true;   // false: the rows only (scripts/screens)
   ExecWaits waits = DefaultExecWaits();
   ExecDialogState state;
   int most_workers_at_once = 0;   // for tests
