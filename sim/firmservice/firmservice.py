@@ -15,9 +15,9 @@ LOGNO 2 with NEEDRESPONSE 1 or LOGNO 0 with NEEDRESPONSE 0) and recorded in DIR/
 as one line "<ok|bad:reason> <scheme> <logno> <serial> <category> <pairs>" where pairs is
 "ID=VERSION,..." in request order.
 
-Answers (queries only; a report gets an empty 200): by the serial number's prefix, for the
-device's first firmware pair: QPA (printers) a newer MAIN, QMA (multifunction devices) a newer
-MAIN; for a QMA device's "ENG" pair a newer PCLPS; everything else VERSIONCHECK 1. A file is
+Answers (queries only; a report gets an empty 200): by the serial number's prefix and the
+requested firmware id: QPA (printers) and QMA (multifunction devices) a newer MAIN for "MAIN"
+(or "FIRM"), QMA a newer PCLPS for "PCLPS"; everything else VERSIONCHECK 1. A file is
 <files-base>/files/<category in lower case>.bin, so devices offered one category share it. Serials with an even last digit get an answer with
 an XML declaration, odd ones without.
 
@@ -128,10 +128,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def offer(self, serial, requested_id):
         """The service's category offered for the pair, or None."""
-        if serial.startswith('QPA') and requested_id != 'ENG':
+        if requested_id in ('MAIN', 'FIRM') and serial[:3] in ('QPA', 'QMA'):
             return 'MAIN'
-        if serial.startswith('QMA'):
-            return 'PCLPS' if requested_id == 'ENG' else 'MAIN'
+        if requested_id == 'PCLPS' and serial.startswith('QMA'):
+            return 'PCLPS'
         return None
 
     def answer(self, serial, offered, requested_id, requested_version, fault, config):

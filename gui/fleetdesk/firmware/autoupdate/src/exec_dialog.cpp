@@ -137,6 +137,7 @@ bool CAutoFirmLoadExecDlg::BuildJobs() {
     auto device_job = std::make_unique<DeviceUpdateJob>();
     for (FirmwareFileInfo& file : device.files) {
       if (file.version_check != kVersionNewer) continue;
+      // One job per file: a second category of the same firmware id would send it twice.
       for (const auto& [firmware_id, restart_time] : *categories) {
         if (firmware_id != file.firmware_id) continue;
         const int row = static_cast<int>(file_jobs_.size());
@@ -148,6 +149,7 @@ bool CAutoFirmLoadExecDlg::BuildJobs() {
                             winkit::Widen(file.firmware_id), winkit::Widen(file.current_version),
                             winkit::Widen(file.latest_version)},
                            row);
+        break;
       }
     }
     device_jobs_.push_back(std::move(device_job));

@@ -85,7 +85,7 @@ class ServiceTest : public fleetdesk_test::ConsoleTest {
   }
   AutoFirmDeviceInfo Device(const std::string& serial) {
     AutoFirmDeviceInfo device;
-    device.model = {"QP-2040dn", serial, "EU", {{"2R7_2000", "2R7_2000.003.012"}, {"ENG", "E1.04"}}};
+    device.model = {"QP-2040dn", serial, "EU", {{"MAIN", "2R7_2000.003.012"}, {"ENG", "E1.04"}}};
     return device;
   }
   std::unique_ptr<fleetdesk_test::FirmService> service_;
@@ -109,8 +109,8 @@ TEST_F(ServiceTest, QueryOverBothSchemesAddsOneMapEntry) {
   EXPECT_EQ(map_.size(), 1u);
   const auto requests = service_->Requests();
   ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[0], "ok https 2 QPA0002 2R7_2000 2R7_2000=2R7_2000.003.012,ENG=E1.04");
-  EXPECT_EQ(requests[3], "ok http 2 QPA0001 ENG ENG=E1.04,2R7_2000=2R7_2000.003.012");
+  EXPECT_EQ(requests[0], "ok https 2 QPA0002 MAIN MAIN=2R7_2000.003.012,ENG=E1.04");
+  EXPECT_EQ(requests[3], "ok http 2 QPA0001 ENG ENG=E1.04,MAIN=2R7_2000.003.012");
 }
 
 TEST_F(ServiceTest, ReportIsSentAndItsAnswerLeftAlone) {
