@@ -22,7 +22,7 @@ requested firmware id: QPA (printers) and QMA (multifunction devices) a newer MA
 an XML declaration, odd ones without.
 
 The JSON --config (read on every request) may hold "faults": {"<serial>" or "*": kind} with
-kind one of: duplicate (two PATH elements), missing (no DLTIME), empty (empty body), notxml,
+kind one of: current (VERSIONCHECK 1 for every pair), duplicate (two PATH elements), missing (no DLTIME), empty (empty body), notxml,
 huge (an answer above 64 KiB), doctype (a DOCTYPE with an entity for the path), linebreak (a
 PATH holding an encoded line break), filescheme (a "file:" PATH), dotdot (a name of
 backslashes and ".."), missingfile (a PATH the file server answers with 404), slow (the
@@ -123,7 +123,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(200, b'this is not an answer')
         requested_id = unescape(pairs[0][0]) if pairs else ''
         requested_version = unescape(pairs[0][1]) if pairs else ''
-        offered = self.offer(serial, requested_id)
+        offered = None if fault == 'current' else self.offer(serial, requested_id)
         self.send(200, self.answer(serial, offered, requested_id, requested_version, fault, config).encode())
 
     def offer(self, serial, requested_id):

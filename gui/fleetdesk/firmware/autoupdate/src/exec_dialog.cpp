@@ -180,12 +180,12 @@ bool CAutoFirmLoadExecDlg::BindResources() {
 void CAutoFirmLoadExecDlg::StartDeviceJob() {
   DeviceUpdateJob* job = device_jobs_[static_cast<size_t>(started_++)].get();
   AutoFirmTrace(kTraceFlow, "%s ExecThread Start\n");
+  ++running_;
+  most_workers_at_once = std::max(most_workers_at_once, running_);
   if (job->jobs.empty()) {
     Post(kJobDeviceFinished, nullptr);
     return;
   }
-  ++running_;
-  most_workers_at_once = std::max(most_workers_at_once, running_);
   job->worker = std::thread([this, job] { ExecThread(job); });
 }
 
@@ -529,9 +529,12 @@ bool CAutoFirmLoadExecDlg::SameDeviceAt(const AutoFirmDeviceInfo& device, const 
     std::vector<SNMPVarBind> records{SNMPVarBind("1.3.6.1.2.1.2.2.1.6.1", snmpreq::kShowHex, 0)};
     if (SnmpGetRequest(target, records, kFamilyIPv4) != 0 || records[0].status != 0) continue;
     std::string mac;
-    records[0].ValueToText(&mac);
-    for (char& c : mac) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    mac_matches = mac == device.mac;
+    for (int32_t i = 0; i < records[0].valueLength && i < 6; ++i) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02x", records[0].value[i]);
+      mac += digits;
+    }
+    mac_matches = records[0].valueLength == 6 && mac == device.mac;
     break;
   }
   if (!mac_matches) return false;

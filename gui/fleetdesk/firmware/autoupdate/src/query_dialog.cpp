@@ -40,6 +40,8 @@ CAutoFirmLoadQueryDlg::CAutoFirmLoadQueryDlg() : inspect(GetAutoFirmFlags().insp
 CAutoFirmLoadQueryDlg::~CAutoFirmLoadQueryDlg() {
   cancel_ = 1;
   JoinThreads();
+  // A run that ended without the command's closing (cancelled, or only drawn) closes here.
+  CloseList();
   if (winsock_started_) {
     if (auto* snmp = SnmpEntries()) {
       snmp->WinsockClose();

@@ -34,6 +34,11 @@ bool HasBadStatusOf(const std::vector<AutoFirmDeviceInfo>& devices, int32_t stat
 
 void SetExecutionRunner(ExecutionRunner runner) { Runner() = std::move(runner); }
 
+CAutoFirmLoadPass::~CAutoFirmLoadPass() {
+  edit.assign(edit.size(), u'\0');
+  password.assign(password.size(), '\0');
+}
+
 void CAutoFirmLoadPass::OnInitDialog() {
   title = Text("PRO000120010");
   explanation = winkit::FormatText(u"%s\n\n%s", {Text("PRO000120012"), Text("MES000230014")});

@@ -12,6 +12,8 @@
 #include "common/user_folder.h"
 #include "fleetdesk/firmware/autoupdate/error_report.h"
 #include "fleetdesk/firmware/autoupdate/firmware_table.h"
+#include "fleetdesk/firmware/autoupdate/update_dialogs.h"
+#include "winkit/scripted_interaction.h"
 #include "fleetdesk/firmware/autoupdate/service_client.h"
 #include "winkit/catalog_text.h"
 #include "platform/test_installation.h"
@@ -286,6 +288,112 @@ TEST_F(ReportTest, KindsMatchTheirGoldenFiles) {
 }
 
 TEST(CsvField, DoublesQuotes) { EXPECT_EQ(QuoteCsvField("a \"b\""), "\"a \"\"b\"\"\""); }
+
+
+// ---- The dialogs between query and execution ----
+
+struct ResultCase {
+  const char* name;
+  int32_t report;
+  bool table_missing;     // a device of status -104
+  const char* text_id;
+  bool error_icon, failed_report;
+};
+
+class ResultDialogTest : public ::testing::TestWithParam<ResultCase> {};
+
+TEST_P(ResultDialogTest, TextIconAndFailedReport) {
+  const ResultCase& c = GetParam();
+  std::vector<AutoFirmDeviceInfo> devices = {ReportDevice(c.table_missing ? kStatusNoTable : kStatusSilent)};
+  CAutoFirmLoadResultDlg dialog;
+  dialog.devices = &devices;
+  dialog.report_type = c.report;
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.text, winkit::GetCatalogString(c.text_id));
+  EXPECT_EQ(dialog.error_icon, c.error_icon);
+  EXPECT_EQ(dialog.failed_report_enabled, c.failed_report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ResultDialogTest,
+    ::testing::Values(ResultCase{"NoDeviceAnswered", kReportNoDevice, false, "MES000161112", true, false},
+                      ResultCase{"NoTableWithMissingTable", kReportNoTable, true, "MES000230003", true, true},
+                      ResultCase{"NoTableWithoutMissingTable", kReportNoTable, false, "MES000230003", true, false},
+                      ResultCase{"NothingNeeded", kReportNothingNeeded, true, "MES000230010", false, true},
+                      ResultCase{"ServiceFailed", kReportServiceFailed, false, "MES000230013", true, true}),
+    ByName);
+
+TEST(SelectionDialog, ListsEachOfferedDeviceOnceAndFollowsTheChecks) {
+  std::vector<AutoFirmDeviceInfo> devices = {ReportDevice(kStatusAnswered), ReportDevice(kStatusAnswered),
+                                             ReportDevice(kStatusSilent)};
+  FirmwareFileInfo newer;
+  newer.version_check = kVersionNewer;
+  devices[0].files = {newer, newer};
+  FirmwareFileInfo current;
+  current.version_check = kVersionCurrent;
+  devices[1].files = {current};
+  CAutoFirmLoad context;
+  context.devices = &devices;
+  CAutoFirmLoadMainDlg dialog(context, 0);
+  dialog.OnInitDialog();
+  ASSERT_EQ(dialog.list.items.size(), 1u);
+  EXPECT_TRUE(dialog.list.items[0].checked);
+  EXPECT_TRUE(dialog.start_enabled);
+  EXPECT_TRUE(dialog.error_report_enabled);
+  EXPECT_EQ(dialog.error_devices.size(), 1u);
+  dialog.OnCheckAll(false);
+  EXPECT_FALSE(dialog.start_enabled);
+  dialog.list.items[0].checked = true;
+  dialog.OnRowChanged();
+  EXPECT_TRUE(dialog.start_enabled);
+}
+
+TEST(SelectionDialog, CancelledPasswordEndsWithoutTheExecution) {
+  winkit::ScriptedInteraction ui;
+  winkit::ScopedInteraction use(ui);
+  int executions = 0;
+  SetExecutionRunner([&](CAutoFirmLoad&, int) { return ++executions; });
+  std::vector<AutoFirmDeviceInfo> devices = {ReportDevice(kStatusAnswered)};
+  FirmwareFileInfo newer;
+  newer.version_check = kVersionNewer;
+  devices[0].files = {newer};
+  CAutoFirmLoad context;
+  context.devices = &devices;
+  CAutoFirmLoadMainDlg dialog(context, 0);
+  dialog.OnInitDialog();
+  ui.AnswerModal("autofirm-password", [](winkit::DialogController&) { return winkit::IDCANCEL; });
+  dialog.OnStart();
+  EXPECT_EQ(dialog.Result(), winkit::IDCANCEL);
+  EXPECT_EQ(executions, 0);
+  EXPECT_EQ(dialog.password_given, 0);
+  ui.AnswerModal("autofirm-password", [](winkit::DialogController& d) {
+    static_cast<CAutoFirmLoadPass&>(d).edit = u"secret";
+    return d.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  dialog.OnStart();
+  EXPECT_EQ(dialog.Result(), winkit::IDOK);
+  EXPECT_EQ(executions, 1);
+  EXPECT_EQ(devices[0].selected, 1);
+  SetExecutionRunner(nullptr);
+}
+
+TEST(PasswordDialog, AtMost32Characters) {
+  winkit::ScriptedInteraction ui;
+  winkit::ScopedInteraction use(ui);
+  ui.AnswerMessageBox(winkit::IDOK);
+  CAutoFirmLoadPass dialog;
+  dialog.OnInitDialog();
+  dialog.edit = std::u16string(33, u'x');
+  EXPECT_FALSE(dialog.OnOk());
+  EXPECT_TRUE(dialog.edit.empty());
+  ASSERT_EQ(ui.MessageIds().size(), 1u);
+  EXPECT_EQ(ui.MessageIds()[0], "PRO000000109");
+  for (const std::u16string& accepted : {std::u16string(32, u'x'), std::u16string()}) {
+    dialog.edit = accepted;
+    EXPECT_TRUE(dialog.OnOk());
+    EXPECT_EQ(dialog.password, winkit::Narrow(accepted));
+  }
+}
 
 }  // namespace
 }  // namespace fleetdesk::autofirm

@@ -17,6 +17,7 @@
 #include "common/shared_names.h"
 #include "console_fixture.h"
 #include "firm_service.h"
+#include "fleetdesk/firmware/autoupdate/error_report.h"
 #include "fleetdesk/firmware/autoupdate/exec_dialog.h"
 #include "fleetdesk/firmware/autoupdate/query_dialog.h"
 #include "fleetdesk/snmp_access.h"
@@ -26,6 +27,8 @@
 
 namespace fleetdesk::autofirm {
 namespace {
+
+using testsupport::PrintTo;
 
 using fleetdesk_test::Fleet;
 
@@ -170,6 +173,7 @@ struct ReportCase {
   const char* config;     // the service's settings
   bool service_down;
   int32_t report;
+  size_t files;           // in the result map
 };
 
 class QueryReportTest : public ExecTest, public ::testing::WithParamInterface<ReportCase> {};
@@ -181,12 +185,16 @@ TEST_P(QueryReportTest, GivesTheReportType) {
   devices_.push_back(DeviceOf(Fleet().Of("printer")));
   devices_.push_back(DeviceOf(Fleet().Of("other")));
   EXPECT_EQ(Query(), c.report);
+  EXPECT_EQ(map_.size(), c.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, QueryReportTest,
-                         ::testing::Values(ReportCase{"ServiceDown", "{}", true, kReportServiceFailed},
+                         ::testing::Values(ReportCase{"ServiceDown", "{}", true, kReportServiceFailed, 0},
                                            ReportCase{"EmptyAnswers", "{\"faults\": {\"*\": \"empty\"}}", false,
-                                                      kReportNoTable}),
+                                                      kReportServiceFailed, 0},
+                                           ReportCase{"EverythingCurrent", "{\"faults\": {\"*\": \"current\"}}",
+                                                      false, kReportAnswered, 0},
+                                           ReportCase{"PrinterOffered", "{}", false, kReportAnswered, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExecTest, SilentAndTablelessDevicesEndTheQueryEarly) {
@@ -225,7 +233,9 @@ TEST_F(ExecTest, TwoDevicesShareEachDownload) {
   for (const AutoFirmDeviceInfo& device : devices_) {
     EXPECT_EQ(device.password_mode, 2);
     for (const FirmwareFileInfo& file : device.files)
-      if (file.version_check == 0) EXPECT_EQ(file.result, 0);
+      if (file.version_check == 0) {
+        EXPECT_EQ(file.result, 0);
+      }
   }
   EXPECT_TRUE(DownloadFilesLeft().empty());
   for (const auto& [path, entry] : map_) EXPECT_TRUE(entry.local_file.empty()) << path;
@@ -245,7 +255,9 @@ TEST_F(ExecTest, SixDevicesFiveWorkersAndAMissingFile) {
   EXPECT_EQ(RowStates(*exec), std::vector<std::u16string>(9, no_file));
   for (const AutoFirmDeviceInfo& device : devices_)
     for (const FirmwareFileInfo& file : device.files)
-      if (file.version_check == 0) EXPECT_EQ(file.result, 404);
+      if (file.version_check == 0) {
+        EXPECT_EQ(file.result, 404);
+      }
   for (const std::string& line : service_->files().Requests()) EXPECT_EQ(line.find("GET"), std::string::npos) << line;
   EXPECT_TRUE(DownloadFilesLeft().empty());
 }
@@ -260,7 +272,9 @@ TEST_F(ExecTest, RefusedPasswordIsRetriedEmpty) {
   ASSERT_EQ(Query(), kReportAnswered);
   auto exec = Execute("not the password");
   for (const FirmwareFileInfo& file : devices_[0].files)
-    if (file.version_check == 0) EXPECT_EQ(file.result, 5);
+    if (file.version_check == 0) {
+      EXPECT_EQ(file.result, 5);
+    }
   EXPECT_EQ(devices_[0].password_mode, 0);
   EXPECT_EQ(RowStates(*exec)[0], FirmwareSendResultText(5));
   EXPECT_TRUE(ReportsOf(mfp.serial).empty());

@@ -14,6 +14,7 @@
 #include "fleetdesk/firmware/autoupdate/exec_dialog.h"
 #include "fleetdesk/firmware/autoupdate/query_dialog.h"
 #include "fleetdesk/firmware/autoupdate/update_dialogs.h"
+#include "winkit/catalog_text.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/qt_text.h"

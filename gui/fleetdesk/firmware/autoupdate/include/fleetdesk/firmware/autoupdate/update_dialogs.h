@@ -23,6 +23,7 @@ extern const winkit::RelocateRow kExecutionLayout[];
 
 class CAutoFirmLoadPass : public winkit::DialogController {
  public:
+  ~CAutoFirmLoadPass() override;
   std::string Kind() const override { return "autofirm-password"; }
   void OnInitDialog() override;
   bool OnOk() override;
