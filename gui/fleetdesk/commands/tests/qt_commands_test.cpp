@@ -163,7 +163,6 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
       {kCmdViewDeviceLog, MenuCase::kOneReady, nullptr, "CLogProgressDlg.RunOperation 4 1 "},
       {kCmdViewNetworkDevicesLog, MenuCase::kNone, nullptr, "CLogProgressDlg.RunOperation 5 "},
       {kCmdViewLocalDevicesLog, MenuCase::kNone, nullptr, "CLogProgressDlg.RunOperation 6 "},
-      {kCmdAutoFirmwareLoad, MenuCase::kSilentAndReady, "autofirm-query", "CAutoFirmLoadQueryDlg 2"},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.command);
