@@ -272,9 +272,11 @@ def _printer_mib(device):
 
 def _firmware_lines(device):
     p = device.personality
+    # The main firmware, then the engine's (printers) or the page description's (multifunction).
+    second = ('PCLPS', 'P1.02') if p.colour else ('ENG', 'E1.04')
     lines = ['MODEL="%s"' % p.model, 'SERIAL="%s"' % device.serial, 'SPEC="%s"' % p.spec,
-             'FIRMID="%s"' % p.firmware.split('.')[0], 'FIRMVER="%s"' % p.firmware,
-             'FIRMID="ENG"', 'FIRMVER="E1.04"']
+             'FIRMID="MAIN"', 'FIRMVER="%s"' % p.firmware,
+             'FIRMID="%s"' % second[0], 'FIRMVER="%s"' % second[1]]
     return [_text('%s.2.4.3.99.3.1.6.1.2.%d' % (MAKER_PRIVATE, n), line) for n, line in enumerate(lines, 1)]
 
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "fleetdesk/transfer/transfer_commands.h"
+#include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
+#include "fleetdesk/firmware/autoupdate/auto_firm_views.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/commands/view_commands.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   fleetdesk::InstallViewCommands();
   fleetdesk::views::RegisterTransferViews();
   fleetdesk::InstallTransferCommands();
+  fleetdesk::views::RegisterAutoFirmViews();
+  fleetdesk::autofirm::InstallAutoFirmwareCommand();
   fleetdesk::views::RegisterViewerViews();
   fleetdesk::InstallMessageIdViewer();
 

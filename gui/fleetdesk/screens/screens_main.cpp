@@ -14,6 +14,8 @@
 #include <string>
 
 #include "fleetdesk/transfer/transfer_commands.h"
+#include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
+#include "fleetdesk/firmware/autoupdate/auto_firm_views.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/commands/view_commands.h"
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
   fleetdesk::InstallViewCommands();
   fleetdesk::views::RegisterTransferViews();
   fleetdesk::InstallTransferCommands();
+  fleetdesk::views::RegisterAutoFirmViews();
+  fleetdesk::autofirm::InstallAutoFirmwareCommand();
   fleetdesk::views::RegisterViewerViews();
   fleetdesk::InstallMessageIdViewer();
   std::filesystem::create_directories(out);

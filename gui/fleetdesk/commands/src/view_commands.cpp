@@ -44,7 +44,8 @@ ViewCommandHandler HandlerOf(int command) {
 
 // The ids whose handlers another area supplies.
 constexpr int kSuppliedCommands[] = {kCmdEditAddressBook, kCmdDownloadAddressBook, kCmdUploadAddressBook,
-                                     kCmdKdxEnable,       kCmdImportSettings,      kCmdExportSettings};
+                                     kCmdKdxEnable,       kCmdImportSettings,      kCmdExportSettings,
+                                     kCmdAutoFirmwareLoad};
 
 // What the handlers of one console share: the facts of its selection and its drag.
 struct ViewCommandState {
@@ -62,7 +63,6 @@ void AddHandlers(CfleetdeskApp& app, ConsoleParts& parts, std::map<int, CommandT
   (*h)[kCmdSendFile] = [&parts] { SendPrintFile(parts); };
   (*h)[kCmdRefreshSelected] = [&parts] { RefreshSelectedDevices(parts); };
   (*h)[kCmdLoadFirmware] = [&parts] { LoadFirmware(parts); };
-  (*h)[kCmdAutoFirmwareLoad] = [&app, &parts] { AutoFirmwareLoad(app, parts); };
   (*h)[kCmdViewDeviceLog] = [&parts] { ViewDeviceLog(parts); };
   for (int command : {kCmdLogRefresh, kCmdAddLoggingDevice, kCmdDeleteLoggingDevice, kCmdResetLog,
                       kCmdViewNetworkDevicesLog, kCmdViewLocalDevicesLog}) {

@@ -165,7 +165,6 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
       {kCmdViewDeviceLog, MenuCase::kOneReady, nullptr, nullptr},
       {kCmdViewNetworkDevicesLog, MenuCase::kNone, nullptr, nullptr},
       {kCmdViewLocalDevicesLog, MenuCase::kNone, nullptr, nullptr},
-      {kCmdAutoFirmwareLoad, MenuCase::kSilentAndReady, "autofirm-query", "CAutoFirmLoadQueryDlg 2"},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.command);

@@ -81,7 +81,6 @@ class ViewCommandsTest : public RunningConsoleTest {
   void TearDown() override {
     unsetenv("TMPDIR");
     unsetenv("PELORIN_OPENER");
-    unsetenv("PELORIN_STUB_AUTOFIRM_REPORT");
     RunningConsoleTest::TearDown();
   }
 
@@ -433,63 +432,6 @@ TEST_F(ViewCommandsTest, LoadFirmwareOffersTheMethodsEveryDeviceAllows) {
   EXPECT_TRUE(ui_.Unexpected().empty());
   EXPECT_EQ(ui_.UnusedAnswers(), 0u);
 }
-
-struct AutoCase {
-  const char* name;
-  const char* report;            // PELORIN_STUB_AUTOFIRM_REPORT
-  const char* follow_up;         // the dialog after the query; null: none
-  const char* shown;             // its stand-in line's details
-};
-
-void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
-
-class AutoCheckTest : public ViewCommandsTest, public ::testing::WithParamInterface<AutoCase> {};
-
-TEST_P(AutoCheckTest, ListsEverySelectedRowAndFollowsTheReport) {
-  const AutoCase& c = GetParam();
-  setenv("PELORIN_STUB_AUTOFIRM_REPORT", c.report, 1);
-  const std::string trace_dir = InstallPath("trace");
-  setenv("PELORIN_TRACE_DIR", trace_dir.c_str(), 1);
-  StartConsole();
-  unsetenv("PELORIN_TRACE_DIR");
-  // Silent rows too: the check asks the update service about every selected device.
-  Select(Ready, 1);
-  for (size_t item = 0, silent = 0; item < view().Items().size() && silent < 1; ++item)
-    if (Silent(doc().Rows()[view().Items()[item]])) view().SetSelected(item, true), ++silent;
-  ASSERT_EQ(view().SelectedCount(), 2u);
-  ui_.AnswerModal("autofirm-query", winkit::ClickOk);
-  if (c.follow_up != nullptr) ui_.AnswerModal(c.follow_up, winkit::ClickOk);
-  ASSERT_TRUE(Run(kCmdAutoFirmwareLoad));
-  EXPECT_EQ(StubCalls("CAutoFirmLoadQueryDlg"), std::vector<std::string>{"CAutoFirmLoadQueryDlg 2"});
-  if (c.follow_up != nullptr) {
-    std::vector<std::string> lines = StubCalls("CAutoFirmLoad");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), c.shown);
-  }
-  EXPECT_TRUE(ui_.Unexpected().empty());
-  // The trace: start, one line per device, the query's report type, end.
-  std::vector<std::string> trace;
-  for (const std::string& line : Lines(trace_dir + "/RED3.log"))
-    if (line.find("AutoFirmLoad") != std::string::npos || line.find("P3AFL:") != std::string::npos)
-      trace.push_back(line);
-  ASSERT_EQ(trace.size(), 5u);
-  EXPECT_NE(trace[0].find("------------- AutoFirmLoad Start -------------"), std::string::npos);
-  for (int i : {1, 2}) EXPECT_NE(trace[i].find("P3AFL: Device : NodeName="), std::string::npos);
-  EXPECT_NE(trace[3].find("P3AFL: QueryDialog END m_nReportType=" + std::to_string(std::atoi(c.report))),
-            std::string::npos);
-  EXPECT_NE(trace[4].find("------------- AutoFirmLoad END -------------"), std::string::npos);
-  // The query closed the device list again: a writer gets it at once.
-  EXPECT_EQ(ReadList().size(), doc().Rows().size());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Reports, AutoCheckTest,
-    ::testing::Values(AutoCase{"NothingToDo", "1", nullptr, nullptr},
-                      AutoCase{"Cancelled", "-4", nullptr, nullptr},
-                      AutoCase{"ErrorShown", "-3", "autofirm-result", "-3"},
-                      AutoCase{"NoResultsGiveMinusTwo", "0", "autofirm-result", "-2"},
-                      AutoCase{"ResultsGoToTheSelection", "0,2", "autofirm-main", "2 2"}),
-    [](const ::testing::TestParamInfo<AutoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewCommandsTest, SettingsCommandsOpenTheirDialogs) {
   StartConsole();

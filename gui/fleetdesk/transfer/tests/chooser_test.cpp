@@ -38,7 +38,9 @@ TEST(ImportFileKind, DetectionRulesInOrder) {
     SCOPED_TRACE(c.name);
     int kind = -1;
     EXPECT_EQ(DetectImportFileKind(folder.Write("f.xml", c.content), &kind), c.result);
-    if (c.result == 0) EXPECT_EQ(kind, c.kind);
+    if (c.result == 0) {
+      EXPECT_EQ(kind, c.kind);
+    }
   }
 }
 

@@ -16,6 +16,9 @@
 #include "fleetdesk/discovery/schedule_editor.h"
 #include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/discovery/user_prompt.h"
+#include "fleetdesk/firmware/autoupdate/exec_dialog.h"
+#include "fleetdesk/firmware/autoupdate/query_dialog.h"
+#include "fleetdesk/firmware/autoupdate/update_dialogs.h"
 #include "fleetdesk/filters/column_entrance.h"
 #include "fleetdesk/filters/column_set_editor.h"
 #include "fleetdesk/filters/condition_page.h"
@@ -70,6 +73,64 @@ std::function<Made(CfleetdeskApp&)> LogSettings(int page) {
     auto sheet = std::make_unique<CLogSettingsDlg>();
     sheet->SetActivePage(page);
     return sheet;
+  };
+}
+
+// The automatic firmware update's dialogs over a sample run: 0 the query (of a device with
+// only an IPX address, so nothing goes on the network), 1 the selection, 2 the execution
+// (rows without workers), 3 the result of a run that found nothing to update.
+std::function<Made(CfleetdeskApp&)> AutoFirm(int which) {
+  return [which](CfleetdeskApp&) -> Made {
+    static std::vector<autofirm::AutoFirmDeviceInfo> devices;
+    static autofirm::FirmwareResultMap results;
+    static autofirm::FirmwareCategoryList categories;
+    devices.clear();
+    results.clear();
+    categories = {{"MAIN", 100}, {"PCLPS", 100}};
+    const char* models[] = {"QP-2040dn", "QM-4055ci"};
+    for (int i = 0; i < 2; ++i) {
+      autofirm::AutoFirmDeviceInfo device;
+      device.model_name = models[i];
+      device.node_name = i == 0 ? "printer-2f" : "mfp-3f";
+      device.ipv4 = which == 0 ? "" : i == 0 ? "192.168.10.21" : "192.168.10.22";
+      device.ipx = "00000001:00C0EE000001";
+      device.list_text9 = "Floor " + std::to_string(i + 2);
+      device.list_text11 = "Ops";
+      device.status = autofirm::kStatusAnswered;
+      device.selected = 1;
+      autofirm::FirmwareFileInfo file;
+      file.version_check = 0;
+      file.firmware_id = i == 0 ? "MAIN" : "PCLPS";
+      file.current_version = "1.00";
+      file.latest_version = "1.10";
+      file.path = "https://firmupdate.quenmar.net/files/" + file.firmware_id + ".bin";
+      device.files.push_back(file);
+      devices.push_back(device);
+      results[file.path] = {file.path, "", 0, 0};
+    }
+    autofirm::CAutoFirmLoad context;
+    context.devices = &devices;
+    context.result_map = &results;
+    context.categories = &categories;
+    switch (which) {
+      case 0: {
+        auto query = std::make_unique<autofirm::CAutoFirmLoadQueryDlg>();
+        query->ShareContainers(context);
+        return query;
+      }
+      case 1: return std::make_unique<autofirm::CAutoFirmLoadMainDlg>(context, 0);
+      case 2: {
+        auto exec = std::make_unique<autofirm::CAutoFirmLoadExecDlg>(context, 0);
+        exec->run_workers = false;
+        return exec;
+      }
+      default: {
+        auto result = std::make_unique<autofirm::CAutoFirmLoadResultDlg>();
+        result->ShareContainers(context);
+        result->report_type = autofirm::kReportNothingNeeded;
+        return result;
+      }
+    }
   };
 }
 
@@ -354,10 +415,11 @@ std::vector<ConsoleDialog> MakeTable() {
          return std::make_unique<CLoadFirmwareGETProgress>(nullptr, LoadFirmwareGetParams{});
        },
        nullptr},
-      {"autofirm-query", nullptr, Plain<CAutoFirmLoadQueryDlg>(nullptr), nullptr},
-      {"autofirm-result", nullptr, Plain<CAutoFirmLoadResultDlg>(), nullptr},
-      {"autofirm-main", nullptr,
-       [](CfleetdeskApp&) -> Made { return std::make_unique<CAutoFirmLoadMainDlg>(AutoFirmLoadContext{}); }, nullptr},
+      {"autofirm-query", nullptr, AutoFirm(0), nullptr},
+      {"autofirm-main", nullptr, AutoFirm(1), nullptr},
+      {"autofirm-password", nullptr, Plain<autofirm::CAutoFirmLoadPass>(), nullptr},
+      {"autofirm-exec", nullptr, AutoFirm(2), nullptr},
+      {"autofirm-result", nullptr, AutoFirm(3), nullptr},
       // Address books, settings transfer and KDX.
       {"confirm-password", nullptr, Plain<CConfirmPasswordDlg>(1, 0, 0), nullptr},
       {"address-book-download", nullptr,

@@ -1,6 +1,6 @@
-// The firmware commands of the device-list view: the manual load (the allowed methods
-// narrowed by every selected device, a chooser when more than one remains, then the PUT
-// or GET dialogs) and the automatic check (the query, then the result or the main dialog).
+// The manual firmware load of the device-list view: the allowed methods narrowed by every
+// selected device, a chooser when more than one remains, then the PUT or GET dialogs. (The
+// automatic check is the firmware area's: fleetdesk/firmware/autoupdate.)
 #pragma once
 
 #include <cstdint>
@@ -13,15 +13,9 @@
 
 namespace fleetdesk {
 
-class CfleetdeskApp;
 struct ConsoleParts;
 
 // The manual load over the selected usable rows. The method that ran (0: none).
 uint32_t LoadFirmware(ConsoleParts& parts);
-
-// The device record of the automatic check for one row.
-AutoFirmDeviceInfo AutoFirmDeviceOf(const DeviceListRow& row);
-// The automatic check over every selected row.
-void AutoFirmwareLoad(CfleetdeskApp& app, ConsoleParts& parts);
 
 }  // namespace fleetdesk

@@ -1,8 +1,8 @@
 // Dialogs of console areas that are not built yet, as far as the view's commands run them:
-// the automatic firmware check. Each keeps the interface the commands rely on, shows its
-// name and what it was given with OK and Cancel, and records each run as one line "<Kind>
-// <what it was given>" in the stand-in log (PELORIN_STUB_LOG). The areas that build the
-// real dialogs replace these.
+// none at present. A stand-in keeps the interface the commands rely on, shows its name and
+// what it was given with OK and Cancel, and records each run as one line "<Kind> <what it
+// was given>" in the stand-in log (PELORIN_STUB_LOG). The areas that build the real
+// dialogs replace them.
 #pragma once
 
 #include <cstdint>
@@ -28,58 +28,6 @@ class StandInDialog : public winkit::DialogController {
 
  private:
   std::string kind_;
-};
-
-// One device of the automatic firmware check.
-struct AutoFirmDeviceInfo {
-  std::u16string node_name, ipv4, second_address, model_name, text1, text2, device_id, mac;
-  std::vector<std::u16string> firmware_files;
-  int32_t values[4] = {};
-  int32_t last = 0;
-};
-
-struct AutoFirmLoadContext {
-  std::vector<AutoFirmDeviceInfo> devices;
-  std::map<std::u16string, int32_t> results;   // per DeviceId
-  std::vector<std::u16string> third;
-  int32_t report_type = 0;
-  std::u16string message;
-  int32_t reserved = 0;
-  bool inspect = false;                         // "AutoFirmLoadInspect"
-};
-
-// The query of the automatic check (dialog 247). It opens the device list store under the
-// console's process id; the caller closes it with CloseList unless the query was
-// cancelled (which closes it itself). Until the check is built, the report type and the
-// number of devices in the result map come from the test setting
-// PELORIN_STUB_AUTOFIRM_REPORT ("<report type>[,<results>]"; 1 when unset).
-class CAutoFirmLoadQueryDlg : public StandInDialog {
- public:
-  explicit CAutoFirmLoadQueryDlg(AutoFirmLoadContext* context);
-  ~CAutoFirmLoadQueryDlg() override;
-  // Opens the store, shows the query and fills the report type; 2 when cancelled.
-  int RunQuery();
-  void OnCancel() override;
-  // Close_ListFile without commit under the console's process id.
-  void CloseList();
-
- private:
-  AutoFirmLoadContext* context_;
-  void* roster_ = nullptr;
-  bool open_ = false;
-};
-
-// The result dialog (dialog 245) for an error code.
-class CAutoFirmLoadResultDlg : public StandInDialog {
- public:
-  CAutoFirmLoadResultDlg();
-  static int ShowResult(int32_t code);
-};
-
-// The device selection and update (dialog 244).
-class CAutoFirmLoadMainDlg : public StandInDialog {
- public:
-  explicit CAutoFirmLoadMainDlg(const AutoFirmLoadContext& context);
 };
 
 }  // namespace fleetdesk

@@ -1,6 +1,5 @@
-// The Qt views of the dialogs the view's commands run: the firmware method chooser and the
-// stand-ins of dialogs other areas have not built yet (a caption, what the dialog was
-// given, OK and Cancel).
+// The Qt views of the dialogs the view's commands run that no other area registers: the
+// manual firmware load's.
 #pragma once
 
 namespace fleetdesk::views {

@@ -1,0 +1,360 @@
+// The query and the execution of an automatic firmware update against the simulated fleet,
+// the simulated update service, the HTTPS file server, the real autoflash, opsbridge,
+// firmpush and tftpsend, and tftpd-hpa on each device's address.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "common/device_record.h"
+#include "common/locks.h"
+#include "common/shared_names.h"
+#include "console_fixture.h"
+#include "firm_service.h"
+#include "fleetdesk/firmware/autoupdate/error_report.h"
+#include "fleetdesk/firmware/autoupdate/exec_dialog.h"
+#include "fleetdesk/firmware/autoupdate/query_dialog.h"
+#include "fleetdesk/snmp_access.h"
+#include "testsupport/case_names.h"
+#include "testsupport/tftpd_server.h"
+#include "winkit/catalog_text.h"
+
+namespace fleetdesk::autofirm {
+namespace {
+
+using testsupport::PrintTo;
+
+using fleetdesk_test::Fleet;
+
+// A firmware file that the loader's check takes for both models of the fleet.
+std::string FirmwareBytes(const std::string& tag) {
+  std::string bytes = "@PJL ENTER LANGUAGE=PCL\r\n@PJL COMMENT MODEL=2XD 2R7 QM-4055ci QP-2040dn\r\n";
+  bytes.resize(6000, ' ');
+  for (size_t i = 128; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 13 + tag.size()) & 0xFF);
+  return bytes + tag;
+}
+
+class ExecTest : public fleetdesk_test::ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    UseFleetList();
+    ASSERT_TRUE(LoadSNMPLibrary());
+    temp_ = UserPath("tmp");
+    ::mkdir(temp_.c_str(), 0700);
+    ::setenv("TMPDIR", temp_.c_str(), 1);
+    ::setenv("PELORIN_AUTOFIRM_FAST_WAITS", "1", 1);
+    ::setenv("PELORIN_TFTP_ACK_WAIT_MS", "1000", 1);
+    ::setenv("PELORIN_TFTP_END_PAUSE_MS", "0", 1);
+    service_ = std::make_unique<fleetdesk_test::FirmService>(UserPath("firm"));
+    ASSERT_TRUE(service_->ok());
+    service_->files().Serve("main.bin", FirmwareBytes("main"));
+    service_->files().Serve("pclps.bin", FirmwareBytes("pclps"));
+  }
+  void TearDown() override {
+    service_.reset();
+    for (const char* name : {"TMPDIR", "PELORIN_AUTOFIRM_FAST_WAITS", "PELORIN_TFTP_ACK_WAIT_MS",
+                             "PELORIN_TFTP_END_PAUSE_MS", "PELORIN_NAMES_FILE"})
+      ::unsetenv(name);
+    FreeSNMPLibrary();
+    ConsoleTest::TearDown();
+  }
+
+  // The run's record of a listed device.
+  AutoFirmDeviceInfo DeviceOf(const testfleet::Device& device) {
+    for (const DeviceRecord& record : ReadList()) {
+      if (std::memcmp(record.macAddress, device.mac.data(), 6) != 0) continue;
+      AutoFirmDeviceInfo info;
+      info.node_name = record.nodeName;
+      info.ipv4 = record.ipAddress;
+      info.model_name = record.modelName;
+      info.device_id = MakeDeviceKey(record);
+      info.mac = device.mac_text;
+      return info;
+    }
+    ADD_FAILURE() << device.address << " is not listed";
+    return {};
+  }
+
+  // The query over the devices: its report type.
+  int32_t Query() {
+    CAutoFirmLoadQueryDlg query;
+    query.devices = &devices_;
+    query.result_map = &map_;
+    query.categories = &categories_;
+    query.OnInitDialog();
+    for (int tick = 0; tick < 3000 && !query.Ended(); ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      query.OnTimer(kQueryTimer);
+    }
+    EXPECT_TRUE(query.Ended());
+    query.CloseList();
+    return query.report_type;
+  }
+
+  // The execution for every device with a file, with the password; its dialog, run to the end.
+  std::unique_ptr<CAutoFirmLoadExecDlg> Execute(const std::string& password,
+                                                const std::function<void(CAutoFirmLoadExecDlg&)>& during = {}) {
+    CAutoFirmLoad context;
+    context.devices = &devices_;
+    context.result_map = &map_;
+    context.categories = &categories_;
+    context.password = password;
+    context.password_given = 1;
+    for (AutoFirmDeviceInfo& device : devices_) device.selected = device.needs_update;
+    auto exec = std::make_unique<CAutoFirmLoadExecDlg>(context, 0);
+    exec->OnInitDialog();
+    if (during) during(*exec);
+    EXPECT_TRUE(ui_.RunPostedUntil([&] { return exec->state.over; }, 240000));
+    return exec;
+  }
+
+  std::vector<std::u16string> RowStates(const CAutoFirmLoadExecDlg& exec) const {
+    std::vector<std::u16string> states;
+    for (const winkit::ListItem& item : exec.state.list.items) states.push_back(item.texts[5]);
+    return states;
+  }
+
+  int Served(const std::string& line) const {
+    const auto requests = service_->files().Requests();
+    return static_cast<int>(std::count(requests.begin(), requests.end(), line));
+  }
+
+  std::vector<std::string> ReportsOf(const std::string& serial) const {
+    std::vector<std::string> reports;
+    for (const std::string& line : service_->Requests())
+      if (line.rfind("ok https 0 " + serial + " ", 0) == 0) reports.push_back(line);
+    return reports;
+  }
+
+  std::vector<std::string> DownloadFilesLeft() const {
+    std::vector<std::string> left;
+    if (DIR* dir = ::opendir(temp_.c_str())) {
+      while (dirent* entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, "AF$", 3) == 0) left.push_back(entry->d_name);
+      ::closedir(dir);
+    }
+    return left;
+  }
+
+  std::string temp_;
+  std::unique_ptr<fleetdesk_test::FirmService> service_;
+  std::vector<AutoFirmDeviceInfo> devices_;
+  FirmwareResultMap map_;
+  FirmwareCategoryList categories_;
+};
+
+TEST_F(ExecTest, QueryOverTheFleetGivesStatusesAndTheCategoryOrder) {
+  for (const testfleet::Device& device : Fleet().devices) devices_.push_back(DeviceOf(device));
+  devices_.push_back(DeviceOf(Fleet().v3_only.front()));
+  AutoFirmDeviceInfo silent = devices_.front();
+  silent.ipv4 = Fleet().silent_address;
+  devices_.push_back(silent);
+  ASSERT_EQ(Query(), kReportAnswered);
+  for (size_t i = 0; i < Fleet().devices.size(); ++i) {
+    const std::string& kind = Fleet().devices[i].personality;
+    SCOPED_TRACE(Fleet().devices[i].address);
+    EXPECT_EQ(devices_[i].status, kind == "printer" || kind == "mfp" ? kStatusAnswered : kStatusNoTable);
+  }
+  EXPECT_EQ(devices_[devices_.size() - 2].status, kStatusAnswered);   // read through SNMPv3
+  EXPECT_EQ(devices_.back().status, kStatusSilent);
+  EXPECT_EQ(categories_, (FirmwareCategoryList{{"MAIN", 100}, {"PCLPS", 100}, {"ENG", 0}}));
+  EXPECT_EQ(map_.size(), 2u);
+}
+
+struct ReportCase {
+  const char* name;
+  const char* config;     // the service's settings
+  bool service_down;
+  int32_t report;
+  size_t files;           // in the result map
+};
+
+class QueryReportTest : public ExecTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(QueryReportTest, GivesTheReportType) {
+  const ReportCase& c = GetParam();
+  service_->Configure(c.config);
+  if (c.service_down) fleetdesk_test::FirmService::PointHostsAt(0, 0);
+  devices_.push_back(DeviceOf(Fleet().Of("printer")));
+  devices_.push_back(DeviceOf(Fleet().Of("other")));
+  EXPECT_EQ(Query(), c.report);
+  EXPECT_EQ(map_.size(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, QueryReportTest,
+                         ::testing::Values(ReportCase{"ServiceDown", "{}", true, kReportServiceFailed, 0},
+                                           ReportCase{"EmptyAnswers", "{\"faults\": {\"*\": \"empty\"}}", false,
+                                                      kReportServiceFailed, 0},
+                                           ReportCase{"EverythingCurrent", "{\"faults\": {\"*\": \"current\"}}",
+                                                      false, kReportAnswered, 0},
+                                           ReportCase{"PrinterOffered", "{}", false, kReportAnswered, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExecTest, SilentAndTablelessDevicesEndTheQueryEarly) {
+  AutoFirmDeviceInfo silent = DeviceOf(Fleet().Of("printer"));
+  silent.ipv4 = Fleet().silent_address;
+  devices_ = {silent};
+  EXPECT_EQ(Query(), kReportNoDevice);
+  devices_ = {DeviceOf(Fleet().Of("printserver")), DeviceOf(Fleet().Of("other"))};
+  EXPECT_EQ(Query(), kReportNoTable);
+  EXPECT_TRUE(service_->Requests().empty());
+}
+
+// Two devices need the same two files: one size query and one download per file, both
+// sends from that one local file, one report request per send, no download file left.
+TEST_F(ExecTest, TwoDevicesShareEachDownload) {
+  const testfleet::Device& first = Fleet().Of("mfp", 0);
+  const testfleet::Device& second = Fleet().Of("mfp", 1);
+  testsupport::TftpdServer tftp_first(first.address, UserPath("tftp-first"));
+  testsupport::TftpdServer tftp_second(second.address, UserPath("tftp-second"));
+  ASSERT_TRUE(tftp_first.ok() && tftp_second.ok());
+  devices_ = {DeviceOf(first), DeviceOf(second)};
+  ASSERT_EQ(Query(), kReportAnswered);
+  ASSERT_EQ(map_.size(), 2u);
+  auto exec = Execute("mfpadmin");
+  const std::u16string done = winkit::GetCatalogString("MES000161110");
+  EXPECT_EQ(RowStates(*exec), std::vector<std::u16string>(4, done));
+  for (const std::string name : {"main.bin", "pclps.bin"}) {
+    EXPECT_EQ(Served("direct HEAD /files/" + name), 1) << name;
+    EXPECT_EQ(Served("direct GET /files/" + name), 1) << name;
+  }
+  // The pushed file arrives under the password's name; the last one sent is the PCLPS file.
+  EXPECT_EQ(tftp_first.Received("mfpadmin"), FirmwareBytes("pclps"));
+  EXPECT_EQ(tftp_second.Received("mfpadmin"), FirmwareBytes("pclps"));
+  EXPECT_EQ(ReportsOf(first.serial).size(), 2u);
+  EXPECT_EQ(ReportsOf(second.serial).size(), 2u);
+  for (const AutoFirmDeviceInfo& device : devices_) {
+    EXPECT_EQ(device.password_mode, 2);
+    for (const FirmwareFileInfo& file : device.files)
+      if (file.version_check == 0) {
+        EXPECT_EQ(file.result, 0);
+      }
+  }
+  EXPECT_TRUE(DownloadFilesLeft().empty());
+  for (const auto& [path, entry] : map_) EXPECT_TRUE(entry.local_file.empty()) << path;
+}
+
+// Six devices: five workers at once, the sixth after; a file the server does not have ends
+// at the size query (code 2) and nothing is downloaded.
+TEST_F(ExecTest, SixDevicesFiveWorkersAndAMissingFile) {
+  service_->Configure("{\"faults\": {\"*\": \"missingfile\"}}");
+  for (const char* kind : {"printer", "mfp"})
+    for (int n = 0; n < 3; ++n) devices_.push_back(DeviceOf(Fleet().Of(kind, n)));
+  ASSERT_EQ(Query(), kReportAnswered);
+  auto exec = Execute("mfpadmin");
+  EXPECT_EQ(exec->most_workers_at_once, 5);
+  const std::u16string no_file =
+      winkit::FormatText(winkit::GetCatalogString("MES000161115"), {winkit::GetCatalogString("MES000230012")});
+  EXPECT_EQ(RowStates(*exec), std::vector<std::u16string>(9, no_file));
+  for (const AutoFirmDeviceInfo& device : devices_)
+    for (const FirmwareFileInfo& file : device.files)
+      if (file.version_check == 0) {
+        EXPECT_EQ(file.result, 404);
+      }
+  for (const std::string& line : service_->files().Requests()) EXPECT_EQ(line.find("GET"), std::string::npos) << line;
+  EXPECT_TRUE(DownloadFilesLeft().empty());
+}
+
+// A refused password is tried once more as the empty password; a device refusing both
+// keeps its password mode unknown and its file ends with the send's code.
+TEST_F(ExecTest, RefusedPasswordIsRetriedEmpty) {
+  const testfleet::Device& mfp = Fleet().Of("mfp", 2);
+  testsupport::TftpdServer tftp(mfp.address, UserPath("tftp"));
+  ASSERT_TRUE(tftp.ok());
+  devices_ = {DeviceOf(mfp)};
+  ASSERT_EQ(Query(), kReportAnswered);
+  auto exec = Execute("not the password");
+  for (const FirmwareFileInfo& file : devices_[0].files)
+    if (file.version_check == 0) {
+      EXPECT_EQ(file.result, 5);
+    }
+  EXPECT_EQ(devices_[0].password_mode, 0);
+  EXPECT_EQ(RowStates(*exec)[0], FirmwareSendResultText(5));
+  EXPECT_TRUE(ReportsOf(mfp.serial).empty());
+  EXPECT_FALSE(tftp.Has("mfpadmin"));
+}
+
+// Stopping during the restart wait ends that file as cancelled at the next step, and the
+// device's later file as cancelled too.
+TEST_F(ExecTest, CancelDuringTheRestartWait) {
+  service_->Configure("{\"dltime\": 600000}");
+  const testfleet::Device& mfp = Fleet().Of("mfp", 0);
+  testsupport::TftpdServer tftp(mfp.address, UserPath("tftp"));
+  ASSERT_TRUE(tftp.ok());
+  devices_ = {DeviceOf(mfp)};
+  ASSERT_EQ(Query(), kReportAnswered);
+  auto exec = Execute("mfpadmin", [&](CAutoFirmLoadExecDlg& dialog) {
+    ASSERT_TRUE(ui_.RunPostedUntil([&] { return ReportsOf(mfp.serial).size() == 1; }, 120000));
+    EXPECT_FALSE(dialog.OnOk());   // button 1 stops the run
+  });
+  std::vector<int32_t> results;
+  for (const FirmwareFileInfo& file : devices_[0].files)
+    if (file.version_check == 0) results.push_back(file.result);
+  EXPECT_EQ(results, (std::vector<int32_t>{kFileCancelled, kFileCancelled}));
+  EXPECT_EQ(exec->state.progress_text, winkit::GetCatalogString("PRO000100030"));
+  EXPECT_TRUE(exec->OnOk());   // over: button 1 closes
+}
+
+// The permission objects: the multifunction device allows, the printer does not know them
+// (allowed), the silent address gives no answer (not allowed).
+TEST_F(ExecTest, FirmwareUpdatePermission) {
+  CAutoFirmLoad context;
+  CAutoFirmLoadExecDlg exec(context, 0);
+  const AutoFirmDeviceInfo mfp = DeviceOf(Fleet().Of("mfp"));
+  const AutoFirmDeviceInfo printer = DeviceOf(Fleet().Of("printer"));
+  EXPECT_TRUE(exec.IsFirmwareUpdateEnabled(mfp.device_id, mfp.ipv4));
+  EXPECT_TRUE(exec.IsFirmwareUpdateEnabled(printer.device_id, printer.ipv4));
+  EXPECT_FALSE(exec.IsFirmwareUpdateEnabled(printer.device_id, Fleet().silent_address));
+}
+
+// A device that comes back under another address is found by its node name: the new
+// address is taken only when the device there has the record's MAC and serial number.
+TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
+  const testfleet::Device& mfp = Fleet().Of("mfp", 1);
+  const std::string names = UserPath("names.txt");
+  ::setenv("PELORIN_NAMES_FILE", names.c_str(), 1);
+  CAutoFirmLoad context;
+  CAutoFirmLoadExecDlg exec(context, 0);
+  AutoFirmDeviceInfo device = DeviceOf(mfp);
+  device.model.serial = mfp.serial;
+  device.ipv4 = Fleet().silent_address;   // where it was before its restart
+  const std::string old_id = device.device_id;
+
+  // A stranger answers the name: nothing changes.
+  std::ofstream(names) << device.node_name << " " << Fleet().Of("mfp", 2).address << "\n";
+  EXPECT_EQ(exec.ExecNameResolution(&device), 0);
+  EXPECT_EQ(device.ipv4, Fleet().silent_address);
+  EXPECT_EQ(device.device_id, old_id);
+
+  // Its own identity at the new address, while pollstat's status check holds its lock.
+  std::ofstream(names) << device.node_name << " " << mfp.address << "\n";
+  LockHandle pollstat = nullptr;
+  bool busy = false;
+  ASSERT_EQ(TryCreateMutex(&pollstat, (std::string(kGlobalLockPrefix) + names::kStatusCheckRunLock).c_str(), &busy), 0);
+  ASSERT_FALSE(busy);
+  std::atomic<int> found{-1};
+  std::thread worker([&] { found = exec.ExecNameResolution(&device); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(found.load(), -1);   // still waiting for the status check
+  Close_MutexHandle(&pollstat);
+  EXPECT_TRUE(ui_.RunPostedUntil([&] { return found.load() >= 0; }, 120000));
+  worker.join();
+  EXPECT_EQ(found.load(), 1);
+  EXPECT_EQ(device.ipv4, mfp.address);
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  ASSERT_EQ(std::sscanf(mfp.address.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03u%03u%03u%03u", a, b, c, d);
+  EXPECT_EQ(device.device_id.substr(device.device_id.size() - 12), digits);
+  EXPECT_EQ(device.device_id.substr(0, device.device_id.size() - 12), old_id.substr(0, old_id.size() - 12));
+}
+
+}  // namespace
+}  // namespace fleetdesk::autofirm
