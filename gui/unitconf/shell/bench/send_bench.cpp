@@ -122,8 +122,12 @@ class SendBench : public EngineFleetListTest {
 };
 
 TEST_F(SendBench, PageSendToAHundredDevicesAgainstSnmpset) {
+  // The page as a tree of the model shows it (built from a multifunction device that answers
+  // the communities too); the send takes it to each device in turn.
+  const DeviceRecord* model_device = Find(fleet_.Of("mfp"));
+  ASSERT_NE(model_device, nullptr);
   InterTreeNode root(kRootCategory, -1, u"", 0);
-  ASSERT_EQ(model_.BuildSettingTree(ids_, records_, 0, &root), 0);
+  ASSERT_EQ(model_.BuildSettingTree({IdOf(*model_device)}, {*model_device}, 0, &root), 0);
   InterTreeNode* page = nullptr;
   LeafTreeNode* leaf = nullptr;
   std::vector<InterTreeNode*> pages;
