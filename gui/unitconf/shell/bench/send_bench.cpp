@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "../../tests/bench_timing.h"
 #include "../../tests/engine_fleet.h"
 #include "../../tests/model_tree.h"
 #include "common/crypted_passwd.h"
@@ -32,7 +33,7 @@
 namespace unitconf::testing_fleet {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 using namespace std::chrono_literals;
 
 constexpr size_t kDevices = 100;
@@ -40,28 +41,10 @@ constexpr uint32_t kContact = 5004;  // the contact text of page 1 of the device
 constexpr int32_t kContactPage = 1;
 constexpr char kPassword[] = "mfpadmin";
 
-double Milliseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+int Runs() { return testing_fleet::Runs(3); }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-int Runs() {
-  const char* runs = std::getenv("PELORIN_BENCH_RUNS");
-  return runs != nullptr ? std::max(1, std::atoi(runs)) : 3;
-}
-
-int RunToEnd(const std::vector<std::string>& command, std::string* output = nullptr) {
-  plat::ProcessHandle process;
-  if (output == nullptr) {
-    if (plat::StartProcess(command, &process, true) != 0) return -1000;
-    int code = -1000;
-    plat::WaitProcess(&process, -1, &code);
-    return code;
-  }
+// A command's standard output.
+int RunForOutput(const std::vector<std::string>& command, std::string* output) {
   std::string line;
   for (const std::string& part : command) line += "'" + part + "' ";
   FILE* pipe = popen(line.c_str(), "r");
@@ -196,7 +179,7 @@ TEST_F(SendBench, PageSendToAHundredDevicesAgainstSnmpset) {
       get.insert(get.begin() + 1, {"-Oqv", "-Ox"});
       get.push_back(kPasswordChallengeOid);
       std::string answer;
-      ASSERT_EQ(RunToEnd(get, &answer), 0);
+      ASSERT_EQ(RunForOutput(get, &answer), 0);
       answer.erase(std::remove_if(answer.begin(), answer.end(), [](char c) { return !std::isxdigit(static_cast<unsigned char>(c)); }),
                    answer.end());
       ASSERT_EQ(answer.size(), 2 * kPasswordChallengeSize) << answer;

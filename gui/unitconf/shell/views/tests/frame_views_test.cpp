@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -14,6 +15,7 @@
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
 #include "unitconf/seam_slot.h"
+#include "unitconf/panes/pane_factory.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/column_colors.h"
 #include "unitconf/shell/frame_views.h"
@@ -188,6 +190,23 @@ TEST_F(DeviceViewWidgetsTest, OneDeviceShowsItsStatusBarAndLines) {
   pic.OnUpdate(kHintRecordsRefreshed);
   picture.ShowState(pic.state);
   EXPECT_TRUE(picture.Panel()->isHidden());
+}
+
+TEST_F(FrameViewsTest, TheStandInPaneShowsTheItemsTitleAndValue) {
+  InterTreeNode page(2, -1, u"p", 0);
+  OidTypeInfo type{};
+  type.itemId = 100;
+  type.valueType = 1;
+  LeafTreeNode* leaf = page.AddLeaf(type, u"", {}, u"Contact", 0);
+  leaf->readValues[u"0"] = u"Facilities desk";
+  std::unique_ptr<CSettingItemDlg> pane = MakeItemPane(leaf, &page, u"0");
+  ASSERT_NE(pane, nullptr);
+  std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(*pane, nullptr));
+  ASSERT_NE(view, nullptr);
+  view->Initialize();
+  bool shown = false;
+  for (QLabel* label : view->findChildren<QLabel*>()) shown = shown || label->text() == "Facilities desk";
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
