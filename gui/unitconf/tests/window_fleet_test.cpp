@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "common/shared_names.h"
-#include "engine_fleet.h"
+#include "shell_fleet.h"
 #include "model_tree.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/setting_tree_builder.h"
@@ -84,26 +84,11 @@ class TestWindows : public ConfiguratorWindows {
   views::PostedFrameRequests& requests_;
 };
 
-class WindowFleetTest : public EngineFleetListTest {
+class WindowFleetTest : public ShellFleetListTest {
  protected:
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
     views::RegisterShellViews();
-  }
-  void SetUp() override {
-    EngineFleetListTest::SetUp();
-    if (HasFatalFailure()) return;
-    SetStatusCheckProgram(install_.Path("pollstat"));
-  }
-  void TearDown() override {
-    SetStatusCheckProgram("pollstat.exe");
-    EngineFleetListTest::TearDown();
-  }
-  const DeviceRecord& Listed(const std::string& personality, int nth = 0) {
-    const DeviceRecord* record = Find(fleet_.Of(personality, nth));
-    EXPECT_NE(record, nullptr) << personality;
-    static DeviceRecord none{};
-    return record != nullptr ? *record : none;
   }
   // Starts the application with these devices; the password prompt answered with "mfpadmin".
   bool Start(const std::vector<DeviceRecord>& records) {
