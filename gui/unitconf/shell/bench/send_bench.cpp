@@ -36,7 +36,11 @@ namespace {
 using Clock = BenchClock;
 using namespace std::chrono_literals;
 
-constexpr size_t kDevices = 100;
+// 100 devices; PELORIN_BENCH_DEVICES takes fewer for a quick look.
+size_t Devices() {
+  const char* devices = std::getenv("PELORIN_BENCH_DEVICES");
+  return devices != nullptr ? std::clamp<size_t>(std::strtoul(devices, nullptr, 10), 1, 100) : 100;
+}
 constexpr uint32_t kContact = 5004;  // the contact text of page 1 of the device settings
 constexpr int32_t kContactPage = 1;
 constexpr char kPassword[] = "mfpadmin";
@@ -54,10 +58,12 @@ int RunForOutput(const std::vector<std::string>& command, std::string* output) {
   return pclose(pipe);
 }
 
-// The settings store's default SNMPv3 profile, as the configurator reaches these devices.
+// An SNMPv3 user with authentication and privacy as the configurator's profile has them
+// (net-snmp's tools refuse the store's default profile's pass phrases, which are shorter
+// than the 8 characters they ask for).
 std::vector<std::string> V3(const char* tool, const std::string& address) {
-  return {tool, "-v3", "-u", "admin", "-l", "authPriv", "-a", "MD5", "-A", "tolvir", "-x",
-          "AES", "-X", "tolvir", "-t", "2", "-r", "1", address};
+  return {tool, "-v3", "-u", "pelorin-sha", "-l", "authPriv", "-a", "SHA", "-A", "pelorin-auth", "-x",
+          "AES", "-X", "pelorin-priv", "-t", "2", "-r", "1", address};
 }
 
 std::string Hex(const uint8_t* bytes, size_t size) {
@@ -76,8 +82,8 @@ class SendBench : public EngineFleetListTest {
     EngineFleetListTest::SetUp();
     if (HasFatalFailure()) return;
     SetStatusCheckProgram(install_.Path("pollstat"));
-    ASSERT_GE(fleet_.v3_only.size(), kDevices) << "the bench fleet needs 100 SNMPv3-only devices";
-    for (size_t i = fleet_.v3_only.size() - kDevices; i < fleet_.v3_only.size(); ++i) {
+    ASSERT_GE(fleet_.v3_only.size(), Devices()) << "the bench fleet needs 100 SNMPv3-only devices";
+    for (size_t i = fleet_.v3_only.size() - Devices(); i < fleet_.v3_only.size(); ++i) {
       const DeviceRecord* record = Find(fleet_.v3_only[i]);
       ASSERT_NE(record, nullptr);
       records_.push_back(*record);
@@ -142,7 +148,9 @@ TEST_F(SendBench, PageSendToAHundredDevicesAgainstSnmpset) {
       dialog.OnTimer(kSendProgressTimer);
     }
     sends.push_back(Milliseconds(start));
-    for (size_t i = 0; i < kDevices; ++i) {
+    std::printf("run %d: multi-device send %.0f ms\n", run, sends.back());
+    std::fflush(stdout);
+    for (size_t i = 0; i < Devices(); ++i) {
       ASSERT_EQ(dialog.state.devices.Text(i, 3), GetCatalogString("PRO000100024")) << i;
     }
   }
@@ -151,19 +159,21 @@ TEST_F(SendBench, PageSendToAHundredDevicesAgainstSnmpset) {
   std::vector<double> tests;
   for (int run = 0; run < Runs(); ++run) {
     const auto start = Clock::now();
-    for (size_t i = 0; i < kDevices; ++i) {
+    for (size_t i = 0; i < Devices(); ++i) {
       ASSERT_EQ(CheckDevicePassword(Address(records_[i]), kPasswordCheckIPv4, kPassword,
                                     FleetListTest::DeviceIdOf(records_[i])),
                 kPasswordAccepted);
     }
     tests.push_back(Milliseconds(start));
+    std::printf("run %d: password re-tests %.0f ms\n", run, tests.back());
+    std::fflush(stdout);
   }
 
   // paramtool started and ended once per device, doing nothing else.
   std::vector<double> starts;
   for (int run = 0; run < Runs(); ++run) {
     const auto start = Clock::now();
-    for (size_t i = 0; i < kDevices; ++i) RunToEnd({install_.Path("paramtool"), "-ver"});
+    for (size_t i = 0; i < Devices(); ++i) RunToEnd({install_.Path("paramtool"), "-ver"});
     starts.push_back(Milliseconds(start));
   }
 
@@ -199,9 +209,9 @@ TEST_F(SendBench, PageSendToAHundredDevicesAgainstSnmpset) {
   }
 
   const double send = Median(sends), test = Median(tests), start = Median(starts), set = Median(sets);
-  std::printf("devices %zu, runs %d\n", kDevices, Runs());
+  std::printf("devices %zu, runs %d\n", Devices(), Runs());
   std::printf("multi-device send %.0f ms (%.1f ms a device), snmpset %.0f ms, ratio %.2f\n", send,
-              send / kDevices, set, send / set);
+              send / Devices(), set, send / set);
   std::printf("password re-tests %.0f ms (%.0f %%), paramtool starts %.0f ms (%.0f %%)\n", test,
               100.0 * test / send, start, 100.0 * start / send);
 }
