@@ -33,8 +33,9 @@ void EnsureNetSnmpReady() {
         netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIBDIRS, "/nonexistent");
         netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_WARNINGS, 0);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_ERRORS, 0);
-        // No MIB modules at all (an empty list, unless the host process chose its own).
-        setenv("MIBS", "", 0);
+        // The MIB folder above holds no modules, so none loads. The process environment is
+        // left alone: the host's other threads read it at any time, and a variable added
+        // here (setenv) may move the array they are reading.
         snmp_disable_log();
         init_snmp("snmpbroker");
     });
