@@ -449,11 +449,13 @@ def _maker_settings(device):
         _behaviour(TEST_GENERR, INTEGER, 'mode=error,status=genErr'),
         _text(TEST_LONG_TEXT, ('%s long diagnostic text. ' % p.model) * 12),
     ]
-    if p.colour:
-        rows += [
-            (MAKER_SETTINGS + '.101.1.0', INTEGER, '1'),
-            (MAKER_SETTINGS + '.101.2.0', INTEGER, '1'),
-        ]
+    # Firmware update permission: 1 and 1 on the multifunction device; missing on the printer
+    # until a test sets them (a SET of -1 makes them missing again).
+    permitted = ',value=1' if p.colour else ''
+    rows += [
+        _behaviour(MAKER_SETTINGS + '.101.1.0', INTEGER, 'mode=permission' + permitted),
+        _behaviour(MAKER_SETTINGS + '.101.2.0', INTEGER, 'mode=permission' + permitted),
+    ]
     if p.wireless:
         rows += [
             (WLAN_PRESENT, INTEGER, '1'),

@@ -51,8 +51,8 @@ int CCryptedPasswd::Sha1(const void* data, int length, uint8_t* out) {
 }
 
 int CCryptedPasswd::MakePasswordBlock(const std::string& password, const uint8_t* challenge,
-                                      uint8_t* out) {
-  if (challenge == nullptr || out == nullptr || password.size() > kLongestBlockPassword) return 0;
+                                      uint8_t* out, size_t longest) {
+  if (challenge == nullptr || out == nullptr || password.size() > longest) return 0;
   if (!LoadCryptoLibrary()) return 0;
   uint8_t password_digest[kDigestSize];
   uint8_t random[kDigestSize];

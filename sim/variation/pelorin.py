@@ -26,6 +26,9 @@
 #   guard       the print servers' guard object (INTEGER): only value=N is accepted.
 #   pullnote    the note of the last pull command (INTEGER, read-only): 0 none yet, 1 it came
 #               after an accepted password, 2 it came without one.
+#   permission  a firmware update permission object (INTEGER) that a test can change: missing
+#               (noSuchName in SNMPv1) until a SET gives it a value; a SET of -1 makes it
+#               missing again.
 #   error       every access fails with status=NAME (genErr, noAccess, wrongValue, notWritable).
 #   silent      the agent does not answer at all (used where a community must look unknown).
 #   identity    a read-only value (value=TEXT or hexvalue=HEX) whose every read starts a new
@@ -225,6 +228,24 @@ def _rw(oid, tag, settings, context):
     if key in state:
         return state[key]
     return _start_value(settings, tag)
+
+
+def _permission(oid, tag, settings, context):
+    state = _device_state().setdefault('permissions', {})
+    key = str(oid)
+    if context['setFlag']:
+        if not rfc1902.Integer32().isSameTypeWith(context['origValue']):
+            _raise('wrongvalue', context, oid)
+        if int(context['origValue']) == -1:
+            state.pop(key, None)
+        else:
+            state[key] = context['origValue']
+        return context['origValue']
+    if key in state:
+        return state[key]
+    if 'value' in settings:
+        return rfc1902.Integer32(int(settings['value']))
+    _raise('nosuchinstance', context, oid)
 
 
 def _challenge(oid, tag, settings, context):
@@ -501,6 +522,7 @@ def _statecontrol(oid, tag, settings, context):
 
 MODES = {
     'rw': _rw,
+    'permission': _permission,
     'challenge': _challenge,
     'pwblock': _pwblock,
     'plainpw': _plainpw,

@@ -27,7 +27,10 @@ class CCryptedPasswd {
   // Builds the block into out[60]: 1, or 0 when the password is longer than 32 bytes,
   // cipherkit or its entry points are missing, or no random bytes can be had. Longer
   // passwords are refused rather than cut, so that a cut password never logs in by accident.
-  int MakePasswordBlock(const std::string& password, const uint8_t* challenge, uint8_t* out);
+  // The console's check passes a larger `longest`: the password enters the block only through
+  // its SHA-1, so the longer UTF-8 form of a 32-character password is hashed whole.
+  int MakePasswordBlock(const std::string& password, const uint8_t* challenge, uint8_t* out,
+                        size_t longest = kLongestBlockPassword);
   // SHA-1 of the bytes into out[20]: 0, -100 when cipherkit cannot be bound, -102 without
   // an output buffer. cipherkit stays bound afterwards when it was bound before.
   int Sha1(const void* data, int length, uint8_t* out);

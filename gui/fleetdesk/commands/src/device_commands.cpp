@@ -12,6 +12,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/commands/selection.h"
 #include "fleetdesk/commands/stand_in_dialogs.h"
+#include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/console_parts.h"
 #include "fleetdesk/discovery/unconfig.h"
@@ -171,7 +172,7 @@ void SendPrintFile(ConsoleParts& parts) {
     winkit::ShowCatalogMessage("PRO000161126", winkit::MB_OK);
     return;
   }
-  CfilesenderDlg().SendToDevices(targets, path);
+  SendFileToDevices(targets, path);
 }
 
 bool FileDropTarget::DragEnter(const std::vector<std::string>& files) {
@@ -191,7 +192,7 @@ bool FileDropTarget::DragEnter(const std::vector<std::string>& files) {
 bool FileDropTarget::CanDropOn(const DeviceListRow& row) const { return !path_.empty() && IsUsable(row); }
 
 void SendDroppedFile(const DeviceListRow& row, const std::string& path) {
-  CfilesenderDlg().SendToDevices({{row.node_name, row.ipv4}}, path);
+  SendFileToDevices({{row.node_name, row.ipv4}}, path);
 }
 
 }  // namespace fleetdesk

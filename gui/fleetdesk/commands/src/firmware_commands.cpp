@@ -5,6 +5,7 @@
 #include "fleetdesk/app.h"
 #include "fleetdesk/commands/selection.h"
 #include "fleetdesk/console_parts.h"
+#include "fleetdesk/firmware/manual/load_firmware_runs.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
@@ -21,18 +22,20 @@ bool IsOneMethod(uint32_t mask) {
   return mask == kMethodTftpPut || mask == kMethodTftpGet || mask == kMethodNetwareGet;
 }
 
-void RunPutLoad(const std::vector<FirmwareLoadDevice>& devices) {
-  std::string settings;
-  CLoadFirmwarePUTDlg put(devices, &settings);
-  if (put.Run() != winkit::IDOK) return;
-  CLoadFirmwareDlg(devices, settings).Run();
+void RunPutLoad(const std::vector<LoadFirmwareTarget>& devices) {
+  LoadFirmwarePutParams params;
+  CLoadFirmwarePUTDlg put(devices, &params);
+  if (winkit::RunModal(put) != winkit::IDOK) return;
+  CLoadFirmwareDlg run(&devices, params);
+  winkit::RunModal(run);
 }
 
-void RunGetLoad(const std::vector<FirmwareLoadDevice>& devices, uint32_t method) {
-  FirmwareGetSettings settings;
-  CLoadFirmwareGetDlg get(devices, &settings, method);
-  if (get.Run() != winkit::IDOK) return;
-  CLoadFirmwareGETProgress(devices, settings).Run();
+void RunGetLoad(const std::vector<LoadFirmwareTarget>& devices, uint32_t method) {
+  LoadFirmwareGetParams params;
+  CLoadFirmwareGetDlg get(devices, &params, method);
+  if (winkit::RunModal(get) != winkit::IDOK) return;
+  CLoadFirmwareGETProgress run(&devices, params);
+  winkit::RunModal(run);
 }
 
 // What the automatic check shows after its query.
@@ -58,25 +61,9 @@ void ShowAutoCheckOutcome(const AutoFirmLoadContext& context) {
 
 }  // namespace
 
-uint32_t NarrowMethodMask(uint32_t mask, int32_t firmware_kind) {
-  switch (firmware_kind) {
-    case 0:
-      return 0;
-    case 1:
-      return mask & kMethodTftpPut;
-    case 2:
-      return mask & (kMethodTftpPut | kMethodTftpGet);
-    case 3:
-      return mask & kAllMethods;
-    default:
-      // A kind below 0 is no kind the table gives: such a device cannot be loaded.
-      return firmware_kind < 0 ? 0 : mask;
-  }
-}
-
 uint32_t LoadFirmware(ConsoleParts& parts) {
   uint32_t mask = kAllMethods;
-  std::vector<FirmwareLoadDevice> devices;
+  std::vector<LoadFirmwareTarget> devices;
   for (const DeviceListRow* row : SelectedDeviceRows(parts.view)) {
     if (!IsUsable(*row)) continue;
     mask = NarrowMethodMask(mask, row->firmware_kind);

@@ -26,6 +26,7 @@ namespace {
 struct HandlerRegistry {
   std::mutex mutex;
   std::map<int, ViewCommandHandler> handlers;
+  FileSender file_sender;
 };
 
 HandlerRegistry& Handlers() {
@@ -135,6 +136,22 @@ void InstallInto(CfleetdeskApp& app, ConsoleParts& parts) {
 }  // namespace
 
 void InstallViewCommands() { InstallConsoleArea("view-commands", InstallInto); }
+
+void SetFileSender(FileSender sender) {
+  std::lock_guard<std::mutex> hold(Handlers().mutex);
+  Handlers().file_sender = std::move(sender);
+}
+
+bool SendFileToDevices(const std::vector<FileSendTarget>& targets, const std::string& path) {
+  FileSender sender;
+  {
+    std::lock_guard<std::mutex> hold(Handlers().mutex);
+    sender = Handlers().file_sender;
+  }
+  if (!sender) return false;
+  sender(targets, path);
+  return true;
+}
 
 void SetViewCommandHandler(int command, ViewCommandHandler handler) {
   std::lock_guard<std::mutex> hold(Handlers().mutex);

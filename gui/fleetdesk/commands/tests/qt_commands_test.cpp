@@ -270,14 +270,19 @@ TEST_F(QtCommandsTest, ContextMenuDoubleClickAndDrops) {
     QApplication::sendEvent(List().viewport(), &drop);
     return true;
   };
+  std::vector<std::string> sent;
+  SetFileSender([&sent](const std::vector<FileSendTarget>& targets, const std::string& path) {
+    std::string line = path;
+    for (const FileSendTarget& t : targets) line += " " + t.first + "/" + t.second;
+    sent.push_back(line);
+  });
   EXPECT_FALSE(drag({firmware}));
   EXPECT_FALSE(drag({job, link}));
-  EXPECT_TRUE(StubCalls("CfilesenderDlg").empty());
+  EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(drag({link}));
-  EXPECT_EQ(StubCalls("CfilesenderDlg"),
-            std::vector<std::string>{"CfilesenderDlg " + std::filesystem::canonical(job).string() + " " +
-                                     RowAt(item).node_name + "/" + RowAt(item).ipv4});
-  EXPECT_EQ(ui_commands_.kinds.back(), "file-sender");
+  SetFileSender(nullptr);
+  EXPECT_EQ(sent, std::vector<std::string>{std::filesystem::canonical(job).string() + " " + RowAt(item).node_name +
+                                           "/" + RowAt(item).ipv4});
 }
 
 }  // namespace

@@ -298,13 +298,19 @@ TEST_F(ViewCommandsTest, SendFileRefusesFirmwareInAnyCaseAndSendsPrintFiles) {
   const std::string job = InstallPath("job.prn"), firmware = InstallPath("FW.BLF");
   std::ofstream(job) << "x";
   std::ofstream(firmware) << "x";
-  ui_.AnswerFile(firmware).AnswerMessageBox(winkit::IDOK).AnswerFile(job).AnswerModal("file-sender", winkit::ClickOk);
+  std::vector<std::string> sent;
+  SetFileSender([&sent](const std::vector<FileSendTarget>& targets, const std::string& path) {
+    std::string line = path;
+    for (const FileSendTarget& t : targets) line += " " + t.first + "/" + t.second;
+    sent.push_back(line);
+  });
+  ui_.AnswerFile(firmware).AnswerMessageBox(winkit::IDOK).AnswerFile(job);
   SendPrintFile(parts());
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000161126"});
   SendPrintFile(parts());
-  EXPECT_EQ(StubCalls("CfilesenderDlg"),
-            std::vector<std::string>{"CfilesenderDlg " + job + " " + ready[0]->node_name + "/" + ready[0]->ipv4 +
-                                     " " + ready[1]->node_name + "/" + ready[1]->ipv4});
+  SetFileSender(nullptr);
+  EXPECT_EQ(sent, std::vector<std::string>{job + " " + ready[0]->node_name + "/" + ready[0]->ipv4 + " " +
+                                           ready[1]->node_name + "/" + ready[1]->ipv4});
   EXPECT_EQ(ui_.Asked()[0].file.filter, winkit::GetCatalogString("PRO000161123") + u"|*.PRN|" +
                                             winkit::GetCatalogString("PRO000161124") + u"|*.*||");
   EXPECT_TRUE(ui_.Unexpected().empty());
@@ -388,11 +394,21 @@ TEST_F(ViewCommandsTest, LoadFirmwareOffersTheMethodsEveryDeviceAllows) {
     });
   }
   const uint32_t method = one ? mask : kMethodTftpPut;
+  // The settings are filled in; the runs are answered without starting (their own tests run them).
+  auto fill = [](winkit::DialogController& d) {
+    auto& settings = static_cast<FirmwareSettingsDialog&>(d);
+    settings.OnInitDialog();
+    settings.file = "fw.bin";
+    if (auto* get = dynamic_cast<CLoadFirmwareGetDlg*>(&d)) get->server = "192.0.2.50";
+    settings.OnEditChanged();
+    return settings.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  };
+  auto shown = [](winkit::DialogController&) { return winkit::IDOK; };
   if (method == kMethodTftpPut) {
-    ui_.AnswerModal("firmware-put-settings", winkit::ClickOk).AnswerModal("firmware-put-load", winkit::ClickOk);
+    ui_.AnswerModal("firmware-put-settings", fill).AnswerModal("firmware-put-load", shown);
   } else {
-    ui_.AnswerModal(method == 4 ? "firmware-get-netware" : "firmware-get-tftp", winkit::ClickOk)
-        .AnswerModal("firmware-get-load", winkit::ClickOk);
+    ui_.AnswerModal(method == 4 ? "firmware-get-netware" : "firmware-get-tftp", fill)
+        .AnswerModal("firmware-get-load", shown);
   }
   EXPECT_EQ(LoadFirmware(parts()), method);
   EXPECT_TRUE(ui_.Unexpected().empty());

@@ -194,6 +194,16 @@ void ConsoleTest::WriteList(const std::vector<Record>& records) {
   ASSERT_EQ(Fn<Close_ListFile_fn>("rosterlib", "Close_ListFile")(1, owner), 0);
 }
 
+std::string ConsoleTest::ListedDeviceId(const std::string& address) const {
+  for (const DeviceRecord& r : ReadList()) {
+    if (address != r.ipAddress) continue;
+    char id[kDeviceIdLength + 1] = {};
+    BuildDeviceId(r.serialNumber, r.macAddress, r.ipAddress, sizeof id, id);
+    return id;
+  }
+  return "";
+}
+
 std::vector<DeviceRecord> ConsoleTest::ReadList() const {
   std::vector<DeviceRecord> out;
   std::ifstream in(UserPath("list.dat"), std::ios::binary);

@@ -60,6 +60,8 @@ class ConsoleTest : public ::testing::Test {
   void WriteList(const std::vector<Record>& records);
   // The committed list.
   std::vector<DeviceRecord> ReadList() const;
+  // The DeviceId of the listed device at the address; empty when none is there.
+  std::string ListedDeviceId(const std::string& address) const;
 
   std::unique_ptr<plat::TestInstallation> installation_;
   winkit::ScriptedInteraction ui_;

@@ -8,6 +8,7 @@
 #include "fleetdesk/commands/selection.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_helpers.h"
+#include "fleetdesk/transfer/file_sender_dialog.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
@@ -202,6 +203,7 @@ void OnImportSettings(ConsoleParts& parts) {
 }
 
 void InstallTransferCommands() {
+  InstallFileSender();
   // The view's command table holds the enabling rules; these are the handlers.
   const struct {
     int command;

@@ -112,7 +112,8 @@ TEST_F(AddressBookTest, UploadToOneDeviceChecksItsPassword) {
       });
   OnUploadAddressBook(Pointers(rows));
   EXPECT_EQ(password, "psadmin");
-  EXPECT_EQ(Sessions(rows[0].ipv4), 2);   // the empty password, then the typed one
+  // The empty password, then the typed one: each a read of the password mode, then a write.
+  EXPECT_EQ(Sessions(rows[0].ipv4), 4);
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

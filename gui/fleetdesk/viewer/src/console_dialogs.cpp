@@ -23,9 +23,12 @@
 #include "fleetdesk/filters/filter_entrance.h"
 #include "fleetdesk/filters/filter_main.h"
 #include "fleetdesk/filters/log_columns.h"
+#include "fleetdesk/firmware/manual/load_firmware_dialogs.h"
+#include "fleetdesk/firmware/manual/load_firmware_runs.h"
 #include "fleetdesk/stand_ins.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
+#include "fleetdesk/transfer/file_sender_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
 #include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
@@ -56,10 +59,17 @@ std::function<Made(CfleetdeskApp&)> DiscoverySettings(int page) {
   };
 }
 
+// Two devices for the firmware settings dialogs to list.
+const std::vector<LoadFirmwareTarget>& SampleFirmwareTargets() {
+  static const std::vector<LoadFirmwareTarget> targets = {
+      {"PRN-2F-EAST", "192.168.10.21", "QP-2040dn", ""}, {"MFP-3F-WEST", "192.168.10.34", "QM-4055ci", ""}};
+  return targets;
+}
+
 // The GET settings of a firmware load in the form of a method (2 TFTP, 4 NetWare).
-std::function<Made(CfleetdeskApp&)> FirmwareGet(int method) {
+std::function<Made(CfleetdeskApp&)> FirmwareGet(uint32_t method) {
   return [method](CfleetdeskApp&) -> Made {
-    return std::make_unique<CLoadFirmwareGetDlg>(std::vector<FirmwareLoadDevice>{}, nullptr, method);
+    return std::make_unique<CLoadFirmwareGetDlg>(SampleFirmwareTargets(), nullptr, method);
   };
 }
 
@@ -89,19 +99,20 @@ std::vector<ConsoleDialog> MakeTable() {
       // The message-id viewer's entries, in its order.
       {"about", "CAboutDlg", [](CfleetdeskApp& app) -> Made { return std::make_unique<CAboutDlg>(app); }, nullptr},
       {"file-sender", "CfilesenderDlg", Plain<CfilesenderDlg>(), nullptr},
+      // Without devices: the run shows that it has ended and starts nothing.
       {"firmware-put-load", "CLoadFirmwareDlg",
-       [](CfleetdeskApp&) -> Made { return std::make_unique<CLoadFirmwareDlg>(std::vector<FirmwareLoadDevice>{}, ""); },
+       [](CfleetdeskApp&) -> Made { return std::make_unique<CLoadFirmwareDlg>(nullptr, LoadFirmwarePutParams{}); },
        nullptr},
       {"firmware-method", "CLoadFirmwareSelDlg",
        [](CfleetdeskApp&) -> Made {
          static uint32_t mask = 3;
          mask = 3;
-         return std::make_unique<CLoadFirmwareSelDlg>(std::vector<FirmwareLoadDevice>{}, &mask);
+         return std::make_unique<CLoadFirmwareSelDlg>(SampleFirmwareTargets(), &mask);
        },
        nullptr},
       {"firmware-put-settings", "CLoadFirmwarePUTDlg",
        [](CfleetdeskApp&) -> Made {
-         return std::make_unique<CLoadFirmwarePUTDlg>(std::vector<FirmwareLoadDevice>{}, nullptr);
+         return std::make_unique<CLoadFirmwarePUTDlg>(SampleFirmwareTargets(), nullptr);
        },
        nullptr},
       {"firmware-get-tftp", "CLoadFirmwareGETDlg_TFTP", FirmwareGet(2), nullptr},
@@ -281,7 +292,7 @@ std::vector<ConsoleDialog> MakeTable() {
       // Firmware loads and the automatic firmware check.
       {"firmware-get-load", nullptr,
        [](CfleetdeskApp&) -> Made {
-         return std::make_unique<CLoadFirmwareGETProgress>(std::vector<FirmwareLoadDevice>{}, FirmwareGetSettings{});
+         return std::make_unique<CLoadFirmwareGETProgress>(nullptr, LoadFirmwareGetParams{});
        },
        nullptr},
       {"autofirm-query", nullptr, Plain<CAutoFirmLoadQueryDlg>(nullptr), nullptr},

@@ -1,6 +1,8 @@
 // Thin views: each copies its controller's state into widgets and hands clicks back.
 #include "fleetdesk/transfer/transfer_views.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
+#include "fleetdesk/transfer/file_sender_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
 #include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
@@ -21,6 +24,7 @@
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/qt_text.h"
+#include "winkit/qt/qt_timers.h"
 
 namespace fleetdesk::views {
 
@@ -257,6 +261,98 @@ class PromptView : public winkit::qt::DialogView {
   QLabel* caption_;
 };
 
+// The device password prompt: the explanation above the hidden entry. The entry takes more
+// than 32 characters so that OK can say why a longer password is refused; for several
+// devices the window is a third taller and the explanation takes the added height.
+class ConfirmPasswordView : public winkit::qt::DialogView {
+ public:
+  ConfirmPasswordView(CConfirmPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(note_, 1);
+    edit_ = new QLineEdit(this);
+    edit_->setEchoMode(QLineEdit::Password);
+    edit_->setMaxLength(255);
+    QObject::connect(edit_, &QLineEdit::textEdited,
+                     [this](const QString& text) { c_.password = text.toStdString(); });
+    layout->addWidget(edit_);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    resize(360, 150);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.title));
+    note_->setText(ToQString(c_.explanation));
+    if (c_.password.empty()) edit_->clear();
+    if (!c_.ok_text.empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
+    if (!c_.cancel_text.empty()) buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
+    if (c_.several_devices != 0 && c_.retry == 0 && !grown_) {
+      grown_ = true;
+      resize(width(), height() + height() / 3);
+    }
+  }
+
+ private:
+  CConfirmPasswordDlg& c_;
+  QLabel* note_;
+  QLineEdit* edit_;
+  QDialogButtonBox* buttons_;
+  bool grown_ = false;
+};
+
+// Send File: the state text, the bar of the current device and of the whole run, the
+// results and OK (stop while running).
+class FileSenderView : public winkit::qt::DialogView {
+ public:
+  FileSenderView(CfilesenderDlg& c, QWidget* parent)
+      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
+    c_.SetTimerHost(&timers_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_ = new QLabel(this));
+    layout->addWidget(device_label_ = new QLabel(this));
+    layout->addWidget(device_bar_ = new QProgressBar(this));
+    layout->addWidget(whole_label_ = new QLabel(this));
+    layout->addWidget(whole_bar_ = new QProgressBar(this));
+    list_ = new winkit::qt::ListControl(c_.list, this);
+    layout->addWidget(list_, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    ok_ = new QPushButton(this);
+    QObject::connect(ok_, &QPushButton::clicked, this, &FileSenderView::accept);
+    row->addWidget(ok_);
+    layout->addLayout(row);
+    resize(460, 400);
+  }
+  ~FileSenderView() override {
+    timers_.KillAll();
+    c_.SetTimerHost(nullptr);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.title));
+    status_->setText(ToQString(c_.status));
+    device_label_->setText(ToQString(c_.device_label));
+    whole_label_->setText(ToQString(c_.whole_label));
+    ShowBar(device_bar_, c_.device_range, c_.device_position);
+    ShowBar(whole_bar_, c_.whole_range, c_.whole_position);
+    ok_->setText(ToQString(c_.ok_text));
+    list_->ShowState();
+  }
+
+ private:
+  static void ShowBar(QProgressBar* bar, int range, int position) {
+    bar->setRange(0, std::max(range, 0));
+    bar->setValue(std::clamp(position, 0, std::max(range, 0)));
+  }
+  CfilesenderDlg& c_;
+  winkit::qt::QtTimers timers_;
+  QLabel *status_, *device_label_, *whole_label_;
+  QProgressBar *device_bar_, *whole_bar_;
+  winkit::qt::ListControl* list_;
+  QPushButton* ok_;
+};
+
 class LicenceView : public winkit::qt::DialogView {
  public:
   LicenceView(CKdxEulaConfirmDlg& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
@@ -287,9 +383,10 @@ void RegisterTransferViews() {
     });
   }
   winkit::qt::RegisterDialogView("confirm-password", [](winkit::DialogController& c, QWidget* parent) {
-    auto& d = static_cast<CConfirmPasswordDlg&>(c);
-    return new PromptView(d, &d.title, &d.explanation, &d.label, &d.password,
-                          static_cast<int>(CConfirmPasswordDlg::kMaxCharacters), parent);
+    return new ConfirmPasswordView(static_cast<CConfirmPasswordDlg&>(c), parent);
+  });
+  winkit::qt::RegisterDialogView("file-sender", [](winkit::DialogController& c, QWidget* parent) {
+    return new FileSenderView(static_cast<CfilesenderDlg&>(c), parent);
   });
   winkit::qt::RegisterDialogView("kdx-password", [](winkit::DialogController& c, QWidget* parent) {
     auto& d = static_cast<CKdxPasswordDlg&>(c);

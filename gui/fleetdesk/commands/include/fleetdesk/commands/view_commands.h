@@ -8,6 +8,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fleetdesk {
 
@@ -21,5 +24,14 @@ void InstallViewCommands();
 // allows it. An empty handler clears the id back to doing nothing.
 using ViewCommandHandler = std::function<void(CfleetdeskApp& app, ConsoleParts& parts)>;
 void SetViewCommandHandler(int command, ViewCommandHandler handler);
+
+// (node name, IPv4 address) of a device to receive a file.
+using FileSendTarget = std::pair<std::string, std::string>;
+// What Send File and a file dropped on a device run: the Send File dialog of the transfer
+// area, handed in before the console starts. Until one is set, nothing is sent.
+using FileSender = std::function<void(const std::vector<FileSendTarget>& targets, const std::string& path)>;
+void SetFileSender(FileSender sender);
+// Hands the file and the devices to the sender; false when none is set.
+bool SendFileToDevices(const std::vector<FileSendTarget>& targets, const std::string& path);
 
 }  // namespace fleetdesk

@@ -13,16 +13,33 @@ namespace fleetdesk {
 inline constexpr int kPasswordAccepted = 0;
 inline constexpr int kPasswordWrong = 1;
 inline constexpr int kPasswordNoAnswer = -1;
-inline constexpr int kPasswordError = -2;
-inline constexpr int kPasswordSnmpNotReady = -99;
+inline constexpr int kPasswordStopped = -2;
+inline constexpr int kPasswordFailed = -99;   // SNMP manager not bound, unexpected SNMP result, no block
+inline constexpr int kPasswordSnmpNotReady = kPasswordFailed;   // the name earlier callers use
+
+// The device's password objects (the maker's private MIB and the print-server MIB).
+inline constexpr char kPasswordModeOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.1.1.0";
+inline constexpr char kPasswordChallengeOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.10.1.0";
+inline constexpr char kPasswordBlockOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.10.2.0";
+inline constexpr char kPlainPasswordOid[] = "1.3.6.1.4.1.3791.2.3.4.1.6.0";
 
 // Overwrites a password before it is dropped.
 void WipePassword(std::string* password);
 
-// Sets the device's plain administrator password object to the password: 0 accepted, 1
-// wrong (the device refused it), -1 no answer, -2 another error, -99 the SNMP manager is
-// not bound. The fourth argument is reserved (null).
-int CheckDevicePassword(const char* ipv4, const char* password, const char* device_id, void* reserved);
+// Offers the administrator password to the device over SNMP: the device's password mode
+// object says whether it takes the plain password object or a 60-byte block made from its
+// challenge. The password is converted to UTF-8 first when the device's texts are UTF-8.
+// Three passes over the device's access modes (community access, SNMPv3 with the current
+// profile). 0 accepted, 1 refused, -1 no answer, -2 stopped, -99 another failure (the SNMP
+// manager not bound, an unexpected SNMP result, no block could be built).
+// `stop` is null or points to a byte that another thread sets (atomically) to ask the check
+// to end; it is looked at before each read of the mode object, never inside a write step.
+int CheckDevicePassword(const char* ipv4, const char* password, const char* device_id, void* stop);
+
+// The two write steps of the check, with the converted password: 0, 1 or -1 as above;
+// the block step also -99.
+int LoginWithPlainPassword(const std::string& ipv4, const std::string& password, const std::string& device_id);
+int LoginWithPasswordBlock(const std::string& ipv4, const std::string& password, const std::string& device_id);
 
 // The device password prompt (dialog 2192). The retry flag gives the text after a refused
 // password, the several-devices flag the text for a password that goes to many devices.
@@ -38,12 +55,13 @@ class CConfirmPasswordDlg : public winkit::DialogController {
 
   std::string Kind() const override { return "confirm-password"; }
   void OnInitDialog() override;
-  // At most 32 characters; false keeps the prompt open.
+  // At most 32 characters; a longer entry shows PRO000000108 with the limits, is emptied and
+  // keeps the prompt open.
   bool OnOk() override;
 
   int retry = 0;
   int several_devices = 0;
-  std::u16string title, explanation, label;
+  std::u16string title, explanation, label, ok_text, cancel_text;
   std::string password;
 };
 
