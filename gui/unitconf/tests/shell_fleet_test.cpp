@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "common/shared_names.h"
-#include "engine_fleet.h"
+#include "shell_fleet.h"
 #include "model_tree.h"
 #include "platform/named_mutex.h"
 #include "platform/text.h"
@@ -66,23 +66,8 @@ void FindLeaf(InterTreeNode* node, int32_t category, int32_t page_id, uint32_t i
   }
 }
 
-class ShellFleetTest : public EngineFleetListTest {
+class ShellFleetTest : public ShellFleetListTest {
  protected:
-  void SetUp() override {
-    EngineFleetListTest::SetUp();
-    SetStatusCheckProgram(install_.Path("pollstat"));
-  }
-  void TearDown() override {
-    SetStatusCheckProgram("pollstat.exe");
-    EngineFleetListTest::TearDown();
-  }
-
-  const DeviceRecord& Listed(const std::string& personality, int nth = 0) {
-    const DeviceRecord* record = Find(fleet_.Of(personality, nth));
-    EXPECT_NE(record, nullptr) << personality;
-    static DeviceRecord none{};
-    return record != nullptr ? *record : none;
-  }
   // The application with these devices open, as start-up leaves it.
   void Open(CunitconfApp* app, const std::vector<DeviceRecord>& records) {
     app->records = records;

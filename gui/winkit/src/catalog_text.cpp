@@ -1,6 +1,8 @@
 #include "winkit/catalog_text.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "common/message_manager.h"
 #include "platform/text.h"
@@ -48,6 +50,21 @@ std::u16string GetRawCatalogString(std::string_view key, bool* found) {
   std::u16string text = Lookup(key, LanguageId(), &known);
   if (found != nullptr) *found = known;
   return text;
+}
+
+std::vector<std::u16string> CatalogLanguageNames() {
+  // The catalog numbers language rows with at most four digits.
+  constexpr int kLastLanguageRow = 9999;
+  std::vector<std::u16string> names;
+  for (int n = 1; n <= kLastLanguageRow; ++n) {
+    char id[16];
+    std::snprintf(id, sizeof id, "LNG%09d", n);
+    bool found = false;
+    const std::u16string name = GetCatalogString(id, &found);
+    if (!found || name.empty()) break;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
 }
 
 std::u16string GetCatalogString(std::string_view key, bool* found, bool first_language) {

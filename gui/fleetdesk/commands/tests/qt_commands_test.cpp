@@ -87,6 +87,7 @@ class QtCommandsTest : public QtConsoleFixture {
     use_qt_.reset();
     use_commands_ = std::make_unique<winkit::ScopedInteraction>(ui_commands_);
     opener_log_ = InstallPath("opened.log");
+    UseRecordingConfigurator();
     UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
     UseFleetList();
     ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);

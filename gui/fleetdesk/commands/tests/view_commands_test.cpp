@@ -73,6 +73,7 @@ class ViewCommandsTest : public RunningConsoleTest {
     std::filesystem::create_directories(temp_);
     setenv("TMPDIR", temp_.c_str(), 1);
     opener_log_ = InstallPath("opened.log");
+    UseRecordingConfigurator();
     UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
     UseFleetList();
     // No check of the whole list when the timers first tick.

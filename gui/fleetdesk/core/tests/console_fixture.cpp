@@ -63,6 +63,12 @@ std::array<uint8_t, 6> TestMac(int n) {
 
 std::string TestProgram(const char* name) { return std::string(PELORIN_BINARY_DIR) + "/tests/" + name; }
 
+void ConsoleTest::UseRecordingConfigurator() {
+  const std::string path = InstallPath("unitconf");
+  std::filesystem::remove(path);
+  std::filesystem::copy_file(TestProgram("unitconf_stub"), path);
+}
+
 void ConsoleTest::SetUp() {
   installation_ = std::make_unique<plat::TestInstallation>();
   ASSERT_TRUE(installation_->ok());

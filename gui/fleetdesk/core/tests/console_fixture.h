@@ -42,6 +42,9 @@ class ConsoleTest : public ::testing::Test {
 
   // Both SNMP protocols on, the factory SNMPv3 profile current, as an installation starts.
   void UseBothProtocols();
+  // The recording stand-in of the configurator (gui/unitconf_stub/) in place of the staged
+  // unitconf: it notes its command line and identifiers in the stand-ins' call log.
+  void UseRecordingConfigurator();
   // The fleet's list: the fleet (and its v3-only devices) found by discover, the silent
   // address added as a device, all checked by a full pollstat run.
   void UseFleetList();

@@ -4,48 +4,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "common/scoped_library.h"
+#include "common/message_viewer.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/viewer/console_dialogs.h"
-#include "fleetdesk/viewer/msgviewer_api.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
 
 namespace fleetdesk {
-
-namespace {
-
-// The catalog numbers language rows with at most four digits.
-constexpr int kLastLanguageRow = 9999;
-
-// The six list functions of a loaded library; all of them or none.
-struct MessageLists {
-  GetNumOfMsgFn count = nullptr;
-  GetMsgIdSizeFn size = nullptr;
-  GetMsgIdFn id = nullptr;
-  GetNumOfMsgExFn count_ex = nullptr;
-  GetMsgIdSizeExFn size_ex = nullptr;
-  GetMsgIdExFn id_ex = nullptr;
-
-  bool Bind(const ScopedLibrary& library) {
-    count = library.Get<GetNumOfMsgFn>("GetNumOfMsg");
-    size = library.Get<GetMsgIdSizeFn>("GetMsgIdSize");
-    id = library.Get<GetMsgIdFn>("GetMsgId");
-    count_ex = library.Get<GetNumOfMsgExFn>("GetNumOfMsgEx");
-    size_ex = library.Get<GetMsgIdSizeExFn>("GetMsgIdSizeEx");
-    id_ex = library.Get<GetMsgIdExFn>("GetMsgIdEx");
-    return count && size && id && count_ex && size_ex && id_ex;
-  }
-};
-
-std::string LanguageRowId(int n) {
-  char id[16];
-  std::snprintf(id, sizeof id, "LNG%09d", n);
-  return id;
-}
-
-}  // namespace
 
 CShowResourceDlg::CShowResourceDlg(CfleetdeskApp& app) : app_(app), dialogs_(ViewerDialogs()) {}
 
@@ -56,13 +22,7 @@ void CShowResourceDlg::OnInitDialog() {
   FillMessageIds();
   list_file_name = u"Not Found message-file";
   if (std::ifstream("msg_list.txt")) list_file_name = u"msg_list.txt";   // shown, not used
-  languages.clear();
-  for (int n = 1; n <= kLastLanguageRow; ++n) {
-    bool found = false;
-    const std::u16string name = winkit::GetCatalogString(LanguageRowId(n), &found);
-    if (!found || name.empty()) break;
-    if (std::find(languages.begin(), languages.end(), name) == languages.end()) languages.push_back(name);
-  }
+  languages = winkit::CatalogLanguageNames();
   const int current = winkit::LanguageId() - 1;
   language_index = current >= 0 && current < static_cast<int>(languages.size()) ? current : -1;
   StateChanged();
@@ -76,24 +36,9 @@ void CShowResourceDlg::AddMessageId(const std::string& id) {
 void CShowResourceDlg::FillMessageIds() {
   message_ids.clear();
   message_index = -1;
-  ScopedLibrary library(kMessageViewerLibrary);
-  MessageLists lists;
-  if (lists.Bind(library)) {
-    const std::string path = list_path_.substr(0, kLongestListPath);
-    const char* file = path.c_str();
-    int32_t count = 0;
-    const bool counted = list_path_.empty() ? lists.count(&count) == 0 : lists.count_ex(&count, file) == 0;
-    for (int32_t i = 0; counted && i < count; ++i) {
-      int32_t length = 0;
-      char id[kMessageIdLength + 1] = {};
-      const bool sized = list_path_.empty() ? lists.size(i, &length) == 0 : lists.size_ex(i, &length, file) == 0;
-      if (!sized || length < 0 || length > static_cast<int32_t>(kMessageIdLength)) continue;
-      const bool read = list_path_.empty() ? lists.id(i, sizeof id, id) == 0 : lists.id_ex(i, sizeof id, id, file) == 0;
-      if (!read) continue;
-      id[kMessageIdLength] = '\0';
-      AddMessageId(id);
-    }
-  }
+  std::vector<std::string> listed;
+  ReadMessageViewerIds(list_path_.substr(0, kLongestListPath), &listed);
+  for (const std::string& id : listed) AddMessageId(id);
   if (!message_ids.empty()) {
     message_index = 0;
     message_id = message_ids[0];

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "../../tests/bench_timing.h"
 #include "../../tests/fleet_list.h"
 #include "../../tests/model_tree.h"
 #include "oidcatalog/oidcatalog_exports.h"
@@ -29,29 +30,9 @@
 namespace unitconf::testing_fleet {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
-double Milliseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-int Runs() {
-  const char* runs = std::getenv("PELORIN_BENCH_RUNS");
-  return runs != nullptr ? std::max(1, std::atoi(runs)) : 5;
-}
-
-int RunToEnd(const std::vector<std::string>& command) {
-  plat::ProcessHandle process;
-  if (plat::StartProcess(command, &process, true) != 0) return -1000;
-  int code = -1000;
-  plat::WaitProcess(&process, -1, &code);
-  return code;
-}
+int Runs() { return testing_fleet::Runs(5); }
 
 class ReadBench : public FleetListTest {
  protected:

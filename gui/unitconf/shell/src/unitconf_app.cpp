@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "common/message_manager.h"
+#include "common/message_viewer.h"
 #include "platform/folders.h"
 #include "platform/library.h"
 #include "platform/files.h"
@@ -28,7 +29,6 @@ namespace unitconf {
 
 namespace {
 
-constexpr char kMessageViewerLibrary[] = "msgviewer.dll";
 constexpr size_t kLongestSupportAddress = 520;
 
 bool Fail(const char* message_id) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winkit {
 
@@ -23,6 +24,11 @@ std::u16string GetCatalogString(std::string_view key, bool* found = nullptr,
                                 bool first_language = false);
 // The text of an id exactly as the catalog holds it; *found false when it does not.
 std::u16string GetRawCatalogString(std::string_view key, bool* found = nullptr);
+
+// The names of the catalog's languages for a language choice: the texts of "LNG000000001",
+// "LNG000000002", ... up to the first that is missing or empty, each name once. Entry n - 1
+// names language n while no name repeats.
+std::vector<std::u16string> CatalogLanguageNames();
 
 // A message box with the catalog text of the id ("\n" turned into line breaks) and the
 // given MB_ flags, through the program's Interaction. The button pressed.

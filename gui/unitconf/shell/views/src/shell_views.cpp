@@ -12,6 +12,7 @@
 
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/send_multi_setting_dlg.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
@@ -149,6 +150,7 @@ void RegisterShellViews() {
   winkit::qt::RegisterDialogView("unitconf-about", [](winkit::DialogController& c, QWidget* parent) {
     return new AboutView(static_cast<CAboutDlg&>(c), parent);
   });
+  RegisterFrameViews();
 }
 
 }  // namespace unitconf::views

@@ -1,10 +1,11 @@
 // The thin Qt views of the configurator shell's dialogs: the password prompt (147), the
-// multi-device send (148) and the About box (100).
+// multi-device send (148), the About box (100), and those of the window (frame_views.h):
+// Preferences (152), the show-resources dialog (189) and dialog 184's stand-in.
 #pragma once
 
 namespace unitconf::views {
 
-// Registers the three views with winkit (once, at program start and in the screens driver).
+// Registers the views with winkit (once, at program start and in the screens driver).
 void RegisterShellViews();
 
 }  // namespace unitconf::views

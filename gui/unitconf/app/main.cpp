@@ -1,0 +1,103 @@
+// unitconf: the device configurator. Started by the console's Configure Device with "-L" and
+// an identifier file (or "-d|" parts); see shell/unitconf_app.h for the start-up.
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "unitconf/engine/function_tables.h"
+#include "unitconf/engine/paramtool_engine.h"
+#include "unitconf/engine/qm_snmp_wrapper.h"
+#include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/seam_slot.h"
+#include "unitconf/shell/main_window.h"
+#include "unitconf/shell/shell_views.h"
+#include "unitconf/shell/show_resource_dlg.h"
+#include "unitconf/shell/unitconf_app.h"
+#include "unitconf/shell/unitconf_doc.h"
+#include "unitconf/values/descriptor_resolution.h"
+#include "winkit/qt/qt_interaction.h"
+
+namespace {
+
+using namespace unitconf;
+
+// The framework's part of the start-up: the document, the main window, the show-resources
+// dialog.
+class QtConfiguratorWindows : public ConfiguratorWindows {
+ public:
+  QtConfiguratorWindows(CunitconfApp& app, views::PostedFrameRequests& requests)
+      : app_(app), requests_(requests) {}
+  bool CreateDocumentWindows() override {
+    doc_ = std::make_unique<CunitconfDoc>(app_);
+    useDoc_ = std::make_unique<ScopedSeam<ConfiguratorDocument>>(*doc_);
+    if (!doc_->OnNewDocument()) return false;
+    window_ = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc_);
+    requests_.SetWindow(window_.get());
+    return true;
+  }
+  void ShowResourceDialog() override {
+    CShowResourceDlg dialog;
+    winkit::RunModal(dialog);
+  }
+  void ShowMainWindow() override { window_->show(); }
+  QWidget* Window() { return window_.get(); }
+  // The window first, then the document (which waits for its worker and may check the
+  // devices once more through the list).
+  void Destroy() {
+    requests_.SetWindow(nullptr);
+    window_.reset();
+    useDoc_.reset();
+    doc_.reset();
+  }
+
+ private:
+  CunitconfApp& app_;
+  views::PostedFrameRequests& requests_;
+  std::unique_ptr<CunitconfDoc> doc_;
+  std::unique_ptr<ScopedSeam<ConfiguratorDocument>> useDoc_;
+  std::unique_ptr<views::ConfiguratorMainWindow> window_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ProcessCatalogTables::Build();
+  QApplication qt(argc, argv);
+  qt.setQuitOnLastWindowClosed(true);
+  winkit::qt::QtInteraction interaction;
+  interaction.SetDefaultCaption(u"unitconf");
+  winkit::ScopedInteraction use_interaction(interaction);
+  views::RegisterShellViews();
+
+  QmMuSNMPWrapper snmp;
+  ParamtoolSettingsEngine engine;
+  CatalogSettingModel model;
+  ItemDescriptorResolver resolver;
+  views::PostedFrameRequests requests;
+  ScopedSeam<SnmpWrapper> use_snmp(snmp);
+  ScopedSeam<SettingsEngine> use_engine(engine);
+  ScopedSeam<SettingModel> use_model(model);
+  ScopedSeam<DescriptorResolver> use_resolver(resolver);
+  ScopedSeam<MainFrameRequests> use_requests(requests);
+
+  // The raw command line: the parts joined by blanks, so that an identifier file's path with
+  // blanks comes back whole.
+  std::string line;
+  for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+
+  int code = 0;
+  {
+    CunitconfApp app;
+    ScopedSeam<ShellServices> use_app(app);
+    QtConfiguratorWindows windows(app, requests);
+    if (app.InitInstance(line, windows)) {
+      interaction.SetParentWindow(windows.Window());
+      code = QApplication::exec();
+      interaction.SetParentWindow(nullptr);
+    }
+    windows.Destroy();
+    app.ExitInstance();
+  }
+  ProcessCatalogTables::Release();
+  return code;
+}

@@ -1,0 +1,72 @@
+#include "unitconf/shell/configurator_dialogs.h"
+
+#include "unitconf/dialogs/feature_dialogs.h"
+#include "unitconf/shell/about_dlg.h"
+#include "unitconf/shell/catalog_text.h"
+#include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/preference_dlg.h"
+#include "unitconf/shell/show_resource_dlg.h"
+#include "winkit/catalog_text.h"
+#include "winkit/interaction.h"
+
+namespace unitconf {
+
+namespace {
+
+using Made = std::unique_ptr<winkit::DialogController>;
+
+template <class Dialog, class... Args>
+std::function<Made()> Plain(Args... args) {
+  return [args...]() -> Made { return std::make_unique<Dialog>(args...); };
+}
+
+// Dialog 184 through the feature dialogs when they are installed, else its stand-in.
+void RunUserNumWarning() {
+  if (FeatureDialogs* dialogs = Seam<FeatureDialogs>()) {
+    dialogs->ShowUserNumWarning(nullptr, UserNumWarningSample());
+    return;
+  }
+  CUserNumWarnStandIn stand_in(UserNumWarningSample());
+  winkit::RunModal(stand_in);
+}
+
+}  // namespace
+
+std::u16string UserNumWarningSample() {
+  return winkit::FormatText(u"%s : %s%d-%d. ( %s %d. )\r\n",
+                            {u"DeviceName", GetCatalogString("PRO000100059"), 0, 0,
+                             GetCatalogString("PRO000100060"), 0});
+}
+
+const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
+  static const std::vector<ConfiguratorDialog> table = {
+      {"unitconf-user-num-warning", "CUFGuardUserNumWarnDlg",
+       [] { return Made(std::make_unique<CUserNumWarnStandIn>(UserNumWarningSample())); }, RunUserNumWarning},
+      {"unitconf-preferences", nullptr, Plain<CPreferenceDlg>(false), nullptr},
+      {"unitconf-preferences-several", nullptr, Plain<CPreferenceDlg>(true), nullptr},
+      {"unitconf-password", nullptr, Plain<CConfirmPasswordDlg>(false, false), nullptr},
+      {"unitconf-password-several", nullptr, Plain<CConfirmPasswordDlg>(false, true), nullptr},
+      {"unitconf-about", nullptr, Plain<CAboutDlg>(), nullptr},
+      {"unitconf-show-resources", nullptr, Plain<CShowResourceDlg>(), nullptr},
+  };
+  return table;
+}
+
+std::vector<const ConfiguratorDialog*> ViewerDialogs() {
+  std::vector<const ConfiguratorDialog*> listed;
+  for (const ConfiguratorDialog& dialog : ConfiguratorDialogs()) {
+    if (dialog.viewerClass != nullptr) listed.push_back(&dialog);
+  }
+  return listed;
+}
+
+void RunConfiguratorDialog(const ConfiguratorDialog& dialog) {
+  if (dialog.run) {
+    dialog.run();
+    return;
+  }
+  if (!dialog.make) return;
+  if (Made made = dialog.make()) winkit::RunModal(*made);
+}
+
+}  // namespace unitconf

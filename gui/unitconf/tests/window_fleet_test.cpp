@@ -1,0 +1,221 @@
+// The configurator's Qt main window over the simulated fleet with the real pollstat and
+// paramtool, offscreen: a multifunction device opened as the console opens it, the first
+// read started and polled by the frame's own timers, the device views filled, Load Settings
+// of a settings file with another contact (the whole tree read first on its retry timer),
+// Send Settings with its questions, the console told to reload and the value found on the
+// device; three devices in the coloured table with the save commands disabled.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "common/shared_names.h"
+#include "shell_fleet.h"
+#include "model_tree.h"
+#include "platform/window_message.h"
+#include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/main_window.h"
+#include "unitconf/shell/shell_views.h"
+#include "unitconf/shell/status_check.h"
+#include "unitconf/shell/unitconf_app.h"
+#include "unitconf/shell/unitconf_doc.h"
+#include "winkit/qt/list_control.h"
+#include "winkit/qt/screenshot.h"
+
+namespace unitconf::testing_fleet {
+namespace {
+
+constexpr uint32_t kContact = 5004;
+constexpr int32_t kContactPage = 1;
+
+LeafTreeNode* FindContact(InterTreeNode* root, InterTreeNode** page_out = nullptr) {
+  std::vector<InterTreeNode*> pages;
+  testing_tree::CollectPages(root, &pages);
+  for (InterTreeNode* page : pages) {
+    if (page->categoryId != kDeviceCategory || page->pageId != kContactPage) continue;
+    for (auto& child : page->children) {
+      if (child->AsLeaf()->ItemId() != kContact) continue;
+      if (page_out != nullptr) *page_out = page;
+      return child->AsLeaf();
+    }
+  }
+  return nullptr;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
+
+// The program's windows, as app/main.cpp makes them.
+class TestWindows : public ConfiguratorWindows {
+ public:
+  TestWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
+  ~TestWindows() override {
+    requests_.SetWindow(nullptr);
+    window.reset();
+    doc.reset();
+  }
+  bool CreateDocumentWindows() override {
+    doc = std::make_unique<CunitconfDoc>(app_);
+    if (!doc->OnNewDocument()) return false;
+    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
+    requests_.SetWindow(window.get());
+    return true;
+  }
+  void ShowResourceDialog() override {}
+  void ShowMainWindow() override { window->show(); }
+  std::unique_ptr<CunitconfDoc> doc;
+  std::unique_ptr<views::ConfiguratorMainWindow> window;
+
+ private:
+  CunitconfApp& app_;
+  views::PostedFrameRequests& requests_;
+};
+
+class WindowFleetTest : public ShellFleetListTest {
+ protected:
+  static void SetUpTestSuite() {
+    winkit::qt::EnsureApplication();
+    views::RegisterShellViews();
+  }
+  // Starts the application with these devices; the password prompt answered with "mfpadmin".
+  bool Start(const std::vector<DeviceRecord>& records) {
+    std::string line = "-d|";
+    for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
+    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
+      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
+      return winkit::ClickOk(d);
+    });
+    return app_.InitInstance(line, windows_);
+  }
+  // The first read started and polled by the frame's timers.
+  bool FirstReadEnds() {
+    CMainFrame& frame = windows_.window->Frame();
+    return WaitFor([&] { return !frame.Busy() && !windows_.window->isHidden() && !windows_.doc->Root()->children.empty() &&
+                                !windows_.doc->WorkerExists(); }, 120000);
+  }
+
+  CatalogSettingModel model_;
+  ScopedSeam<SettingsEngine> use_engine_{engine_};
+  ScopedSeam<SettingModel> use_model_{model_};
+  views::PostedFrameRequests requests_;
+  ScopedSeam<MainFrameRequests> use_requests_{requests_};
+  CunitconfApp app_;
+  ScopedSeam<ShellServices> use_app_{app_};
+  TestWindows windows_{app_, requests_};
+};
+
+TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
+  plat::MessageWindow console;
+  ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
+  const DeviceRecord device = Listed("mfp", 0);
+  ASSERT_TRUE(Start({device}));
+  views::ConfiguratorMainWindow& window = *windows_.window;
+  CMainFrame& frame = window.Frame();
+  // F5 while the first read runs does nothing.
+  ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
+  EXPECT_FALSE(frame.CommandEnabled(kCmdRefreshStatus));
+  window.Action(kCmdRefreshStatus)->trigger();
+  EXPECT_EQ(frame.busyMark, kTimerPollFirstRead);
+  ASSERT_TRUE(FirstReadEnds());
+  ASSERT_TRUE(ui_.MessageIds().empty()) << ui_.MessageIds().front();
+  const std::string node(device.nodeName);
+  EXPECT_TRUE(window.windowTitle().startsWith(QString::fromStdString(node + " | ")));
+  auto* info = window.findChild<QPlainTextEdit*>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->toPlainText().contains(QString::fromStdString(node)));
+  EXPECT_TRUE(frame.CommandEnabled(kCmdSaveChecked));
+  EXPECT_TRUE(window.Action(kCmdDeleteDevice) != nullptr && !window.Action(kCmdDeleteDevice)->isEnabled());
+
+  InterTreeNode* page = nullptr;
+  LeafTreeNode* leaf = FindContact(windows_.doc->Root(), &page);
+  ASSERT_NE(leaf, nullptr);
+  const std::u16string contact = leaf->readValues[u"0"];
+  // A settings file of the model with another contact.
+  leaf->checked = page->checked = 1;
+  const std::string file = install_.UserFolder() + "window.uxs";
+  ui_.AnswerFile(file).AnswerMessageBox(winkit::IDOK);
+  window.Action(kCmdSaveChecked)->trigger();
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string old_contact = plat::FromUtf16(contact);
+  const size_t at = text.find(old_contact);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, old_contact.size(), "window-run");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  leaf->checked = page->checked = 0;
+
+  // Load Settings reads the unread pages first, then asks for the file.
+  ui_.AnswerFile(file);
+  window.Action(kCmdLoadSettings)->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && ui_.UnusedAnswers() == 0; }, 120000));
+  leaf = FindContact(windows_.doc->Root(), &page);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->setValues[u"0"], u"window-run");
+  EXPECT_EQ(leaf->checked, 1);
+
+  // Send Settings: the count question, then the send; the tree is read again.
+  ui_.AnswerMessageBox(winkit::IDOK);
+  window.Action(kCmdSendSettings)->trigger();
+  plat::WindowMessage message;
+  ASSERT_TRUE(console.Receive(&message, 20000));
+  EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
+  // The whole tree is read again for the device.
+  ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists(); }, 120000));
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  leaf = FindContact(windows_.doc->Root(), &page);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->readValues[u"0"], u"window-run") << "read again after the send";
+
+  // Back to the value other suites expect.
+  leaf->setValues[u"0"] = contact;
+  leaf->setFlags[u"0"] = 1;
+  leaf->checked = page->checked = 1;
+  EXPECT_EQ(engine_.SendAllSettings(IdOf(device), device, page, "mfpadmin", 1, 0), 0);
+  window.close();
+  windows_.window.reset();
+  windows_.doc.reset();
+  EXPECT_EQ(app_.ExitInstance(), 0);
+}
+
+TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
+  ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
+  views::ConfiguratorMainWindow& window = *windows_.window;
+  ASSERT_TRUE(FirstReadEnds());
+  auto* list = window.findChild<winkit::qt::ListControl*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_FALSE(window.Action(kCmdSaveChecked)->isEnabled());
+  EXPECT_FALSE(window.Action(kCmdSaveAll)->isEnabled());
+  EXPECT_FALSE(window.Frame().state.statusPanes.empty());
+  EXPECT_FALSE(window.Frame().state.statusPanes.back().empty());
+  // Set to Default with one row selected through the table.
+  list->topLevelItem(2)->setSelected(true);
+  window.ShowFrameState();
+  EXPECT_FALSE(window.Frame().Busy());
+  EXPECT_EQ(list->selectedItems().size(), 1);
+  EXPECT_TRUE(window.Action(kCmdSetDefault)->isEnabled());
+  window.close();
+  windows_.window.reset();
+  windows_.doc.reset();
+  EXPECT_EQ(app_.ExitInstance(), 0);
+}
+
+}  // namespace
+}  // namespace unitconf::testing_fleet
