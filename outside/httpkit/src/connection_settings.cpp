@@ -29,9 +29,4 @@ ProxySettings ReadSettingsProxy() {
   return proxy;
 }
 
-std::string ExtraTrustFile() {
-  const char* path = std::getenv("PELORIN_HTTP_EXTRA_CA");
-  return path != nullptr ? path : "";
-}
-
 }  // namespace httpkit

@@ -19,8 +19,4 @@ struct ProxySettings {
 // flag is off or no server is set.
 ProxySettings ReadSettingsProxy();
 
-// The PEM file named by PELORIN_HTTP_EXTRA_CA, whose certificates are trusted in addition
-// to the system's store (for test servers with a test CA); empty without the setting.
-std::string ExtraTrustFile();
-
 }  // namespace httpkit

@@ -1,14 +1,12 @@
 #include "http_transfer.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <strings.h>
 
 #include <cstring>
 #include <memory>
 
+#include "common/curl_trust.h"
 #include "connection_settings.h"
 #include "download_progress.h"
 #include "httpkit/httpkit_api.h"
@@ -37,21 +35,6 @@ long StatusOf(CURL* curl) {
 
 bool IsSuccess(long status) { return status >= 200 && status < 300; }
 
-// Adds the certificates of the extra trust file to the connection's store, after the
-// system's own (a setting for test servers; without it nothing changes).
-CURLcode AddExtraTrust(CURL*, void* ssl_context, void* trust_file) {
-  const char* path = static_cast<const char*>(trust_file);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-  BIO* file = BIO_new_file(path, "r");
-  if (file == nullptr) return CURLE_SSL_CACERT_BADFILE;
-  while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
-    X509_STORE_add_cert(store, certificate);
-    X509_free(certificate);
-  }
-  BIO_free(file);
-  return CURLE_OK;
-}
-
 // No connection at all: the name, the address, the TLS handshake or the certificate.
 int32_t FailureOf(CURLcode code) {
   switch (code) {
@@ -73,7 +56,7 @@ int32_t FailureOf(CURLcode code) {
 class Request {
  public:
   Request(const std::string& url, const RequestOptions& options)
-      : curl_(curl_easy_init()), trust_file_(ExtraTrustFile()) {
+      : curl_(curl_easy_init()), trust_file_(common::ExtraTrustFile()) {
     if (curl_ == nullptr) return;
     CURL* c = curl_.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -83,12 +66,7 @@ class Request {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kStallLimitBytesPerSecond);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!trust_file_.empty()) {
-      curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, AddExtraTrust);
-      curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, trust_file_.c_str());
-    }
+    common::VerifyPeer(c, trust_file_);
     SetProxy(options);
     if (options.credentials.mode == HTTPKIT_SERVER_CREDENTIALS) {
       curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_ANY);

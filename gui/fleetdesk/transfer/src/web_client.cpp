@@ -1,15 +1,13 @@
 #include "fleetdesk/transfer/web_client.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "common/curl_trust.h"
 #include "fleetdesk/transfer/data_set_kind.h"
 #include "fleetdesk/transfer/transfer_trace.h"
 
@@ -43,19 +41,6 @@ void StartCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The test CA of httpkit's setting, trusted besides the system's store.
-CURLcode AddExtraTrust(CURL*, void* ssl_context, void* trust_file) {
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-  BIO* file = BIO_new_file(static_cast<const char*>(trust_file), "r");
-  if (file == nullptr) return CURLE_SSL_CACERT_BADFILE;
-  while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
-    X509_STORE_add_cert(store, certificate);
-    X509_free(certificate);
-  }
-  BIO_free(file);
-  return CURLE_OK;
-}
-
 struct ReplySink {
   std::string* reply;
   bool too_long = false;
@@ -82,11 +67,6 @@ struct CurlSlist {
   void Add(const char* line) { list = curl_slist_append(list, line); }
 };
 
-std::string ExtraTrustFile() {
-  const char* file = std::getenv("PELORIN_HTTP_EXTRA_CA");
-  return file != nullptr ? file : "";
-}
-
 }  // namespace
 
 int WebInterfacePort() {
@@ -98,7 +78,7 @@ int WebInterfacePort() {
 }
 
 struct HttpRequestWrapper::Connection {
-  Connection() : curl(curl_easy_init()), trust_file(ExtraTrustFile()) {}
+  Connection() : curl(curl_easy_init()), trust_file(common::ExtraTrustFile()) {}
   ~Connection() {
     if (curl != nullptr) curl_easy_cleanup(curl);
   }
@@ -131,12 +111,7 @@ int Send(CURL* curl, const std::string& trust_file, int method, const std::strin
   curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!trust_file.empty()) {
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, AddExtraTrust);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, trust_file.c_str());
-  }
+  common::VerifyPeer(curl, trust_file);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, kMethods[method].verb);
   if (method == kMethodGet) {

@@ -1,15 +1,13 @@
 #include "fleetdesk/firmware/autoupdate/service_client.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <pugixml.hpp>
 
+#include "common/curl_trust.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_trace.h"
 #include "fleetdesk/product_settings.h"
 
@@ -23,19 +21,6 @@ constexpr long kRequestTimeoutMs = 60000;
 void StartCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The test CA of httpkit's setting PELORIN_HTTP_EXTRA_CA, trusted besides the system's store.
-CURLcode AddExtraTrust(CURL*, void* ssl_context, void* trust_file) {
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-  BIO* file = BIO_new_file(static_cast<const char*>(trust_file), "r");
-  if (file == nullptr) return CURLE_SSL_CACERT_BADFILE;
-  while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
-    X509_STORE_add_cert(store, certificate);
-    X509_free(certificate);
-  }
-  BIO_free(file);
-  return CURLE_OK;
 }
 
 struct AnswerSink {
@@ -219,8 +204,7 @@ int PostServiceRequest(const std::string& address, const std::string& body, std:
   if (curl == nullptr) return kStatusOpenFailed;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml");
   headers = curl_slist_append(headers, "Expect:");
-  const char* trust = std::getenv("PELORIN_HTTP_EXTRA_CA");
-  const std::string trust_file = trust != nullptr ? trust : "";
+  const std::string trust_file = common::ExtraTrustFile();
   AnswerSink sink{answer};
   int status = 0;
   if (curl_easy_setopt(curl, CURLOPT_URL, address.c_str()) != CURLE_OK ||
@@ -230,12 +214,7 @@ int PostServiceRequest(const std::string& address, const std::string& body, std:
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kRequestTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!trust_file.empty()) {
-      curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, AddExtraTrust);
-      curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, trust_file.c_str());
-    }
+    common::VerifyPeer(curl, trust_file);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
