@@ -22,6 +22,7 @@
 #include "fleetdesk/firmware/autoupdate/query_dialog.h"
 #include "fleetdesk/snmp_access.h"
 #include "testsupport/case_names.h"
+#include "testsupport/device_lock.h"
 #include "testsupport/tftpd_server.h"
 #include "winkit/catalog_text.h"
 
@@ -212,6 +213,8 @@ TEST_F(ExecTest, SilentAndTablelessDevicesEndTheQueryEarly) {
 TEST_F(ExecTest, TwoDevicesShareEachDownload) {
   const testfleet::Device& first = Fleet().Of("mfp", 0);
   const testfleet::Device& second = Fleet().Of("mfp", 1);
+  testsupport::DeviceLock lock_first(first.address);
+  testsupport::DeviceLock lock_second(second.address);
   testsupport::TftpdServer tftp_first(first.address, UserPath("tftp-first"));
   testsupport::TftpdServer tftp_second(second.address, UserPath("tftp-second"));
   ASSERT_TRUE(tftp_first.ok() && tftp_second.ok());
@@ -266,6 +269,7 @@ TEST_F(ExecTest, SixDevicesFiveWorkersAndAMissingFile) {
 // keeps its password mode unknown and its file ends with the send's code.
 TEST_F(ExecTest, RefusedPasswordIsRetriedEmpty) {
   const testfleet::Device& mfp = Fleet().Of("mfp", 2);
+  testsupport::DeviceLock lock(mfp.address);
   testsupport::TftpdServer tftp(mfp.address, UserPath("tftp"));
   ASSERT_TRUE(tftp.ok());
   devices_ = {DeviceOf(mfp)};
@@ -286,6 +290,7 @@ TEST_F(ExecTest, RefusedPasswordIsRetriedEmpty) {
 TEST_F(ExecTest, CancelDuringTheRestartWait) {
   service_->Configure("{\"dltime\": 600000}");
   const testfleet::Device& mfp = Fleet().Of("mfp", 0);
+  testsupport::DeviceLock lock(mfp.address);
   testsupport::TftpdServer tftp(mfp.address, UserPath("tftp"));
   ASSERT_TRUE(tftp.ok());
   devices_ = {DeviceOf(mfp)};
@@ -309,6 +314,7 @@ TEST_F(ExecTest, FirmwareUpdatePermission) {
   CAutoFirmLoadExecDlg exec(context, 0);
   const AutoFirmDeviceInfo mfp = DeviceOf(Fleet().Of("mfp"));
   const AutoFirmDeviceInfo printer = DeviceOf(Fleet().Of("printer"));
+  testsupport::DeviceLock lock(Fleet().Of("printer").address);   // others set its objects
   EXPECT_TRUE(exec.IsFirmwareUpdateEnabled(mfp.device_id, mfp.ipv4));
   EXPECT_TRUE(exec.IsFirmwareUpdateEnabled(printer.device_id, printer.ipv4));
   EXPECT_FALSE(exec.IsFirmwareUpdateEnabled(printer.device_id, Fleet().silent_address));

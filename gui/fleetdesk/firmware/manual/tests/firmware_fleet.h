@@ -3,10 +3,6 @@
 // a lock per device for tests that change a device's state.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,29 +13,14 @@
 #include "console_fixture.h"
 #include "fleetdesk/firmware/manual/load_firmware_dialogs.h"
 #include "fleetdesk/snmp_access.h"
+#include "testsupport/device_lock.h"
 
 namespace fleetdesk_test {
 
 inline constexpr char kPermissionObject1[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.101.1.0";
 inline constexpr char kPermissionObject2[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.101.2.0";
 
-// Holds an exclusive lock named after the device while a test changes its state, so that
-// tests of other processes that change the same device wait.
-class DeviceLock {
- public:
-  explicit DeviceLock(const std::string& address)
-      : fd_(::open(("/tmp/pelorin-device-" + address + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-  }
-  ~DeviceLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  int fd_;
-};
+using testsupport::DeviceLock;
 
 class FirmwareFleetTest : public ConsoleTest {
  protected:
