@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class FirmService {
     if (!files_->ok()) return;
     ::setenv("PELORIN_HTTP_EXTRA_CA", files_->CaFile().c_str(), 1);
     const std::string state = folder + "/service";
+    // Only the ready note of this start counts: a copied folder may hold an older one.
+    std::remove((state + "/ready").c_str());
     pid_ = testsupport::SpawnInOwnGroup(
         {"python3", PELORIN_SOURCE_DIR "/sim/firmservice/firmservice.py", "--state", state, "--tls",
          files_->root() + "/.tls", "--files-base", files_->Url("https", ""), "--config", ConfigFile()});

@@ -23,6 +23,7 @@
 #include "fleetdesk/firmware/autoupdate/update_dialogs.h"
 #include "platform/registry.h"
 #include "qt_console_fixture.h"
+#include "testsupport/device_lock.h"
 #include "testsupport/tftpd_server.h"
 #include "winkit/qt/screenshot.h"
 
@@ -57,6 +58,8 @@ class QtAutoFirmTest : public QtConsoleFixture {
   }
   void SetUp() override {
     QtConsoleFixture::SetUp();
+    // The fleet's list first: it copies a whole user folder over this installation's.
+    UseFleetList();
     ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Language ID", 1), plat::kRegOk);
     temp_ = UserPath("tmp");
     ::mkdir(temp_.c_str(), 0700);
@@ -68,7 +71,6 @@ class QtAutoFirmTest : public QtConsoleFixture {
     ASSERT_TRUE(service_->ok());
     service_->files().Serve("main.bin", FirmwareBytes("main"));
     service_->files().Serve("pclps.bin", FirmwareBytes("pclps"));
-    UseFleetList();
     Start();
   }
   void TearDown() override {
@@ -91,15 +93,15 @@ class QtAutoFirmTest : public QtConsoleFixture {
   std::unique_ptr<FirmService> service_;
 };
 
-// Disabled: in the running console the downloads do not start yet (each file is only sized,
-// twice); the controller-level runs in exec_test.cpp pass. Follow-up of the firmware update.
-TEST_F(QtAutoFirmTest, DISABLED_UpdatesTheChosenDevicesAndExportsTheResult) {
+TEST_F(QtAutoFirmTest, UpdatesTheChosenDevicesAndExportsTheResult) {
   std::vector<std::string> chosen, offered;
   for (int n = 0; n < 2; ++n) {
     chosen.push_back(Fleet().Of("mfp", n).address);
     offered.push_back(Fleet().Of("printer", n).address);
   }
   offered.insert(offered.end(), chosen.begin(), chosen.end());
+  testsupport::DeviceLock lock_first(chosen[0]);
+  testsupport::DeviceLock lock_second(chosen[1]);
   testsupport::TftpdServer tftp_first(chosen[0], UserPath("tftp-first"));
   testsupport::TftpdServer tftp_second(chosen[1], UserPath("tftp-second"));
   ASSERT_TRUE(tftp_first.ok() && tftp_second.ok());
