@@ -277,7 +277,19 @@ def _firmware_lines(device):
     lines = ['MODEL="%s"' % p.model, 'SERIAL="%s"' % device.serial, 'SPEC="%s"' % p.spec,
              'FIRMID="MAIN"', 'FIRMVER="%s"' % p.firmware,
              'FIRMID="%s"' % second[0], 'FIRMVER="%s"' % second[1]]
-    return [_text('%s.2.4.3.99.3.1.6.1.2.%d' % (MAKER_PRIVATE, n), line) for n, line in enumerate(lines, 1)]
+    rows = [_text('%s.%d' % (FIRMWARE_TABLE, n), line) for n, line in enumerate(lines, 1)]
+    # A test switches the table's variant (FIRMWARE_TABLE_VARIANT): 1 never ends, 2 has an
+    # unreadable line 3. Line 3 and the record after the last line carry those behaviours.
+    rows[2] = _behaviour(rows[2][0], OCTETS, 'mode=firmline,hexvalue=%s' % lines[2].encode().hex())
+    rows += [_behaviour('%s.%d' % (FIRMWARE_TABLE, FIRMWARE_TABLE_END), OCTETS, 'mode=firmend,prefix=' + FIRMWARE_TABLE),
+             _behaviour(FIRMWARE_TABLE_VARIANT, INTEGER, 'mode=firmvariant')]
+    return rows
+
+
+# The firmware table (one line an object), the record after its lines and the variant object.
+FIRMWARE_TABLE = MAKER_PRIVATE + '.2.4.3.99.3.1.6.1.2'
+FIRMWARE_TABLE_END = 4294967295
+FIRMWARE_TABLE_VARIANT = MAKER_PRIVATE + '.2.4.3.99.3.1.6.2.0'
 
 
 def _growing_block(oid, records, marked):

@@ -36,6 +36,12 @@
 #   grow        a number (INTEGER, Counter32) of value=N that grows by step=S per generation.
 #   growblock   a block (hexvalue=HEX) whose big-endian fields grow per generation:
 #               fields=OFFSET:SIZE:STEP;... (byte offset, field size, step).
+#   firmvariant the firmware table's variant (INTEGER, writable, per device): 0 as served,
+#               1 a table that never ends, 2 a table whose line 3 cannot be read.
+#   firmline    a firmware table line (hexvalue=HEX); genErr while the variant is 2.
+#   firmend     placed after the table's last line: a missing line of the table finds it, and
+#               is answered with a line of its own while the variant is 1 (prefix=OID names
+#               the table); otherwise the line stays missing, and walks pass it by.
 #   statusblock, levelblock, category, statecontrol
 #               the notification status objects (section "Notification status objects"
 #               below): answered from the device's state, which a SET of the statecontrol
@@ -50,6 +56,7 @@ import hashlib
 
 from pysnmp.smi import error
 from pysnmp.proto import rfc1902
+from pysnmp.smi import exval
 from snmpsim.grammar.snmprec import SnmprecGrammar
 from snmpsim.error import NoDataNotification
 from snmpsim import log
@@ -520,6 +527,23 @@ def _statecontrol(oid, tag, settings, context):
     return rfc1902.OctetString(','.join('%s=%s' % item for item in sorted(state.items())).encode())
 
 
+def _firmvariant(oid, tag, settings, context):
+    state = _device_state()
+    if context['setFlag']:
+        if not rfc1902.Integer32().isSameTypeWith(context['origValue']) or int(context['origValue']) not in (0, 1, 2):
+            _raise('wrongvalue', context, oid)
+        state['firmvariant'] = int(context['origValue'])
+    return rfc1902.Integer32(state.get('firmvariant', 0))
+
+
+def _firmline(oid, tag, settings, context):
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    if _device_state().get('firmvariant', 0) == 2:
+        _raise('genErr', context, oid)
+    return _start_value(settings, tag)
+
+
 MODES = {
     'rw': _rw,
     'permission': _permission,
@@ -543,11 +567,27 @@ MODES = {
     'levelblock': _levelblock,
     'category': _category,
     'statecontrol': _statecontrol,
+    'firmvariant': _firmvariant,
+    'firmline': _firmline,
 }
+
+
+def _firmend(oid, tag, settings, context):
+    """The record after the firmware table's lines (see firmend above)."""
+    asked = str(context['origOid'])
+    prefix = settings.get('prefix', '') + '.'
+    if context['nextFlag']:
+        return oid, tag, exval.endOfMib
+    endless = _device_state().get('firmvariant', 0) == 1
+    if not context['setFlag'] and endless and asked.startswith(prefix):
+        return context['origOid'], tag, rfc1902.OctetString(('NOTE="line %s"' % asked[len(prefix):]).encode())
+    return context['origOid'], tag, context['errorStatus']
 
 
 def variate(oid, tag, value, **context):
     settings = _settings_of_record(value)
+    if settings.get('mode') == 'firmend':
+        return _firmend(oid, tag, settings, context)
     mode = MODES.get(settings.get('mode', 'rw'), _rw)
     if mode is _silent:
         _silent(oid, tag, settings, context)

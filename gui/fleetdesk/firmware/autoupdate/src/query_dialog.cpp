@@ -140,7 +140,7 @@ int CAutoFirmLoadQueryDlg::DeviceThread() {
                             ? kStatusNoTable : kStatusTableRead;
       } else {
         device.status = result == kTableNoAnswer ? kStatusSilent
-                        : result == kTableMissing ? kStatusNoTable : kStatusSnmpFailed;
+                        : result == kTableMissing || result == kTableTooLong ? kStatusNoTable : kStatusSnmpFailed;
       }
     }
     AutoFirmTrace(kTraceDetail, "%s Device %s status %d nQueryStatus=%d\n", device.node_name.c_str(), result,

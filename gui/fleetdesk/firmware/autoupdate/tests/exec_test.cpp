@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "common/device_record.h"
@@ -152,6 +154,7 @@ class ExecTest : public fleetdesk_test::ConsoleTest {
 };
 
 TEST_F(ExecTest, QueryOverTheFleetGivesStatusesAndTheCategoryOrder) {
+  testsupport::DeviceLock lock(Fleet().Of("mfp", 2).address);   // others switch its table
   for (const testfleet::Device& device : Fleet().devices) devices_.push_back(DeviceOf(device));
   devices_.push_back(DeviceOf(Fleet().v3_only.front()));
   AutoFirmDeviceInfo silent = devices_.front();
@@ -248,8 +251,13 @@ TEST_F(ExecTest, TwoDevicesShareEachDownload) {
 // at the size query (code 2) and nothing is downloaded.
 TEST_F(ExecTest, SixDevicesFiveWorkersAndAMissingFile) {
   service_->Configure("{\"faults\": {\"*\": \"missingfile\"}}");
+  // Locked: other tests set these devices' permission objects.
+  std::vector<std::unique_ptr<testsupport::DeviceLock>> locks;
   for (const char* kind : {"printer", "mfp"})
-    for (int n = 0; n < 3; ++n) devices_.push_back(DeviceOf(Fleet().Of(kind, n)));
+    for (int n = 0; n < 3; ++n) {
+      locks.push_back(std::make_unique<testsupport::DeviceLock>(Fleet().Of(kind, n).address));
+      devices_.push_back(DeviceOf(Fleet().Of(kind, n)));
+    }
   ASSERT_EQ(Query(), kReportAnswered);
   auto exec = Execute("mfpadmin");
   EXPECT_EQ(exec->most_workers_at_once, 5);
@@ -318,6 +326,52 @@ TEST_F(ExecTest, FirmwareUpdatePermission) {
   EXPECT_TRUE(exec.IsFirmwareUpdateEnabled(mfp.device_id, mfp.ipv4));
   EXPECT_TRUE(exec.IsFirmwareUpdateEnabled(printer.device_id, printer.ipv4));
   EXPECT_FALSE(exec.IsFirmwareUpdateEnabled(printer.device_id, Fleet().silent_address));
+}
+
+// Writes the device's two firmware update permission objects with net-snmp's snmpset (the
+// fleet's write community); -1 makes an object missing again. snmpset's exit code.
+int SetPermission(const testfleet::Device& device, int first, int second) {
+  const std::string base = "1.3.6.1.4.1.6947.2.4.3.6947.5.101.";
+  const std::string command = "snmpset -v2c -c galvoset -t 2 -r 2 -Oqv " + device.address + ":" +
+                              std::to_string(Fleet().port) + " " + base + "1.0 i " + std::to_string(first) + " " +
+                              base + "2.0 i " + std::to_string(second) + " >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+// Permission objects a test sets: 1 and 1 allow; a 0 in either refuses, and then each of the
+// device's files ends with result 8 before anything is sized or downloaded for it.
+TEST_F(ExecTest, PermissionObjectsSetOnTheDevice) {
+  const testfleet::Device& printer = Fleet().Of("printer", 2);
+  testsupport::DeviceLock lock(printer.address);
+  const AutoFirmDeviceInfo info = DeviceOf(printer);
+  CAutoFirmLoad context;
+  CAutoFirmLoadExecDlg probe(context, 0);
+  struct Case {
+    int first, second;
+    bool allowed;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{1, 0, false}, Case{0, 1, false}, Case{0, 0, false}}) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+    ASSERT_EQ(SetPermission(printer, c.first, c.second), 0);
+    EXPECT_EQ(probe.IsFirmwareUpdateEnabled(info.device_id, info.ipv4), c.allowed);
+  }
+  devices_ = {info};
+  ASSERT_EQ(Query(), kReportAnswered);
+  ASSERT_FALSE(map_.empty());
+  auto exec = Execute("mfpadmin");
+  size_t offered = 0;
+  for (const FirmwareFileInfo& file : devices_[0].files)
+    if (file.version_check == 0) {
+      EXPECT_EQ(file.result, kFileUpdateOff);
+      ++offered;
+    }
+  EXPECT_EQ(offered, 1u);
+  const std::u16string refused =
+      winkit::FormatText(winkit::GetCatalogString("MES000161115"), {winkit::GetCatalogString("PRO000000112")});
+  EXPECT_EQ(RowStates(*exec), std::vector<std::u16string>(offered, refused));
+  EXPECT_TRUE(service_->files().Requests().empty());
+  EXPECT_TRUE(ReportsOf(printer.serial).empty());
+  EXPECT_EQ(SetPermission(printer, -1, -1), 0);
 }
 
 // A device that comes back under another address is found by its node name: the new

@@ -2,7 +2,10 @@
 // simulated update service.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "testsupport/case_names.h"
+#include "testsupport/device_lock.h"
 
 #include "console_fixture.h"
 #include "firm_service.h"
@@ -69,6 +72,37 @@ TEST_F(TableTest, OutcomesByDevice) {
   lines.clear();
   EXPECT_EQ(Read(Fleet().silent_address, {0}, &lines), kTableNoAnswer);
   EXPECT_EQ(Read(Fleet().silent_address, {}, &lines), kTableNoAnswer);
+}
+
+// Switches the device's firmware table variant in the simulator (0 as served, 1 never ends,
+// 2 line 3 unreadable) with net-snmp's snmpset and the fleet's write community.
+int SetTableVariant(const testfleet::Device& device, int variant) {
+  const std::string command = "snmpset -v2c -c galvoset -t 2 -r 2 " + device.address + ":" +
+                              std::to_string(Fleet().port) + " 1.3.6.1.4.1.6947.2.4.3.99.3.1.6.2.0 i " +
+                              std::to_string(variant) + " >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+// A table that never ends stops at the line limit and is no usable table; a line the device
+// answers with an error ends the read with the manager's error after the lines before it.
+TEST_F(TableTest, EndlessTableAndUnreadableLine) {
+  const testfleet::Device& mfp = Fleet().Of("mfp", 2);
+  testsupport::DeviceLock lock(mfp.address);
+  std::vector<std::string> lines;
+  ASSERT_EQ(SetTableVariant(mfp, 1), 0);
+  EXPECT_EQ(Read(mfp.address, {0}, &lines), kTableTooLong);
+  EXPECT_LE(lines.size(), static_cast<size_t>(kMaxTableLines));
+  lines.clear();
+  ASSERT_EQ(SetTableVariant(mfp, 2), 0);
+  const int unreadable = Read(mfp.address, {0}, &lines);
+  EXPECT_NE(unreadable, kTableRead);
+  EXPECT_NE(unreadable, kTableMissing);
+  EXPECT_NE(unreadable, kTableNoAnswer);
+  EXPECT_EQ(lines.size(), 2u);
+  ASSERT_EQ(SetTableVariant(mfp, 0), 0);
+  lines.clear();
+  EXPECT_EQ(Read(mfp.address, {0}, &lines), kTableRead);
+  EXPECT_EQ(lines.size(), 7u);
 }
 
 class ServiceTest : public fleetdesk_test::ConsoleTest {
