@@ -3,7 +3,7 @@
 // in the real query dialog shown offscreen: the time of the device phase and of the server
 // phase, and the window thread's longest stall while rows and bars update. Then the same
 // service requests, one after another, by one curl process over one kept-alive connection
-// (a curl config: one POST each, "next" between them).
+// (a curl config: one POST each, "next" between them; each names the service's test CA).
 //
 //   autofirm_query_bench <curl-config-out>
 #include <QApplication>
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterAutoFirmViews();
   winkit::qt::QtInteraction qt;
   winkit::ScopedInteraction use_qt(qt);
-  if (!LoadSNMPLibrary()) return 1;
+  if (!fleetdesk::LoadSNMPLibrary()) return 1;
 
   fleetdesk_test::FirmService service((plat::ProgramFolder() + "user/") + "firm");
   if (!service.ok()) {
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     if (device.status == kStatusAnswered) ++answered;
     for (const FirmwarePair& pair : device.model.firmware) {
       if (requests > 0) curl << "next\n";
-      curl << "url = " << CurlQuoted(address) << "\nheader = \"Content-Type: text/xml\"\n"
+      curl << "url = " << CurlQuoted(address) << "\ncacert = " << CurlQuoted(service.files().CaFile())
+           << "\nheader = \"Content-Type: text/xml\"\n"
            << "data-binary = " << CurlQuoted(BuildServiceRequest(device, pair, query.inspect, kLogQuery, true))
            << "\noutput = \"/dev/null\"\n";
       ++requests;
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
               phases.server_end - phases.device_end, total);
   std::printf("longest stall ms\t%.1f\nstall meter ticks\t%lld\n", meter.LongestGapMs(), meter.Ticks());
   curl.close();
-  const std::string command = "curl -s -S --cacert '" + service.files().CaFile() + "' -K '" + argv[1] + "'";
+  const std::string command = "curl -s -S -K '" + std::string(argv[1]) + "'";
   const auto curl_start = Clock::now();
   const int curl_result = std::system(command.c_str());
   const double curl_seconds = std::chrono::duration<double>(Clock::now() - curl_start).count();
