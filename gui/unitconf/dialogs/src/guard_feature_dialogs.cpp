@@ -3,6 +3,7 @@
 #include "unitconf/dialogs/guard_items.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
@@ -43,10 +44,12 @@ int GuardFeatureDialogs::RunUserFuncGuard(int32_t generation, LeafTreeNode* leaf
   return winkit::RunModal(dialog);
 }
 
-int GuardFeatureDialogs::RunUserFuncGuardV3(LeafTreeNode* leaf, InterTreeNode*, const std::u16string&,
-                                            std::vector<DeviceRecord>*, const std::vector<std::u16string>&, int32_t,
+int GuardFeatureDialogs::RunUserFuncGuardV3(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key,
+                                            std::vector<DeviceRecord>* records,
+                                            const std::vector<std::u16string>& device_keys, int32_t mode,
                                             ParentWindow*) {
-  return RunStandIn(u"User Function Guard", leaf);
+  CSettingDlg_UserFuncGuard_V3 dialog(leaf, page, key, records != nullptr ? *records : kNoRecords, device_keys, mode);
+  return winkit::RunModal(dialog);
 }
 
 int GuardFeatureDialogs::RunWired8021x(LeafTreeNode* leaf, InterTreeNode*, const std::u16string&,

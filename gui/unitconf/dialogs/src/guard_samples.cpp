@@ -8,6 +8,7 @@
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/dialogs/guard_items.h"
+#include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
@@ -185,6 +186,57 @@ std::unique_ptr<winkit::DialogController> GuardDialogSample(std::string_view kin
     entry->cardLabel = u"IC Card Number";
     entry->cardAuthAvailable = true;
     return entry;
+  }
+  if (kind == "unitconf-guard-v3-restricted-functions") {
+    auto entry = std::make_unique<CSettingDlg_UserFuncGuardRestFunc_V3>();
+    entry->caption = u"Restricted Functions : Entry 1";
+    entry->name = u"sales";
+    const char16_t* labels[] = {u"Print", u"Copy", u"Scan", u"Send", u"Receive", u"Direct Print", u"Scan to",
+                                u"Print from", u"Scan to", u"Download", u"Upload", u"Apps", u"Color Restrict"};
+    for (size_t k = 0; k < kV3Functions; ++k) {
+      entry->functionLabels[k] = labels[k];
+      entry->functionEnabled[k] = 1;
+      entry->functionChecks[k] = k % 2;
+    }
+    entry->maxPagesOn = 1;
+    entry->maxPages = 500;
+    entry->showCounters = entry->showColorCounters = 1;
+    entry->totalCount = u"55";
+    entry->monoCount = u"50";
+    entry->colorCount = u"5";
+    entry->monoLabel = u"B/W";
+    entry->colorLabel = u"Color";
+    return entry;
+  }
+  if (kind == "unitconf-guard-v3-destinations") {
+    auto entry = std::make_unique<CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>();
+    entry->caption = u"Restricted Functions : Entry 2";
+    entry->name = u"scanners";
+    for (size_t i = 0; i < kV3Destinations; ++i) {
+      entry->destinationAvailable[i] = 1;
+      entry->destinationChecks[i] = i % 3 == 0;
+    }
+    return entry;
+  }
+  if (kind == "unitconf-guard-v3-user") {
+    auto user = std::make_unique<CSettingDlg_UserFuncGuardUser_V3>(nullptr, nullptr);
+    user->caption = u"User : 1";
+    user->nameLabel = u"User Name";
+    user->pinLabel = u"PIN";
+    user->emailLabel = u"E-mail Address";
+    user->cardIdLabel = u"Card ID";
+    user->outputLabel = u"Output:";
+    user->restrictionLabel = u"Restricted Functions:";
+    user->name = u"alice";
+    user->pin = u"1234";
+    user->email = u"alice@example.test";
+    user->cardId = u"0A12";
+    user->cardIdEnabled = user->emailEnabled = 1;
+    user->emailMaxLength = 60;
+    user->restrictionIndex = u"1:sales";
+    user->restrictionNames = {u"1:sales", u"2:scanners"};
+    user->outputKinds = {u"1", u"2", u"3", u"4", u"5"};
+    return user;
   }
   if (kind == "unitconf-feature-dialog-stand-in") {
     return std::make_unique<CFeatureDialogStandIn>(u"Wireless Network", u"Wireless settings");

@@ -16,6 +16,7 @@
 #include "testsupport/product_installation.h"
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/counter_report.h"
+#include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
@@ -509,6 +510,107 @@ TEST_F(GuardDialogsTest, FirstGenerationEditsAUserAndWritesOnOk) {
   EXPECT_EQ(page.Set(5187, u"0"), u"1");
   EXPECT_EQ(page.Item(5191)->changed, 1);
   EXPECT_EQ(page.Set(5189, u"7"), u"1");   // public boxes are written, unsupported ones too
+}
+
+// ---- third generation: the entry and user dialogs ----
+
+TEST_F(GuardDialogsTest, AnEmptyUserIsClearedWithTheClearedPinSetting) {
+  for (const char* setting : {"", "0815"}) {
+    if (*setting != 0) {
+      ASSERT_EQ(plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Cleared User PIN", setting),
+                plat::kRegOk);
+    }
+    CSettingDlg_UserFuncGuardUser_V3 user(nullptr, nullptr);
+    user.pin = u"1234";
+    user.cardId = u"AB12";
+    user.email = u"a@b";
+    user.restrictionNames = {u"1:sales"};
+    user.outputKinds = {u"1", u"2", u"3", u"4", u"5"};
+    EXPECT_EQ(Play(user), winkit::IDOK);
+    EXPECT_EQ(user.pin, *setting != 0 ? u"0815" : u"5927");
+    EXPECT_EQ(user.cardId, u"");
+    EXPECT_EQ(user.email, u"");
+    EXPECT_EQ(user.outputValue, u"255");
+    EXPECT_EQ(user.restrictionIndex, u"");
+  }
+  plat::RegDeleteValue(plat::Hive::LocalMachine, plat::kProductKey, "Cleared User PIN");
+  EXPECT_TRUE(ui_.MessageIds().empty());
+}
+
+TEST_F(GuardDialogsTest, UserEntriesNeedAnEntryAPinAndAGoodCardId) {
+  GuardPage outputs(23, {5366});
+  outputs.Put(5366, u"1", u"mailbox-1");
+  const struct { const char16_t* name; const char16_t* pin; int entry; int output; const char16_t* card; bool ok; } cases[] = {
+      {u"kim", u"1111", 1, 2, u"0A", true},
+      {u"kim", u"1111", 1, 2, u"0", false},
+      {u"kim", u"1111", 1, 2, u"0a", false},
+      {u"kim", u"1111", 1, 0, u"", false},    // an output must be chosen
+      {u"kim", u"1111", 0, 2, u"", false},    // and an entry
+      {u"kim", u"", 1, 2, u"", false},        // and a PIN
+  };
+  for (const auto& c : cases) {
+    CSettingDlg_UserFuncGuardUser_V3 user(outputs.Item(5366), outputs.Item(5366));
+    user.cardIdEnabled = 1;
+    user.restrictionNames = {u"1:sales", u"2:lab"};
+    user.outputKinds = {u"1", u"2", u"3", u"4", u"5"};
+    user.OnInitDialog();
+    EXPECT_EQ(user.outputEnabled, 1);
+    user.name = c.name;
+    user.pin = c.pin;
+    user.cardId = c.card;
+    user.OnRestrictionSelected(c.entry);
+    user.OnOutputSelected(c.output);
+    EXPECT_EQ(user.OnOk(), c.ok) << plat::FromUtf16(c.card) << " " << c.entry << " " << c.output;
+    if (c.ok) {
+      EXPECT_EQ(user.restrictionIndex, u"1:sales");
+      EXPECT_EQ(user.outputValue, u"2");
+    }
+  }
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>(5, "PRO000100025"));
+}
+
+TEST_F(GuardDialogsTest, AnEmailAtItsLongestAsksOnEveryChange) {
+  CSettingDlg_UserFuncGuardUser_V3 user(nullptr, nullptr);
+  user.emailMaxLength = 5;
+  user.OnInitDialog();
+  user.email = u"abcd";
+  user.OnEmailChanged();
+  EXPECT_TRUE(ui_.MessageIds().empty());
+  user.email = u"abcde";
+  user.OnEmailChanged();
+  user.OnEmailChanged();
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>(2, "PRO000000109"));
+}
+
+TEST_F(GuardDialogsTest, ThePageLimitOfAnEntry) {
+  CSettingDlg_UserFuncGuardRestFunc_V3 entry;
+  entry.functionLabels[0] = u"Print & Copy";
+  entry.OnInitDialog();
+  EXPECT_EQ(entry.functionLabels[0], u"Print && Copy");
+  EXPECT_FALSE(entry.limitEditEnabled);
+  entry.maxPagesOn = 1;
+  entry.OnPageLimitClicked();   // the limit was 0 when the dialog opened
+  EXPECT_EQ(entry.maxPages, 1);
+  EXPECT_TRUE(entry.limitEditEnabled);
+  entry.maxPagesText = u"1000000";
+  entry.OnPageLimitLeft();
+  EXPECT_EQ(entry.maxPagesText, u"999999");
+  entry.maxPagesText = u"0";
+  EXPECT_FALSE(entry.OnOk());   // at least 1 while the limit is on
+  entry.maxPagesText = u"250";
+  EXPECT_TRUE(entry.OnOk());
+  EXPECT_EQ(entry.maxPages, 250);
+  entry.maxPagesOn = 0;
+  entry.OnPageLimitClicked();
+  EXPECT_EQ(entry.maxPages, 0);
+  EXPECT_TRUE(entry.OnOk());
+
+  CSettingDlg_UserFuncGuardRestFunc_V3_VSK20 destinations;
+  destinations.destinationAvailable[kV3Destinations - 1] = 0;
+  destinations.OnInitDialog();
+  EXPECT_FALSE(destinations.httpShown);
+  destinations.name = u"a name far too long";
+  EXPECT_FALSE(destinations.OnOk());
 }
 
 // ---- the pane ----

@@ -83,7 +83,10 @@ class GuardFleetTest : public EngineFleetListTest {
     char oid[512] = {};
     int32_t first = 0, second = 0, type = 0;
     ASSERT_EQ(OidData().Get_DevOidData(static_cast<int32_t>(item_id), sizeof oid, oid, &first, &second, &type), 0);
-    std::vector<SNMPVarBind> set = {SNMPVarBind(std::string(oid) + suffix, std::to_string(value), 2, 0)};
+    SNMPVarBind number(std::string(oid) + suffix, 0, 0);
+    number.type = 2;
+    number.integerValue = value;
+    std::vector<SNMPVarBind> set = {number};
     SnmpRequestTarget target;
     target.address = record.ipAddress;
     target.sessionNumber = 300;
@@ -190,13 +193,14 @@ TEST_F(GuardFleetTest, TheAllCounterResetGoesToThreeDevicesInOrderAndThePageIsRe
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(records[1], 26, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5222), page, u"1");
+  auto pane = MakeItemPane(FindItem(page, 5226), page, u"0");
   auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
   ASSERT_NE(guard, nullptr);
   ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) {
        return Play(d, [&] { static_cast<CSettingDlg_UserFuncGuard_v2&>(d).OnAllCounterReset(); });
      })
       .AnswerMessageBox(winkit::IDOK);
+  frame_.log.Clear();
   guard->OnButton();
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000080114"});
   EXPECT_EQ(frame_.log.Calls(), std::vector<std::string>{"ReadPage"});
@@ -302,6 +306,7 @@ TEST_F(GuardFleetTest, ASilentDeviceFailsTheCheckAndClosesTheConfigurator) {
   InterTreeNode* page = ReadGuardPage(records[0], 26, &root);
   ASSERT_NE(page, nullptr);
   ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDOK);
+  frame_.log.Clear();
   CSettingDlg_UserFuncGuard_v2 dialog(FindItem(page, 5218), page, u"0", records, doc_.Fields().deviceKeys);
   EXPECT_EQ(Play(dialog, [&] { dialog.state.rows[3][1] = u"dave"; }), winkit::IDCANCEL);
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000010101", "PRO000100037"}));

@@ -57,6 +57,9 @@ const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
       {"unitconf-auto-counter-reset", nullptr, [] { return GuardDialogSample("unitconf-auto-counter-reset"); }, nullptr},
       {"unitconf-pc-user-permission", nullptr, [] { return GuardDialogSample("unitconf-pc-user-permission"); }, nullptr},
       {"unitconf-pc-user-permission-entry", nullptr, [] { return GuardDialogSample("unitconf-pc-user-permission-entry"); }, nullptr},
+      {"unitconf-guard-v3-restricted-functions", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-restricted-functions"); }, nullptr},
+      {"unitconf-guard-v3-destinations", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-destinations"); }, nullptr},
+      {"unitconf-guard-v3-user", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-user"); }, nullptr},
       {"unitconf-feature-dialog-stand-in", nullptr, [] { return GuardDialogSample("unitconf-feature-dialog-stand-in"); }, nullptr},
   };
   return table;

@@ -21,6 +21,7 @@
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/dialogs/guard_items.h"
+#include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
@@ -625,6 +626,172 @@ class GuardV1View : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
+class RestrictedFunctionsView : public winkit::qt::DialogView {
+ public:
+  RestrictedFunctionsView(CSettingDlg_UserFuncGuardRestFunc_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QGridLayout(this);
+    nameLabel_ = new QLabel(this);
+    name_ = TextEdit(this, 15, &c_.name);
+    layout->addWidget(nameLabel_, 0, 0);
+    layout->addWidget(name_, 0, 1, 1, 2);
+    for (size_t k = 0; k < kV3Functions; ++k) {
+      checks_[k] = new QCheckBox(this);
+      layout->addWidget(checks_[k], 1 + static_cast<int>(k / 3), static_cast<int>(k % 3));
+      QObject::connect(checks_[k], &QCheckBox::toggled, [this, k](bool on) { c_.functionChecks[k] = on ? 1 : 0; });
+    }
+    limitOn_ = new QCheckBox(this);
+    QObject::connect(limitOn_, &QCheckBox::clicked, [this](bool on) {
+      c_.maxPagesOn = on ? 1 : 0;
+      c_.OnPageLimitClicked();
+    });
+    limit_ = TextEdit(this, 6, &c_.maxPagesText);
+    QObject::connect(limit_, &QLineEdit::editingFinished, [this] { c_.OnPageLimitLeft(); });
+    layout->addWidget(limitOn_, 6, 0);
+    layout->addWidget(limit_, 6, 1);
+    counters_ = new CounterBox(this);
+    layout->addWidget(counters_, 7, 0, 1, 3);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_, 8, 0, 1, 3);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.caption));
+    nameLabel_->setText(ToQString(c_.nameLabel));
+    SetEditText(name_, c_.name);
+    name_->setEnabled(c_.nameEditable != 0);
+    for (size_t k = 0; k < kV3Functions; ++k) {
+      const QSignalBlocker block(checks_[k]);
+      checks_[k]->setText(Label(c_.functionLabels[k]));
+      checks_[k]->setEnabled(c_.functionEnabled[k] != 0);
+      checks_[k]->setChecked(c_.functionChecks[k] != 0);
+    }
+    limitOn_->setText(ToQString(c_.limitLabel));
+    limitOn_->setChecked(c_.maxPagesOn != 0);
+    SetEditText(limit_, c_.maxPagesText);
+    limit_->setEnabled(c_.limitEditEnabled);
+    CounterGroup group;
+    group.shown = c_.showCounters != 0;
+    group.enabled = true;
+    group.colourShown = c_.showColorCounters != 0;
+    group.totalLabel = u"Total";
+    group.monoLabel = c_.monoLabel;
+    group.colourLabel = c_.colorLabel;
+    group.total = c_.totalCount;
+    group.mono = c_.monoCount;
+    group.colour = c_.colorCount;
+    counters_->Show(group);
+    SetButtons(buttons_, c_.okText, c_.cancelText);
+  }
+
+ private:
+  CSettingDlg_UserFuncGuardRestFunc_V3& c_;
+  QLabel* nameLabel_;
+  QLineEdit *name_, *limit_;
+  std::array<QCheckBox*, kV3Functions> checks_{};
+  QCheckBox* limitOn_;
+  CounterBox* counters_;
+  QDialogButtonBox* buttons_;
+};
+
+class DestinationsView : public winkit::qt::DialogView {
+ public:
+  DestinationsView(CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QGridLayout(this);
+    nameLabel_ = new QLabel(this);
+    name_ = TextEdit(this, 15, &c_.name);
+    layout->addWidget(nameLabel_, 0, 0);
+    layout->addWidget(name_, 0, 1);
+    group_ = new QGroupBox(this);
+    auto* grid = new QGridLayout(group_);
+    for (size_t i = 0; i < kV3Destinations; ++i) {
+      checks_[i] = new QCheckBox(group_);
+      grid->addWidget(checks_[i], static_cast<int>(i % 5), static_cast<int>(i / 5));
+      QObject::connect(checks_[i], &QCheckBox::toggled, [this, i](bool on) { c_.destinationChecks[i] = on ? 1 : 0; });
+    }
+    layout->addWidget(group_, 1, 0, 1, 2);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_, 2, 0, 1, 2);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.caption));
+    nameLabel_->setText(ToQString(c_.nameLabel));
+    SetEditText(name_, c_.name);
+    name_->setEnabled(c_.nameEditable != 0);
+    group_->setTitle(ToQString(c_.groupLabel));
+    for (size_t i = 0; i < kV3Destinations; ++i) {
+      const QSignalBlocker block(checks_[i]);
+      checks_[i]->setText(Label(c_.destinationLabels[i]));
+      checks_[i]->setChecked(c_.destinationChecks[i] != 0);
+      if (i + 1 == kV3Destinations) checks_[i]->setVisible(c_.httpShown);
+      else checks_[i]->setEnabled(c_.destinationAvailable[i] != 0);
+    }
+    SetButtons(buttons_, c_.okText, c_.cancelText);
+  }
+
+ private:
+  CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c_;
+  QLabel* nameLabel_;
+  QLineEdit* name_;
+  QGroupBox* group_;
+  std::array<QCheckBox*, kV3Destinations> checks_{};
+  QDialogButtonBox* buttons_;
+};
+
+class GuardV3UserView : public winkit::qt::DialogView {
+ public:
+  GuardV3UserView(CSettingDlg_UserFuncGuardUser_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QGridLayout(this);
+    for (int i = 0; i < 6; ++i) {
+      labels_[i] = new QLabel(this);
+      layout->addWidget(labels_[i], i, 0);
+    }
+    name_ = TextEdit(this, 20, &c_.name);
+    pin_ = PasswordEdit(this, 4, &c_.pin);
+    email_ = TextEdit(this, 255, &c_.email);
+    QObject::connect(email_, &QLineEdit::textEdited, [this] { c_.OnEmailChanged(); });
+    card_ = TextEdit(this, 16, &c_.cardId);
+    outputs_ = new QComboBox(this);
+    QObject::connect(outputs_, &QComboBox::activated, [this](int i) { c_.OnOutputSelected(i); });
+    entries_ = new QComboBox(this);
+    QObject::connect(entries_, &QComboBox::activated, [this](int i) { c_.OnRestrictionSelected(i); });
+    layout->addWidget(name_, 0, 1);
+    layout->addWidget(pin_, 1, 1);
+    layout->addWidget(email_, 2, 1);
+    layout->addWidget(card_, 3, 1);
+    layout->addWidget(outputs_, 4, 1);
+    layout->addWidget(entries_, 5, 1);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_, 6, 0, 1, 2);
+  }
+  void ShowState() override {
+    setWindowTitle(ToQString(c_.caption));
+    const std::u16string* texts[6] = {&c_.nameLabel, &c_.pinLabel, &c_.emailLabel, &c_.cardIdLabel, &c_.outputLabel,
+                                      &c_.restrictionLabel};
+    for (int i = 0; i < 6; ++i) labels_[i]->setText(ToQString(*texts[i]));
+    SetEditText(name_, c_.name);
+    SetEditText(pin_, c_.pin);
+    SetEditText(email_, c_.email);
+    SetEditText(card_, c_.cardId);
+    email_->setEnabled(c_.emailEnabled != 0);
+    card_->setEnabled(c_.cardIdEnabled != 0);
+    const QSignalBlocker b1(outputs_), b2(entries_);
+    outputs_->clear();
+    for (const auto& line : c_.outputLines) outputs_->addItem(ToQString(line));
+    outputs_->setCurrentIndex(c_.outputSelected);
+    outputs_->setEnabled(c_.outputEnabled != 0);
+    entries_->clear();
+    for (const auto& line : c_.restrictionLines) entries_->addItem(ToQString(line));
+    entries_->setCurrentIndex(c_.restrictionSelected);
+    SetButtons(buttons_, c_.okText, c_.cancelText);
+  }
+
+ private:
+  CSettingDlg_UserFuncGuardUser_V3& c_;
+  QLabel* labels_[6] = {};
+  QLineEdit *name_, *pin_, *email_, *card_;
+  QComboBox *outputs_, *entries_;
+  QDialogButtonBox* buttons_;
+};
+
 class StandInView : public winkit::qt::DialogView {
  public:
   StandInView(CFeatureDialogStandIn& c, QWidget* parent) : DialogView(c, parent), c_(c) {
@@ -688,6 +855,9 @@ void RegisterGuardViews() {
   Register<GuardV2UserView, CSettingDlg_UserFuncGuard2_v2>("unitconf-user-func-guard-v2-user");
   Register<GuardV1View, CSettingDlg_UserFuncGuard>("unitconf-user-func-guard");
   Register<GuardV1UserView, CSettingDlg_UserFuncGuard2>("unitconf-user-func-guard-user");
+  Register<RestrictedFunctionsView, CSettingDlg_UserFuncGuardRestFunc_V3>("unitconf-guard-v3-restricted-functions");
+  Register<DestinationsView, CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>("unitconf-guard-v3-destinations");
+  Register<GuardV3UserView, CSettingDlg_UserFuncGuardUser_V3>("unitconf-guard-v3-user");
   Register<StandInView, CFeatureDialogStandIn>("unitconf-feature-dialog-stand-in");
   Register<FeaturePaneView, CFeatureDialogPane>("unitconf-pane-feature-dialog");
 }
