@@ -12,7 +12,9 @@
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/user_num_warn_dlg.h"
+#include "unitconf/dialogs/feature_dialogs.h"
 #include "unitconf/engine/oid_data_library.h"
 
 namespace unitconf {
@@ -93,6 +95,39 @@ std::unique_ptr<SamplePage> FirstGenerationPage() {
   return s;
 }
 
+std::unique_ptr<SamplePage> ThirdGenerationPage() {
+  auto s = std::make_unique<SamplePage>(23, std::vector<uint32_t>{5219, 5220, 282, 283, 284, 285, 286, 287, 288, 289,
+                                                                  290, 291, 292, 293, 294, 295, 297, 299, 309, 342,
+                                                                  343, 5316, 5366, 5227, 5228, 5229, 5230, 5231, 5232,
+                                                                  5245, 5246, 5247, 5248});
+  s->Put(297, u"0", u"2");
+  s->Put(299, u"0", u"3");
+  s->Functions(5219, 5220, u"", 15);
+  s->Put(5227, u"0", u"0");
+  s->Put(5228, u"0", u"0");
+  for (uint32_t id : {5229u, 5230u, 5231u, 5232u}) s->Put(id, u"0", NumberText(id % 100));
+  s->Put(5316, u"0", u"1");
+  s->Put(5366, u"1", u"mailbox-1");
+  const char16_t* entries[] = {u"sales", u"lab"};
+  for (int r = 1; r <= 2; ++r) {
+    s->Put(282, RowKey(r), entries[r - 1]);
+    s->Functions(284, 285, RowKey(r) + u".", 24);
+    s->Put(283, RowKey(r), u"1");
+    s->Put(286, RowKey(r), u"500");
+    s->Put(287, RowKey(r), NumberText(10 * r));
+    s->Put(288, RowKey(r), NumberText(r));
+  }
+  for (int u = 1; u <= 3; ++u) {
+    s->Put(289, RowKey(u), kNames[u - 1]);
+    s->Put(290, RowKey(u), u"1234");
+    s->Put(291, RowKey(u), u"0A1" + NumberText(u));
+    s->Put(292, RowKey(u), NumberText(1 + u % 2));
+    s->Put(309, RowKey(u), NumberText(u));
+    s->Put(342, RowKey(u), std::u16string(kNames[u - 1]) + u"@example.test");
+  }
+  return s;
+}
+
 // A dialog that owns the page it works on.
 template <class Dialog>
 class Sampled : public Dialog {
@@ -128,6 +163,12 @@ void AddCatalogItems(InterTreeNode* page, const std::vector<uint32_t>& items) {
 
 std::unique_ptr<winkit::DialogController> GuardDialogSample(std::string_view kind) {
   if (kind == "unitconf-user-func-guard-v2") return GuardDialog<CSettingDlg_UserFuncGuard_v2>(SecondGenerationPage());
+  if (kind == "unitconf-user-func-guard-v3") {
+    auto s = ThirdGenerationPage();
+    SamplePage* page = s.get();
+    return std::make_unique<Sampled<CSettingDlg_UserFuncGuard_V3>>(std::move(s), nullptr, &page->page, u"0",
+                                                                   page->records, page->ids, kGuardModePage23);
+  }
   if (kind == "unitconf-user-func-guard") return GuardDialog<CSettingDlg_UserFuncGuard>(FirstGenerationPage());
   if (kind == "unitconf-user-func-guard-v2-user") {
     auto user = std::make_unique<CSettingDlg_UserFuncGuard2_v2>();

@@ -20,6 +20,7 @@
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/fakes/fake_dialogs.h"
 #include "unitconf/fakes/fake_engine.h"
 #include "unitconf/fakes/fake_shell.h"
@@ -611,6 +612,127 @@ TEST_F(GuardDialogsTest, ThePageLimitOfAnEntry) {
   EXPECT_FALSE(destinations.httpShown);
   destinations.name = u"a name far too long";
   EXPECT_FALSE(destinations.OnOk());
+}
+
+// ---- third generation: the main dialog ----
+
+class GuardV3Test : public GuardDialogsTest {
+ protected:
+  void SetUp() override {
+    GuardDialogsTest::SetUp();
+    page_ = std::make_unique<GuardPage>(23, std::vector<uint32_t>{5219, 5220, 282, 283, 284, 285, 286, 287, 288, 289,
+                                                                  290, 291, 292, 293, 294, 295, 297, 299, 309, 342,
+                                                                  343, 5316, 5366, 5227, 5228, 5229, 5230, 5231, 5232});
+    GuardPage& g = *page_;
+    g.Put(297, u"0", u"2");
+    g.Put(299, u"0", u"3");
+    g.Functions(5219, 5220, u"", 15);
+    g.Put(5227, u"0", u"0");
+    g.Put(5228, u"0", u"0");
+    for (uint32_t id : {5229u, 5230u, 5231u, 5232u}) g.Put(id, u"0", u"10");
+    g.Put(5316, u"0", u"1");
+    g.Put(343, u"0", u"0");
+    g.Put(5366, u"1", u"mailbox-1");
+    const char16_t* entries[] = {u"sales", u"lab"};
+    for (int r = 1; r <= 2; ++r) {
+      g.Put(282, RowKey(r), entries[r - 1]);
+      g.Functions(284, 285, RowKey(r) + u".", 24, {24});
+      g.Put(283, RowKey(r), u"0");
+      g.Put(286, RowKey(r), u"0");
+      g.Put(287, RowKey(r), u"7");
+      g.Put(288, RowKey(r), u"3");
+    }
+    const char16_t* users[] = {u"alice", u"bob", u""};
+    const char16_t* user_entries[] = {u"1", u"5", u"0"};
+    const char16_t* outputs[] = {u"2", u"7", u"0"};
+    for (int u = 1; u <= 3; ++u) {
+      g.Put(289, RowKey(u), users[u - 1]);
+      g.Put(290, RowKey(u), users[u - 1][0] != 0 ? u"1111" : u"");
+      g.Put(291, RowKey(u), u"");
+      g.Put(292, RowKey(u), user_entries[u - 1]);
+      g.Put(309, RowKey(u), outputs[u - 1]);
+      g.Put(342, RowKey(u), u"");
+    }
+  }
+  CSettingDlg_UserFuncGuard_V3 Dialog(int32_t mode) {
+    return CSettingDlg_UserFuncGuard_V3(page_->Item(285), page_->page.get(), u"0", oneDevice_, oneId_, mode);
+  }
+  std::unique_ptr<GuardPage> page_;
+};
+
+TEST_F(GuardV3Test, OpensBothListsAndWritesWhatTheyHold) {
+  auto dialog = Dialog(kGuardModePage23);
+  dialog.OnInitDialog();
+  const GuardV3State& s = dialog.state;
+  ASSERT_EQ(s.entryColumns.size(), 20u);
+  ASSERT_EQ(s.entryRows.size(), 3u);
+  EXPECT_EQ(dialog.EntryLabels(), (std::vector<std::u16string>{u"1:sales", u"2:lab"}));
+  ASSERT_EQ(s.userRows.size(), 3u);
+  EXPECT_EQ(s.userRows[0].back(), u"1:sales");
+  EXPECT_EQ(s.userRows[1].back(), u"");        // entry 5 of 2: empty
+  EXPECT_EQ(dialog.OutputOf(0), u"2");
+  EXPECT_EQ(dialog.OutputOf(1), u"255");       // outside 1..5: the hidden value stays
+  EXPECT_EQ(dialog.OutputOf(2), u"0");
+  EXPECT_EQ(s.userRows[0][2], u"xxxx");
+  EXPECT_TRUE(s.csvEnabled);
+  EXPECT_EQ(Play(dialog), winkit::IDOK);
+  EXPECT_EQ(page_->Set(292, u"2"), u"0");
+  EXPECT_EQ(page_->Set(309, u"2"), u"255");
+  EXPECT_EQ(page_->Set(309, u"1"), u"2");
+  EXPECT_EQ(page_->Set(285, u"1.11"), u"1");
+}
+
+TEST_F(GuardV3Test, EditsAnEntryAndClearsAUser) {
+  ui_.AnswerModal("unitconf-guard-v3-restricted-functions", [](winkit::DialogController& d) {
+       auto& entry = static_cast<CSettingDlg_UserFuncGuardRestFunc_V3&>(d);
+       entry.OnInitDialog();
+       EXPECT_EQ(entry.name, u"sales");
+       EXPECT_EQ(entry.functionChecks[0], 1);
+       EXPECT_EQ(entry.showCounters, 1);
+       EXPECT_EQ(entry.totalCount, u"10");
+       entry.functionChecks[0] = 0;   // print: function index 10
+       entry.maxPagesOn = 1;
+       entry.OnPageLimitClicked();
+       entry.maxPagesText = u"300";
+       return entry.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+     })
+      .AnswerModal("unitconf-guard-v3-user", [](winkit::DialogController& d) {
+        auto& user = static_cast<CSettingDlg_UserFuncGuardUser_V3&>(d);
+        user.OnInitDialog();
+        EXPECT_EQ(user.outputSelected, 2);
+        EXPECT_EQ(user.restrictionSelected, 1);
+        user.name.clear();
+        return user.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      });
+  auto dialog = Dialog(kGuardModePage23);
+  EXPECT_EQ(Play(dialog, [&] {
+              dialog.state.selectedEntry = 1;
+              dialog.OnEditEntry();
+              dialog.state.selectedUser = 0;
+              dialog.OnEditUser();
+            }),
+            winkit::IDOK);
+  EXPECT_EQ(page_->Set(285, u"1.11"), u"0");
+  EXPECT_EQ(page_->Set(283, u"1"), u"1");
+  EXPECT_EQ(page_->Set(286, u"1"), u"300");
+  EXPECT_EQ(page_->Set(289, u"1"), u"");
+  EXPECT_EQ(page_->Set(290, u"1"), u"5927");
+  EXPECT_EQ(page_->Set(292, u"1"), u"0");
+  EXPECT_EQ(page_->Set(309, u"1"), u"255");
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(GuardV3Test, ScannerModeShowsTenDestinationsAndTheCloseBoxStoresNothing) {
+  auto dialog = Dialog(kGuardModePage29);
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.state.entryColumns.size(), 12u);
+  EXPECT_EQ(dialog.state.entryColumns[2], GetCatalogString("DEV051890026"));   // index 11
+  dialog.state.userRows[0][1] = u"mallory";
+  dialog.OnCloseBox();
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_EQ(dialog.Result(), winkit::IDOK);
+  EXPECT_EQ(page_->Set(289, u"1"), u"alice");
+  EXPECT_EQ(page_->Item(289)->changed, 0);
 }
 
 // ---- the pane ----

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "unitconf/panes/feature_dialog_panes.h"
 #include "winkit/qt/dialog_view.h"
@@ -626,6 +628,94 @@ class GuardV1View : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
+class GuardV3View : public winkit::qt::DialogView {
+ public:
+  GuardV3View(CSettingDlg_UserFuncGuard_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    entriesGroup_ = new QGroupBox(this);
+    auto* entries = new QVBoxLayout(entriesGroup_);
+    entries_ = new RowList(entriesGroup_);
+    QObject::connect(entries_, &QTableWidget::itemSelectionChanged, [this] {
+      const auto rows = entries_->selectionModel()->selectedRows();
+      c_.state.selectedEntry = rows.isEmpty() ? -1 : rows.first().row();
+    });
+    QObject::connect(entries_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
+      c_.state.selectedEntry = row;
+      c_.OnEditEntry();
+    });
+    editEntry_ = new QPushButton(entriesGroup_);
+    QObject::connect(editEntry_, &QPushButton::clicked, [this] { c_.OnEditEntry(); });
+    entries->addWidget(entries_);
+    entries->addWidget(editEntry_);
+    usersGroup_ = new QGroupBox(this);
+    auto* users = new QVBoxLayout(usersGroup_);
+    users_ = new RowList(usersGroup_);
+    QObject::connect(users_, &QTableWidget::itemSelectionChanged, [this] {
+      const auto rows = users_->selectionModel()->selectedRows();
+      c_.state.selectedUser = rows.isEmpty() ? -1 : rows.first().row();
+    });
+    QObject::connect(users_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
+      c_.state.selectedUser = row;
+      c_.OnEditUser();
+    });
+    editUser_ = new QPushButton(usersGroup_);
+    QObject::connect(editUser_, &QPushButton::clicked, [this] { c_.OnEditUser(); });
+    users->addWidget(users_);
+    users->addWidget(editUser_);
+    auto* row = new QHBoxLayout;
+    reset_ = Button(row, [this] { c_.OnAllCounterReset(); });
+    csv_ = Button(row, [this] { c_.OnExportCsv(); });
+    report_ = Button(row, [this] { c_.OnCounterReport(); });
+    autoReset_ = Button(row, [this] { c_.OnAutoCounterReset(); });
+    buttons_ = MakeOkCancel();
+    layout->addWidget(entriesGroup_);
+    layout->addWidget(usersGroup_);
+    layout->addLayout(row);
+    layout->addWidget(buttons_);
+    resize(980, 640);
+  }
+  void ShowState() override {
+    const GuardV3State& s = c_.state;
+    setWindowTitle(ToQString(s.caption));
+    entriesGroup_->setTitle(ToQString(s.entriesLabel));
+    usersGroup_->setTitle(ToQString(s.usersLabel));
+    entries_->Show(s.entryColumns, s.entryRows, s.selectedEntry);
+    users_->Show(s.userColumns, s.userRows, s.selectedUser);
+    editEntry_->setText(ToQString(s.editText));
+    editUser_->setText(ToQString(s.editText));
+    SetButton(reset_, s.resetText, s.resetEnabled);
+    SetButton(csv_, s.csvText, s.csvEnabled);
+    SetButton(report_, s.reportText, s.reportEnabled);
+    SetButton(autoReset_, s.autoResetText, s.autoResetEnabled);
+    SetButtons(buttons_, s.okText, s.cancelText);
+  }
+
+ protected:
+  // The close box ends the run with IDOK and stores nothing.
+  void closeEvent(QCloseEvent* event) override {
+    c_.OnCloseBox();
+    QDialog::done(QDialog::Accepted);
+    event->accept();
+  }
+
+ private:
+  QPushButton* Button(QHBoxLayout* row, std::function<void()> click) {
+    auto* button = new QPushButton(this);
+    QObject::connect(button, &QPushButton::clicked, std::move(click));
+    row->addWidget(button);
+    return button;
+  }
+  static void SetButton(QPushButton* button, const std::u16string& text, bool enabled) {
+    button->setText(ToQString(text));
+    button->setEnabled(enabled);
+  }
+  CSettingDlg_UserFuncGuard_V3& c_;
+  QGroupBox *entriesGroup_, *usersGroup_;
+  RowList *entries_, *users_;
+  QPushButton *editEntry_, *editUser_, *reset_, *csv_, *report_, *autoReset_;
+  QDialogButtonBox* buttons_;
+};
+
 class RestrictedFunctionsView : public winkit::qt::DialogView {
  public:
   RestrictedFunctionsView(CSettingDlg_UserFuncGuardRestFunc_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
@@ -855,6 +945,7 @@ void RegisterGuardViews() {
   Register<GuardV2UserView, CSettingDlg_UserFuncGuard2_v2>("unitconf-user-func-guard-v2-user");
   Register<GuardV1View, CSettingDlg_UserFuncGuard>("unitconf-user-func-guard");
   Register<GuardV1UserView, CSettingDlg_UserFuncGuard2>("unitconf-user-func-guard-user");
+  Register<GuardV3View, CSettingDlg_UserFuncGuard_V3>("unitconf-user-func-guard-v3");
   Register<RestrictedFunctionsView, CSettingDlg_UserFuncGuardRestFunc_V3>("unitconf-guard-v3-restricted-functions");
   Register<DestinationsView, CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>("unitconf-guard-v3-destinations");
   Register<GuardV3UserView, CSettingDlg_UserFuncGuardUser_V3>("unitconf-guard-v3-user");
