@@ -756,6 +756,9 @@ def _field_device(device):
 # capacity check asks for) is writable, so a test can give each device its own.
 GUARD = MAKER_SETTINGS + '.102'
 GUARD_USER_CAPACITY = GUARD + '.1.0'
+GUARD3_ENTRY_CAPACITY = GUARD + '.2.0'    # the third generation's capacities, for its check
+GUARD3_USER_CAPACITY = GUARD + '.3.0'
+GUARD3_ENTRIES = 5
 GUARD1_USER_CAPACITY = GUARD + '.55.0'
 GUARD_ROWS = 30                  # user rows served (capacities above this read empty rows)
 GUARD_FUNCTIONS = 15             # second generation: function numbers 1..15
@@ -780,6 +783,8 @@ def _guard_objects(device):
     rows = []
     if p.model == MULTIFUNCTION.model:
         rows += [_rw(GUARD_USER_CAPACITY, INTEGER, GUARD_ROWS),
+                 _rw(GUARD3_ENTRY_CAPACITY, INTEGER, GUARD3_ENTRIES),
+                 _rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS),
                  _rw(GUARD + '.11.0', OCTETS, ''), _rw(GUARD + '.12.0', INTEGER, 0),
                  _rw(GUARD + '.19.0', INTEGER, 0), _rw(GUARD + '.20.0', INTEGER, 0),
                  _rw(GUARD + '.21.0', INTEGER, 0),

@@ -125,7 +125,8 @@ bool UserCapacityCheck::CheckUsers(uint32_t user_count_item, int32_t highest_use
 bool UserCapacityCheck::CheckUsersAndEntries(uint32_t user_count_item, uint32_t entry_count_item, int32_t entries,
                                              int32_t highest_used_user_row,
                                              const std::vector<int32_t>& user_entries, std::u16string* text) {
-  std::vector<int32_t> user_capacity(records_.size(), 0);
+  std::vector<int32_t>& user_capacity = userCapacities_;
+  user_capacity.assign(records_.size(), 0);
   std::string oid;
   if (!CapacityOid(user_count_item, &oid)) return true;
   for (size_t device = 0; device < records_.size(); ++device) {

@@ -1,11 +1,14 @@
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 
+#include <algorithm>
+
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/capacity_check.h"
 #include "unitconf/dialogs/counter_report.h"
 #include "unitconf/dialogs/guard_items.h"
 #include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/user_num_warn_dlg.h"
+#include "unitconf/engine/param_files.h"
 #include "unitconf/items/setting_tree.h"
 #include "unitconf/shell/catalog_text.h"
 #include "winkit/interaction.h"
@@ -392,17 +395,29 @@ bool CSettingDlg_UserFuncGuard_V3::OnOk() {
     WriteSetValue(Item(kUserEntry), key, NumberText(entry), ChangeRule::kMarkChanged);
     user_entries.push_back(entry);
   }
+  RowSkipTable().clear();
   if (records_.size() > 1) {
     std::u16string warning;
     const uint32_t entry_item = Item(kEntryCountScan) != nullptr ? kEntryCountScan : kEntryCount;
-    const bool ok = UserCapacityCheck(records_, ids_)
-                        .CheckUsersAndEntries(kUserCount, entry_item, Entries(), highest_user, user_entries, &warning);
+    UserCapacityCheck check(records_, ids_);
+    const bool ok = check.CheckUsersAndEntries(kUserCount, entry_item, Entries(), highest_user, user_entries, &warning);
     if (!FinishCapacityCheck(ok, warning, kUserNumWarnThirdGeneration)) {
       EndDialog(winkit::IDCANCEL);
       return false;
     }
+    FillRowSkipTable(check.UserCapacities());
   }
   return true;
+}
+
+void CSettingDlg_UserFuncGuard_V3::FillRowSkipTable(const std::vector<int32_t>& capacities) const {
+  // A device is not sent the user rows it cannot hold: rows beyond its capacity.
+  const int32_t rows = static_cast<int32_t>(state.userRows.size());
+  for (size_t i = 0; i < capacities.size() && i < ids_.size(); ++i) {
+    std::vector<int32_t> skipped;
+    for (int32_t row = std::max(capacities[i], 0) + 1; row <= rows; ++row) skipped.push_back(row);
+    if (!skipped.empty()) RowSkipTable()[ids_[i]] = std::move(skipped);
+  }
 }
 
 void CSettingDlg_UserFuncGuard_V3::OnAllCounterReset() {

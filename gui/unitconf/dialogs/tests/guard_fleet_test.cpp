@@ -18,6 +18,8 @@
 #include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
+#include "unitconf/engine/param_files.h"
 #include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "unitconf/engine/oid_data_library.h"
 #include "unitconf/fakes/fake_shell.h"
@@ -32,7 +34,8 @@ namespace {
 using testing_guard::Play;
 
 constexpr uint32_t kUserCapacity = 5221;
-constexpr uint32_t kFirstGenerationUsers = 5190;
+constexpr uint32_t kThirdGenerationUsers = 299;
+constexpr uint32_t kThirdGenerationEntries = 297;
 constexpr int32_t kServedRows = 30;
 
 class GuardFleetTest : public EngineFleetListTest {
@@ -285,13 +288,59 @@ TEST_F(GuardFleetTest, CapacityCheckLinesOverThreeDevicesOneOnlyOverSnmpV3) {
                           u". ( " + GetCatalogString("PRO000100060") + u" 25. )\r\n");
     }
   }
-  // The third generation's form: users, then entries with the users beyond them.
-  std::u16string text;
-  EXPECT_TRUE(UserCapacityCheck(records, ids)
-                  .CheckUsersAndEntries(kUserCapacity, kUserCapacity, 26, 1, {1, 27}, &text));
-  EXPECT_NE(text.find(GetCatalogString("PRO000100086") + u"26-26"), std::u16string::npos);
-  EXPECT_NE(text.find(GetCatalogString("PRO000100099") + u"2"), std::u16string::npos);
   SetCapacities({records[0], records[1]}, {kServedRows, kServedRows});
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(GuardFleetTest, ThirdGenerationChecksUsersAndEntriesAndSkipsRowsADeviceCannotHold) {
+  std::vector<DeviceRecord> records = ThreeMultifunction();
+  ASSERT_EQ(records.size(), 3u);
+  records.resize(2);
+  SetInteger(records[1], kThirdGenerationUsers, "", 2);
+  const std::vector<std::u16string> ids = IdsOf(records);
+  // Users 1 and 3 in use, user 3 pointing at entry 6 of 6, on devices of 5 entries.
+  std::u16string text;
+  UserCapacityCheck check(records, ids);
+  EXPECT_TRUE(check.CheckUsersAndEntries(kThirdGenerationUsers, kThirdGenerationEntries, 6, 2, {1, 0, 6}, &text));
+  EXPECT_EQ(check.UserCapacities(), (std::vector<int32_t>{kServedRows, 2}));
+  const std::u16string first = plat::ToUtf16(records[0].nodeName), second = plat::ToUtf16(records[1].nodeName);
+  const std::u16string users = second + u" : " + GetCatalogString("PRO000100093") + u"3-3" +
+                               GetCatalogString("PRO000100095") + u" ( " + GetCatalogString("PRO000100094") + u"2" +
+                               GetCatalogString("PRO000100096") + u" )\r\n";
+  const std::u16string entries = first + u" : " + GetCatalogString("PRO000100086") + u"6-6" +
+                                 GetCatalogString("PRO000100098") + u" ( " + GetCatalogString("PRO000100087") + u"5" +
+                                 GetCatalogString("PRO000100097") + u" )\r\n";
+  const std::u16string beyond = first + u" : " + GetCatalogString("PRO000100099") + u"3" +
+                                GetCatalogString("PRO000100100") + u" ( " + GetCatalogString("PRO000100087") + u"5" +
+                                GetCatalogString("PRO000100097") + u" )\r\n";
+  EXPECT_EQ(text.substr(0, users.size()), users);
+  EXPECT_NE(text.find(entries + beyond), std::u16string::npos) << plat::FromUtf16(text);
+  // The second device's user 3 lies beyond its capacity: no line for its entry.
+  EXPECT_EQ(text.find(second + u" : " + GetCatalogString("PRO000100099")), std::u16string::npos);
+
+  // The dialog's OK: the warning in mode 3 and the rows each device skips.
+  testing_guard::GuardPage page(23, {297, 299, 282, 289, 290, 292});
+  page.Put(297, u"0", u"1");
+  page.Put(299, u"0", u"4");
+  page.Put(282, u"1", u"sales");
+  for (int u = 1; u <= 4; ++u) {
+    page.Put(289, RowKey(u), u <= 3 ? u"user" : u"");
+    page.Put(290, RowKey(u), u <= 3 ? u"1111" : u"");
+    page.Put(292, RowKey(u), u"1");
+  }
+  std::u16string heading;
+  ui_.AnswerModal("unitconf-guard-user-num-warning", [&](winkit::DialogController& d) {
+    d.OnInitDialog();
+    heading = static_cast<CUFGuardUserNumWarnDlg&>(d).state.heading;
+    return winkit::IDOK;
+  });
+  CSettingDlg_UserFuncGuard_V3 dialog(page.Item(289), page.page.get(), u"0", records, ids, kGuardModePage23);
+  EXPECT_EQ(Play(dialog), winkit::IDOK);
+  EXPECT_EQ(heading, GetCatalogString("PRO000100085"));
+  EXPECT_EQ(RowSkipTable().count(ids[0]), 0u);
+  EXPECT_EQ(RowSkipTable()[ids[1]], (std::vector<int32_t>{3, 4}));
+  RowSkipTable().clear();
+  SetInteger(records[1], kThirdGenerationUsers, "", kServedRows);
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

@@ -26,6 +26,9 @@ class UserCapacityCheck {
                             int32_t highest_used_user_row, const std::vector<int32_t>& user_entries,
                             std::u16string* text);
 
+  // The user capacity of each device as the last check asked it (0 for one not asked).
+  const std::vector<int32_t>& UserCapacities() const { return userCapacities_; }
+
  private:
   enum class Asked { kAnswered, kNoAnswer, kNoOid };
   Asked AskCapacity(size_t device, const std::string& oid, int32_t* capacity);
@@ -34,6 +37,7 @@ class UserCapacityCheck {
   const std::vector<DeviceRecord>& records_;
   const std::vector<std::u16string>& ids_;
   int32_t networkSetting_;
+  std::vector<int32_t> userCapacities_;
 };
 
 // How a guard dialog ends after its check (both generations): on failure "MES000010101",

@@ -76,6 +76,8 @@ class CSettingDlg_UserFuncGuard_V3 : public winkit::DialogController {
   void LoadUsers();
   std::u16string EntryKey(int32_t row, int32_t function_index) const;
   std::u16string OutputCell(const std::u16string& value) const;
+  // Before the multi-device send: each device's user rows beyond its capacity.
+  void FillRowSkipTable(const std::vector<int32_t>& capacities) const;
 
   InterTreeNode* page_;
   std::u16string key_;
