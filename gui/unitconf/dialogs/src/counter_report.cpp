@@ -23,17 +23,8 @@ bool ColourShown(const CounterItems& items, const std::u16string& key) {
   return items.publicColor != nullptr && !ReadValueOf(items.publicColor, key).empty();
 }
 
-// An empty or non-numeric value counts 0.
-int64_t CountOf(const LeafTreeNode* item, const std::u16string& key) {
-  const std::u16string text = ReadValueOf(item, key);
-  if (text.empty() || text[0] < u'0' || text[0] > u'9') {
-    if (text.empty() || text[0] != u'-') return 0;
-  }
-  return LeadingNumber(text);
-}
-
 std::u16string SumOf(const LeafTreeNode* mono, const LeafTreeNode* colour, const std::u16string& key) {
-  return NumberText(CountOf(mono, key) + CountOf(colour, key));
+  return CounterSum(ReadValueOf(mono, key), ReadValueOf(colour, key));
 }
 
 int64_t RowCount(const CounterItems& items, const std::u16string& key) {

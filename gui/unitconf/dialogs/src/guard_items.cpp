@@ -1,5 +1,8 @@
 #include "unitconf/dialogs/guard_items.h"
 
+#include "unitconf/shell/catalog_text.h"
+#include "winkit/message_box.h"
+
 namespace unitconf {
 
 LeafTreeNode* FindItem(InterTreeNode* page, uint32_t item_id) {
@@ -91,6 +94,19 @@ bool FunctionSupported(InterTreeNode* page, const LeafTreeNode* item, const std:
   const auto read = support->readValues.find(key);
   return read != support->readValues.end() && !read->second.empty() &&
          LeadingNumber(read->second) == radios->supportedMark;
+}
+
+std::u16string CounterSum(const std::u16string& a, const std::u16string& b) {
+  auto count = [](const std::u16string& t) { return !t.empty() && t[0] >= u'0' && t[0] <= u'9' ? LeadingNumber(t) : 0; };
+  return NumberText(count(a) + count(b));
+}
+
+bool ConfirmCounterReset(LeafTreeNode* trigger) {
+  if (trigger == nullptr || ShowCatalogMessage("MES000080114", winkit::MB_OKCANCEL) != winkit::IDOK) return false;
+  trigger->setValues[u"0"] = u"1";
+  trigger->setFlags[u"0"] = 1;
+  trigger->changed = 1;
+  return true;
 }
 
 std::u16string DoubleAmpersands(const std::u16string& text) {

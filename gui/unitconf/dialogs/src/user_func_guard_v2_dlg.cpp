@@ -47,10 +47,6 @@ std::u16string FunctionCell(const Radio_ItemGUIData* radio, const std::u16string
   return value == NumberText(radio->value2) ? radio->label2 : radio->label1;
 }
 
-std::u16string Sum(const std::u16string& a, const std::u16string& b) {
-  auto count = [](const std::u16string& t) { return !t.empty() && t[0] >= u'0' && t[0] <= u'9' ? LeadingNumber(t) : 0; };
-  return NumberText(count(a) + count(b));
-}
 
 }  // namespace
 
@@ -170,7 +166,7 @@ void CSettingDlg_UserFuncGuard_v2::LoadValues() {
   if (Item(kPublicMono) != nullptr || Item(kPublicColour) != nullptr) {
     c.mono = ReadValueOf(Item(kPublicMono), key_);
     c.colour = ReadValueOf(Item(kPublicColour), key_);
-    c.total = Sum(c.mono, c.colour);
+    c.total = CounterSum(c.mono, c.colour);
   }
   // The user list.
   LeafTreeNode* functions = Item(kUserFunctions);
@@ -206,7 +202,7 @@ void CSettingDlg_UserFuncGuard_v2::LoadValues() {
       } else {
         const std::u16string mono = ReadValueOf(Item(kUserMono), key);
         const std::u16string colour = ReadValueOf(Item(kUserColour), key);
-        row[kV2TotalColumn] = Sum(mono, colour);
+        row[kV2TotalColumn] = CounterSum(mono, colour);
         if (s.columns.size() > kV2ColorColumn && Item(kUserColour) != nullptr) {
           row[kV2MonoColumn] = mono;
           row[kV2ColorColumn] = colour;
@@ -386,13 +382,7 @@ bool CSettingDlg_UserFuncGuard_v2::OnOk() {
 }
 
 void CSettingDlg_UserFuncGuard_v2::OnAllCounterReset() {
-  if (Item(kCounterReset) == nullptr) return;
-  if (ShowCatalogMessage("MES000080114", winkit::MB_OKCANCEL) != winkit::IDOK) return;
-  LeafTreeNode* reset = Item(kCounterReset);
-  reset->setValues[u"0"] = u"1";
-  reset->setFlags[u"0"] = 1;
-  reset->changed = 1;
-  EndDialog(winkit::IDOK);
+  if (ConfirmCounterReset(Item(kCounterReset))) EndDialog(winkit::IDOK);
 }
 
 void CSettingDlg_UserFuncGuard_v2::OnExportCsv() { ExportCounterCsv(SecondGenerationCounters(page_), key_); }

@@ -41,10 +41,6 @@ bool IsFunction(int32_t code) { return code < kV3LimitOnCode; }
 
 std::u16string Catalog(const char* id) { return GetCatalogString(id); }
 
-std::u16string Sum(const std::u16string& a, const std::u16string& b) {
-  auto count = [](const std::u16string& t) { return !t.empty() && t[0] >= u'0' && t[0] <= u'9' ? LeadingNumber(t) : 0; };
-  return NumberText(count(a) + count(b));
-}
 
 int32_t Bounded(int64_t n) { return static_cast<int32_t>(n < 0 ? 0 : (n > kMaxRows ? kMaxRows : n)); }
 
@@ -177,7 +173,7 @@ void CSettingDlg_UserFuncGuard_V3::LoadEntries() {
       } else if (code == kV3LimitCode) {
         cell = SetValueOf(Item(public_row ? kPublicLimit : kEntryLimit), single);
       } else if (code == kV3TotalCode) {
-        cell = Sum(mono, colour);
+        cell = CounterSum(mono, colour);
       } else {
         cell = code == kV3MonoCode ? mono : colour;
       }
@@ -421,12 +417,7 @@ void CSettingDlg_UserFuncGuard_V3::FillRowSkipTable(const std::vector<int32_t>& 
 }
 
 void CSettingDlg_UserFuncGuard_V3::OnAllCounterReset() {
-  LeafTreeNode* reset = Item(kCounterReset);
-  if (reset == nullptr || ShowCatalogMessage("MES000080114", winkit::MB_OKCANCEL) != winkit::IDOK) return;
-  reset->setValues[u"0"] = u"1";
-  reset->setFlags[u"0"] = 1;
-  reset->changed = 1;
-  EndDialog(winkit::IDOK);
+  if (ConfirmCounterReset(Item(kCounterReset))) EndDialog(winkit::IDOK);
 }
 
 void CSettingDlg_UserFuncGuard_V3::OnExportCsv() { ExportCounterCsv(ThirdGenerationCounters(page_), key_); }

@@ -133,6 +133,18 @@ class CounterBox : public QGroupBox {
   QLineEdit* values_[3] = {};
 };
 
+QPushButton* Button(QWidget* parent, QHBoxLayout* row, std::function<void()> click) {
+  auto* button = new QPushButton(parent);
+  QObject::connect(button, &QPushButton::clicked, std::move(click));
+  row->addWidget(button);
+  return button;
+}
+
+void SetButton(QPushButton* button, const std::u16string& text, bool enabled) {
+  button->setText(ToQString(text));
+  button->setEnabled(enabled);
+}
+
 QLineEdit* PasswordEdit(QWidget* parent, int length, std::u16string* target) {
   auto* edit = new QLineEdit(parent);
   edit->setEchoMode(QLineEdit::Password);
@@ -147,6 +159,49 @@ QLineEdit* TextEdit(QWidget* parent, int length, std::u16string* target) {
   QObject::connect(edit, &QLineEdit::textEdited, [target](const QString& t) { *target = FromQString(t); });
   return edit;
 }
+
+// The lock switch and the administrator password with its confirmation (dialogs 182, 185).
+class LockAndPassword : public QWidget {
+ public:
+  LockAndPassword(QWidget* parent, bool* lock_on, std::u16string* password, std::u16string* confirm) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    lockLabel_ = new QLabel(this);
+    lockOff_ = new QRadioButton(this);
+    lockOn_ = new QRadioButton(this);
+    QObject::connect(lockOn_, &QRadioButton::toggled, [lock_on](bool on) { *lock_on = on; });
+    passwordLabel_ = new QLabel(this);
+    password_ = PasswordEdit(this, 4, password);
+    confirm_ = PasswordEdit(this, 4, confirm);
+    grid->addWidget(lockLabel_, 0, 0);
+    grid->addWidget(lockOff_, 0, 1);
+    grid->addWidget(lockOn_, 0, 2);
+    grid->addWidget(passwordLabel_, 1, 0);
+    grid->addWidget(password_, 1, 1);
+    grid->addWidget(confirm_, 1, 2);
+  }
+  void Show(bool lock_shown, const std::u16string& lock_label, const std::u16string& off, const std::u16string& on,
+            bool lock_on, const std::u16string& password_label, const std::u16string& password,
+            const std::u16string& confirm, bool password_enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(lockLabel_), static_cast<QWidget*>(lockOff_), static_cast<QWidget*>(lockOn_)}) {
+      w->setVisible(lock_shown);
+    }
+    lockLabel_->setText(ToQString(lock_label));
+    lockOff_->setText(Label(off));
+    lockOn_->setText(Label(on));
+    (lock_on ? lockOn_ : lockOff_)->setChecked(true);
+    passwordLabel_->setText(ToQString(password_label));
+    SetEditText(password_, password);
+    SetEditText(confirm_, confirm);
+    for (QWidget* w : {static_cast<QWidget*>(passwordLabel_), static_cast<QWidget*>(password_), static_cast<QWidget*>(confirm_)}) {
+      w->setEnabled(password_enabled);
+    }
+  }
+
+ private:
+  QLabel *lockLabel_, *passwordLabel_;
+  QRadioButton *lockOff_, *lockOn_;
+  QLineEdit *password_, *confirm_;
+};
 
 class UserNumWarnView : public winkit::qt::DialogView {
  public:
@@ -361,20 +416,7 @@ class GuardV2View : public winkit::qt::DialogView {
  public:
   GuardV2View(CSettingDlg_UserFuncGuard_v2& c, QWidget* parent) : DialogView(c, parent), c_(c) {
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QGridLayout;
-    lockLabel_ = new QLabel(this);
-    lockOff_ = new QRadioButton(this);
-    lockOn_ = new QRadioButton(this);
-    QObject::connect(lockOn_, &QRadioButton::toggled, [this](bool on) { c_.state.lockOn = on; });
-    passwordLabel_ = new QLabel(this);
-    password_ = PasswordEdit(this, 4, &c_.state.password);
-    confirm_ = PasswordEdit(this, 4, &c_.state.passwordConfirm);
-    top->addWidget(lockLabel_, 0, 0);
-    top->addWidget(lockOff_, 0, 1);
-    top->addWidget(lockOn_, 0, 2);
-    top->addWidget(passwordLabel_, 1, 0);
-    top->addWidget(password_, 1, 1);
-    top->addWidget(confirm_, 1, 2);
+    header_ = new LockAndPassword(this, &c_.state.lockOn, &c_.state.password, &c_.state.passwordConfirm);
     functions_ = new FunctionBoxes<kGuardV2Functions>(this, &c_.state.functions);
     auto* limit = new QHBoxLayout;
     limitOn_ = new QCheckBox(this);
@@ -396,15 +438,15 @@ class GuardV2View : public winkit::qt::DialogView {
     });
     users->addWidget(list_);
     auto* row = new QHBoxLayout;
-    edit_ = Button(row, [this] { c_.OnEdit(); });
-    reset_ = Button(row, [this] { c_.OnAllCounterReset(); });
-    csv_ = Button(row, [this] { c_.OnExportCsv(); });
-    report_ = Button(row, [this] { c_.OnCounterReport(); });
-    autoReset_ = Button(row, [this] { c_.OnAutoCounterReset(); });
-    pc_ = Button(row, [this] { c_.OnPcUserPermission(); });
+    edit_ = Button(this, row, [this] { c_.OnEdit(); });
+    reset_ = Button(this, row, [this] { c_.OnAllCounterReset(); });
+    csv_ = Button(this, row, [this] { c_.OnExportCsv(); });
+    report_ = Button(this, row, [this] { c_.OnCounterReport(); });
+    autoReset_ = Button(this, row, [this] { c_.OnAutoCounterReset(); });
+    pc_ = Button(this, row, [this] { c_.OnPcUserPermission(); });
     users->addLayout(row);
     buttons_ = MakeOkCancel();
-    layout->addLayout(top);
+    layout->addWidget(header_);
     layout->addWidget(functions_);
     layout->addLayout(limit);
     layout->addWidget(counters_);
@@ -415,19 +457,8 @@ class GuardV2View : public winkit::qt::DialogView {
   void ShowState() override {
     const GuardV2State& s = c_.state;
     setWindowTitle(ToQString(s.caption));
-    for (QWidget* w : {static_cast<QWidget*>(lockLabel_), static_cast<QWidget*>(lockOff_), static_cast<QWidget*>(lockOn_)}) {
-      w->setVisible(s.lockShown);
-    }
-    lockLabel_->setText(ToQString(s.lockLabel));
-    lockOff_->setText(Label(s.lockOff));
-    lockOn_->setText(Label(s.lockOnText));
-    (s.lockOn ? lockOn_ : lockOff_)->setChecked(true);
-    passwordLabel_->setText(ToQString(s.passwordLabel));
-    SetEditText(password_, s.password);
-    SetEditText(confirm_, s.passwordConfirm);
-    for (QWidget* w : {static_cast<QWidget*>(passwordLabel_), static_cast<QWidget*>(password_), static_cast<QWidget*>(confirm_)}) {
-      w->setEnabled(s.passwordEnabled);
-    }
+    header_->Show(s.lockShown, s.lockLabel, s.lockOff, s.lockOnText, s.lockOn, s.passwordLabel, s.password,
+                  s.passwordConfirm, s.passwordEnabled);
     functions_->setTitle(ToQString(s.publicGroup));
     functions_->Show();
     limitOn_->setText(ToQString(s.publicLimitLabel));
@@ -448,20 +479,9 @@ class GuardV2View : public winkit::qt::DialogView {
   }
 
  private:
-  QPushButton* Button(QHBoxLayout* row, std::function<void()> click) {
-    auto* button = new QPushButton(this);
-    QObject::connect(button, &QPushButton::clicked, std::move(click));
-    row->addWidget(button);
-    return button;
-  }
-  static void SetButton(QPushButton* button, const std::u16string& text, bool enabled) {
-    button->setText(ToQString(text));
-    button->setEnabled(enabled);
-  }
   CSettingDlg_UserFuncGuard_v2& c_;
-  QLabel *lockLabel_, *passwordLabel_;
-  QRadioButton *lockOff_, *lockOn_;
-  QLineEdit *password_, *confirm_, *limit_;
+  LockAndPassword* header_;
+  QLineEdit* limit_;
   FunctionBoxes<kGuardV2Functions>* functions_;
   QCheckBox* limitOn_;
   CounterBox* counters_;
@@ -560,20 +580,7 @@ class GuardV1View : public winkit::qt::DialogView {
  public:
   GuardV1View(CSettingDlg_UserFuncGuard& c, QWidget* parent) : DialogView(c, parent), c_(c) {
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QGridLayout;
-    lockLabel_ = new QLabel(this);
-    lockOff_ = new QRadioButton(this);
-    lockOn_ = new QRadioButton(this);
-    QObject::connect(lockOn_, &QRadioButton::toggled, [this](bool on) { c_.state.lockOn = on; });
-    passwordLabel_ = new QLabel(this);
-    password_ = PasswordEdit(this, 4, &c_.state.password);
-    confirm_ = PasswordEdit(this, 4, &c_.state.passwordConfirm);
-    top->addWidget(lockLabel_, 0, 0);
-    top->addWidget(lockOff_, 0, 1);
-    top->addWidget(lockOn_, 0, 2);
-    top->addWidget(passwordLabel_, 1, 0);
-    top->addWidget(password_, 1, 1);
-    top->addWidget(confirm_, 1, 2);
+    header_ = new LockAndPassword(this, &c_.state.lockOn, &c_.state.password, &c_.state.passwordConfirm);
     functions_ = new FunctionBoxes<kGuardV1Functions>(this, &c_.state.functions);
     userGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(userGroup_);
@@ -591,7 +598,7 @@ class GuardV1View : public winkit::qt::DialogView {
     users->addWidget(list_);
     users->addWidget(edit_);
     buttons_ = MakeOkCancel();
-    layout->addLayout(top);
+    layout->addWidget(header_);
     layout->addWidget(functions_);
     layout->addWidget(userGroup_);
     layout->addWidget(buttons_);
@@ -600,13 +607,8 @@ class GuardV1View : public winkit::qt::DialogView {
   void ShowState() override {
     const GuardV1State& s = c_.state;
     setWindowTitle(ToQString(s.caption));
-    lockLabel_->setText(ToQString(s.lockLabel));
-    lockOff_->setText(Label(s.lockOff));
-    lockOn_->setText(Label(s.lockOnText));
-    (s.lockOn ? lockOn_ : lockOff_)->setChecked(true);
-    passwordLabel_->setText(ToQString(s.passwordLabel));
-    SetEditText(password_, s.password);
-    SetEditText(confirm_, s.passwordConfirm);
+    header_->Show(true, s.lockLabel, s.lockOff, s.lockOnText, s.lockOn, s.passwordLabel, s.password, s.passwordConfirm,
+                  true);
     functions_->setTitle(ToQString(s.publicGroup));
     functions_->Show();
     userGroup_->setTitle(ToQString(s.userGroup));
@@ -618,9 +620,7 @@ class GuardV1View : public winkit::qt::DialogView {
 
  private:
   CSettingDlg_UserFuncGuard& c_;
-  QLabel *lockLabel_, *passwordLabel_;
-  QRadioButton *lockOff_, *lockOn_;
-  QLineEdit *password_, *confirm_;
+  LockAndPassword* header_;
   FunctionBoxes<kGuardV1Functions>* functions_;
   QGroupBox* userGroup_;
   RowList* list_;
@@ -663,10 +663,10 @@ class GuardV3View : public winkit::qt::DialogView {
     users->addWidget(users_);
     users->addWidget(editUser_);
     auto* row = new QHBoxLayout;
-    reset_ = Button(row, [this] { c_.OnAllCounterReset(); });
-    csv_ = Button(row, [this] { c_.OnExportCsv(); });
-    report_ = Button(row, [this] { c_.OnCounterReport(); });
-    autoReset_ = Button(row, [this] { c_.OnAutoCounterReset(); });
+    reset_ = Button(this, row, [this] { c_.OnAllCounterReset(); });
+    csv_ = Button(this, row, [this] { c_.OnExportCsv(); });
+    report_ = Button(this, row, [this] { c_.OnCounterReport(); });
+    autoReset_ = Button(this, row, [this] { c_.OnAutoCounterReset(); });
     buttons_ = MakeOkCancel();
     layout->addWidget(entriesGroup_);
     layout->addWidget(usersGroup_);
@@ -699,16 +699,6 @@ class GuardV3View : public winkit::qt::DialogView {
   }
 
  private:
-  QPushButton* Button(QHBoxLayout* row, std::function<void()> click) {
-    auto* button = new QPushButton(this);
-    QObject::connect(button, &QPushButton::clicked, std::move(click));
-    row->addWidget(button);
-    return button;
-  }
-  static void SetButton(QPushButton* button, const std::u16string& text, bool enabled) {
-    button->setText(ToQString(text));
-    button->setEnabled(enabled);
-  }
   CSettingDlg_UserFuncGuard_V3& c_;
   QGroupBox *entriesGroup_, *usersGroup_;
   RowList *entries_, *users_;

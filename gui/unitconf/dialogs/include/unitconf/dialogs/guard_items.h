@@ -53,6 +53,12 @@ bool FunctionSupported(InterTreeNode* page, const LeafTreeNode* item, const std:
 // The support item of the per-function radios, or null.
 LeafTreeNode* SupportItemOf(InterTreeNode* page, const LeafTreeNode* item);
 
+// The sum of two counters; an empty or non-numeric value counts 0.
+std::u16string CounterSum(const std::u16string& a, const std::u16string& b);
+// The all-counter reset: after "MES000080114" is confirmed the trigger's set value at "0"
+// becomes "1" and the item is marked; false when the item is missing or not confirmed.
+bool ConfirmCounterReset(LeafTreeNode* trigger);
+
 // Catalog labels on check boxes and radio buttons: every "&" doubled.
 std::u16string DoubleAmpersands(const std::u16string& text);
 // "%d" and "%d.%d" keys.
