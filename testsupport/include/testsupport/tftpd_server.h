@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/device_lock.h"
 #include "testsupport/process_group.h"
 
 namespace testsupport {
@@ -35,7 +36,7 @@ class TftpdServer {
   // folder: where received files land (created, opened to every user: the server writes as
   // "nobody"). Check ok() before use.
   TftpdServer(const std::string& address, const std::string& folder)
-      : address_(address), folder_(folder) {
+      : device_lock_(address), address_(address), folder_(folder) {
     ::mkdir(folder_.c_str(), 0777);
     ::chmod(folder_.c_str(), 0777);
     if (::geteuid() == 0 && Start(69)) return;
@@ -148,6 +149,7 @@ class TftpdServer {
     return answered && ::waitpid(pid, nullptr, WNOHANG) == 0;
   }
 
+  DeviceLock device_lock_;   // one server on a device at a time, across test programs
   std::string address_;
   std::string folder_;
   pid_t pid_ = 0;

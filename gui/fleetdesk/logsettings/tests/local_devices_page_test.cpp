@@ -114,6 +114,7 @@ TEST_F(LocalDevicesPageTest, ClientRefreshLeavesAOnceScheduleAndTellsTheSchedule
   sheet.SetActivePage(3);
   const std::time_t before = std::time(nullptr);
   sheet.LocalPage().OnClientRefresh();
+  const std::time_t after = std::time(nullptr);
   EXPECT_EQ(static_cast<uint8_t*>(plat::BlockData(change))[3], 1);
   plat::CloseSharedBlock(change);
   TimerManagerBinding timers;
@@ -127,10 +128,16 @@ TEST_F(LocalDevicesPageTest, ClientRefreshLeavesAOnceScheduleAndTellsTheSchedule
   }
   ASSERT_EQ(once.size(), 1u);
   EXPECT_EQ(once[0].clockKind, prefstore::kClockOnce);
-  const std::time_t ahead = before + 600;
-  std::tm expected{};
-  localtime_r(&ahead, &expected);
-  EXPECT_EQ(once[0].hour * 60 + once[0].minute, expected.tm_hour * 60 + expected.tm_min);
+  // The refresh may cross a minute boundary: the run is due ten minutes after some moment
+  // between the two clock readings.
+  const auto minute_of_day = [](std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_hour * 60 + local.tm_min;
+  };
+  const int scheduled = once[0].hour * 60 + once[0].minute;
+  EXPECT_TRUE(scheduled == minute_of_day(before + 600) || scheduled == minute_of_day(after + 600))
+      << scheduled;
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ int SetTableVariant(const testfleet::Device& device, int variant) {
 TEST_F(TableTest, EndlessTableAndUnreadableLine) {
   const testfleet::Device& mfp = Fleet().Of("mfp", 2);
   testsupport::DeviceLock lock(mfp.address);
+  struct ServedAsBefore {   // whatever fails below, the device serves its own table again
+    const testfleet::Device& device;
+    ~ServedAsBefore() { SetTableVariant(device, 0); }
+  } restore{mfp};
   std::vector<std::string> lines;
   ASSERT_EQ(SetTableVariant(mfp, 1), 0);
   EXPECT_EQ(Read(mfp.address, {0}, &lines), kTableTooLong);
