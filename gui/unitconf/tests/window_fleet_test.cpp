@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -126,6 +129,9 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   CMainFrame& frame = window.Frame();
   // F5 while the first read runs does nothing.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
+  views::SettingsFormWidget& form = *window.SettingsArea();
+  EXPECT_TRUE(form.WaitBox()->isVisibleTo(&form)) << "the please-wait box during the first read";
+  EXPECT_FALSE(form.SendButton()->isEnabled());
   EXPECT_FALSE(frame.CommandEnabled(kCmdRefreshStatus));
   window.Action(kCmdRefreshStatus)->trigger();
   EXPECT_EQ(frame.busyMark, kTimerPollFirstRead);
@@ -138,6 +144,32 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   EXPECT_TRUE(info->toPlainText().contains(QString::fromStdString(node)));
   EXPECT_TRUE(frame.CommandEnabled(kCmdSaveChecked));
   EXPECT_TRUE(window.Action(kCmdDeleteDevice) != nullptr && !window.Action(kCmdDeleteDevice)->isEnabled());
+
+  // The settings form view: the tabs of the device's categories, the device settings read.
+  EXPECT_FALSE(form.WaitBox()->isVisibleTo(&form));
+  ASSERT_GE(form.Tabs()->count(), 2);
+  ASSERT_GT(form.Tree()->topLevelItemCount(), 1);
+  EXPECT_TRUE(form.SendButton()->isEnabled());
+  // A device page with rows: its read values shown, a row's pane embedded beside the list.
+  QTreeWidgetItemIterator page_item(form.Tree());
+  for (; *page_item; ++page_item) {
+    form.Tree()->setCurrentItem(*page_item);
+    if (form.List()->isVisibleTo(&form) && form.List()->isEnabled()) break;
+  }
+  ASSERT_TRUE(*page_item != nullptr);
+  QTreeWidgetItem* row = form.List()->topLevelItem(0);
+  EXPECT_FALSE(row->text(1).isEmpty()) << row->text(0).toStdString();
+  form.List()->setCurrentItem(row);
+  ASSERT_NE(form.PaneView(), nullptr);
+  EXPECT_FALSE(form.PaneView()->isWindow());
+  // The network tab is read when chosen, behind the please-wait box.
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(window.Form().pendingReadMode, kPendingTabRead);
+  ASSERT_TRUE(WaitFor([&] { return window.Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  EXPECT_EQ(windows_.doc->Fields().currentTab->categoryId, kNetworkCategory);
+  EXPECT_GT(form.Tree()->topLevelItemCount(), 0);
+  EXPECT_TRUE(form.Tree()->isVisibleTo(&form));
+  form.Tabs()->setCurrentIndex(0);
 
   InterTreeNode* page = nullptr;
   LeafTreeNode* leaf = FindContact(windows_.doc->Root(), &page);
