@@ -29,6 +29,7 @@
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
+#include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/screenshot.h"
 
@@ -230,8 +231,8 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
   views::ConfiguratorMainWindow& window = *windows_.window;
   ASSERT_TRUE(FirstReadEnds());
-  auto* list = window.findChild<winkit::qt::ListControl*>();
-  ASSERT_NE(list, nullptr);
+  ASSERT_NE(window.MultiView(), nullptr);
+  winkit::qt::ListControl* list = window.MultiView()->List();
   EXPECT_EQ(list->topLevelItemCount(), 3);
   EXPECT_FALSE(window.Action(kCmdSaveChecked)->isEnabled());
   EXPECT_FALSE(window.Action(kCmdSaveAll)->isEnabled());

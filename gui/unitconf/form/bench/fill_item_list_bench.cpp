@@ -63,26 +63,28 @@ struct Model {
   InterTreeNode* largest = nullptr;
 };
 
-Model& MultifunctionModel() {
-  static Model model = [] {
-    Model m;
-    const std::vector<DeviceRecord> records = {Record()};
-    InterTreeNode* device = m.doc.Root().AddChildNode(kDeviceCategory, u"", 1);
-    BuildDeviceCategory(records, device);
-    InterTreeNode* network = m.doc.Root().AddChildNode(kNetworkCategory, u"", 1);
-    BuildNetworkCategory(records, network);
-    FillValues(&m.doc.Root());
-    ApplyGUIDataToTree(&m.doc.Root());
-    for (InterTreeNode* category : {device, network}) {
-      for (auto& page : category->children) {
-        m.pages.push_back(page->AsInner());
-        if (m.largest == nullptr || page->AsInner()->children.size() > m.largest->children.size()) {
-          m.largest = page->AsInner();
-        }
+void BuildModel(Model& m) {
+  const std::vector<DeviceRecord> records = {Record()};
+  InterTreeNode* device = m.doc.Root().AddChildNode(kDeviceCategory, u"", 1);
+  BuildDeviceCategory(records, device);
+  InterTreeNode* network = m.doc.Root().AddChildNode(kNetworkCategory, u"", 1);
+  BuildNetworkCategory(records, network);
+  FillValues(&m.doc.Root());
+  ApplyGUIDataToTree(&m.doc.Root());
+  for (InterTreeNode* category : {device, network}) {
+    for (auto& page : category->children) {
+      m.pages.push_back(page->AsInner());
+      if (m.largest == nullptr || page->AsInner()->children.size() > m.largest->children.size()) {
+        m.largest = page->AsInner();
       }
     }
-    return m;
-  }();
+  }
+}
+
+Model& MultifunctionModel() {
+  static Model model;
+  static const bool built = (BuildModel(model), true);
+  (void)built;
   return model;
 }
 

@@ -191,7 +191,7 @@ void CunitconfSettingFormView::OnUpdate(int32_t hint) {
   switch (hint) {
     case kHintSetUp:
       state.waitText = GetCatalogString("PRO000100019") + u"\n" + GetCatalogString("PRO000100020");
-      ShowWaitBox(state.tab);
+      ShowWaitBox(kNoPendingRead);
       SetOkEnabled(false);
       state.refreshEnabled = false;
       state.sendEnabled = false;
@@ -248,11 +248,7 @@ void CunitconfSettingFormView::OnUpdate(int32_t hint) {
       }
       break;
     case kHintTabReadStarts:
-      if (pendingReadMode == kPendingTabRead) {
-        ShowWaitBox({state.treeRect.left, state.tab.top, state.tab.right, state.tab.bottom});
-      } else if (pendingReadMode == kPendingPageRead) {
-        ShowWaitBox({state.listRect.left, state.tab.top, state.tab.right, state.tab.bottom});
-      }
+      if (pendingReadMode == kPendingTabRead || pendingReadMode == kPendingPageRead) ShowWaitBox(pendingReadMode);
       Layout();
       break;
     case kHintTabReadEnded:
@@ -283,9 +279,19 @@ void CunitconfSettingFormView::OnUpdate(int32_t hint) {
   }
 }
 
-void CunitconfSettingFormView::ShowWaitBox(const FormRect& area) {
-  state.waitBox = Centred(area, kWaitBoxWidth, kWaitBoxHeight);
+void CunitconfSettingFormView::ShowWaitBox(int32_t read_mode) {
+  waitBoxMode_ = read_mode;
   state.waitBoxShown = true;
+  PlaceWaitBox();
+}
+
+// The first read's box is centred in the tab control; a tab's read's between the tree's left
+// edge and the tab's right edge, a page's between the list's left edge and the tab's right.
+void CunitconfSettingFormView::PlaceWaitBox() {
+  FormRect area = state.tab;
+  if (waitBoxMode_ == kPendingTabRead) area.left = state.treeRect.left;
+  if (waitBoxMode_ == kPendingPageRead) area.left = state.listRect.left;
+  state.waitBox = Centred(area, kWaitBoxWidth, kWaitBoxHeight);
 }
 
 void CunitconfSettingFormView::LoadControls() {
@@ -313,6 +319,7 @@ void CunitconfSettingFormView::Layout() {
   state.listRect = {state.treeRect.right + 10, tab.top + 25, state.treeRect.right + 10 + third + 100, tab.bottom - 5};
   state.treeShown = controlsShown;
   state.listShown = controlsShown && listVisible;
+  if (state.waitBoxShown) PlaceWaitBox();
   PlacePane();
   state.okShown = doc_.Fields().severalDevices == 0;
   state.cancelRect = {c.right - sizes_.cancelWidth - 10, c.bottom - sizes_.cancelHeight - 5, c.right - 10, c.bottom - 5};
@@ -546,6 +553,7 @@ void CunitconfSettingFormView::RefreshCheckBoxes() {
 // ---- the pane ----
 
 void CunitconfSettingFormView::DestroyPane() {
+  if (pane_ && paneClosing_) paneClosing_();
   pane_.reset();
   state.paneShown = false;
 }

@@ -137,6 +137,11 @@ SettingsFormWidget::SettingsFormWidget(CunitconfSettingFormView& form, QWidget* 
   form_.SetChangedHandler([this] {
     if (handlers_ == 0) ShowState();
   });
+  form_.SetPaneClosingHandler([this] {
+    delete paneView_;
+    paneView_ = nullptr;
+    shownPane_ = nullptr;
+  });
 
   form_.OnInitialUpdate();
   const SettingsFormState& s = form_.state;
@@ -153,6 +158,7 @@ SettingsFormWidget::SettingsFormWidget(CunitconfSettingFormView& form, QWidget* 
 
 SettingsFormWidget::~SettingsFormWidget() {
   form_.SetChangedHandler(nullptr);
+  form_.SetPaneClosingHandler(nullptr);
   delete paneView_;
 }
 
@@ -165,8 +171,8 @@ void SettingsFormWidget::Handle(Handler handler) {
 }
 
 void SettingsFormWidget::OnHint(int32_t hint) {
-  form_.OnUpdate(hint);
-  if (handlers_ == 0) ShowState();
+  // The hint's handling may send further hints (SetCurrentPage): shown once at the end.
+  Handle([this, hint] { form_.OnUpdate(hint); });
 }
 
 void SettingsFormWidget::resizeEvent(QResizeEvent* event) {

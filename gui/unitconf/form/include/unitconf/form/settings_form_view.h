@@ -151,6 +151,8 @@ class CunitconfSettingFormView {
   void SetWirelessQuestion(WirelessQuestion ask) { askWireless_ = std::move(ask); }
   // Called after a pane's commit changed the state (the view shows it again).
   void SetChangedHandler(std::function<void()> changed) { changed_ = std::move(changed); }
+  // Called just before the current pane is destroyed (its view goes first).
+  void SetPaneClosingHandler(std::function<void()> closing) { paneClosing_ = std::move(closing); }
 
   SettingsFormState state;
   int32_t pendingReadMode = kNoPendingRead;
@@ -169,7 +171,8 @@ class CunitconfSettingFormView {
   void AddRepeatedRows(LeafTreeNode* leaf, InterTreeNode* page);
   void Layout();
   void PlacePane();
-  void ShowWaitBox(const FormRect& area);
+  void ShowWaitBox(int32_t read_mode);
+  void PlaceWaitBox();
   void SelectFirstPage();
   void SetOkEnabled(bool enabled);
   void MakePane(const FormRow& row);
@@ -180,6 +183,8 @@ class CunitconfSettingFormView {
   FormButtonSizes sizes_;
   WirelessQuestion askWireless_;
   std::function<void()> changed_;
+  std::function<void()> paneClosing_;
+  int32_t waitBoxMode_ = kNoPendingRead;
 };
 
 }  // namespace unitconf

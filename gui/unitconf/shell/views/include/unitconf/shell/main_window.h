@@ -34,6 +34,8 @@ class ConfiguratorMainWindow : public QMainWindow {
   // The settings form view below the device views.
   SettingsFormWidget* SettingsArea() { return settings_; }
   CunitconfSettingFormView& Form() { return *form_; }
+  // The device table (several devices), or null.
+  MultiDeviceView* MultiView() { return multiView_; }
   QAction* Action(int command) const;
   // The frame's state into the widgets: title, panes, progress, cursor, enabling.
   void ShowFrameState();
