@@ -152,12 +152,12 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   ASSERT_GT(form.Tree()->topLevelItemCount(), 1);
   EXPECT_TRUE(form.SendButton()->isEnabled());
   // A device page with rows: its read values shown, a row's pane embedded beside the list.
-  QTreeWidgetItemIterator page_item(form.Tree());
-  for (; *page_item; ++page_item) {
-    form.Tree()->setCurrentItem(*page_item);
-    if (form.List()->isVisibleTo(&form) && form.List()->isEnabled()) break;
+  bool page_with_rows = false;
+  for (int item = 0; item < form.Tree()->topLevelItemCount() && !page_with_rows; ++item) {
+    form.Tree()->setCurrentItem(form.Tree()->topLevelItem(item));
+    page_with_rows = form.List()->isVisibleTo(&form) && form.List()->isEnabled();
   }
-  ASSERT_TRUE(*page_item != nullptr);
+  ASSERT_TRUE(page_with_rows);
   QTreeWidgetItem* row = form.List()->topLevelItem(0);
   EXPECT_FALSE(row->text(1).isEmpty()) << row->text(0).toStdString();
   form.List()->setCurrentItem(row);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -112,9 +112,9 @@ TEST_F(SettingsFormWidgetTest, ARowEmbedsItsPaneAndItsCheckBoxCarriesTheGroup) {
   EXPECT_EQ(pane->parentWidget(), widget_.get()) << "embedded, not a window";
   EXPECT_FALSE(pane->isWindow());
   EXPECT_GE(pane->geometry().left(), widget_->List()->geometry().right());
-  auto* value = pane->findChild<QLineEdit*>();
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->text(), "Ann");
+  bool shown = false;
+  for (QLabel* label : pane->findChildren<QLabel*>()) shown = shown || label->text() == "Ann";
+  EXPECT_TRUE(shown) << "the stand-in pane's view shows the value";
 
   // Escape inside the pane commits and leaves it open.
   QTest::keyClick(pane, Qt::Key_Escape);

@@ -4,13 +4,10 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "unitconf/panes/pane_factory.h"
 #include "unitconf/shell/frame_views.h"
@@ -39,42 +36,7 @@ void SetCheckImage(QTreeWidgetItem* item, int image) {
   }
 }
 
-// The pane of a kind not built yet: its title over a line, and the item's value.
-class StandInPaneView : public winkit::qt::DialogView {
- public:
-  StandInPaneView(CStandInPane& pane, QWidget* parent) : DialogView(pane, parent), pane_(pane) {
-    auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    QFont bold = title_->font();
-    bold.setBold(true);
-    title_->setFont(bold);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    value_ = new QLineEdit(this);
-    value_->setReadOnly(true);
-    layout->addWidget(title_);
-    layout->addWidget(line);
-    layout->addWidget(value_);
-    layout->addStretch(1);
-  }
-  void ShowState() override {
-    title_->setText(ToQString(pane_.title));
-    value_->setText(ToQString(pane_.value));
-  }
-
- private:
-  CStandInPane& pane_;
-  QLabel* title_;
-  QLineEdit* value_;
-};
-
 }  // namespace
-
-void RegisterFormViews() {
-  winkit::qt::RegisterDialogView("unitconf-pane-stand-in", [](winkit::DialogController& c, QWidget* parent) {
-    return new StandInPaneView(static_cast<CStandInPane&>(c), parent);
-  });
-}
 
 SettingsFormWidget::SettingsFormWidget(CunitconfSettingFormView& form, QWidget* parent)
     : QWidget(parent), form_(form) {

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "unitconf/form/settings_form_widget.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/frame_views.h"
@@ -152,7 +151,6 @@ void RegisterShellViews() {
     return new AboutView(static_cast<CAboutDlg&>(c), parent);
   });
   RegisterFrameViews();
-  RegisterFormViews();
 }
 
 }  // namespace unitconf::views

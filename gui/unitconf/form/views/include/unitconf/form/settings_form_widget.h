@@ -26,9 +26,6 @@ namespace unitconf::views {
 class PictureButton;
 class PlsWaitBox;
 
-// Registers the Qt view of the stand-in pane (RegisterShellViews calls it).
-void RegisterFormViews();
-
 class SettingsFormWidget : public QWidget {
  public:
   SettingsFormWidget(CunitconfSettingFormView& form, QWidget* parent = nullptr);
