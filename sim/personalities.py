@@ -696,7 +696,7 @@ def _loopback_first_interfaces(device):
 def _catalog_pages(device):
     """Every object of the catalog's pages for the maker's models that the fleet's own devices
     do not serve: device pages 2 and 3 (writable), the network card's protocol and 802.1x
-    settings, and the wireless settings of a wireless card."""
+    settings, the wireless settings of a wireless card and the user function guard pages."""
     p = device.personality
     rows = [
         _rw(MAKER_SETTINGS + '.33.16.0', INTEGER, 1 if p.colour else 0),    # colour mode
@@ -719,7 +719,7 @@ def _catalog_pages(device):
             _rw(MAKER_NIC + '.9.7.0', INTEGER, 0),                          # inner authentication
             _rw(MAKER_NIC + '.9.8.0', OCTETS, ''),                          # EAP identity
         ]
-    return rows
+    return rows + _guard_objects(device)
 
 
 def _field_device(device):
@@ -750,6 +750,83 @@ def _field_device(device):
     return rows
 
 
+# User function guard objects (the configurator's guard pages): the second generation on the
+# multifunction device, the first on the printer. Tables are keyed by row, or by row and
+# function number; the user capacity (the number of user rows a dialog shows and the
+# capacity check asks for) is writable, so a test can give each device its own.
+GUARD = MAKER_SETTINGS + '.102'
+GUARD_USER_CAPACITY = GUARD + '.1.0'
+GUARD3_ENTRY_CAPACITY = GUARD + '.2.0'    # the third generation's capacities, for its check
+GUARD3_USER_CAPACITY = GUARD + '.3.0'
+GUARD3_ENTRIES = 5
+GUARD1_USER_CAPACITY = GUARD + '.55.0'
+GUARD_ROWS = 30                  # user rows served (capacities above this read empty rows)
+GUARD_FUNCTIONS = 15             # second generation: function numbers 1..15
+GUARD_UNSUPPORTED = (1, 2, 6)    # functions the multifunction device lacks
+GUARD1_ROWS = 10
+GUARD1_FUNCTIONS = 7
+GUARD1_UNSUPPORTED = (7,)
+GUARD_USERS = (('alice', '1111'), ('bob', '2222'), ('carol', '3333'))
+PC_ENTRIES = 5
+
+
+def _guard_functions(support, mode, key, count, unsupported):
+    rows = []
+    for fn in range(1, count + 1):
+        rows.append(('.'.join(filter(None, (support, key, str(fn)))), INTEGER, '0' if fn in unsupported else '1'))
+        rows.append(_rw('.'.join(filter(None, (mode, key, str(fn)))), INTEGER, 1))
+    return rows
+
+
+def _guard_objects(device):
+    p = device.personality
+    rows = []
+    if p.model == MULTIFUNCTION.model:
+        rows += [_rw(GUARD_USER_CAPACITY, INTEGER, GUARD_ROWS),
+                 _rw(GUARD3_ENTRY_CAPACITY, INTEGER, GUARD3_ENTRIES),
+                 _rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS),
+                 _rw(GUARD + '.11.0', OCTETS, ''), _rw(GUARD + '.12.0', INTEGER, 0),
+                 _rw(GUARD + '.19.0', INTEGER, 0), _rw(GUARD + '.20.0', INTEGER, 0),
+                 _rw(GUARD + '.21.0', INTEGER, 0),
+                 (GUARD + '.22.0', INTEGER, '120'), (GUARD + '.23.0', INTEGER, '40'),
+                 (GUARD + '.24.0', INTEGER, '100'), (GUARD + '.25.0', INTEGER, '30'),
+                 _rw(GUARD + '.32.0', INTEGER, 0), _rw(GUARD + '.33.0', INTEGER, 0),
+                 (GUARD + '.34.0', INTEGER, str(PC_ENTRIES)),
+                 _rw(GUARD + '.39.0', INTEGER, 1), _rw(GUARD + '.40.0', INTEGER, 1),
+                 _rw(GUARD + '.41.0', INTEGER, 1), _rw(GUARD + '.42.0', OCTETS, '0d2d')]
+        rows += _guard_functions(GUARD + '.13.1', GUARD + '.14.1', '', GUARD_FUNCTIONS,
+                                 GUARD_UNSUPPORTED)
+        for r in range(1, GUARD_ROWS + 1):
+            name, pin = GUARD_USERS[r - 1] if r <= len(GUARD_USERS) else ('', '')
+            rows += [_rw('%s.15.1.%d' % (GUARD, r), OCTETS, name),
+                     _rw('%s.16.1.%d' % (GUARD, r), OCTETS, pin),
+                     _rw('%s.26.1.%d' % (GUARD, r), INTEGER, 0),
+                     _rw('%s.27.1.%d' % (GUARD, r), INTEGER, 0),
+                     ('%s.28.1.%d' % (GUARD, r), INTEGER, str(10 * r)),
+                     ('%s.29.1.%d' % (GUARD, r), INTEGER, str(r)),
+                     ('%s.30.1.%d' % (GUARD, r), INTEGER, str(5 * r)),
+                     ('%s.31.1.%d' % (GUARD, r), INTEGER, str(r // 2))]
+            rows += _guard_functions(GUARD + '.17.1', GUARD + '.18.1', str(r), GUARD_FUNCTIONS,
+                                     GUARD_UNSUPPORTED)
+        for e in range(1, PC_ENTRIES + 1):
+            rows += [_text('%s.35.1.%d' % (GUARD, e), str(e)),
+                     _rw('%s.36.1.%d' % (GUARD, e), OCTETS, ''),
+                     _rw('%s.37.1.%d' % (GUARD, e), INTEGER, 1),
+                     _rw('%s.38.1.%d' % (GUARD, e), OCTETS, '')]
+    elif p.model == PRINTER.model:
+        rows += [_rw(GUARD1_USER_CAPACITY, INTEGER, GUARD1_ROWS),
+                 _rw(GUARD + '.51.0', OCTETS, ''), _rw(GUARD + '.52.0', INTEGER, 0)]
+        rows += _guard_functions(GUARD + '.53.1', GUARD + '.54.1', '', GUARD1_FUNCTIONS,
+                                 GUARD1_UNSUPPORTED)
+        for r in range(1, GUARD1_ROWS + 1):
+            name, pin = GUARD_USERS[r - 1] if r <= len(GUARD_USERS) else ('', '')
+            rows += [_rw('%s.56.1.%d' % (GUARD, r), OCTETS, name),
+                     _rw('%s.57.1.%d' % (GUARD, r), OCTETS, pin)]
+            rows += _guard_functions(GUARD + '.58.1', GUARD + '.59.1', str(r), GUARD1_FUNCTIONS,
+                                     GUARD1_UNSUPPORTED)
+    return rows
+
+
 def records(device):
     """All snmprec lines of one device, sorted by OID."""
     p = device.personality
@@ -763,7 +840,8 @@ def records(device):
         rows += _printer_mib(device)
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
-                 _password_objects(device) + _maker_settings(device) + _print_server_subtree(device))
+                 _password_objects(device) + _maker_settings(device) + _print_server_subtree(device) +
+                 _guard_objects(device))
     if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     unique = {}

@@ -205,7 +205,9 @@ class FieldDevicesTest(unittest.TestCase):
             recs = records_of(self.field[key])
             served = set(recs)
             for item in page_items(model_file):
-                self.assertIn(device_oids[item], served, (key, item))
+                oid = device_oids[item]
+                # A table item (the guard pages) is served by its rows.
+                self.assertTrue(oid in served or any(o.startswith(oid + '.') for o in served), (key, item))
             for card_file in card_files:
                 for item in page_items(card_file):
                     self.assertIn(card_oids[item], served, (key, card_file, item))

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "unitconf/dialogs/guard_feature_dialogs.h"
+#include "unitconf/panes/editor_panes.h"
 #include "unitconf/engine/function_tables.h"
 #include "unitconf/engine/paramtool_engine.h"
 #include "unitconf/engine/qm_snmp_wrapper.h"
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
   ScopedSeam<SettingModel> use_model(model);
   ScopedSeam<DescriptorResolver> use_resolver(resolver);
   ScopedSeam<MainFrameRequests> use_requests(requests);
+  EditorPanes panes;
+  ScopedSeam<PaneMaker> use_panes(panes);
+  GuardFeatureDialogs feature_dialogs;
+  ScopedSeam<FeatureDialogs> use_feature_dialogs(feature_dialogs);
 
   // The raw command line: the parts joined by blanks, so that an identifier file's path with
   // blanks comes back whole.

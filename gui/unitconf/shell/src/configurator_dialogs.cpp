@@ -1,6 +1,7 @@
 #include "unitconf/shell/configurator_dialogs.h"
 
 #include "unitconf/dialogs/feature_dialogs.h"
+#include "unitconf/dialogs/guard_samples.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/confirm_password_dlg.h"
@@ -48,6 +49,19 @@ const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
       {"unitconf-password-several", nullptr, Plain<CConfirmPasswordDlg>(false, true), nullptr},
       {"unitconf-about", nullptr, Plain<CAboutDlg>(), nullptr},
       {"unitconf-show-resources", nullptr, Plain<CShowResourceDlg>(), nullptr},
+      {"unitconf-user-func-guard", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard"); }, nullptr},
+      {"unitconf-user-func-guard-user", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard-user"); }, nullptr},
+      {"unitconf-user-func-guard-v2", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard-v2"); }, nullptr},
+      {"unitconf-user-func-guard-v2-user", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard-v2-user"); }, nullptr},
+      {"unitconf-guard-user-num-warning", nullptr, [] { return GuardDialogSample("unitconf-guard-user-num-warning"); }, nullptr},
+      {"unitconf-auto-counter-reset", nullptr, [] { return GuardDialogSample("unitconf-auto-counter-reset"); }, nullptr},
+      {"unitconf-pc-user-permission", nullptr, [] { return GuardDialogSample("unitconf-pc-user-permission"); }, nullptr},
+      {"unitconf-pc-user-permission-entry", nullptr, [] { return GuardDialogSample("unitconf-pc-user-permission-entry"); }, nullptr},
+      {"unitconf-user-func-guard-v3", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard-v3"); }, nullptr},
+      {"unitconf-guard-v3-restricted-functions", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-restricted-functions"); }, nullptr},
+      {"unitconf-guard-v3-destinations", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-destinations"); }, nullptr},
+      {"unitconf-guard-v3-user", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-user"); }, nullptr},
+      {"unitconf-feature-dialog-stand-in", nullptr, [] { return GuardDialogSample("unitconf-feature-dialog-stand-in"); }, nullptr},
   };
   return table;
 }

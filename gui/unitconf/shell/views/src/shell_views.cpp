@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "unitconf/dialogs/guard_views.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/frame_views.h"
@@ -151,6 +152,7 @@ void RegisterShellViews() {
     return new AboutView(static_cast<CAboutDlg&>(c), parent);
   });
   RegisterFrameViews();
+  RegisterGuardViews();
 }
 
 }  // namespace unitconf::views

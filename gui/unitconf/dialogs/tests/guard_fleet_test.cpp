@@ -1,0 +1,367 @@
+// The guard dialogs against the simulated fleet with the real paramtool: the second
+// generation opened from its pane on a multifunction device, users edited, the capacity
+// check warning for the smallest of three devices, Send Settings to all three and a fresh
+// read; the first generation on the printer; the all-counter reset sent to three devices;
+// the capacity check's lines, a device reached only over SNMPv3 and a silent device that
+// closes the configurator.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "../../tests/engine_fleet.h"
+#include "../../tests/model_tree.h"
+#include "guard_page.h"
+#include "platform/text.h"
+#include "testsupport/device_lock.h"
+#include "unitconf/dialogs/capacity_check.h"
+#include "unitconf/dialogs/guard_feature_dialogs.h"
+#include "unitconf/dialogs/user_func_guard_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
+#include "unitconf/engine/param_files.h"
+#include "unitconf/dialogs/user_num_warn_dlg.h"
+#include "unitconf/engine/oid_data_library.h"
+#include "unitconf/fakes/fake_shell.h"
+#include "unitconf/panes/check_marks.h"
+#include "unitconf/panes/editor_panes.h"
+#include "unitconf/panes/feature_dialog_panes.h"
+#include "unitconf/shell/catalog_text.h"
+
+namespace unitconf::testing_fleet {
+namespace {
+
+using testing_guard::Play;
+
+constexpr uint32_t kUserCapacity = 5221;
+constexpr uint32_t kThirdGenerationUsers = 299;
+constexpr uint32_t kThirdGenerationEntries = 297;
+constexpr int32_t kServedRows = 30;
+
+class GuardFleetTest : public EngineFleetListTest {
+ protected:
+  void SetUp() override {
+    EngineFleetListTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(LoadOidDataLibrary());
+  }
+
+  // Three multifunction devices in fleet order, locked for the test.
+  std::vector<DeviceRecord> ThreeMultifunction() {
+    std::vector<DeviceRecord> records;
+    for (int i = 0; i < 3; ++i) {
+      locks_.push_back(std::make_unique<testsupport::DeviceLock>(fleet_.Of("mfp", i).address));
+      const DeviceRecord* record = Find(fleet_.Of("mfp", i));
+      EXPECT_NE(record, nullptr) << i;
+      if (record != nullptr) records.push_back(*record);
+    }
+    return records;
+  }
+  static std::vector<std::u16string> IdsOf(const std::vector<DeviceRecord>& records) {
+    std::vector<std::u16string> ids;
+    for (const DeviceRecord& r : records) ids.push_back(IdOf(r));
+    return ids;
+  }
+
+  // The device's page of the guard, read through paramtool; owned by `root`.
+  InterTreeNode* ReadGuardPage(const DeviceRecord& record, int32_t page_id, InterTreeNode* root) {
+    testing_tree::OidData oid;
+    EXPECT_TRUE(oid.ok());
+    testing_tree::AddDeviceCategory(oid, record, root);
+    std::vector<InterTreeNode*> pages;
+    testing_tree::CollectPages(root, &pages);
+    for (InterTreeNode* page : pages) {
+      if (page->pageId != page_id) continue;
+      int32_t total = 0, count = 0;
+      EXPECT_EQ(engine_.ReadDeviceSettings(IdOf(record), record, page, &total, &count, 1), 0);
+      EXPECT_EQ(page->valuesRead, 1);
+      return page;
+    }
+    ADD_FAILURE() << "no page " << page_id;
+    return nullptr;
+  }
+
+  // An integer object of the catalog's item set on the device over SNMP version 1.
+  void SetInteger(const DeviceRecord& record, uint32_t item_id, const std::string& suffix, int32_t value) {
+    char oid[512] = {};
+    int32_t first = 0, second = 0, type = 0;
+    ASSERT_EQ(OidData().Get_DevOidData(static_cast<int32_t>(item_id), sizeof oid, oid, &first, &second, &type), 0);
+    SNMPVarBind number(std::string(oid) + suffix, 0, 0);
+    number.type = 2;
+    number.integerValue = value;
+    std::vector<SNMPVarBind> set = {number};
+    SnmpRequestTarget target;
+    target.address = record.ipAddress;
+    target.sessionNumber = 300;
+    target.wait = 1;
+    ASSERT_EQ(snmp_.SetRequest(&set, target), 0) << oid << suffix;
+  }
+  void SetCapacities(const std::vector<DeviceRecord>& records, const std::vector<int32_t>& capacities) {
+    for (size_t i = 0; i < records.size(); ++i) SetInteger(records[i], kUserCapacity, "", capacities[i]);
+  }
+
+  std::vector<std::unique_ptr<testsupport::DeviceLock>> locks_;
+  fakes::FakeDocument doc_;
+  fakes::FakeMainFrame frame_;
+  EditorPanes panes_;
+  GuardFeatureDialogs dialogs_;
+  ScopedSeam<ConfiguratorDocument> use_doc_{doc_};
+  ScopedSeam<SettingsEngine> use_engine_{engine_};
+  ScopedSeam<MainFrameRequests> use_frame_{frame_};
+  ScopedSeam<PaneMaker> use_panes_{panes_};
+  ScopedSeam<FeatureDialogs> use_dialogs_{dialogs_};
+};
+
+TEST_F(GuardFleetTest, SecondGenerationUsersGoToThreeDevicesWithAWarningForTheSmallest) {
+  const std::vector<DeviceRecord> records = ThreeMultifunction();
+  ASSERT_EQ(records.size(), 3u);
+  SetCapacities(records, {kServedRows, kServedRows, 3});
+  doc_.Fields().records = records;
+  doc_.Fields().deviceKeys = IdsOf(records);
+
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadGuardPage(records[0], 26, &root);
+  ASSERT_NE(page, nullptr);
+  auto pane = MakeItemPane(FindItem(page, 5218), page, u"0");
+  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  ASSERT_NE(guard, nullptr);
+
+  std::u16string warning;
+  ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) {
+       auto& dialog = static_cast<CSettingDlg_UserFuncGuard_v2&>(d);
+       return Play(dialog, [&] {
+         ASSERT_EQ(dialog.state.rows.size(), static_cast<size_t>(kServedRows));
+         EXPECT_EQ(dialog.state.rows[0][1], u"alice");
+         EXPECT_EQ(dialog.state.rows[0][2], u"xxxx");
+         EXPECT_EQ(dialog.state.columns.size(), 17u);   // several devices: no counter columns
+         dialog.OnSelect(3);
+         dialog.OnEdit();
+       });
+     })
+      .AnswerModal("unitconf-user-func-guard-v2-user", [](winkit::DialogController& d) {
+        auto& user = static_cast<CSettingDlg_UserFuncGuard2_v2&>(d);
+        user.OnInitDialog();
+        user.state.name = u"dave";
+        user.state.pin = user.state.pinConfirm = u"4444";
+        user.state.functions[3].checked = false;   // copy: function 10
+        return user.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      })
+      .AnswerModal("unitconf-guard-user-num-warning", [&](winkit::DialogController& d) {
+        auto& dialog = static_cast<CUFGuardUserNumWarnDlg&>(d);
+        dialog.OnInitDialog();
+        warning = dialog.state.text;
+        EXPECT_EQ(dialog.state.heading, GetCatalogString("PRO000100062"));
+        return winkit::IDOK;
+      });
+  guard->OnButton();
+  const std::u16string smallest = plat::ToUtf16(records[2].nodeName);
+  EXPECT_EQ(warning, smallest + u" : " + GetCatalogString("PRO000100059") + u"4-4. ( " +
+                         GetCatalogString("PRO000100060") + u" 3. )\r\n");
+  EXPECT_TRUE(ui_.Unexpected().empty());
+
+  // Send Settings: the form checks the changed items, the send goes to every device.
+  CheckChangedItems(page);
+  for (const DeviceRecord& record : records) {
+    EXPECT_GE(engine_.SendAllSettings(IdOf(record), record, page, "", 1, 0), 0) << record.nodeName;
+  }
+  for (const DeviceRecord& record : records) {
+    InterTreeNode fresh(kRootCategory, -1, u"", 0);
+    InterTreeNode* again = ReadGuardPage(record, 26, &fresh);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ReadValueOf(FindItem(again, 5222), u"4"), u"dave") << record.nodeName;
+    EXPECT_EQ(ReadValueOf(FindItem(again, 5223), u"4"), u"4444") << record.nodeName;
+    EXPECT_EQ(ReadValueOf(FindItem(again, 5225), u"4.10"), u"0") << record.nodeName;
+    EXPECT_EQ(ReadValueOf(FindItem(again, 5225), u"4.11"), u"1") << record.nodeName;
+  }
+
+  // Back as the fleet served it.
+  for (const DeviceRecord& record : records) {
+    InterTreeNode fresh(kRootCategory, -1, u"", 0);
+    InterTreeNode* again = ReadGuardPage(record, 26, &fresh);
+    ASSERT_NE(again, nullptr);
+    WriteSetValue(FindItem(again, 5222), u"4", u"", ChangeRule::kMarkChanged);
+    WriteSetValue(FindItem(again, 5223), u"4", u"", ChangeRule::kMarkChanged);
+    WriteSetValue(FindItem(again, 5225), u"4.10", u"1", ChangeRule::kMarkChanged);
+    CheckChangedItems(again);
+    EXPECT_GE(engine_.SendAllSettings(IdOf(record), record, again, "", 1, 0), 0);
+  }
+  SetCapacities(records, {kServedRows, kServedRows, kServedRows});
+}
+
+TEST_F(GuardFleetTest, TheAllCounterResetGoesToThreeDevicesInOrderAndThePageIsReadAgain) {
+  const std::vector<DeviceRecord> records = ThreeMultifunction();
+  ASSERT_EQ(records.size(), 3u);
+  doc_.Fields().records = records;
+  doc_.Fields().deviceKeys = IdsOf(records);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadGuardPage(records[1], 26, &root);
+  ASSERT_NE(page, nullptr);
+  auto pane = MakeItemPane(FindItem(page, 5226), page, u"0");
+  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  ASSERT_NE(guard, nullptr);
+  ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) {
+       return Play(d, [&] { static_cast<CSettingDlg_UserFuncGuard_v2&>(d).OnAllCounterReset(); });
+     })
+      .AnswerMessageBox(winkit::IDOK);
+  frame_.log.Clear();
+  guard->OnButton();
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000080114"});
+  EXPECT_EQ(frame_.log.Calls(), std::vector<std::string>{"ReadPage"});
+  EXPECT_EQ(page->valuesRead, 0);
+  for (const DeviceRecord& record : records) {
+    InterTreeNode fresh(kRootCategory, -1, u"", 0);
+    InterTreeNode* again = ReadGuardPage(record, 26, &fresh);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ReadValueOf(FindItem(again, 5226), u"0"), u"1") << record.nodeName;
+    SetInteger(record, 5226, "", 0);
+  }
+}
+
+TEST_F(GuardFleetTest, FirstGenerationOnThePrinterEditsAndSendsAUser) {
+  testsupport::DeviceLock lock(fleet_.Of("printer").address);
+  const DeviceRecord* record = Find(fleet_.Of("printer"));
+  ASSERT_NE(record, nullptr);
+  doc_.Fields().records = {*record};
+  doc_.Fields().deviceKeys = {IdOf(*record)};
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadGuardPage(*record, 13, &root);
+  ASSERT_NE(page, nullptr);
+  auto pane = MakeItemPane(FindItem(page, 5187), page, u"0");
+  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->mode, 1);
+  ui_.AnswerModal("unitconf-user-func-guard", [](winkit::DialogController& d) {
+       auto& dialog = static_cast<CSettingDlg_UserFuncGuard&>(d);
+       return Play(dialog, [&] {
+         ASSERT_EQ(dialog.state.rows.size(), 10u);
+         EXPECT_EQ(dialog.state.rows[1][1], u"bob");
+         EXPECT_EQ(dialog.state.rows[1][9], u" - ");   // function 7 lacks
+         dialog.OnSelect(4);
+         dialog.OnEdit();
+       });
+     })
+      .AnswerModal("unitconf-user-func-guard-user", [](winkit::DialogController& d) {
+        auto& user = static_cast<CSettingDlg_UserFuncGuard2&>(d);
+        user.OnInitDialog();
+        user.state.name = u"erin";
+        user.state.pin = user.state.pinConfirm = u"5555";
+        user.state.functions[1].checked = false;
+        return user.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      });
+  guard->OnButton();
+  CheckChangedItems(page);
+  EXPECT_GE(engine_.SendAllSettings(IdOf(*record), *record, page, "", 1, 0), 0);
+  InterTreeNode fresh(kRootCategory, -1, u"", 0);
+  InterTreeNode* again = ReadGuardPage(*record, 13, &fresh);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(ReadValueOf(FindItem(again, 5191), u"5"), u"erin");
+  EXPECT_EQ(ReadValueOf(FindItem(again, 5192), u"5"), u"5555");
+  EXPECT_EQ(ReadValueOf(FindItem(again, 5194), u"5.2"), u"0");
+  WriteSetValue(FindItem(again, 5191), u"5", u"", ChangeRule::kMarkChanged);
+  WriteSetValue(FindItem(again, 5192), u"5", u"", ChangeRule::kMarkChanged);
+  WriteSetValue(FindItem(again, 5194), u"5.2", u"1", ChangeRule::kMarkChanged);
+  CheckChangedItems(again);
+  EXPECT_GE(engine_.SendAllSettings(IdOf(*record), *record, again, "", 1, 0), 0);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(GuardFleetTest, CapacityCheckLinesOverThreeDevicesOneOnlyOverSnmpV3) {
+  std::vector<DeviceRecord> records = ThreeMultifunction();
+  ASSERT_EQ(records.size(), 3u);
+  locks_.push_back(std::make_unique<testsupport::DeviceLock>(fleet_.v3_only.front().address));
+  const DeviceRecord* v3 = Find(fleet_.v3_only.front());
+  ASSERT_NE(v3, nullptr);
+  SetCapacities(records, {25, 40, kServedRows});
+  records[2] = *v3;   // answers SNMPv3 only: the second access mode
+  const std::vector<std::u16string> ids = IdsOf(records);
+  const struct { int32_t highest; const char16_t* line; } cases[] = {
+      {24, nullptr},     // 25 users in use on a device of 25: no line
+      {25, u"26-26"},   // 26 users: the range starts and ends at 26
+  };
+  for (const auto& c : cases) {
+    std::u16string text;
+    EXPECT_TRUE(UserCapacityCheck(records, ids).CheckUsers(kUserCapacity, c.highest, &text));
+    if (c.line == nullptr) {
+      EXPECT_EQ(text, u"");
+    } else {
+      EXPECT_EQ(text, plat::ToUtf16(records[0].nodeName) + u" : " + GetCatalogString("PRO000100059") + c.line +
+                          u". ( " + GetCatalogString("PRO000100060") + u" 25. )\r\n");
+    }
+  }
+  SetCapacities({records[0], records[1]}, {kServedRows, kServedRows});
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(GuardFleetTest, ThirdGenerationChecksUsersAndEntriesAndSkipsRowsADeviceCannotHold) {
+  std::vector<DeviceRecord> records = ThreeMultifunction();
+  ASSERT_EQ(records.size(), 3u);
+  records.resize(2);
+  SetInteger(records[1], kThirdGenerationUsers, "", 2);
+  const std::vector<std::u16string> ids = IdsOf(records);
+  // Users 1 and 3 in use, user 3 pointing at entry 6 of 6, on devices of 5 entries.
+  std::u16string text;
+  UserCapacityCheck check(records, ids);
+  EXPECT_TRUE(check.CheckUsersAndEntries(kThirdGenerationUsers, kThirdGenerationEntries, 6, 2, {1, 0, 6}, &text));
+  EXPECT_EQ(check.UserCapacities(), (std::vector<int32_t>{kServedRows, 2}));
+  const std::u16string first = plat::ToUtf16(records[0].nodeName), second = plat::ToUtf16(records[1].nodeName);
+  const std::u16string users = second + u" : " + GetCatalogString("PRO000100093") + u"3-3" +
+                               GetCatalogString("PRO000100095") + u" ( " + GetCatalogString("PRO000100094") + u"2" +
+                               GetCatalogString("PRO000100096") + u" )\r\n";
+  const std::u16string entries = first + u" : " + GetCatalogString("PRO000100086") + u"6-6" +
+                                 GetCatalogString("PRO000100098") + u" ( " + GetCatalogString("PRO000100087") + u"5" +
+                                 GetCatalogString("PRO000100097") + u" )\r\n";
+  const std::u16string beyond = first + u" : " + GetCatalogString("PRO000100099") + u"3" +
+                                GetCatalogString("PRO000100100") + u" ( " + GetCatalogString("PRO000100087") + u"5" +
+                                GetCatalogString("PRO000100097") + u" )\r\n";
+  EXPECT_EQ(text.substr(0, users.size()), users);
+  EXPECT_NE(text.find(entries + beyond), std::u16string::npos) << plat::FromUtf16(text);
+  // The second device's user 3 lies beyond its capacity: no line for its entry.
+  EXPECT_EQ(text.find(second + u" : " + GetCatalogString("PRO000100099")), std::u16string::npos);
+
+  // The dialog's OK: the warning in mode 3 and the rows each device skips.
+  testing_guard::GuardPage page(23, {297, 299, 282, 289, 290, 292});
+  page.Put(297, u"0", u"1");
+  page.Put(299, u"0", u"4");
+  page.Put(282, u"1", u"sales");
+  for (int u = 1; u <= 4; ++u) {
+    page.Put(289, RowKey(u), u <= 3 ? u"user" : u"");
+    page.Put(290, RowKey(u), u <= 3 ? u"1111" : u"");
+    page.Put(292, RowKey(u), u"1");
+  }
+  std::u16string heading;
+  ui_.AnswerModal("unitconf-guard-user-num-warning", [&](winkit::DialogController& d) {
+    d.OnInitDialog();
+    heading = static_cast<CUFGuardUserNumWarnDlg&>(d).state.heading;
+    return winkit::IDOK;
+  });
+  CSettingDlg_UserFuncGuard_V3 dialog(page.Item(289), page.page.get(), u"0", records, ids, kGuardModePage23);
+  EXPECT_EQ(Play(dialog), winkit::IDOK);
+  EXPECT_EQ(heading, GetCatalogString("PRO000100085"));
+  EXPECT_EQ(RowSkipTable().count(ids[0]), 0u);
+  EXPECT_EQ(RowSkipTable()[ids[1]], (std::vector<int32_t>{3, 4}));
+  RowSkipTable().clear();
+  SetInteger(records[1], kThirdGenerationUsers, "", kServedRows);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(GuardFleetTest, ASilentDeviceFailsTheCheckAndClosesTheConfigurator) {
+  std::vector<DeviceRecord> records = ThreeMultifunction();
+  ASSERT_EQ(records.size(), 3u);
+  std::strncpy(records[1].ipAddress, fleet_.silent_address.c_str(), sizeof records[1].ipAddress - 1);
+  std::memset(records[1].serialNumber, 0, sizeof records[1].serialNumber);   // a device the list does not know
+  doc_.Fields().records = records;
+  doc_.Fields().deviceKeys = IdsOf(records);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadGuardPage(records[0], 26, &root);
+  ASSERT_NE(page, nullptr);
+  ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDOK);
+  frame_.log.Clear();
+  CSettingDlg_UserFuncGuard_v2 dialog(FindItem(page, 5218), page, u"0", records, doc_.Fields().deviceKeys);
+  EXPECT_EQ(Play(dialog, [&] { dialog.state.rows[3][1] = u"dave"; }), winkit::IDCANCEL);
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000010101", "PRO000100037"}));
+  EXPECT_EQ(frame_.log.Calls(), std::vector<std::string>{"PostClose"});
+  EXPECT_EQ(SetValueOf(FindItem(page, 5222), u"4"), u"dave");   // written before the check stays
+}
+
+}  // namespace
+}  // namespace unitconf::testing_fleet
