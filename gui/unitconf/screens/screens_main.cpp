@@ -1,18 +1,32 @@
-// unitconf_screens [--out folder]
+// unitconf_screens [--out folder] [--device model --as name]
 //
 // Run in an installation with a device list (as scripts/screens leaves it). Saves the
 // configurator's dialogs of its one table (shell/configurator_dialogs.h) and the window's
 // pieces built so far: the device table for three devices, the one-device information and
-// picture views, and the please-wait box. Exit code 0 when every picture was written.
+// picture views, the please-wait box, and the main window for one and for three devices with
+// the settings form view on the first page of each category (the tree built from the
+// catalog for the listed model, every item showing a read value; no device is asked).
+// With --device: instead, the real configurator window on the first listed device of that
+// model, its first read done against the device, a page with rows chosen and a row's pane
+// open, saved as <name>.png (scripts/demo's picture of its multifunction device).
+// Exit code 0 when every picture was written.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/user_folder.h"
+#include "unitconf/engine/function_tables.h"
 #include "unitconf/engine/paramtool_engine.h"
+#include "unitconf/engine/qm_snmp_wrapper.h"
+#include "unitconf/shell/confirm_password_dlg.h"
+#include "winkit/scripted_interaction.h"
+#include <QElapsedTimer>
+#include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
@@ -20,6 +34,7 @@
 #include "unitconf/shell/device_views.h"
 #include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/local_system.h"
+#include "unitconf/shell/main_window.h"
 #include "unitconf/shell/shell_views.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
@@ -27,6 +42,10 @@
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
+#include "platform/text.h"
+#include "unitconf/values/descriptor_resolution.h"
+#include <QTabBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -108,12 +127,178 @@ void SaveDeviceViews(Saver& saver, const std::vector<DeviceRecord>& listed) {
   saver.Save(&wait, "unitconf-please-wait");
 }
 
+// Every page read, each item showing "1" (a choice's first value, a number, a text).
+void MarkRead(InterTreeNode* node) {
+  node->valuesRead = 1;
+  for (auto& child : node->children) {
+    if (LeafTreeNode* leaf = child->AsLeaf()) {
+      leaf->readOk = 1;
+      leaf->readValues[PageValueKey(*node)] = u"1";
+    } else {
+      MarkRead(child->AsInner());
+    }
+  }
+}
+
+void BuildTree(CunitconfDoc& doc) {
+  const std::vector<DeviceRecord>& records = doc.Fields().records;
+  InterTreeNode* root = doc.Root();
+  BuildDeviceCategory(records, root->AddChildNode(kDeviceCategory, GetCatalogString("MES000101000"), 0));
+  BuildNetworkCategory(records, root->AddChildNode(kNetworkCategory, GetCatalogString("MES000110001"), 0));
+  InterTreeNode* server = root->AddChildNode(kPrivateMibCategory, GetCatalogString("MES000150000"), 0);
+  AddPrivateMibPageLeaves(records, server->AddChildNode(1, u"Print server", 0));
+  InterTreeNode* wireless = root->AddChildNode(kWirelessCategory, GetCatalogString("MES000170000"), 0);
+  BuildWirelessCategory(records, wireless);
+  MarkRead(root);
+  ApplyGUIDataToTree(root);
+}
+
+// The main window of the first `count` listed devices after its first read; with one
+// device also the settings form view on each tab's first page (a row's pane open).
+void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_t count) {
+  CunitconfApp app;
+  app.records.assign(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(std::min(count, listed.size())));
+  CunitconfDoc doc(app);
+  doc.Fields().records = app.records;
+  doc.Fields().severalDevices = app.records.size() > 1 ? 1 : 0;
+  doc.consoleLines = {"READY", "Tray 1 A4"};
+  doc.consoleLineCount = 2;
+  BuildTree(doc);
+  views::ConfiguratorMainWindow window(app, doc);
+  window.StopTimers();
+  window.resize(900, 640);
+  doc.UpdateAllViews(kHintFirstReadEnded);
+  doc.UpdateAllViews(kHintReadEnded);
+  if (count > 1) {
+    saver.Save(&window, "unitconf-main-three-devices");
+    return;
+  }
+  saver.Save(&window, "unitconf-main-one-device");
+  views::SettingsFormWidget* form = window.SettingsArea();
+  for (int tab = 0; tab < form->Tabs()->count(); ++tab) {
+    form->Tabs()->setCurrentIndex(tab);
+    QTreeWidget* list = form->List();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      list->setCurrentItem(list->topLevelItem(row));
+      if (form->PaneView() != nullptr) break;
+    }
+    const std::string name = "unitconf-form-" + std::to_string(doc.Fields().currentTab->categoryId);
+    saver.Save(form, name.c_str());
+  }
+}
+
+// The program's windows, as app/main.cpp makes them.
+class DeviceWindows : public ConfiguratorWindows {
+ public:
+  DeviceWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
+  ~DeviceWindows() override { Destroy(); }
+  bool CreateDocumentWindows() override {
+    doc = std::make_unique<CunitconfDoc>(app_);
+    if (!doc->OnNewDocument()) return false;
+    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
+    requests_.SetWindow(window.get());
+    return true;
+  }
+  void ShowResourceDialog() override {}
+  void ShowMainWindow() override { window->show(); }
+  void Destroy() {
+    requests_.SetWindow(nullptr);
+    window.reset();
+    doc.reset();
+  }
+  std::unique_ptr<CunitconfDoc> doc;
+  std::unique_ptr<views::ConfiguratorMainWindow> window;
+
+ private:
+  CunitconfApp& app_;
+  views::PostedFrameRequests& requests_;
+};
+
+bool RunUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return true;
+}
+
+// The configurator on one device, read for real; the password prompt answered with
+// PELORIN_DEVICE_PASSWORD when set, other boxes with their default.
+bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, const std::string& model,
+                      const char* name) {
+  const DeviceRecord* device = nullptr;
+  for (const DeviceRecord& r : listed) {
+    if (model == r.modelName) {
+      device = &r;
+      break;
+    }
+  }
+  if (device == nullptr) {
+    std::printf("FAILED %s (no listed %s)\n", name, model.c_str());
+    return false;
+  }
+  winkit::ScriptedInteraction answers;
+  winkit::ScopedInteraction use_answers(answers);
+  const char* password = std::getenv("PELORIN_DEVICE_PASSWORD");
+  answers.AnswerModal("unitconf-password", [password](winkit::DialogController& d) {
+    static_cast<CConfirmPasswordDlg&>(d).state.password = plat::ToUtf16(password != nullptr ? password : "");
+    return winkit::ClickOk(d);
+  });
+  QmMuSNMPWrapper snmp;
+  CatalogSettingModel model_rules;
+  ItemDescriptorResolver resolver;
+  views::PostedFrameRequests requests;
+  ScopedSeam<SnmpWrapper> use_snmp(snmp);
+  ScopedSeam<SettingModel> use_model(model_rules);
+  ScopedSeam<DescriptorResolver> use_resolver(resolver);
+  ScopedSeam<MainFrameRequests> use_requests(requests);
+  bool saved = false;
+  {
+    CunitconfApp app;
+    ScopedSeam<ShellServices> use_app(app);
+    DeviceWindows windows(app, requests);
+    char id[kDeviceIdLength + 1] = {};
+    BuildDeviceId(device->serialNumber, device->macAddress, device->ipAddress, sizeof id, id);
+    if (app.InitInstance("-d|" + std::string(id) + "|", windows)) {
+      views::ConfiguratorMainWindow& window = *windows.window;
+      window.resize(900, 640);
+      const bool read = RunUntil([&] {
+        return !window.Frame().Busy() && !windows.doc->Root()->children.empty() && !windows.doc->WorkerExists();
+      }, 120000);
+      views::SettingsFormWidget& form = *window.SettingsArea();
+      for (QTreeWidgetItemIterator page(form.Tree()); read && *page; ++page) {
+        form.Tree()->setCurrentItem(*page);
+        if (form.List()->isEnabled() && form.List()->topLevelItemCount() > 1) {
+          form.List()->setCurrentItem(form.List()->topLevelItem(0));
+          break;
+        }
+      }
+      if (read) {
+        saver.Save(&window, name);
+        saved = true;
+      } else {
+        std::printf("FAILED %s (the first read did not end)\n", name);
+      }
+      window.close();
+    } else {
+      std::printf("FAILED %s (the configurator did not start: %zu boxes)\n", name, answers.MessageIds().size());
+    }
+    windows.Destroy();
+    app.ExitInstance();
+  }
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out = "screens";
+  std::string out = "screens", device_model, device_name = "demo-unitconf";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+    if (std::strcmp(argv[i], "--device") == 0) device_model = argv[i + 1];
+    if (std::strcmp(argv[i], "--as") == 0) device_name = argv[i + 1];
   }
   std::filesystem::create_directories(out);
   winkit::qt::EnsureApplication();
@@ -126,13 +311,30 @@ int main(int argc, char** argv) {
   engine.LoadOidDataLibrary();
 
   Saver saver(out);
-  SaveDialogs(saver);
   const std::vector<DeviceRecord> listed = ListedDevices();
+  if (!device_model.empty()) {
+    ProcessCatalogTables::Build();
+    const bool saved = SaveDeviceWindow(saver, listed, device_model, device_name.c_str());
+    ProcessCatalogTables::Release();
+    engine.FreeOidDataLibraries();
+    return saved && saver.Ok() ? 0 : 1;
+  }
+  SaveDialogs(saver);
   if (listed.empty()) {
     std::printf("FAILED no device list\n");
     return 1;
   }
   SaveDeviceViews(saver, listed);
+  {
+    ProcessCatalogTables::Build();
+    CatalogSettingModel model;
+    ItemDescriptorResolver resolver;
+    ScopedSeam<SettingModel> use_model(model);
+    ScopedSeam<DescriptorResolver> use_resolver(resolver);
+    SaveMainWindow(saver, listed, 1);
+    SaveMainWindow(saver, listed, 3);
+    ProcessCatalogTables::Release();
+  }
   engine.FreeOidDataLibraries();
   return saver.Ok() ? 0 : 1;
 }

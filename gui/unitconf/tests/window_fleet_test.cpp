@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -26,6 +29,7 @@
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
+#include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/screenshot.h"
 
@@ -126,6 +130,9 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   CMainFrame& frame = window.Frame();
   // F5 while the first read runs does nothing.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
+  views::SettingsFormWidget& form = *window.SettingsArea();
+  EXPECT_TRUE(form.WaitBox()->isVisibleTo(&form)) << "the please-wait box during the first read";
+  EXPECT_FALSE(form.SendButton()->isEnabled());
   EXPECT_FALSE(frame.CommandEnabled(kCmdRefreshStatus));
   window.Action(kCmdRefreshStatus)->trigger();
   EXPECT_EQ(frame.busyMark, kTimerPollFirstRead);
@@ -138,6 +145,32 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   EXPECT_TRUE(info->toPlainText().contains(QString::fromStdString(node)));
   EXPECT_TRUE(frame.CommandEnabled(kCmdSaveChecked));
   EXPECT_TRUE(window.Action(kCmdDeleteDevice) != nullptr && !window.Action(kCmdDeleteDevice)->isEnabled());
+
+  // The settings form view: the tabs of the device's categories, the device settings read.
+  EXPECT_FALSE(form.WaitBox()->isVisibleTo(&form));
+  ASSERT_GE(form.Tabs()->count(), 2);
+  ASSERT_GT(form.Tree()->topLevelItemCount(), 1);
+  EXPECT_TRUE(form.SendButton()->isEnabled());
+  // A device page with rows: its read values shown, a row's pane embedded beside the list.
+  bool page_with_rows = false;
+  for (int item = 0; item < form.Tree()->topLevelItemCount() && !page_with_rows; ++item) {
+    form.Tree()->setCurrentItem(form.Tree()->topLevelItem(item));
+    page_with_rows = form.List()->isVisibleTo(&form) && form.List()->isEnabled();
+  }
+  ASSERT_TRUE(page_with_rows);
+  QTreeWidgetItem* row = form.List()->topLevelItem(0);
+  EXPECT_FALSE(row->text(1).isEmpty()) << row->text(0).toStdString();
+  form.List()->setCurrentItem(row);
+  ASSERT_NE(form.PaneView(), nullptr);
+  EXPECT_FALSE(form.PaneView()->isWindow());
+  // The network tab is read when chosen, behind the please-wait box.
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(window.Form().pendingReadMode, kPendingTabRead);
+  ASSERT_TRUE(WaitFor([&] { return window.Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  EXPECT_EQ(windows_.doc->Fields().currentTab->categoryId, kNetworkCategory);
+  EXPECT_GT(form.Tree()->topLevelItemCount(), 0);
+  EXPECT_TRUE(form.Tree()->isVisibleTo(&form));
+  form.Tabs()->setCurrentIndex(0);
 
   InterTreeNode* page = nullptr;
   LeafTreeNode* leaf = FindContact(windows_.doc->Root(), &page);
@@ -198,8 +231,8 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
   views::ConfiguratorMainWindow& window = *windows_.window;
   ASSERT_TRUE(FirstReadEnds());
-  auto* list = window.findChild<winkit::qt::ListControl*>();
-  ASSERT_NE(list, nullptr);
+  ASSERT_NE(window.MultiView(), nullptr);
+  winkit::qt::ListControl* list = window.MultiView()->List();
   EXPECT_EQ(list->topLevelItemCount(), 3);
   EXPECT_FALSE(window.Action(kCmdSaveChecked)->isEnabled());
   EXPECT_FALSE(window.Action(kCmdSaveAll)->isEnabled());

@@ -83,13 +83,12 @@ bool OutOfReach(int at, int size, int virtual_size, int primary_size) {
   return far_edge <= 0 && std::abs(far_edge) + primary_size >= virtual_size;
 }
 
-// A help topic of the design's help file as our own HTML page in the program folder.
+}  // namespace
+
 std::string HelpPage(const std::string& topic) {
   const size_t slash = topic.find_last_of("\\/");
   return plat::ProgramFolder() + "help/" + (slash == std::string::npos ? topic : topic.substr(slash + 1));
 }
-
-}  // namespace
 
 WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeometry& screens) {
   if (OutOfReach(stored.x, stored.width, screens.virtualWidth, screens.primaryWidth) ||

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "unitconf/form/wireless_question.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
@@ -93,12 +94,18 @@ ConfiguratorMainWindow::ConfiguratorMainWindow(CunitconfApp& app, CunitconfDoc& 
       QMetaObject::invokeMethod(qApp, [self, hint] { if (self) self->OnHint(hint); }, Qt::QueuedConnection);
     }
   });
+  frame_->SetFocusSettingView([this] { settings_->setFocus(); });
   frame_->OnCreate();
   if (info_) frame_->SetTitle(frame_->state.title);
   ShowFrameState();
 }
 
-ConfiguratorMainWindow::~ConfiguratorMainWindow() { timers_.KillAll(); }
+ConfiguratorMainWindow::~ConfiguratorMainWindow() {
+  timers_.KillAll();
+  // The form's pane view goes before the controller that owns the pane.
+  delete settings_;
+  settings_ = nullptr;
+}
 
 QAction* ConfiguratorMainWindow::Action(int command) const {
   const auto it = actions_.find(command);
@@ -191,14 +198,18 @@ void ConfiguratorMainWindow::BuildViews() {
     inner->setSizes({DeviceInfoWidth(), std::max(200, width() - DeviceInfoWidth())});
     outer->addWidget(inner);
   }
-  settings_ = new QWidget(outer);
-  settings_->setObjectName("settings-area");
+  form_ = std::make_unique<CunitconfSettingFormView>(doc_, *frame_);
+  form_->SetWirelessQuestion([this] { return AskWirelessTabSwitch(doc_.Fields()); });
+  settings_ = new SettingsFormWidget(*form_, outer);
   outer->addWidget(settings_);
+  // The document was set up before this window existed: its hint 100 is shown now.
+  settings_->OnHint(kHintSetUp);
   outer->setSizes({UpperRowHeight(), std::max(200, height() - UpperRowHeight())});
   setCentralWidget(outer);
 }
 
 void ConfiguratorMainWindow::OnHint(int32_t hint) {
+  if (settings_ != nullptr) settings_->OnHint(hint);
   // Hint 111 only stores the table's selection: the enabling asks for it, so it repaints
   // nothing (and asks nothing) itself.
   if (hint == kHintStoreSelection || hint == kHintCommandEnable) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 
+#include "unitconf/form/settings_form_view.h"
+#include "unitconf/form/settings_form_widget.h"
 #include "unitconf/shell/device_views.h"
 #include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/main_frame.h"
@@ -29,11 +31,16 @@ class ConfiguratorMainWindow : public QMainWindow {
   ~ConfiguratorMainWindow() override;
 
   CMainFrame& Frame() { return *frame_; }
-  // The settings area below the device views (the settings form view's place).
-  QWidget* SettingsArea() { return settings_; }
+  // The settings form view below the device views.
+  SettingsFormWidget* SettingsArea() { return settings_; }
+  CunitconfSettingFormView& Form() { return *form_; }
+  // The device table (several devices), or null.
+  MultiDeviceView* MultiView() { return multiView_; }
   QAction* Action(int command) const;
   // The frame's state into the widgets: title, panes, progress, cursor, enabling.
   void ShowFrameState();
+  // Stops the frame's timers (a picture of a window that must not start reading).
+  void StopTimers() { timers_.KillAll(); }
   // Writes the placement once; the window then closes.
   bool Closed() const { return closed_; }
 
@@ -57,7 +64,8 @@ class ConfiguratorMainWindow : public QMainWindow {
   QLabel* pane1_ = nullptr;
   QLabel* pane2_ = nullptr;
   QProgressBar* progress_ = nullptr;
-  QWidget* settings_ = nullptr;
+  std::unique_ptr<CunitconfSettingFormView> form_;
+  SettingsFormWidget* settings_ = nullptr;
   std::unique_ptr<CunitconfMultiView> multi_;
   std::unique_ptr<CunitconfView> info_;
   std::unique_ptr<CunitconfPrtPicFormView> picture_;

@@ -1,0 +1,308 @@
+#include "unitconf/form/settings_form_widget.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "unitconf/panes/pane_factory.h"
+#include "unitconf/shell/frame_views.h"
+#include "unitconf/shell/owner_drawn.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/qt_text.h"
+
+namespace unitconf::views {
+
+namespace {
+
+using winkit::qt::ToQString;
+
+constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kTabBarHeight = 24;
+
+QRect ToQRect(const FormRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+void SetCheckImage(QTreeWidgetItem* item, int image) {
+  if (image == kNoCheckBox) {
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    item->setData(0, Qt::CheckStateRole, QVariant());
+  } else {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, image == kChecked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+}  // namespace
+
+SettingsFormWidget::SettingsFormWidget(CunitconfSettingFormView& form, QWidget* parent)
+    : QWidget(parent), form_(form) {
+  setObjectName("settings-form-view");
+  tabArea_ = new QFrame(this);
+  tabArea_->setFrameShape(QFrame::StyledPanel);
+  tabs_ = new QTabBar(this);
+  tabs_->setDrawBase(false);
+  tree_ = new QTreeWidget(this);
+  tree_->setHeaderHidden(true);
+  tree_->setItemsExpandable(true);
+  tree_->setRootIsDecorated(true);
+  list_ = new QTreeWidget(this);
+  list_->setRootIsDecorated(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setAllColumnsShowFocus(true);
+  send_ = new QPushButton(this);
+  ok_ = new QPushButton(this);
+  cancel_ = new QPushButton(this);
+  help_ = new PictureButton(kHelpButtonBitmaps, this);
+  refresh_ = new PictureButton(kRefreshTabButtonBitmaps, this);
+  wait_ = new PlsWaitBox(this);
+  wait_->hide();
+
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (filling_) return;
+    Handle([this, index] {
+      if (form_.OnTabChanging()) form_.OnTabChanged(index);
+    });
+  });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+    if (filling_ || item == nullptr) return;
+    Handle([this, item] {
+      if (form_.OnPageChanging()) form_.OnPageChanged(item->data(0, kIndexRole).toInt());
+    });
+  });
+  connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+    if (filling_) return;
+    Handle([this, item] {
+      form_.OnPageCheckChanged(item->data(0, kIndexRole).toInt(), item->checkState(0) == Qt::Checked);
+    });
+  });
+  connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+    if (filling_) return;
+    Handle([this, item] {
+      if (form_.OnRowChanging()) form_.OnRowChanged(item != nullptr ? item->data(0, kIndexRole).toInt() : -1);
+    });
+  });
+  connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+    if (filling_) return;
+    Handle([this, item] {
+      form_.OnItemCheckChanged(item->data(0, kIndexRole).toInt(), item->checkState(0) == Qt::Checked);
+    });
+  });
+  connect(send_, &QPushButton::clicked, this, [this] { Handle([this] { form_.OnSendSettings(); }); });
+  connect(ok_, &QPushButton::clicked, this, [this] { Handle([this] { form_.OnOk(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { Handle([this] { form_.OnCancel(); }); });
+  connect(help_, &QAbstractButton::clicked, this, [this] { Handle([this] { form_.OnHelp(); }); });
+  connect(refresh_, &QAbstractButton::clicked, this, [this] { Handle([this] { form_.OnRefresh(); }); });
+  form_.SetChangedHandler([this] {
+    if (handlers_ == 0) ShowState();
+  });
+  form_.SetPaneClosingHandler([this] {
+    delete paneView_;
+    paneView_ = nullptr;
+    shownPane_ = nullptr;
+  });
+
+  form_.OnInitialUpdate();
+  const SettingsFormState& s = form_.state;
+  list_->setHeaderLabels({ToQString(s.columnTitles.at(0)), ToQString(s.columnTitles.at(1)),
+                          ToQString(s.columnTitles.at(2))});
+  for (int i = 0; i < 3; ++i) list_->setColumnWidth(i, s.columnWidths.at(static_cast<size_t>(i)));
+  send_->setText(ToQString(s.sendText));
+  ok_->setText(ToQString(s.okText));
+  cancel_->setText(ToQString(s.cancelText));
+  help_->setToolTip(ToQString(form_.ToolTipText(1072)));
+  refresh_->setToolTip(ToQString(form_.ToolTipText(1073)));
+  ShowState();
+}
+
+SettingsFormWidget::~SettingsFormWidget() {
+  form_.SetChangedHandler(nullptr);
+  form_.SetPaneClosingHandler(nullptr);
+  delete paneView_;
+}
+
+template <class Handler>
+void SettingsFormWidget::Handle(Handler handler) {
+  ++handlers_;
+  handler();
+  --handlers_;
+  if (handlers_ == 0) ShowState();
+}
+
+void SettingsFormWidget::OnHint(int32_t hint) {
+  // The hint's handling may send further hints (SetCurrentPage): shown once at the end.
+  Handle([this, hint] { form_.OnUpdate(hint); });
+}
+
+void SettingsFormWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormButtonSizes sizes;
+  sizes.sendWidth = std::max(100, send_->sizeHint().width());
+  sizes.sendHeight = send_->sizeHint().height();
+  sizes.okWidth = std::max(75, ok_->sizeHint().width());
+  sizes.okHeight = ok_->sizeHint().height();
+  sizes.cancelWidth = std::max(75, cancel_->sizeHint().width());
+  sizes.cancelHeight = cancel_->sizeHint().height();
+  form_.OnSize({0, 0, width(), height()}, sizes);
+  ShowState();
+}
+
+bool SettingsFormWidget::eventFilter(QObject* watched, QEvent* event) {
+  // Inside an embedded pane Escape commits like Enter, and F1 is answered with nothing: the
+  // pane never closes itself.
+  if (watched == paneView_ && event->type() == QEvent::KeyPress && shownPane_ != nullptr) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      Handle([this] { shownPane_->OnCancel(); });
+      return true;
+    }
+    if (key == Qt::Key_F1) return shownPane_->OnHelp();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SettingsFormWidget::ShowState() {
+  filling_ = true;
+  ShowTabs();
+  ShowTree();
+  ShowList();
+  ShowPane();
+  filling_ = false;
+  Place();
+}
+
+void SettingsFormWidget::ShowTabs() {
+  const SettingsFormState& s = form_.state;
+  bool same = tabs_->count() == static_cast<int>(s.tabs.size());
+  for (int i = 0; same && i < tabs_->count(); ++i) same = tabs_->tabText(i) == ToQString(s.tabs[static_cast<size_t>(i)].text);
+  if (!same) {
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    for (const FormTab& tab : s.tabs) tabs_->addTab(ToQString(tab.text));
+  }
+  if (s.currentTab >= 0) tabs_->setCurrentIndex(s.currentTab);
+}
+
+void SettingsFormWidget::ShowTree() {
+  const SettingsFormState& s = form_.state;
+  std::vector<const void*> shape;
+  for (const FormTreeItem& item : s.tree) {
+    shape.push_back(item.page);
+    shape.push_back(reinterpret_cast<const void*>(static_cast<intptr_t>(item.parent)));
+  }
+  std::vector<QTreeWidgetItem*> items;
+  if (shape != shownTree_) {
+    tree_->clear();
+    for (size_t i = 0; i < s.tree.size(); ++i) {
+      const FormTreeItem& page = s.tree[i];
+      QTreeWidgetItem* item = page.parent >= 0 ? new QTreeWidgetItem(items.at(static_cast<size_t>(page.parent)))
+                                               : new QTreeWidgetItem(tree_);
+      item->setData(0, kIndexRole, static_cast<int>(i));
+      items.push_back(item);
+    }
+    tree_->expandAll();
+    shownTree_ = shape;
+  } else {
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) items.push_back(*it);
+  }
+  for (QTreeWidgetItem* item : items) {
+    const FormTreeItem& page = s.tree.at(static_cast<size_t>(item->data(0, kIndexRole).toInt()));
+    item->setText(0, ToQString(page.text));
+    SetCheckImage(item, page.checkImage);
+  }
+  QTreeWidgetItem* current = nullptr;
+  for (QTreeWidgetItem* item : items) {
+    if (item->data(0, kIndexRole).toInt() == s.currentTreeItem) current = item;
+  }
+  if (current != tree_->currentItem()) tree_->setCurrentItem(current);
+}
+
+void SettingsFormWidget::ShowList() {
+  const SettingsFormState& s = form_.state;
+  std::vector<const void*> rows;
+  std::vector<std::u16string> keys;
+  for (const FormRow& row : s.rows) {
+    rows.push_back(row.leaf);
+    keys.push_back(row.valueKey);
+  }
+  if (rows != shownRows_ || keys != shownKeys_) {
+    list_->clear();
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+      auto* item = new QTreeWidgetItem(list_);
+      item->setData(0, kIndexRole, static_cast<int>(i));
+    }
+    shownRows_ = rows;
+    shownKeys_ = keys;
+  }
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    const FormRow& row = s.rows.at(static_cast<size_t>(i));
+    item->setText(0, ToQString(row.title));
+    item->setText(1, ToQString(row.readText));
+    item->setText(2, ToQString(row.newText));
+    SetCheckImage(item, row.checkImage);
+  }
+  QTreeWidgetItem* selected = s.selectedRow >= 0 ? list_->topLevelItem(s.selectedRow) : nullptr;
+  if (selected != list_->currentItem()) list_->setCurrentItem(selected);
+  list_->setEnabled(s.listEnabled);
+}
+
+void SettingsFormWidget::ShowPane() {
+  CSettingItemDlg* pane = form_.Pane();
+  if (pane != shownPane_) {
+    delete paneView_;
+    paneView_ = nullptr;
+    shownPane_ = pane;
+    if (pane != nullptr) {
+      paneView_ = winkit::qt::MakeDialogView(*pane, this);
+      if (paneView_ != nullptr) {
+        paneView_->setWindowFlags(Qt::Widget);
+        paneView_->installEventFilter(this);
+        paneView_->Initialize();
+      } else {
+        pane->OnInitDialog();
+      }
+    }
+  }
+  if (paneView_ != nullptr) {
+    paneView_->ShowState();
+    paneView_->setEnabled(form_.state.paneEnabled);
+  }
+}
+
+void SettingsFormWidget::Place() {
+  const SettingsFormState& s = form_.state;
+  const QRect tab = ToQRect(s.tab);
+  tabs_->setGeometry(tab.left(), tab.top(), tab.width(), kTabBarHeight);
+  tabArea_->setGeometry(tab.left(), tab.top() + kTabBarHeight - 2, tab.width(), tab.height() - kTabBarHeight + 2);
+  tabs_->raise();
+  tree_->setGeometry(ToQRect(s.treeRect));
+  tree_->setVisible(s.treeShown);
+  list_->setGeometry(ToQRect(s.listRect));
+  list_->setVisible(s.listShown);
+  help_->move(s.helpRect.left, s.helpRect.top);
+  help_->setVisible(s.helpShown);
+  help_->setEnabled(s.helpEnabled);
+  refresh_->move(s.refreshRect.left, s.refreshRect.top);
+  refresh_->setVisible(s.refreshShown);
+  refresh_->setEnabled(s.refreshEnabled);
+  send_->setGeometry(ToQRect(s.sendRect));
+  send_->setVisible(s.sendShown);
+  send_->setEnabled(s.sendEnabled);
+  ok_->setGeometry(ToQRect(s.okRect));
+  ok_->setVisible(s.okShown);
+  ok_->setEnabled(s.okEnabled);
+  cancel_->setGeometry(ToQRect(s.cancelRect));
+  if (paneView_ != nullptr) {
+    paneView_->setGeometry(ToQRect(s.paneRect));
+    paneView_->setVisible(s.paneShown);
+  }
+  wait_->SetText(ToQString(s.waitText));
+  wait_->setGeometry(ToQRect(s.waitBox));
+  wait_->setVisible(s.waitBoxShown);
+  if (s.waitBoxShown) wait_->raise();
+}
+
+}  // namespace unitconf::views
