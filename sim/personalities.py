@@ -20,10 +20,17 @@ PRINT_SERVER = '1.3.6.1.4.1.3791.2.3.4'                 # print-server subtree
 # the device data catalog maps its network-card items onto these.
 MAIL_TRIGGER = MAKER_NIC + '.7.1.0'
 MAIL_RESULT = MAKER_NIC + '.7.2.0'
+MAIL_OUTCOME = MAKER_NIC + '.7.5.0'       # the outcome the next tests report (test control)
+MAIL_DETAIL_AUTH = MAKER_NIC + '.6.184.0'   # details of outcome 0x80
+MAIL_DETAIL_POP = MAKER_NIC + '.6.183.0'    # details of outcome 0x8000
+MAIL_OUTCOME_DEFAULT = 0x50
 WLAN_TRIGGER = MAKER_NIC + '.8.1.0'
 WLAN_COUNT = MAKER_NIC + '.8.2.0'
 WLAN_TABLE = MAKER_NIC + '.8.3.1'
 WLAN_PRESENT = MAKER_NIC + '.8.4.0'
+# The networks a search finds: SSID, channel, signal and communication mode (1 infrastructure,
+# 2 ad hoc); security is 3 for each.
+WLAN_NETWORKS = (('office-net', 6, 78, 1), ('guest', 11, 52, 1), ('lab-adhoc', 36, 40, 2))
 DEVICE_CLOCK = MAKER_SETTINGS + '.33.20.0'
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
@@ -452,10 +459,18 @@ def _maker_settings(device):
         _rw(DEVICE_CLOCK, OCTETS, hexvalue='07e80511091e0000'),
         state_control_record(),
         _rw(MAKER_NIC + '.2.6.0', INTEGER, 0),
-        _text(MAKER_NIC + '.6.183.0', 'Authentication server not reachable'),
-        _text(MAKER_NIC + '.6.184.0', 'Certificate expired'),
+        _text(MAIL_DETAIL_POP, 'POP before SMTP failed: pop.example.test did not answer'),
+        _text(MAIL_DETAIL_AUTH, 'SMTP authentication failed: 535 5.7.8 credentials rejected'),
         _behaviour(MAIL_TRIGGER, INTEGER, 'mode=mailtrigger'),
-        _behaviour(MAIL_RESULT, INTEGER, 'mode=mailresult,delay=1500,outcome=2'),
+        _behaviour(MAIL_RESULT, INTEGER, 'mode=mailresult,delay=1500,outcome=%d' % MAIL_OUTCOME_DEFAULT),
+        _behaviour(MAIL_OUTCOME, INTEGER, 'mode=mailoutcome,value=%d' % MAIL_OUTCOME_DEFAULT),
+        _rw(MAKER_NIC + '.7.3.0', INTEGER, 0),                              # send a test mail
+        _rw(MAKER_NIC + '.7.4.0', OCTETS, ''),                              # its address
+        _rw(MAKER_NIC + '.7.10.0', OCTETS, 'smtp.example.test'),            # SMTP server
+        _rw(MAKER_NIC + '.7.11.0', OCTETS, 'scanner'),                      # SMTP user
+        _rw(MAKER_NIC + '.7.12.0', OCTETS, ''),                             # SMTP password
+        _rw(MAKER_NIC + '.7.13.0', OCTETS, ''),                             # its new value
+        _rw(MAKER_NIC + '.7.14.0', INTEGER, 0),                             # password changed
         _rw(MAKER_PRIVATE + '.2.4.4.3791.1.5.1.9.1', OCTETS, ''),
         _rw(MAKER_PRIVATE + '.2.4.4.3791.1.5.1.9.2', OCTETS, ''),
         _rw(MAKER_PRIVATE + '.2.4.4.3791.5.2.1.1.4.1', INTEGER, 0),
@@ -476,12 +491,12 @@ def _maker_settings(device):
             _behaviour(WLAN_TRIGGER, OCTETS, 'mode=wlantrigger'),
             _behaviour(WLAN_COUNT, INTEGER, 'mode=wlancount,delay=1500,count=3'),
         ]
-        for row, (ssid, channel, signal) in enumerate((('office-net', 6, 78), ('guest', 11, 52),
-                                                       ('lab-5g', 36, 40)), 1):
+        for row, (ssid, channel, signal, mode) in enumerate(WLAN_NETWORKS, 1):
             rows += [_text('%s.1.%d' % (WLAN_TABLE, row), ssid),
                      ('%s.2.%d' % (WLAN_TABLE, row), INTEGER, str(channel)),
                      ('%s.3.%d' % (WLAN_TABLE, row), INTEGER, str(signal)),
-                     ('%s.4.%d' % (WLAN_TABLE, row), INTEGER, '3')]
+                     ('%s.4.%d' % (WLAN_TABLE, row), INTEGER, '3'),
+                     ('%s.5.%d' % (WLAN_TABLE, row), INTEGER, str(mode))]
     return rows
 
 
@@ -717,19 +732,29 @@ def _catalog_pages(device):
         _rw(MAKER_SETTINGS + '.33.6.0', INTEGER, 0),                        # job accounting
         _rw(MAKER_SETTINGS + '.33.7.0', INTEGER, 0),                        # function lock
         (MAKER_NIC + '.1.14.0', INTEGER, '1'),                              # card state
-        _rw(MAKER_NIC + '.6.1.0', INTEGER, 0),                              # 802.1x
-        _rw(MAKER_NIC + '.6.2.0', INTEGER, 0),                              # 802.1x method
+        _rw(MAKER_NIC + '.6.1.0', INTEGER, 0),                              # 802.1x authentication
+        _rw(MAKER_NIC + '.6.2.0', INTEGER, 0),                              # inner authentication
+        _rw(MAKER_NIC + '.6.3.0', INTEGER, 1),                              # client certificate
+        _rw(MAKER_NIC + '.6.4.0', INTEGER, 0),                              # server verification
+        _rw(MAKER_NIC + '.6.5.0', OCTETS, ''),                              # server ID
+        (MAKER_NIC + '.6.6.0', INTEGER, '1'),                               # certificates installed
+        (MAKER_NIC + '.3.621.0', INTEGER, '1'),                             # long mail addresses
     ]
     if p.wireless:
         rows += [
             _rw(MAKER_NIC + '.9.1.0', OCTETS, 'office-net'),                # SSID
-            _rw(MAKER_NIC + '.9.2.0', INTEGER, 0),                          # mode
-            _rw(MAKER_NIC + '.9.3.0', INTEGER, 2),                          # authentication
+            _rw(MAKER_NIC + '.9.2.0', INTEGER, 1),                          # communication mode
+            _rw(MAKER_NIC + '.9.3.0', INTEGER, 7),                          # authentication
             _rw(MAKER_NIC + '.9.4.0', INTEGER, 3),                          # encryption
             _rw(MAKER_NIC + '.9.5.0', OCTETS, ''),                          # key
             _rw(MAKER_NIC + '.9.6.0', INTEGER, 0),                          # EAP method
             _rw(MAKER_NIC + '.9.7.0', INTEGER, 0),                          # inner authentication
             _rw(MAKER_NIC + '.9.8.0', OCTETS, ''),                          # EAP identity
+            _rw(MAKER_NIC + '.9.9.0', INTEGER, 6),                          # channel
+            _rw(MAKER_NIC + '.9.10.0', INTEGER, 1),                         # client certificate
+            _rw(MAKER_NIC + '.9.11.0', INTEGER, 0),                         # server verification
+            _rw(MAKER_NIC + '.9.12.0', OCTETS, ''),                         # server ID
+            _rw(MAKER_NIC + '.9.13.0', INTEGER, 1),                         # ad hoc allowed
         ]
     return rows + _guard_objects(device)
 

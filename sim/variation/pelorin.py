@@ -14,8 +14,10 @@
 #   plainpw     plain administrator password: a SET equal to the device password is accepted,
 #               any other value refused as above. Reads give an empty text.
 #   mailtrigger mail test trigger (INTEGER): 1 starts a test, 2 cancels it.
-#   mailresult  mail test result (INTEGER, writable): 0 idle, 1 running, then outcome=N after
-#               delay=MS milliseconds.
+#   mailresult  mail test result (INTEGER, writable): 0 idle, 1 running, then the device's
+#               outcome after delay=MS milliseconds (the mailoutcome object's, else outcome=N).
+#   mailoutcome the outcome the next mail tests report (INTEGER, writable, value=N at start);
+#               0: no outcome, the test stays running.
 #   wlantrigger wireless search trigger (OCTET STRING): "1:" starts a search.
 #   wlancount   networks found (INTEGER): 0 before a search, -1 while searching, then count=N
 #               after delay=MS milliseconds.
@@ -363,9 +365,18 @@ def _mailresult(oid, tag, settings, context):
         mail['result'] = int(context['origValue'])
         mail['started'] = None
     elif mail['started'] is not None and _elapsed_ms(mail['started']) >= int(settings.get('delay', '1500')):
-        mail['result'] = int(settings.get('outcome', '2'))
-        mail['started'] = None
+        outcome = mail.get('outcome', int(settings.get('outcome', '80')))
+        if outcome != 0:  # 0: the device never reports an outcome, the test stays running
+            mail['result'] = outcome
+            mail['started'] = None
     return rfc1902.Integer32(mail['result'])
+
+
+def _mailoutcome(oid, tag, settings, context):
+    mail = _mail_state()
+    if context['setFlag']:
+        mail['outcome'] = int(context['origValue'])
+    return rfc1902.Integer32(mail.get('outcome', int(settings.get('value', '80'))))
 
 
 def _wlan_state():
@@ -552,6 +563,7 @@ MODES = {
     'plainpw': _plainpw,
     'mailtrigger': _mailtrigger,
     'mailresult': _mailresult,
+    'mailoutcome': _mailoutcome,
     'wlantrigger': _wlantrigger,
     'wlancount': _wlancount,
     'pulladdress': _pulladdress,

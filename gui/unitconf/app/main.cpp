@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "unitconf/dialogs/guard_feature_dialogs.h"
+#include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/engine/function_tables.h"
 #include "unitconf/engine/paramtool_engine.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   ScopedSeam<MainFrameRequests> use_requests(requests);
   EditorPanes panes;
   ScopedSeam<PaneMaker> use_panes(panes);
-  GuardFeatureDialogs feature_dialogs;
+  NetworkFeatureDialogs feature_dialogs;
   ScopedSeam<FeatureDialogs> use_feature_dialogs(feature_dialogs);
 
   // The raw command line: the parts joined by blanks, so that an identifier file's path with

@@ -172,7 +172,7 @@ TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
   std::vector<Changed> changes = {{kDeviceCategory, 4, kSpareText, u"cfg10"},
                                   {kDeviceCategory, 1, 16, u"cfg-floor"},
                                   {kNetworkCategory, 1, 15, u"1"},
-                                  {kWirelessCategory, 1, 500, u"cfg17"}};
+                                  {kWirelessCategory, 2, 423, u"cfg17"}};
   std::vector<Changed> originals;
   for (const Changed& c : changes) {
     originals.push_back({c.category, c.page, c.item, ReadValue(&root, c.category, c.page, c.item)});

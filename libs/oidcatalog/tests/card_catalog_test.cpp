@@ -63,36 +63,36 @@ TEST_F(CardCatalog, CapabilityConditionsOfItems) {
   auto count_of = catalog_.Export<NICInfoManager_GetNumOfOidResource_Fn>("NICInfoManager_GetNumOfOidResource");
   struct Case {
     std::vector<uint8_t> capabilities;
-    std::vector<int32_t> page3;
+    std::vector<int32_t> page4;
   } cases[] = {
-      {{0xFF}, {610, 613}},                         // no capabilities
-      {{64, 1, 1, 0xFF}, {610, 611, 613}},          // 64 on, 62 not there
-      {{64, 1, 1, 62, 1, 1, 0xFF}, {610, 613}},     // 62 on excludes
-      {{64, 1, 2, 0xFF}, {610, 613}},               // value byte 2 is not on
-      {{64, 5, 1, 1, 1, 1, 1, 0xFF}, {610, 613}},   // a 5-byte value counts as missing
+      {{0xFF}, {470, 480, 481, 482}},                         // no capabilities
+      {{64, 1, 1, 0xFF}, {470, 480, 481, 482, 621}},          // 64 on, 62 not there
+      {{64, 1, 1, 62, 1, 1, 0xFF}, {470, 480, 481, 482}},     // 62 on excludes
+      {{64, 1, 2, 0xFF}, {470, 480, 481, 482}},               // value byte 2 is not on
+      {{64, 5, 1, 1, 1, 1, 1, 0xFF}, {470, 480, 481, 482}},   // a 5-byte value counts as missing
   };
   for (const Case& c : cases) {
     uint8_t capabilities[255] = {};
     std::copy(c.capabilities.begin(), c.capabilities.end(), capabilities);
     int32_t count = 0;
-    EXPECT_EQ(count_of("", "3", "2.5", 1, capabilities, 3, &count), 0);
-    ASSERT_EQ(count, static_cast<int32_t>(c.page3.size()));
+    EXPECT_EQ(count_of("", "3", "2.5", 1, capabilities, 4, &count), 0);
+    ASSERT_EQ(count, static_cast<int32_t>(c.page4.size()));
     std::vector<int32_t> items(count);
-    EXPECT_EQ(list_of("", "3", "2.5", 1, capabilities, 3, count, items.data()), 0);
-    EXPECT_EQ(items, c.page3);
+    EXPECT_EQ(list_of("", "3", "2.5", 1, capabilities, 4, count, items.data()), 0);
+    EXPECT_EQ(items, c.page4);
   }
   uint8_t none[255] = {0xFF};
   int32_t items[4] = {};
   EXPECT_EQ(list_of("", "3", "2.5", 1, none, 3, -1, items), -1);  // a negative max
-  // The page list: page 3 holds when setting byte 40 is 1.
+  // The page list: page 42 holds when setting byte 40 is 1.
   auto pages_of = catalog_.Export<NICInfoManager_GetNumOfPage_Fn>("NICInfoManager_GetNumOfPage");
   uint8_t conditions[64] = {};
   int32_t count = 0;
   EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, 3);
   conditions[40] = 1;
   EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 4);
 }
 
 TEST_F(CardCatalog, DependentSelectionsAndValidity) {
@@ -103,26 +103,26 @@ TEST_F(CardCatalog, DependentSelectionsAndValidity) {
   auto n_valid = catalog_.Export<NICInfoManager_GetNumOfTwoDimDependValid_Fn>(
       "NICInfoManager_GetNumOfTwoDimDependValid");
   int32_t count = -1;
-  EXPECT_EQ(n_two("", "3", "2.5", 1, 611, 1, 610, &count), 0);
-  EXPECT_EQ(count, 3);
-  int32_t values[3] = {};
-  EXPECT_EQ(two("", "3", "2.5", 1, 611, 1, 610, 2, values), 0);  // room for two of three
+  EXPECT_EQ(n_two("", "3", "2.5", 1, 1001, 5, 1000, &count), 0);
+  EXPECT_EQ(count, 4);
+  int32_t values[4] = {};
+  EXPECT_EQ(two("", "3", "2.5", 1, 1001, 5, 1000, 2, values), 0);  // room for two of four
   EXPECT_EQ(values[0], 0);
   EXPECT_EQ(values[1], 1);
-  EXPECT_EQ(n_two("", "3", "2.5", 1, 611, 5, 610, &count), 0);  // no such parent value
+  EXPECT_EQ(n_two("", "3", "2.5", 1, 1001, 7, 1000, &count), 0);  // no such parent value
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(n_valid("", "3", "2.5", 1, 613, 610, &count), 0);
+  EXPECT_EQ(n_valid("", "3", "2.5", 1, 1004, 1000, &count), 0);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(n_two("", "3", "2.5", 7, 611, 1, 610, &count), 0);  // NIC015 has no blocks
+  EXPECT_EQ(n_two("", "3", "2.5", 7, 1001, 5, 1000, &count), 0);  // NIC015 has no blocks
   EXPECT_EQ(count, 0);
 
   auto n3 = catalog_.Export<WNCInfoManager_GetNumOfThreeDimDependSelectOidValue_Fn>(
       "WNCInfoManager_GetNumOfThreeDimDependSelectOidValue");
   auto three = catalog_.Export<WNCInfoManager_GetThreeDimDependSelectOidValue_Fn>(
       "WNCInfoManager_GetThreeDimDependSelectOidValue");
-  EXPECT_EQ(n3("Quenmar QM-4055ci", "2201", "2.0", 1, 506, 3, 502, 0, 505, &count), 0);
+  EXPECT_EQ(n3("Quenmar QM-4055ci", "2201", "2.0", 1, 2002, 1, 424, 17, 428, &count), 0);
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(three("Quenmar QM-4055ci", "2201", "2.0", 1, 506, 3, 502, 1, 505, 3, values), 0);
+  EXPECT_EQ(three("Quenmar QM-4055ci", "2201", "2.0", 1, 2002, 1, 424, 17, 428, 3, values), 0);
   EXPECT_EQ(values[0], 1);
   EXPECT_EQ(values[1], 2);
 }
@@ -210,7 +210,7 @@ TEST_F(CardCatalog, WirelessFileChoiceAndDialogVersion) {
   EXPECT_EQ(version, 2);
   char help[261] = {};
   auto help_of = catalog_.Export<WNCInfoManager_GetNameOfHelp_Fn>("WNCInfoManager_GetNameOfHelp");
-  EXPECT_EQ(help_of("", "2202", "1.5", 1, 2, help), 0);
+  EXPECT_EQ(help_of("", "2202", "1.5", 1, 5, help), 0);
   EXPECT_STREQ(help, "wireless_enterprise");
 }
 

@@ -300,14 +300,14 @@ TEST_F(CatalogMutations, NetworkCardFile) {
       EXPECT_TRUE(Clear(dep(id[0], id[1], id[2], 1, count, items.data(), parents.data()))) << what;
     }
     CountThenList(what + ", dependent values",
-                  [&](int32_t* n) { return n_two(id[0], id[1], id[2], 1, 611, 1, 610, n); },
+                  [&](int32_t* n) { return n_two(id[0], id[1], id[2], 1, 1001, 5, 1000, n); },
                   [&](int32_t max, int32_t* out) {
-                    return two(id[0], id[1], id[2], 1, 611, 1, 610, max, out);
+                    return two(id[0], id[1], id[2], 1, 1001, 5, 1000, max, out);
                   });
     CountThenList(what + ", valid values",
-                  [&](int32_t* n) { return n_valid(id[0], id[1], id[2], 1, 613, 610, n); },
+                  [&](int32_t* n) { return n_valid(id[0], id[1], id[2], 1, 1004, 1000, n); },
                   [&](int32_t max, int32_t* out) {
-                    return valid(id[0], id[1], id[2], 1, 613, 610, max, out);
+                    return valid(id[0], id[1], id[2], 1, 1004, 1000, max, out);
                   });
   });
   plat::FreeLibraryModule(module);

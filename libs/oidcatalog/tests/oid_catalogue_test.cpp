@@ -98,11 +98,11 @@ TEST_F(OidCatalogue, ItemRequestsAndTheirEdgeCases) {
 
   auto oid_type = catalog_.Export<Get_OidType_Fn>("Get_OidType");
   OidTypeInfo info{};
-  EXPECT_EQ(oid_type(1, 463, &info), 0);
-  EXPECT_EQ(info.itemId, 463u);
+  EXPECT_EQ(oid_type(1, 465, &info), 0);
+  EXPECT_EQ(info.itemId, 465u);
   EXPECT_EQ(info.secondNumber, 1);  // a table column: one index level
-  EXPECT_EQ(oid_type(2, 463, &info), -1);
-  EXPECT_EQ(oid_type(0, 463, &info), -1);  // a card item is not a device item
+  EXPECT_EQ(oid_type(2, 465, &info), -1);
+  EXPECT_EQ(oid_type(0, 465, &info), -1);  // a card item is not a device item
 
   auto sys_size = catalog_.Export<Get_SysOidDataSize_Fn>("Get_SysOidDataSize");
   auto sys_data = catalog_.Export<Get_SysOidData_Fn>("Get_SysOidData");
@@ -148,15 +148,15 @@ TEST_F(OidCatalogue, ElementLists) {
   auto count_of = catalog_.Export<Get_NumOfElement_Fn>("Get_NumOfElement");
   auto list_of = catalog_.Export<Get_ListOfElement_Fn>("Get_ListOfElement");
   int32_t count = 0;
-  EXPECT_EQ(count_of(1, 502, &count), 0);
+  EXPECT_EQ(count_of(1, 428, &count), 0);
   EXPECT_EQ(count, 4);
-  ASSERT_EQ(list_of(1, 502, nullptr), 4);
+  ASSERT_EQ(list_of(1, 428, nullptr), 4);
   OidElementEntry entries[4] = {};
-  EXPECT_EQ(list_of(1, 502, entries), 0);
-  EXPECT_STREQ(entries[0].label, "Open");
-  EXPECT_EQ(entries[3].value, 3);
-  EXPECT_STREQ(entries[3].valueText, "3");  // the last value stops at the line end
-  EXPECT_STREQ(entries[3].label, "WPA-Enterpri");  // labels keep 12 characters
+  EXPECT_EQ(list_of(1, 428, entries), 0);
+  EXPECT_STREQ(entries[0].label, "Open System");
+  EXPECT_EQ(entries[3].value, 17);
+  EXPECT_STREQ(entries[3].valueText, "17");  // the last value stops at the line end
+  EXPECT_STREQ(entries[3].label, "WPA2-Enterpr");  // labels keep 12 characters
   // A type without an element list.
   EXPECT_EQ(count_of(0, 5000, &count), -1);
   EXPECT_EQ(list_of(0, 5000, nullptr), -1);

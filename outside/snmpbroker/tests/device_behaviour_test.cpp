@@ -81,7 +81,7 @@ TEST(MailTest, TriggerRunsTheTestToItsOutcome) {
     ASSERT_EQ(Exchange(broker, device, SNMP_OP_SET, 1, {IntegerEntry(kMailTrigger, 1)}).result, 0);
     EXPECT_EQ(Exchange(broker, device, SNMP_OP_GET, 1, {Entry(kMailResult)}).answers.at(0).number, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1700));
-    EXPECT_EQ(Exchange(broker, device, SNMP_OP_GET, 1, {Entry(kMailResult)}).answers.at(0).number, 2);
+    EXPECT_EQ(Exchange(broker, device, SNMP_OP_GET, 1, {Entry(kMailResult)}).answers.at(0).number, 0x50);  // sent
     ASSERT_EQ(Exchange(broker, device, SNMP_OP_SET, 1, {IntegerEntry(kMailResult, 0)}).result, 0);
     EXPECT_EQ(Exchange(broker, device, SNMP_OP_GET, 1, {Entry(kMailResult)}).answers.at(0).number, 0);
 }

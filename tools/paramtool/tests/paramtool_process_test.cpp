@@ -78,7 +78,7 @@ class ParamtoolProcess : public ::testing::Test {
            "<OID>\n9102,1.3.6.1.4.1.3791.2.3.4.5.2.6.0,2,0,13,0,0,testWait\nWait\n\n"
            "<OID>\n9103,1.3.6.1.4.1.6947.2.4.4.3791.1.5.1.9.1,4,0,13,255,0,testNoAnswer\nNo answer\n\n"
            "<OID>\n9104,1.3.6.1.4.1.3791.2.3.4.2.3.0,2,0,13,0,0,testGuard\nGuard\n\n");
-    InsertAfter(catalog + "nic/NIC4000.dat", "<Page>", "9,463,464\n");
+    InsertAfter(catalog + "nic/NIC4000.dat", "<Page>", "9,465,468\n");
   }
 
   // A cache file for a device that answered on IPv4 with SNMP version 1 (or SNMPv3).
@@ -162,8 +162,8 @@ TEST_F(ParamtoolProcess, PageReadWithMultiRowTable) {
                        "-x", cache}),
             0);
   EXPECT_EQ(ReadAll(user_ + "r.dat"),
-            "463,0,1,office-net\n463,0,2,guest\n463,0,3,lab-5g\n"
-            "464,0,1,6\n464,0,2,11\n464,0,3,36\n");
+            "465,0,1,office-net\n465,0,2,guest\n465,0,3,lab-adhoc\n"
+            "468,0,1,6\n468,0,2,11\n468,0,3,36\n");
 }
 
 TEST_F(ParamtoolProcess, ReadModifyWriteRoundTrip) {
@@ -271,9 +271,12 @@ INSTANTIATE_TEST_SUITE_P(
         PageRead{"MultifunctionPage2", "fullmfp", "-dp", "2", {"5166", "204", "265"}},
         PageRead{"CardPage1", "fullmfp", "-np", "1", {"12", "13", "14", "15"}},
         PageRead{"CardPage2", "fullmfp", "-np", "2", {"414"}},
-        PageRead{"CardPage3", "fullmfp", "-np", "3", {"610", "613"}},
-        PageRead{"WirelessPage1", "fullmfp", "-wp", "1", {"500", "501", "502", "503", "504"}},
-        PageRead{"WirelessPage2", "fullmfp", "-wp", "2", {"505", "506", "607"}}),
+        PageRead{"CardPage4", "fullmfp", "-np", "4", {"470", "480", "481", "482"}},
+        PageRead{"CardPage42", "fullmfp", "-np", "42", {"1000", "1001", "1004", "1014", "1015", "568"}},
+        PageRead{"WirelessPage1", "fullmfp", "-wp", "1", {"460"}},
+        PageRead{"WirelessPage2", "fullmfp", "-wp", "2",
+                 {"423", "424", "426", "428", "430", "425", "462", "611", "568"}},
+        PageRead{"WirelessPage5", "fullmfp", "-wp", "5", {"2002", "2003", "2004", "2005", "2006", "607"}}),
     [](const ::testing::TestParamInfo<PageRead>& info) { return std::string(info.param.name); });
 
 // A page sent as the configurator sends it (no cache file) reaches the device: the next read
@@ -289,7 +292,7 @@ TEST_F(ParamtoolProcess, PagesSentAsTheConfiguratorSendsThemChangeTheDevice) {
   } cases[] = {
       {"fullprinter", "-dp", "2", "204,9,0,15\n265,9,0,0\n"},
       {"fullprinter", "-dp", "3", "296,9,0,1\n"},
-      {"fullmfp", "-wp", "1", "500,9,0,lab-net\n502,9,0,1\n"},
+      {"fullmfp", "-wp", "2", "423,9,0,lab-net\n428,9,0,1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.personality) + " " + c.family + " " + c.page);

@@ -44,21 +44,21 @@ TEST(ProbewaitCommandLine, Table) {
     std::vector<std::string> args;
     bool valid;
   } cases[] = {
-      {{id, "-tid", "470", "-rid", "471", "-mailtest", "-in", "c.dat", "-out", "o.dat"}, true},
-      {{id, "-tid", "461", "-rid", "462", "-wireless_search", "-in", "463|464"}, true},
-      {{id, "-tid", "470", "-rid", "471", "-mailtest"}, false},  // last argument
-      {{id, "-tid", "470", "-rid", "471", "-mailtest", "-wireless_search", "-pro"}, false},
-      {{id, "-tid", "0", "-rid", "471", "-mailtest", "-pro"}, false},
+      {{id, "-tid", "470", "-rid", "472", "-mailtest", "-in", "c.dat", "-out", "o.dat"}, true},
+      {{id, "-tid", "461", "-rid", "463", "-wireless_search", "-in", "465|468"}, true},
+      {{id, "-tid", "470", "-rid", "472", "-mailtest"}, false},  // last argument
+      {{id, "-tid", "470", "-rid", "472", "-mailtest", "-wireless_search", "-pro"}, false},
+      {{id, "-tid", "0", "-rid", "472", "-mailtest", "-pro"}, false},
       {{id, "-tid", "470", "-rid", "-mailtest", "-pro"}, false},
-      {{"-d|short", "-tid", "470", "-rid", "471", "-mailtest", "-pro"}, false},
-      {{id, "-tid", "470", "-rid", "471", "-mailtest", "-timeout", "0"}, false},
-      {{id, "-tid", "470", "-rid", "471", "-mailtest", "-in", std::string(261, 'a')}, false},
+      {{"-d|short", "-tid", "470", "-rid", "472", "-mailtest", "-pro"}, false},
+      {{id, "-tid", "470", "-rid", "472", "-mailtest", "-timeout", "0"}, false},
+      {{id, "-tid", "470", "-rid", "472", "-mailtest", "-in", std::string(261, 'a')}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseProbeArguments(c.args).valid, c.valid) << c.args.back();
   }
   const ProbeOptions o = ParseProbeArguments(
-      {id, "-tid", "470", "-rid", "471", "-mailtest", "-wait_interval", "20", "-timeout", "5",
+      {id, "-tid", "470", "-rid", "472", "-mailtest", "-wait_interval", "20", "-timeout", "5",
        "-l", "14", "-pro"});
   EXPECT_EQ(o.deviceId, kUnlistedId);
   EXPECT_EQ(o.waitIntervalMs, 20);
@@ -97,8 +97,8 @@ TEST_F(ProbewaitProcess, MailCommandFileGoesOnEveryWayOut) {
   const std::vector<std::vector<std::string>> lines = {
       {"-tid", "470", "-mailtest", "-in", "c.dat", "-out", "o.dat"},              // no device
       {id, "-tid", "470", "-rid", "0", "-mailtest", "-in", "c.dat"},              // bad result id
-      {id, "-tid", "470", "-rid", "471", "-mailtest", "-wireless_search", "-in", "c.dat"},
-      {id, "-tid", "470", "-rid", "471", "-in", "c.dat", "-mailtest"},            // last argument
+      {id, "-tid", "470", "-rid", "472", "-mailtest", "-wireless_search", "-in", "c.dat"},
+      {id, "-tid", "470", "-rid", "472", "-in", "c.dat", "-mailtest"},            // last argument
   };
   for (const auto& args : lines) {
     std::ofstream(user_ + "c.dat") << "489,9,0,smtp-password\n";
@@ -113,13 +113,13 @@ TEST_F(ProbewaitProcess, MailCommandFileGoesOnEveryWayOut) {
 TEST_F(ProbewaitProcess, DeviceNotInTheList) {
   if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
   std::ofstream(user_ + "c.dat") << "489,9,0,1\n";
-  EXPECT_EQ(Probewait({std::string("-d|") + kUnlistedId, "-tid", "470", "-rid", "471", "-mailtest",
+  EXPECT_EQ(Probewait({std::string("-d|") + kUnlistedId, "-tid", "470", "-rid", "472", "-mailtest",
                  "-in", "c.dat", "-out", "o.dat", "-pro"}),
             -5);
   // The mail settings never stay behind, whatever the outcome.
   EXPECT_FALSE(plat::FileExists(user_ + "c.dat"));
-  EXPECT_EQ(Probewait({std::string("-d|") + kUnlistedId, "-tid", "461", "-rid", "462",
-                 "-wireless_search", "-in", "463|464", "-out", "w.dat", "-pro"}),
+  EXPECT_EQ(Probewait({std::string("-d|") + kUnlistedId, "-tid", "461", "-rid", "463",
+                 "-wireless_search", "-in", "465|468", "-out", "w.dat", "-pro"}),
             -5);
 }
 
@@ -182,22 +182,22 @@ TEST_F(ProbewaitProcess, MailTestAndWirelessSearchAgainstTheSimulator) {
   const std::string id = "-d|" + device.id();
 
   // The wireless search: "1:" into the trigger, -1 while searching, then 3 networks.
-  ASSERT_EQ(Probewait({id, "-tid", "461", "-rid", "462", "-wireless_search", "-in", "463|-1|464",
+  ASSERT_EQ(Probewait({id, "-tid", "461", "-rid", "463", "-wireless_search", "-in", "465|-1|468",
                        "-out", "w.dat", "-wait_interval", "200", "-pro"}),
             0);
   EXPECT_EQ(ReadAll(user_ + "w.dat"),
-            "463,0,1,office-net\n464,0,1,6\n463,0,2,guest\n464,0,2,11\n463,0,3,lab-5g\n"
-            "464,0,3,36\n");
-  EXPECT_EQ(Probewait({id, "-tid", "461", "-rid", "462", "-wireless_search", "-in", "463|470",
+            "465,0,1,office-net\n468,0,1,6\n465,0,2,guest\n468,0,2,11\n465,0,3,lab-adhoc\n"
+            "468,0,3,36\n");
+  EXPECT_EQ(Probewait({id, "-tid", "461", "-rid", "463", "-wireless_search", "-in", "465|470",
                        "-out", "w.dat", "-wait_interval", "200", "-pro"}),
             -3);  // 470 is no table column
 
-  // The mail test: settings sent through paramtool, trigger 1, outcome 2 after 1.5 s.
+  // The mail test: settings sent through paramtool, trigger 1, outcome 0x50 (sent) after 1.5 s.
   std::ofstream(user_ + "c.dat") << "";
-  ASSERT_EQ(Probewait({id, "-tid", "470", "-rid", "471", "-mailtest", "-in", "c.dat", "-out",
+  ASSERT_EQ(Probewait({id, "-tid", "470", "-rid", "472", "-mailtest", "-in", "c.dat", "-out",
                        "o.dat", "-wait_interval", "200", "-pro"}),
             0);
-  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "472,0,0,80\n");
   EXPECT_FALSE(plat::FileExists(user_ + "c.dat"));
 }
 
@@ -209,7 +209,7 @@ TEST_F(ProbewaitProcess, FailedOrTimedOutMailTestDoesNotBlockTheNext) {
   ListedDevice device(mfp.address.c_str(), mfp.mac.data());
   ASSERT_TRUE(device.listed());
   if (!device.HasAccess()) GTEST_SKIP() << "the device list chooses no SNMP version yet";
-  const std::vector<std::string> test = {"-d|" + device.id(), "-tid", "470", "-rid", "471",
+  const std::vector<std::string> test = {"-d|" + device.id(), "-tid", "470", "-rid", "472",
                                          "-mailtest", "-in", "c.dat", "-out", "o.dat",
                                          "-wait_interval", "200", "-pro"};
   auto run = [&](std::vector<std::string> extra) {
@@ -222,14 +222,14 @@ TEST_F(ProbewaitProcess, FailedOrTimedOutMailTestDoesNotBlockTheNext) {
   ASSERT_EQ(run({"-timeout", "1"}), -7);
   std::ofstream(user_ + "c.dat") << "";
   ASSERT_EQ(run({}), 0);
-  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "472,0,0,80\n");
   // Settings that paramtool refuses (a line of an unknown mode) fail the test.
   std::ofstream(user_ + "c.dat") << "489,7,0,x\n";
   ASSERT_EQ(run({}), -99);
-  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,-99\n");
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "472,0,0,-99\n");
   std::ofstream(user_ + "c.dat") << "";
   ASSERT_EQ(run({}), 0);
-  EXPECT_EQ(ReadAll(user_ + "o.dat"), "471,0,0,2\n");
+  EXPECT_EQ(ReadAll(user_ + "o.dat"), "472,0,0,80\n");
 }
 
 }  // namespace

@@ -148,14 +148,14 @@ std::unique_ptr<winkit::DialogController> GuardDialog(std::unique_ptr<SamplePage
 
 }  // namespace
 
-void AddCatalogItems(InterTreeNode* page, const std::vector<uint32_t>& items) {
+void AddCatalogItems(InterTreeNode* page, const std::vector<uint32_t>& items, int32_t catalog) {
   LoadOidDataLibrary();
   const OidDataFunctions& data = OidData();
   for (uint32_t id : items) {
     OidTypeInfo info{};
-    if (data.Get_OidType == nullptr || data.Get_OidType(0, static_cast<int32_t>(id), &info) != 0) continue;
+    if (data.Get_OidType == nullptr || data.Get_OidType(catalog, static_cast<int32_t>(id), &info) != 0) continue;
     int result = 0;
-    std::u16string text = plat::ToUtf16(ReadSettingInfo(0, static_cast<int32_t>(id), 2, &result));
+    std::u16string text = plat::ToUtf16(ReadSettingInfo(catalog, static_cast<int32_t>(id), 2, &result));
     std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
     page->AddLeaf(info, text, {}, u"", 0);
   }

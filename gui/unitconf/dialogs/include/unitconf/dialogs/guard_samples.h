@@ -14,8 +14,9 @@ namespace unitconf {
 
 class InterTreeNode;
 
-// Appends the catalog's device items of those ids to the page, in that order, without values.
-void AddCatalogItems(InterTreeNode* page, const std::vector<uint32_t>& items);
+// Appends the catalog's device items (catalog 0; 1 the network-card items) of those ids to
+// the page, in that order, without values.
+void AddCatalogItems(InterTreeNode* page, const std::vector<uint32_t>& items, int32_t catalog = 0);
 
 // The dialog of that kind with sample values; null for a kind this folder does not have.
 std::unique_ptr<winkit::DialogController> GuardDialogSample(std::string_view kind);

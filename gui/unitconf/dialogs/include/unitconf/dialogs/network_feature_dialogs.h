@@ -1,0 +1,15 @@
+// The feature dialogs the program installs: the guard dialogs' seam with the network dialogs
+// of this folder in place of their stand-ins (the mail test, wired 802.1x, wireless).
+#pragma once
+
+#include "unitconf/dialogs/guard_feature_dialogs.h"
+
+namespace unitconf {
+
+class NetworkFeatureDialogs : public GuardFeatureDialogs {
+ public:
+  int RunMailTest(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key, const DeviceRecord& record,
+                  const std::u16string& device_id, ParentWindow* parent) override;
+};
+
+}  // namespace unitconf

@@ -1,0 +1,309 @@
+// The network dialogs as controllers over pages of the catalog's network-card items: the mail
+// test's parameter text and command file, and its runs with a stand-in probewait whose end
+// (and exit code) each test decides, its ticks driven in test time.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "guard_page.h"
+#include "platform/files.h"
+#include "testsupport/product_installation.h"
+#include "unitconf/dialogs/mail_test_dlg.h"
+#include "unitconf/engine/oid_data_library.h"
+#include "unitconf/engine/param_files.h"
+#include "unitconf/shell/catalog_text.h"
+#include "winkit/scripted_interaction.h"
+
+namespace unitconf {
+namespace {
+
+constexpr uint32_t kMailButton = 470;
+const std::vector<uint32_t> kMailPage = {470, 480, 481, 482};
+
+// The probewait a test plays: it runs until the test ends it with a code.
+struct StandInProbewait {
+  static inline bool started = false;
+  static inline bool startFails = false;
+  static inline bool running = false;
+  static inline int exitCode = 0;
+  static inline std::string commandLine;
+  static void Reset() {
+    started = startFails = running = false;
+    exitCode = 0;
+    commandLine.clear();
+  }
+};
+
+class StandInProcess : public DeviceTestProcess {
+ public:
+  bool Start(const std::string& command_line) override {
+    StandInProbewait::commandLine = command_line;
+    if (StandInProbewait::startFails) return false;
+    StandInProbewait::started = StandInProbewait::running = true;
+    return true;
+  }
+  bool Running() override { return StandInProbewait::running; }
+  int ExitCode() override { return StandInProbewait::exitCode; }
+};
+
+std::unique_ptr<DeviceTestProcess> MakeStandIn() { return std::make_unique<StandInProcess>(); }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class NetworkDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(install_.ok());
+    ASSERT_TRUE(LoadOidDataLibrary());
+    StandInProbewait::Reset();
+    SetDeviceTestProcessFactory(&MakeStandIn);
+  }
+  void TearDown() override { SetDeviceTestProcessFactory(nullptr); }
+
+  // A card page of the catalog's items, each read with a value (and marked, as a read does).
+  std::unique_ptr<InterTreeNode> CardPage(const std::vector<uint32_t>& items) {
+    auto page = std::make_unique<InterTreeNode>(kNetworkCategory, 4, u"", 1);
+    AddCatalogItems(page.get(), items, 1);
+    for (auto& child : page->children) {
+      LeafTreeNode* leaf = child->AsLeaf();
+      const std::u16string value = u"v" + NumberText(leaf->ItemId());
+      leaf->readValues[u"0"] = leaf->setValues[u"0"] = value;
+      leaf->setFlags[u"0"] = 1;
+    }
+    return page;
+  }
+  static void Unmark(InterTreeNode* page, uint32_t id) { FindItem(page, id)->setFlags[u"0"] = 0; }
+
+  std::unique_ptr<CSettingDlg_MailTest> MailTest(InterTreeNode* page) {
+    auto dialog = std::make_unique<CSettingDlg_MailTest>(FindItem(page, kMailButton), page, u"0", record_,
+                                                         u"device-1");
+    dialog->OnInitDialog();
+    return dialog;
+  }
+  std::string UserFile(const std::string& name) const { return install_.UserFolder() + name; }
+
+  testsupport::ProductInstallation install_;
+  winkit::ScriptedInteraction ui_;
+  winkit::ScopedInteraction use_ui_{ui_};
+  DeviceRecord record_{};
+};
+
+// ---- parameter text ----
+
+TEST(MailTestParameters, GroupsConditionsAndEntries) {
+  const MailTestParameters p = ParseMailTestParameters(u"470,,472,(480-|482-[483][484]),481:on(490- 7),(489-)");
+  EXPECT_EQ(p.tid, 470);
+  EXPECT_EQ(p.rid, 472);
+  ASSERT_EQ(p.groups.size(), 3u);
+  EXPECT_FALSE(p.groups[0].conditional);
+  ASSERT_EQ(p.groups[0].entries.size(), 2u);
+  EXPECT_EQ(p.groups[0].entries[1].itemId, 482);
+  EXPECT_EQ(p.groups[0].entries[1].alternativeId, 483);
+  EXPECT_EQ(p.groups[0].entries[1].flagId, 484);
+  EXPECT_TRUE(p.groups[1].conditional);
+  EXPECT_EQ(p.groups[1].conditionItem, 481);
+  EXPECT_EQ(p.groups[1].conditionValue, u"on");
+  EXPECT_EQ(p.groups[1].entries[0].alternativeId, 7);  // a blank separates too
+  EXPECT_EQ(ParseMailTestParameters(u"470").rid, -1);
+  EXPECT_EQ(ParseMailTestParameters(u"0,472").tid, 0);
+}
+
+TEST_F(NetworkDialogsTest, CommandLinesOfTheGroups) {
+  const struct {
+    const char* name;
+    const char16_t* parameters;
+    std::vector<uint32_t> unmarked;
+    std::vector<std::string> lines;
+    bool switchShown, addressShown;
+  } cases[] = {
+      {"only tid and rid", u"470,472", {}, {}, false, false},
+      {"plain entries", u"470,472,(480-|481-)", {}, {"480,9,0,v480", "481,9,0,v481"}, false, false},
+      {"unmarked value", u"470,472,(480-|481-)", {481}, {"480,9,0,v480"}, false, false},
+      {"alternative and flag", u"470,472,(482-[483][484])", {}, {"483,9,0,v482", "484,9,0,1"}, false, false},
+      {"unmarked flag", u"470,472,(482-[483][484])", {482}, {"484,9,0,0"}, false, false},
+      {"absent condition item", u"470,472,999:x(480-),(481-)", {}, {"481,9,0,v481"}, false, false},
+      {"condition not met", u"470,472,480:other(481-)", {}, {}, false, false},
+      {"condition met", u"470,472,480:v480(481-)", {}, {"481,9,0,v481"}, false, false},
+      {"group not opened ends", u"470,472,(480-,(481-)", {}, {}, false, false},
+      {"absent switch and address", u"470,472,(489-|490-|555-)", {}, {}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = CardPage({470, 480, 481, 482});
+    for (uint32_t id : c.unmarked) Unmark(page.get(), id);
+    const MailCommandLines out = MailCommandLinesOf(ParseMailTestParameters(c.parameters), page.get(), u"0");
+    EXPECT_EQ(out.lines, c.lines);
+    EXPECT_EQ(out.switchShown, c.switchShown);
+    EXPECT_EQ(out.addressShown, c.addressShown);
+  }
+  // Items 489 and 490 that the page holds are entries like any other.
+  auto page = CardPage({470, 489, 490});
+  const MailCommandLines present = MailCommandLinesOf(ParseMailTestParameters(u"470,472,(489-|490-)"), page.get(), u"0");
+  EXPECT_EQ(present.lines, (std::vector<std::string>{"489,9,0,v489", "490,9,0,v490"}));
+  EXPECT_FALSE(present.switchShown || present.addressShown);
+}
+
+TEST(MailTestMessages, IdsFormedInHex) {
+  EXPECT_EQ(MailTestMessageId(472, 0x50), "NIC004720050");
+  EXPECT_EQ(MailTestMessageId(472, 0x8000), "NIC004728000");
+  EXPECT_EQ(MailTestMessageId(472, 5), "NIC004720005");
+}
+
+// ---- the dialog ----
+
+TEST_F(NetworkDialogsTest, MailTestStartsProbewaitWithTheSettingsAndTheTestMail) {
+  auto page = CardPage(kMailPage);
+  auto dialog = MailTest(page.get());
+  EXPECT_EQ(dialog->state.caption, u"Test E-mail Send");
+  EXPECT_TRUE(dialog->state.switchShown && dialog->state.addressShown);
+  EXPECT_EQ(dialog->state.status, GetCatalogString("NIC004720000"));
+  const std::string command = dialog->CommandFile();
+  struct stat info {};
+  ASSERT_EQ(::stat(UserFile(command).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);  // it carries the SMTP password
+
+  dialog->state.sendTestMail = true;
+  dialog->state.address = u"admin@example.test";
+  EXPECT_FALSE(dialog->OnOk());
+  ASSERT_TRUE(StandInProbewait::started);
+  EXPECT_EQ(ReadAll(UserFile(command)),
+            "480,9,0,v480\n481,9,0,v481\n483,9,0,v482\n484,9,0,1\n489,9,0,1\n490,9,0,admin@example.test\n");
+  EXPECT_EQ(StandInProbewait::commandLine,
+            "probewait.exe -d|device-1 -tid 470 -rid 472 -mailtest  -in " + command + " -out " +
+                dialog->ResultFile() + " -pro  -l " + std::to_string(CatalogLanguage()));
+  EXPECT_EQ(dialog->RunState(), kMailRunning);
+  EXPECT_FALSE(dialog->state.startEnabled || dialog->state.switchEnabled || dialog->state.addressEnabled);
+  EXPECT_EQ(dialog->Timers().TimerPeriod(kMailTestTimer), 1000);
+  EXPECT_EQ(dialog->state.status, GetCatalogString("NIC004720005"));
+  EXPECT_FALSE(dialog->OnOk());  // running: nothing
+}
+
+TEST_F(NetworkDialogsTest, MailTestOutcomes) {
+  const struct {
+    const char* name;
+    int exitCode;
+    const char* result;  // the result file; null: none
+    std::vector<std::string> messages;
+    bool open;
+  } cases[] = {
+      {"sent", 0, "472,0,0,80\n", {"NIC004720050"}, false},
+      {"pop and sent", 0, "472,0,3,20480\n", {"NIC004725000"}, false},
+      {"other code", 0, "472,0,0,64\n", {"NIC004720040"}, false},
+      {"code 0", 0, "472,0,0,0\n", {"PRO000000100"}, false},
+      {"another result item", 0, "471,0,0,80\n", {"PRO000000100"}, false},
+      {"second number", 0, "472,1,0,80\n", {"PRO000000100"}, false},
+      {"no result file", 0, nullptr, {"PRO000000100"}, false},
+      {"no answer", -1, nullptr, {"MES000010101"}, false},
+      {"device time-out", -7, nullptr, {"NIC004726500"}, false},
+      {"test already running", -8, nullptr, {"NIC004720003"}, false},
+      {"other failure", -99, nullptr, {"PRO000000100"}, false},
+      {"details", 0, "472,0,7,128\n", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use_ui(ui);
+    StandInProbewait::Reset();
+    auto page = CardPage(kMailPage);
+    auto dialog = MailTest(page.get());
+    dialog->OnOk();
+    if (c.result != nullptr) std::ofstream(UserFile(dialog->ResultFile())) << c.result;
+    StandInProbewait::running = false;
+    StandInProbewait::exitCode = c.exitCode;
+    dialog->OnTimer(kMailTestTimer);
+    EXPECT_EQ(ui.MessageIds(), c.messages);
+    EXPECT_EQ(dialog->Ended(), !c.open);
+    EXPECT_FALSE(dialog->Timers().IsTimerRunning(kMailTestTimer));
+    EXPECT_EQ(dialog->RunState(), kMailFinished);
+    EXPECT_FALSE(plat::FileExists(UserFile(dialog->CommandFile())));
+    EXPECT_FALSE(plat::FileExists(UserFile(dialog->ResultFile())));
+    if (c.open) {
+      // Without a device to ask the details stay empty; the view changes all the same.
+      EXPECT_TRUE(dialog->state.detailsShown);
+      EXPECT_EQ(dialog->state.status, GetCatalogString("NIC004720080"));
+      EXPECT_EQ(dialog->state.hint, GetCatalogString("NIC004728000"));
+      EXPECT_FALSE(dialog->state.switchShown || dialog->state.addressShown || dialog->state.startEnabled);
+    }
+  }
+}
+
+TEST_F(NetworkDialogsTest, MailTestTimeOutAndCancelLeaveTheFilesUntilExit) {
+  auto page = CardPage(kMailPage);
+  auto dialog = MailTest(page.get());
+  dialog->OnOk();
+  std::ofstream(UserFile(dialog->ResultFile())) << "";
+  for (int tick = 1; tick <= kMailTestTicks; ++tick) dialog->OnTimer(kMailTestTimer);
+  EXPECT_FALSE(dialog->Ended());
+  EXPECT_TRUE(ui_.MessageIds().empty());
+  dialog->OnTimer(kMailTestTimer);  // the 61st
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004726500"});
+  EXPECT_TRUE(dialog->Ended());
+  EXPECT_FALSE(dialog->Timers().IsTimerRunning(kMailTestTimer));
+  EXPECT_TRUE(plat::FileExists(UserFile(dialog->CommandFile())));
+  EXPECT_TRUE(plat::FileExists(UserFile(dialog->ResultFile())));
+
+  auto cancelled = MailTest(page.get());
+  cancelled->OnOk();
+  cancelled->OnCancel();
+  EXPECT_FALSE(cancelled->Timers().IsTimerRunning(kMailTestTimer));
+  EXPECT_TRUE(plat::FileExists(UserFile(cancelled->CommandFile())));
+  // The exit's clean-up removes what the tests left.
+  EXPECT_EQ(RemoveTempFiles(), 0);
+  EXPECT_FALSE(plat::FileExists(UserFile(dialog->CommandFile())));
+  EXPECT_FALSE(plat::FileExists(UserFile(cancelled->CommandFile())));
+}
+
+TEST_F(NetworkDialogsTest, MailTestAddressLimitAndUnusableTexts) {
+  const std::u16string long_address = std::u16string(61 - 12, u'a') + u"@example.tst";
+  ASSERT_EQ(long_address.size(), 61u);
+  {
+    auto page = CardPage(kMailPage);  // no item 621: 60 bytes
+    auto dialog = MailTest(page.get());
+    dialog->state.address = long_address;
+    dialog->OnOk();
+    EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000109"});
+    EXPECT_NE(ui_.Asked().back().text.find(u"60"), std::u16string::npos);
+    EXPECT_EQ(dialog->RunState(), kMailReady);
+    EXPECT_FALSE(StandInProbewait::started);
+  }
+  {
+    auto page = CardPage({470, 480, 481, 482, 621});
+    FindItem(page.get(), 621)->readValues[u"0"] = u"1";
+    auto dialog = MailTest(page.get());
+    dialog->state.address = std::u16string(255 - 12, u'b') + u"@example.tst";
+    dialog->OnOk();
+    EXPECT_TRUE(StandInProbewait::started);
+  }
+  // A text without tid or rid leaves only Cancel.
+  auto page = CardPage(kMailPage);
+  FindItem(page.get(), kMailButton)->guiData->title = u"x";
+  auto* data = DescriptorAs<JudgeButtonOpenPage_ItemGUIData>(FindItem(page.get(), kMailButton)->guiData.get());
+  ASSERT_NE(data, nullptr);
+  data->targetText = u"470";
+  winkit::ScriptedInteraction ui;
+  winkit::ScopedInteraction use_ui(ui);
+  auto dialog = MailTest(page.get());
+  EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_FALSE(dialog->state.startEnabled);
+  EXPECT_TRUE(dialog->OnOk());  // Start now closes
+}
+
+TEST_F(NetworkDialogsTest, MailTestThatCannotStartCloses) {
+  StandInProbewait::startFails = true;
+  auto page = CardPage(kMailPage);
+  auto dialog = MailTest(page.get());
+  dialog->OnOk();
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_TRUE(dialog->Ended());
+}
+
+}  // namespace
+}  // namespace unitconf
