@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +14,9 @@
 #include "platform/files.h"
 #include "testsupport/product_installation.h"
 #include "unitconf/dialogs/mail_test_dlg.h"
+#include "unitconf/dialogs/wireless_general_dlg.h"
+#include "unitconf/dialogs/wireless_search_dlg.h"
+#include "unitconf/engine/function_tables.h"
 #include "unitconf/engine/oid_data_library.h"
 #include "unitconf/engine/param_files.h"
 #include "unitconf/shell/catalog_text.h"
@@ -303,6 +308,217 @@ TEST_F(NetworkDialogsTest, MailTestThatCannotStartCloses) {
   dialog->OnOk();
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
   EXPECT_TRUE(dialog->Ended());
+}
+
+}  // namespace
+}  // namespace unitconf
+
+namespace unitconf {
+namespace {
+
+// ---- wireless settings and the search list ----
+
+DeviceRecord WirelessCardRecord() {
+  DeviceRecord record{};
+  std::snprintf(record.descriptionText, sizeof record.descriptionText, "Quenmar QM-4055ci");
+  std::snprintf(record.nicText, sizeof record.nicText, "2201");
+  std::snprintf(record.itemText82, sizeof record.itemText82, "2.0");
+  record.deviceKind = 1;
+  return record;
+}
+
+class WirelessDialogTest : public NetworkDialogsTest {
+ protected:
+  void SetUp() override {
+    NetworkDialogsTest::SetUp();
+    ProcessCatalogTables::Build();
+    page_ = std::make_unique<InterTreeNode>(kWirelessCategory, 2, u"", 1);
+    AddCatalogItems(page_.get(), {423, 424, 426, 428, 430, 462, 611, 568, 2002, 2004, 2005, 2006}, 1);
+    Put(423, u"office-net");
+    Put(424, u"1");
+    Put(426, u"6");
+    Put(428, u"7");
+    Put(430, u"3");
+    Put(611, u"1");
+    Put(568, u"1");
+    Put(2002, u"0");
+    Put(2004, u"1");
+    Put(2005, u"0");
+    Put(2006, u"");
+  }
+  void TearDown() override {
+    ProcessCatalogTables::Release();
+    NetworkDialogsTest::TearDown();
+  }
+  void Put(uint32_t id, const std::u16string& value) {
+    LeafTreeNode* item = FindItem(page_.get(), id);
+    ASSERT_NE(item, nullptr) << id;
+    item->readValues[u"0"] = item->setValues[u"0"] = value;
+    item->setFlags[u"0"] = 1;
+  }
+  std::unique_ptr<CSettingDlg_WirelessGeneral> Dialog() {
+    auto dialog = std::make_unique<CSettingDlg_WirelessGeneral>(page_.get(), u"0", records_, u"device-1");
+    dialog->OnInitDialog();
+    return dialog;
+  }
+  static std::vector<int32_t> Values(const ChoiceList& list) {
+    std::vector<int32_t> values;
+    for (const Choice& c : list.entries) values.push_back(c.value);
+    return values;
+  }
+
+  std::unique_ptr<InterTreeNode> page_;
+  std::vector<DeviceRecord> records_ = {WirelessCardRecord()};
+};
+
+TEST_F(WirelessDialogTest, OpensWithTheChoicesOfTheModesAndTheTkipAesRule) {
+  auto dialog = Dialog();
+  EXPECT_EQ(dialog->DialogVersion(), 2);
+  EXPECT_EQ(dialog->state.ssid, u"office-net");
+  EXPECT_EQ(Values(dialog->state.mode), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Values(dialog->state.auth), (std::vector<int32_t>{0, 1, 7, 17}));
+  EXPECT_EQ(dialog->state.auth.SelectedValue(), 7);
+  // WPA2-PSK under infrastructure: TKIP, AES and TKIP+AES; value 3 opens on "TKIP+AES".
+  EXPECT_EQ(Values(dialog->state.encryption), (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(dialog->state.encryption.entries[static_cast<size_t>(dialog->state.encryption.selected)].text, u"TKIP+AES");
+  EXPECT_FALSE(dialog->state.inner.enabled);   // one position of value 0
+  EXPECT_FALSE(dialog->state.client.enabled);  // not valid under 7
+  // After a refresh the entry of the value itself is kept.
+  dialog->Refresh();
+  EXPECT_EQ(dialog->state.encryption.SelectedValue(), 4);
+
+  // Ad hoc: the authentications and encryptions follow; the enterprise group does not.
+  dialog->state.mode.SelectValue(2);
+  dialog->Refresh();
+  EXPECT_EQ(Values(dialog->state.auth), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(dialog->state.auth.SelectedValue(), 0);
+  EXPECT_EQ(Values(dialog->state.encryption), (std::vector<int32_t>{0, 1}));
+
+  // Enterprise: inner list, client certificate and verification become usable.
+  dialog->state.mode.SelectValue(1);
+  dialog->Refresh();
+  dialog->state.auth.SelectValue(17);
+  dialog->Refresh();
+  EXPECT_TRUE(dialog->state.inner.enabled);
+  EXPECT_EQ(Values(dialog->state.inner), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_TRUE(dialog->state.client.enabled);
+  EXPECT_TRUE(dialog->state.server.enabled);
+  dialog->state.server.SelectValue(2);
+  dialog->Refresh();
+  EXPECT_TRUE(dialog->state.serverIdEnabled);
+}
+
+TEST_F(WirelessDialogTest, AdHocRefusedByItem611) {
+  Put(611, u"0");
+  auto dialog = Dialog();
+  EXPECT_FALSE(dialog->AdHocAllowed());
+  EXPECT_EQ(Values(dialog->state.mode), std::vector<int32_t>{1});
+  Put(611, u"");
+  EXPECT_TRUE(Dialog()->AdHocAllowed());
+}
+
+TEST_F(WirelessDialogTest, ClientCertificateRuleRefusesBeforeAnyValueIsWritten) {
+  auto dialog = Dialog();
+  dialog->state.ssid = u"changed";
+  dialog->state.auth.SelectValue(17);
+  dialog->Refresh();
+  ASSERT_TRUE(dialog->state.client.enabled);
+  dialog->state.client.selected = 0;  // no certificate
+  EXPECT_FALSE(dialog->OnOk());
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004540002"});
+  // Nothing pending: a Cancel now leaves the page as it was read.
+  for (auto& child : page_->children) {
+    const LeafTreeNode* item = child->AsLeaf();
+    EXPECT_EQ(SetValueOf(item, u"0"), ReadValueOf(item, u"0")) << item->ItemId();
+    EXPECT_EQ(item->changed, 0) << item->ItemId();
+  }
+  dialog->state.client.SelectValue(2);
+  EXPECT_TRUE(dialog->OnOk());
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 423), u"0"), u"changed");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 428), u"0"), u"17");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 2004), u"0"), u"2");
+  EXPECT_EQ(FindItem(page_.get(), 428)->changed, 1);
+}
+
+TEST_F(WirelessDialogTest, SearchEndsAndTimesOut) {
+  const struct {
+    const char* name;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {"silent device", -1, "MES000010101"},
+      {"no end in time", -7, "MES000010102"},
+      {"interface off", -9, "PRO000100051"},
+      {"other failure", -99, "PRO000000100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use_ui(ui);
+    StandInProbewait::Reset();
+    auto dialog = Dialog();
+    dialog->OnBrowse();
+    EXPECT_TRUE(dialog->state.searching);
+    EXPECT_EQ(StandInProbewait::commandLine,
+              "probewait.exe -d|device-1 -tid 461 -rid 463 -wireless_search  -in 465|467|468|464|466 -out " +
+                  dialog->ResultFile() + " -pro  -l " + std::to_string(CatalogLanguage()));
+    std::ofstream(UserFile(dialog->ResultFile())) << "";
+    dialog->OnTimer(kWirelessSearchTimer);
+    EXPECT_TRUE(dialog->state.searching);  // still running
+    StandInProbewait::running = false;
+    StandInProbewait::exitCode = c.exitCode;
+    dialog->OnTimer(kWirelessSearchTimer);
+    EXPECT_FALSE(dialog->state.searching);
+    EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(plat::FileExists(UserFile(dialog->ResultFile())));
+  }
+  // The 61st tick: the controls come back, the program and its file stay.
+  StandInProbewait::Reset();
+  auto dialog = Dialog();
+  dialog->OnBrowse();
+  std::ofstream(UserFile(dialog->ResultFile())) << "";
+  for (int tick = 0; tick < kWirelessSearchTicks; ++tick) dialog->OnTimer(kWirelessSearchTimer);
+  EXPECT_TRUE(dialog->state.searching);
+  dialog->OnTimer(kWirelessSearchTimer);
+  EXPECT_FALSE(dialog->state.searching);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000010102"});
+  EXPECT_TRUE(plat::FileExists(UserFile(dialog->ResultFile())));
+  EXPECT_FALSE(dialog->Timers().IsTimerRunning(kWirelessSearchTimer));
+}
+
+TEST_F(WirelessDialogTest, SearchListRowsByTheirKeysAsTextAndAdHocDropped) {
+  const std::string file = NextResultFileName();
+  {
+    std::ofstream out(UserFile(file));
+    for (int row = 0; row < 12; ++row) {
+      out << "465,0," << row << ",net" << row << "\n467,0," << row << "," << (row == 3 ? 2 : 1) << "\n468,0," << row
+          << "," << row + 1 << "\n";
+    }
+    out << "468,0,12,13\n";           // the first column's item reports no network 12
+    out << "465,1,13,bad\n465,0,-1,bad\nnot a line\n";
+  }
+  CSettingDlg_WirelessSearch list(page_.get(), file, true);
+  list.OnInitDialog();
+  EXPECT_EQ(list.ColumnOrder(), (std::vector<uint32_t>{465, 467, 468}));
+  EXPECT_EQ(list.state.rowNumbers, (std::vector<int32_t>{0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(list.state.columns[0], u"SSID");
+  EXPECT_FALSE(list.state.okEnabled);
+  EXPECT_FALSE(list.OnOk());
+  list.OnActivate(2);
+  EXPECT_TRUE(list.Ended());
+  EXPECT_EQ(list.chosenSsid, u"net10");
+  EXPECT_EQ(list.chosenMode, u"1");
+  EXPECT_EQ(list.chosenChannel, u"11");
+
+  CSettingDlg_WirelessSearch no_ad_hoc(page_.get(), file, false);
+  no_ad_hoc.OnInitDialog();
+  EXPECT_EQ(no_ad_hoc.state.rows.size(), 11u);
+  EXPECT_EQ(std::count(no_ad_hoc.state.rowNumbers.begin(), no_ad_hoc.state.rowNumbers.end(), 3), 0);
+
+  CSettingDlg_WirelessSearch missing(page_.get(), "tmp_r_none.dat", true);
+  missing.OnInitDialog();
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000010101"});
+  EXPECT_TRUE(missing.state.rows.empty());
 }
 
 }  // namespace
