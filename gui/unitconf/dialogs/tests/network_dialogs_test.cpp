@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "testsupport/product_installation.h"
 #include "unitconf/dialogs/mail_test_dlg.h"
+#include "unitconf/dialogs/wired_8021x_dlg.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
 #include "unitconf/engine/function_tables.h"
@@ -519,6 +520,120 @@ TEST_F(WirelessDialogTest, SearchListRowsByTheirKeysAsTextAndAdHocDropped) {
   missing.OnInitDialog();
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000010101"});
   EXPECT_TRUE(missing.state.rows.empty());
+}
+
+}  // namespace
+}  // namespace unitconf
+
+namespace unitconf {
+namespace {
+
+// ---- wired 802.1x ----
+
+class Wired8021xTest : public NetworkDialogsTest {
+ protected:
+  void SetUp() override {
+    NetworkDialogsTest::SetUp();
+    ProcessCatalogTables::Build();
+    page_ = std::make_unique<InterTreeNode>(kNetworkCategory, 42, u"", 1);
+    AddCatalogItems(page_.get(), {1000, 1001, 1004, 1014, 1015, 568}, 1);
+    for (const auto& [id, value] : std::vector<std::pair<uint32_t, std::u16string>>{
+             {1000, u"0"}, {1001, u"0"}, {1004, u"1"}, {1014, u"0"}, {1015, u"radius.example.test"}, {568, u"1"}}) {
+      LeafTreeNode* item = FindItem(page_.get(), id);
+      ASSERT_NE(item, nullptr) << id;
+      item->readValues[u"0"] = item->setValues[u"0"] = value;
+      item->setFlags[u"0"] = 1;
+    }
+    std::snprintf(record_.nicText, sizeof record_.nicText, "3");
+    std::snprintf(record_.itemText82, sizeof record_.itemText82, "2.5");
+    record_.deviceKind = 1;
+  }
+  void TearDown() override {
+    ProcessCatalogTables::Release();
+    NetworkDialogsTest::TearDown();
+  }
+  std::unique_ptr<CSettingDlg_Wired_802_1x_General> Dialog() {
+    auto dialog = std::make_unique<CSettingDlg_Wired_802_1x_General>(page_.get(), u"0", std::vector<DeviceRecord>{record_});
+    dialog->OnInitDialog();
+    return dialog;
+  }
+  static std::vector<int32_t> Values(const ChoiceList& list) {
+    std::vector<int32_t> values;
+    for (const Choice& c : list.entries) values.push_back(c.value);
+    return values;
+  }
+  std::unique_ptr<InterTreeNode> page_;
+};
+
+TEST_F(Wired8021xTest, ListsFollowTheAuthenticationMethod) {
+  const struct {
+    const char* name;
+    int32_t auth;
+    const char16_t* gate;
+    std::vector<int32_t> inner;
+    bool innerEnabled, clientEnabled;
+    std::vector<int32_t> server;
+    bool serverEnabled;
+  } cases[] = {
+      {"off", 0, u"1", {}, false, false, {}, false},
+      {"PEAP", 4, u"1", {1, 2, 3}, true, false, {0, 1, 2}, true},
+      {"TTLS", 5, u"1", {0, 1, 2, 3}, true, false, {0, 1, 2}, true},
+      {"TLS", 6, u"1", {}, false, true, {0, 1, 2}, true},
+      {"PEAP without certificates", 4, u"0", {1, 2, 3}, true, false, {0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FindItem(page_.get(), 568)->readValues[u"0"] = c.gate;
+    auto dialog = Dialog();
+    dialog->state.auth.SelectValue(c.auth);
+    dialog->Refresh();
+    EXPECT_EQ(Values(dialog->state.inner), c.inner);
+    EXPECT_EQ(dialog->state.inner.enabled, c.innerEnabled);
+    EXPECT_EQ(dialog->state.client.enabled, c.clientEnabled);
+    EXPECT_EQ(Values(dialog->state.server), c.server);
+    EXPECT_EQ(dialog->state.server.enabled, c.serverEnabled);
+    dialog->state.server.SelectValue(2);
+    dialog->Refresh();
+    EXPECT_EQ(dialog->state.serverIdEnabled, c.serverEnabled && c.server.size() > 2);
+  }
+}
+
+TEST_F(Wired8021xTest, OnlyANewAuthenticationRebuildsTheInnerList) {
+  auto dialog = Dialog();
+  dialog->state.auth.SelectValue(5);
+  dialog->Refresh();
+  dialog->state.inner.SelectValue(2);
+  dialog->state.server.SelectValue(1);
+  dialog->Refresh();
+  EXPECT_EQ(dialog->state.inner.SelectedValue(), 2);
+  dialog->state.auth.SelectValue(4);
+  dialog->Refresh();
+  EXPECT_EQ(dialog->state.inner.SelectedValue(), 2);  // kept where the new list has it
+  ASSERT_TRUE(dialog->OnOk());
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1000), u"0"), u"4");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1001), u"0"), u"2");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1014), u"0"), u"1");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1015), u"0"), u"radius.example.test");  // the edit is off
+}
+
+TEST_F(Wired8021xTest, CertificateRuleRefusesBeforeAnyValueIsWritten) {
+  auto dialog = Dialog();
+  dialog->state.auth.SelectValue(6);
+  dialog->Refresh();
+  dialog->state.client.selected = 0;
+  EXPECT_FALSE(dialog->OnOk());
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004540002"});
+  for (auto& child : page_->children) {
+    const LeafTreeNode* item = child->AsLeaf();
+    EXPECT_EQ(SetValueOf(item, u"0"), ReadValueOf(item, u"0")) << item->ItemId();
+    EXPECT_EQ(item->changed, 0) << item->ItemId();
+  }
+  dialog->state.client.SelectValue(2);
+  EXPECT_TRUE(dialog->OnOk());
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1000), u"0"), u"6");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1001), u"0"), u"0");
+  EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1004), u"0"), u"2");
+  EXPECT_EQ(FindItem(page_.get(), 1004)->changed, 1);
 }
 
 }  // namespace

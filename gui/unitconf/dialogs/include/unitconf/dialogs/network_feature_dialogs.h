@@ -10,6 +10,9 @@ class NetworkFeatureDialogs : public GuardFeatureDialogs {
  public:
   int RunMailTest(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key, const DeviceRecord& record,
                   const std::u16string& device_id, ParentWindow* parent) override;
+  int RunWired8021x(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key,
+                    std::vector<DeviceRecord>* records, const std::u16string& device_key,
+                    ParentWindow* parent) override;
   int RunWirelessGeneral(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key,
                          std::vector<DeviceRecord>* records, const std::u16string& device_key,
                          ParentWindow* parent) override;
