@@ -3,105 +3,12 @@
 // details the device reports, and refused by a result item left running; the wireless
 // dialog's search whose networks come into the list, one picked, the wireless page sent and
 // its SSID and channel read back.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdio>
-#include <memory>
-#include <thread>
-
-#include "../../tests/engine_fleet.h"
-#include "../../tests/model_tree.h"
-#include "guard_page.h"
-#include "platform/files.h"
-#include "testsupport/device_lock.h"
-#include "unitconf/dialogs/mail_test_dlg.h"
-#include "unitconf/dialogs/network_feature_dialogs.h"
+#include "network_fleet.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
-#include "unitconf/engine/oid_data_library.h"
-#include "unitconf/engine/param_files.h"
-#include "unitconf/panes/check_marks.h"
-#include "unitconf/shell/catalog_text.h"
 
 namespace unitconf::testing_fleet {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr char kMailResultOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.2.0";
-constexpr char kMailOutcomeOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.5.0";
-
-class NetworkFleetTest : public EngineFleetListTest {
- protected:
-  void SetUp() override {
-    EngineFleetListTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(LoadOidDataLibrary());
-    SetProbewaitProgram(install_.Path("probewait"));
-  }
-  void TearDown() override {
-    SetProbewaitProgram("probewait.exe");
-    EngineFleetListTest::TearDown();
-  }
-
-  // The page of the category, read from the device through paramtool; owned by `root`.
-  InterTreeNode* ReadPage(const DeviceRecord& record, int32_t category_id, int32_t page_id, InterTreeNode* root) {
-    testing_tree::OidData oid;
-    EXPECT_TRUE(oid.ok());
-    testing_tree::AddModelCategories(oid, record, root);
-    std::vector<InterTreeNode*> pages;
-    testing_tree::CollectPages(root, &pages);
-    for (InterTreeNode* page : pages) {
-      if (page->pageId != page_id || page->categoryId != category_id) continue;
-      int32_t total = 0, count = 0;
-      EXPECT_EQ(engine_.ReadDeviceSettings(IdOf(record), record, page, &total, &count, 1), 0);
-      return page;
-    }
-    ADD_FAILURE() << "no page " << category_id << "/" << page_id;
-    return nullptr;
-  }
-
-  void SetInteger(const DeviceRecord& record, const char* oid, int32_t value) {
-    SNMPVarBind number(oid, 0, 0);
-    number.type = 2;
-    number.integerValue = value;
-    std::vector<SNMPVarBind> set = {number};
-    SnmpRequestTarget target;
-    target.address = record.ipAddress;
-    target.sessionNumber = 300;
-    target.wait = 1;
-    ASSERT_EQ(snmp_.SetRequest(&set, target), 0) << oid;
-  }
-
-  // Ticks the dialog's timer every half second (in place of its second) until `done` holds.
-  template <typename Dialog, typename Done>
-  static void TickUntil(Dialog& dialog, int timer, Done done) {
-    for (int i = 0; i < 50 && !done(); ++i) {
-      std::this_thread::sleep_for(500ms);
-      dialog.OnTimer(timer);
-    }
-  }
-
-  // A mail test run on the page, from Start to its end.
-  std::unique_ptr<CSettingDlg_MailTest> RunMailTest(InterTreeNode* page, const DeviceRecord& record) {
-    auto dialog = std::make_unique<CSettingDlg_MailTest>(FindItem(page, 470), page, u"0", record, IdOf(record));
-    dialog->OnInitDialog();
-    dialog->state.sendTestMail = true;
-    dialog->state.address = u"admin@example.test";
-    EXPECT_FALSE(dialog->OnOk());
-    EXPECT_EQ(dialog->RunState(), kMailRunning);
-    TickUntil(*dialog, kMailTestTimer, [&] { return dialog->RunState() != kMailRunning; });
-    return dialog;
-  }
-
-  const DeviceRecord* Multifunction(int index) {
-    locks_.push_back(std::make_unique<testsupport::DeviceLock>(fleet_.Of("mfp", index).address));
-    return Find(fleet_.Of("mfp", index));
-  }
-
-  std::vector<std::unique_ptr<testsupport::DeviceLock>> locks_;
-};
 
 TEST_F(NetworkFleetTest, MailTestGivesTheOutcomeAndTheDevicesDetails) {
   const DeviceRecord* record = Multifunction(2);
@@ -173,10 +80,7 @@ TEST_F(NetworkFleetTest, WirelessSearchPicksANetworkThatIsSentAndReadBack) {
   EXPECT_EQ(dialog.state.mode.SelectedValue(), 1);
   EXPECT_FALSE(plat::FileExists(UserFolderPath(dialog.ResultFile())));
   ASSERT_TRUE(dialog.OnOk());
-  CheckChangedItems(page);
-  for (auto& category : root.children) {
-    if (category->AsInner()->categoryId == kWirelessCategory) category->checked = 1;
-  }
+  CheckForSending(&root, page);
 
   EXPECT_EQ(engine_.SendAllSettings(IdOf(full), full, &root, "", 1, 0), 0);
   InterTreeNode fresh(kRootCategory, -1, u"", 0);
@@ -189,10 +93,7 @@ TEST_F(NetworkFleetTest, WirelessSearchPicksANetworkThatIsSentAndReadBack) {
   LeafTreeNode* channel = FindItem(read, 426);
   WriteSetValue(ssid, u"0", u"office-net", ChangeRule::kMarkChanged);
   WriteSetValue(channel, u"0", u"6", ChangeRule::kMarkChanged);
-  CheckChangedItems(read);
-  for (auto& category : fresh.children) {
-    if (category->AsInner()->categoryId == kWirelessCategory) category->checked = 1;
-  }
+  CheckForSending(&fresh, read);
   EXPECT_EQ(engine_.SendAllSettings(IdOf(full), full, &fresh, "", 1, 0), 0);
 }
 

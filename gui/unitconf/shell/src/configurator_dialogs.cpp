@@ -2,6 +2,7 @@
 
 #include "unitconf/dialogs/feature_dialogs.h"
 #include "unitconf/dialogs/guard_samples.h"
+#include "unitconf/dialogs/network_samples.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/confirm_password_dlg.h"
@@ -62,6 +63,10 @@ const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
       {"unitconf-guard-v3-destinations", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-destinations"); }, nullptr},
       {"unitconf-guard-v3-user", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-user"); }, nullptr},
       {"unitconf-feature-dialog-stand-in", nullptr, [] { return GuardDialogSample("unitconf-feature-dialog-stand-in"); }, nullptr},
+      {"unitconf-mail-test", nullptr, [] { return NetworkDialogSample("unitconf-mail-test"); }, nullptr},
+      {"unitconf-wired-8021x", nullptr, [] { return NetworkDialogSample("unitconf-wired-8021x"); }, nullptr},
+      {"unitconf-wireless-general", nullptr, [] { return NetworkDialogSample("unitconf-wireless-general"); }, nullptr},
+      {"unitconf-wireless-search", nullptr, [] { return NetworkDialogSample("unitconf-wireless-search"); }, nullptr},
   };
   return table;
 }

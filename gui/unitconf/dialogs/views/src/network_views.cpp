@@ -1,0 +1,315 @@
+#include "unitconf/dialogs/network_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "unitconf/dialogs/mail_test_dlg.h"
+#include "unitconf/dialogs/wired_8021x_dlg.h"
+#include "unitconf/dialogs/wireless_general_dlg.h"
+#include "unitconf/dialogs/wireless_search_dlg.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/qt_text.h"
+#include "winkit/qt/qt_timers.h"
+
+namespace unitconf::views {
+
+namespace {
+
+using winkit::qt::FromQString;
+using winkit::qt::ToQString;
+
+// A drop-down list over a controller's ChoiceList; a pick updates the list and calls back.
+class ChoiceCombo : public QComboBox {
+ public:
+  ChoiceCombo(QWidget* parent, ChoiceList* list, std::function<void()> changed) : QComboBox(parent), list_(list) {
+    QObject::connect(this, qOverload<int>(&QComboBox::activated), [this, changed](int index) {
+      list_->selected = index;
+      if (changed) changed();
+    });
+  }
+  void Show() {
+    const QSignalBlocker block(this);
+    clear();
+    for (const Choice& c : list_->entries) addItem(ToQString(c.text));
+    setCurrentIndex(list_->selected);
+    setEnabled(list_->enabled);
+  }
+
+ private:
+  ChoiceList* list_;
+};
+
+// A line edit whose text goes into a controller's text as it is typed.
+QLineEdit* BoundEdit(QWidget* parent, std::u16string* text, int limit) {
+  auto* edit = new QLineEdit(parent);
+  edit->setMaxLength(limit);
+  QObject::connect(edit, &QLineEdit::textEdited, [text](const QString& t) { *text = FromQString(t); });
+  return edit;
+}
+
+void ShowEdit(QLineEdit* edit, const std::u16string& text) {
+  if (FromQString(edit->text()) != text) edit->setText(ToQString(text));
+}
+
+void SetButtons(QDialogButtonBox* box, const std::u16string& ok, const std::u16string& cancel) {
+  if (QPushButton* b = box->button(QDialogButtonBox::Ok)) b->setText(ToQString(ok));
+  if (QPushButton* b = box->button(QDialogButtonBox::Cancel)) b->setText(ToQString(cancel));
+}
+
+class MailTestView : public winkit::qt::DialogView {
+ public:
+  MailTestView(CSettingDlg_MailTest& c, QWidget* parent)
+      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
+    c_.SetTimerHost(&timers_);
+    auto* layout = new QVBoxLayout(this);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    switch_ = new QCheckBox(this);
+    QObject::connect(switch_, &QCheckBox::toggled, [this](bool on) { c_.state.sendTestMail = on; });
+    address_label_ = new QLabel(this);
+    address_ = BoundEdit(this, &c_.state.address, 255);
+    details_ = new QPlainTextEdit(this);
+    details_->setReadOnly(true);
+    hint_ = new QLabel(this);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(status_);
+    layout->addWidget(switch_);
+    layout->addWidget(address_label_);
+    layout->addWidget(address_);
+    layout->addWidget(details_);
+    layout->addWidget(hint_);
+    layout->addWidget(buttons_);
+    setMinimumWidth(380);
+  }
+  ~MailTestView() override {
+    timers_.KillAll();
+    c_.SetTimerHost(nullptr);
+  }
+  void ShowState() override {
+    const MailTestState& s = c_.state;
+    setWindowTitle(ToQString(s.caption));
+    status_->setText(ToQString(s.status));
+    switch_->setText(ToQString(s.switchText));
+    switch_->setVisible(s.switchShown);
+    switch_->setEnabled(s.switchEnabled);
+    address_label_->setText(ToQString(s.addressLabel));
+    address_label_->setVisible(s.addressShown);
+    address_->setVisible(s.addressShown);
+    address_->setEnabled(s.addressEnabled);
+    ShowEdit(address_, s.address);
+    details_->setVisible(s.detailsShown);
+    if (FromQString(details_->toPlainText()) != s.details) details_->setPlainText(ToQString(s.details));
+    hint_->setVisible(s.detailsShown);
+    hint_->setText(ToQString(s.hint));
+    SetButtons(buttons_, s.startText, s.cancelText);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(s.startEnabled);
+  }
+
+ private:
+  CSettingDlg_MailTest& c_;
+  winkit::qt::QtTimers timers_;
+  QLabel *status_, *address_label_, *hint_;
+  QCheckBox* switch_;
+  QLineEdit* address_;
+  QPlainTextEdit* details_;
+  QDialogButtonBox* buttons_;
+};
+
+class Wired8021xView : public winkit::qt::DialogView {
+ public:
+  Wired8021xView(CSettingDlg_Wired_802_1x_General& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* form = new QFormLayout;
+    auto refresh = [this] { c_.Refresh(); };
+    Wired8021xState& s = c_.state;
+    auth_ = new ChoiceCombo(this, &s.auth, refresh);
+    inner_ = new ChoiceCombo(this, &s.inner, refresh);
+    client_ = new ChoiceCombo(this, &s.client, refresh);
+    server_ = new ChoiceCombo(this, &s.server, refresh);
+    server_id_ = BoundEdit(this, &s.serverId, 64);
+    for (QLabel*& label : labels_) label = new QLabel(this);
+    form->addRow(labels_[0], auth_);
+    form->addRow(labels_[1], inner_);
+    form->addRow(labels_[2], client_);
+    form->addRow(labels_[3], server_);
+    form->addRow(labels_[4], server_id_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    setMinimumWidth(420);
+  }
+  void ShowState() override {
+    const Wired8021xState& s = c_.state;
+    setWindowTitle(ToQString(s.caption));
+    const std::u16string* texts[] = {&s.authLabel, &s.innerLabel, &s.clientLabel, &s.serverLabel, &s.serverIdLabel};
+    for (size_t i = 0; i < 5; ++i) labels_[i]->setText(ToQString(*texts[i]));
+    auth_->Show();
+    inner_->Show();
+    client_->Show();
+    server_->Show();
+    ShowEdit(server_id_, s.serverId);
+    server_id_->setEnabled(s.serverIdEnabled);
+    SetButtons(buttons_, s.okText, s.cancelText);
+  }
+
+ private:
+  CSettingDlg_Wired_802_1x_General& c_;
+  ChoiceCombo *auth_, *inner_, *client_, *server_;
+  QLineEdit* server_id_;
+  QLabel* labels_[5] = {};
+  QDialogButtonBox* buttons_;
+};
+
+class WirelessGeneralView : public winkit::qt::DialogView {
+ public:
+  WirelessGeneralView(CSettingDlg_WirelessGeneral& c, QWidget* parent)
+      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
+    c_.SetTimerHost(&timers_);
+    WirelessGeneralState& s = c_.state;
+    auto refresh = [this] { c_.Refresh(); };
+    form_widget_ = new QWidget(this);
+    auto* form = new QFormLayout(form_widget_);
+    for (QLabel*& label : labels_) label = new QLabel(form_widget_);
+    ssid_ = BoundEdit(form_widget_, &s.ssid, 32);
+    mode_ = new ChoiceCombo(form_widget_, &s.mode, refresh);
+    channel_ = new ChoiceCombo(form_widget_, &s.channel, nullptr);
+    auth_ = new ChoiceCombo(form_widget_, &s.auth, refresh);
+    encryption_ = new ChoiceCombo(form_widget_, &s.encryption, nullptr);
+    inner_ = new ChoiceCombo(form_widget_, &s.inner, refresh);
+    client_ = new ChoiceCombo(form_widget_, &s.client, refresh);
+    server_ = new ChoiceCombo(form_widget_, &s.server, refresh);
+    server_id_ = BoundEdit(form_widget_, &s.serverId, 64);
+    browse_ = new QPushButton(form_widget_);
+    QObject::connect(browse_, &QPushButton::clicked, [this] { c_.OnBrowse(); });
+    form->addRow(labels_[0], ssid_);
+    form->addRow(labels_[1], mode_);
+    form->addRow(labels_[2], channel_);
+    form->addRow(QString(), browse_);
+    form->addRow(labels_[3], auth_);
+    form->addRow(labels_[4], encryption_);
+    form->addRow(labels_[5], inner_);
+    form->addRow(labels_[6], client_);
+    form->addRow(labels_[7], server_);
+    form->addRow(labels_[8], server_id_);
+    searching_ = new QLabel(this);
+    searching_->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(form_widget_);
+    layout->addWidget(searching_);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    setMinimumWidth(440);
+  }
+  ~WirelessGeneralView() override {
+    timers_.KillAll();
+    c_.SetTimerHost(nullptr);
+  }
+  void ShowState() override {
+    const WirelessGeneralState& s = c_.state;
+    setWindowTitle(ToQString(s.caption));
+    const std::u16string* texts[] = {&s.ssidLabel,  &s.modeLabel,   &s.channelLabel, &s.authLabel,    &s.encryptionLabel,
+                                     &s.innerLabel, &s.clientLabel, &s.serverLabel,  &s.serverIdLabel};
+    for (size_t i = 0; i < 9; ++i) labels_[i]->setText(ToQString(*texts[i]));
+    for (size_t i = 5; i < 9; ++i) labels_[i]->setEnabled(s.enterpriseLabelsEnabled);
+    ShowEdit(ssid_, s.ssid);
+    for (ChoiceCombo* combo : {mode_, channel_, auth_, encryption_, inner_, client_, server_}) combo->Show();
+    ShowEdit(server_id_, s.serverId);
+    server_id_->setEnabled(s.serverIdEnabled);
+    browse_->setText(ToQString(s.browseText));
+    labels_[2]->setVisible(!s.channelHidden);
+    channel_->setVisible(!s.channelHidden);
+    // The search hides the form and its buttons; the note shows instead.
+    form_widget_->setVisible(!s.searching);
+    buttons_->setVisible(!s.searching);
+    searching_->setVisible(s.searching);
+    searching_->setText(ToQString(s.searchText));
+    SetButtons(buttons_, s.okText, s.cancelText);
+  }
+
+ private:
+  CSettingDlg_WirelessGeneral& c_;
+  winkit::qt::QtTimers timers_;
+  QWidget* form_widget_;
+  QLabel* labels_[9] = {};
+  QLineEdit *ssid_, *server_id_;
+  ChoiceCombo *mode_, *channel_, *auth_, *encryption_, *inner_, *client_, *server_;
+  QPushButton* browse_;
+  QLabel* searching_;
+  QDialogButtonBox* buttons_;
+};
+
+class WirelessSearchView : public winkit::qt::DialogView {
+ public:
+  WirelessSearchView(CSettingDlg_WirelessSearch& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    prompt_ = new QLabel(this);
+    table_ = new QTableWidget(this);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    QObject::connect(table_, &QTableWidget::itemSelectionChanged, [this] {
+      const auto rows = table_->selectionModel()->selectedRows();
+      if (!rows.isEmpty()) c_.OnSelect(rows.front().row());
+    });
+    QObject::connect(table_, &QTableWidget::cellDoubleClicked, [this](int row, int) { c_.OnActivate(row); });
+    buttons_ = MakeOkCancel();
+    layout->addWidget(prompt_);
+    layout->addWidget(table_);
+    layout->addWidget(buttons_);
+    setMinimumSize(360, 240);
+  }
+  void ShowState() override {
+    const WirelessSearchState& s = c_.state;
+    setWindowTitle(ToQString(s.caption));
+    prompt_->setText(ToQString(s.prompt));
+    const QSignalBlocker block(table_);
+    table_->setColumnCount(static_cast<int>(s.columns.size()));
+    QStringList headers;
+    for (const auto& column : s.columns) headers << ToQString(column);
+    table_->setHorizontalHeaderLabels(headers);
+    for (int i = 0; i < table_->columnCount(); ++i) table_->setColumnWidth(i, 100);
+    table_->setRowCount(static_cast<int>(s.rows.size()));
+    for (size_t r = 0; r < s.rows.size(); ++r) {
+      for (size_t col = 0; col < s.rows[r].size(); ++col) {
+        table_->setItem(static_cast<int>(r), static_cast<int>(col), new QTableWidgetItem(ToQString(s.rows[r][col])));
+      }
+    }
+    if (s.selected >= 0) table_->selectRow(s.selected);
+    SetButtons(buttons_, s.okText, s.cancelText);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(s.okEnabled);
+  }
+
+ private:
+  CSettingDlg_WirelessSearch& c_;
+  QLabel* prompt_;
+  QTableWidget* table_;
+  QDialogButtonBox* buttons_;
+};
+
+template <class View, class Dialog>
+void Register(const char* kind) {
+  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
+    return new View(static_cast<Dialog&>(c), parent);
+  });
+}
+
+}  // namespace
+
+void RegisterNetworkViews() {
+  Register<MailTestView, CSettingDlg_MailTest>("unitconf-mail-test");
+  Register<Wired8021xView, CSettingDlg_Wired_802_1x_General>("unitconf-wired-8021x");
+  Register<WirelessGeneralView, CSettingDlg_WirelessGeneral>("unitconf-wireless-general");
+  Register<WirelessSearchView, CSettingDlg_WirelessSearch>("unitconf-wireless-search");
+}
+
+}  // namespace unitconf::views
