@@ -1,5 +1,6 @@
 #include "unitconf/panes/editor_panes.h"
 
+#include "unitconf/panes/button_pane.h"
 #include "unitconf/panes/feature_dialog_panes.h"
 
 namespace unitconf {
@@ -8,6 +9,7 @@ std::unique_ptr<CSettingItemDlg> EditorPanes::MakePane(int32_t kind, LeafTreeNod
                                                        const std::u16string& value_key,
                                                        const PanePartners& partners) {
   switch (kind) {
+    case 7: return std::make_unique<CSettingItemDlg_Button>(leaf, page, value_key);
     case 14: return std::make_unique<CSettingItemDlg_WirelessGeneral>(leaf, page, value_key);
     case 17: return std::make_unique<CSettingItemDlg_UserFuncGuard>(leaf, page, value_key, partners.guardMode);
     case 18: return std::make_unique<CSettingItemDlg_UserFuncGuard>(leaf, page, value_key, partners.guardMode);
