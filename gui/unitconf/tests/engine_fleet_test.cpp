@@ -16,6 +16,7 @@
 #include "model_tree.h"
 #include "platform/text.h"
 #include "platform/window_message.h"
+#include "testsupport/device_lock.h"
 #include "unitconf/engine/function_tables.h"
 #include "unitconf/engine/oid_snapshot.h"
 #include "unitconf/engine/paramtool_engine.h"
@@ -156,6 +157,8 @@ TEST_F(EngineFleetTest, ChangedValuesAreSentAndFoundByAFreshRead) {
   ASSERT_NE(listed, nullptr);
   DeviceRecord full = *listed;
   std::snprintf(full.ipAddress, sizeof full.ipAddress, "%s", fleet_.Field("fullmfp").address.c_str());
+  // The network dialogs' tests write the same wireless settings.
+  testsupport::DeviceLock lock(fleet_.Field("fullmfp").address);
   const DeviceRecord* record = &full;
   InterTreeNode root(kRootCategory, -1, u"", 0);
   MakeTree(*record, &root);

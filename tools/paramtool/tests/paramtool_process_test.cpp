@@ -12,6 +12,7 @@
 
 #include "cache_file.h"
 #include "tool_process.h"
+#include "testsupport/device_lock.h"
 #include "testsupport/fleet.h"
 
 namespace paramtool {
@@ -297,6 +298,7 @@ TEST_F(ParamtoolProcess, PagesSentAsTheConfiguratorSendsThemChangeTheDevice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.personality) + " " + c.family + " " + c.page);
     const testfleet::Device& device = testfleet::TestFleet().Field(c.personality);
+    testsupport::DeviceLock lock(device.address);  // other suites write these settings too
     std::ofstream(user_ + "send.dat", std::ios::trunc) << c.lines;
     ASSERT_EQ(Paramtool({"-pro", "-s", "-f", "send.dat", c.family, c.page, "-i", device.address,
                          "-id", device.serial}),

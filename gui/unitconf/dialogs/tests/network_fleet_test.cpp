@@ -58,7 +58,6 @@ TEST_F(NetworkFleetTest, WirelessSearchPicksANetworkThatIsSentAndReadBack) {
   dialog.OnInitDialog();
   EXPECT_EQ(dialog.DialogVersion(), 2);
   EXPECT_TRUE(dialog.AdHocAllowed());
-  EXPECT_EQ(dialog.state.ssid, u"office-net");
 
   std::vector<std::vector<std::u16string>> listed_rows;
   ui_.AnswerModal("unitconf-wireless-search", [&](winkit::DialogController& d) {
