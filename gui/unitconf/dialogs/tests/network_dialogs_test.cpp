@@ -319,6 +319,12 @@ namespace {
 
 // ---- wireless settings and the search list ----
 
+std::vector<int32_t> Values(const ChoiceList& list) {
+  std::vector<int32_t> values;
+  for (const Choice& c : list.entries) values.push_back(c.value);
+  return values;
+}
+
 DeviceRecord WirelessCardRecord() {
   DeviceRecord record{};
   std::snprintf(record.descriptionText, sizeof record.descriptionText, "Quenmar QM-4055ci");
@@ -361,11 +367,6 @@ class WirelessDialogTest : public NetworkDialogsTest {
     auto dialog = std::make_unique<CSettingDlg_WirelessGeneral>(page_.get(), u"0", records_, u"device-1");
     dialog->OnInitDialog();
     return dialog;
-  }
-  static std::vector<int32_t> Values(const ChoiceList& list) {
-    std::vector<int32_t> values;
-    for (const Choice& c : list.entries) values.push_back(c.value);
-    return values;
   }
 
   std::unique_ptr<InterTreeNode> page_;
@@ -556,11 +557,6 @@ class Wired8021xTest : public NetworkDialogsTest {
     auto dialog = std::make_unique<CSettingDlg_Wired_802_1x_General>(page_.get(), u"0", std::vector<DeviceRecord>{record_});
     dialog->OnInitDialog();
     return dialog;
-  }
-  static std::vector<int32_t> Values(const ChoiceList& list) {
-    std::vector<int32_t> values;
-    for (const Choice& c : list.entries) values.push_back(c.value);
-    return values;
   }
   std::unique_ptr<InterTreeNode> page_;
 };

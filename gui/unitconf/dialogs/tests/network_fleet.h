@@ -24,6 +24,14 @@ namespace unitconf::testing_fleet {
 
 using namespace std::chrono_literals;
 
+// Checks what the dialogs changed on the page, with the page's category, for Send Settings.
+inline void CheckForSending(InterTreeNode* root, InterTreeNode* page) {
+  CheckChangedItems(page);
+  for (auto& category : root->children) {
+    if (category->AsInner()->categoryId == page->categoryId) category->checked = 1;
+  }
+}
+
 inline constexpr char kMailResultOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.2.0";
 inline constexpr char kMailOutcomeOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.5.0";
 
@@ -95,16 +103,21 @@ class NetworkFleetTest : public EngineFleetListTest {
     return Find(fleet_.Of("mfp", index));
   }
 
+  // The wireless page as the fleet starts it, sent again for the other suites.
+  void PutBackWirelessSettings(const DeviceRecord& full) {
+    InterTreeNode root(kRootCategory, -1, u"", 0);
+    InterTreeNode* page = ReadPage(full, kWirelessCategory, 2, &root);
+    ASSERT_NE(page, nullptr);
+    for (const auto& [id, value] : std::vector<std::pair<uint32_t, std::u16string>>{
+             {423, u"office-net"}, {424, u"1"}, {426, u"6"}, {428, u"7"}, {430, u"3"}}) {
+      WriteSetValue(FindItem(page, id), u"0", value, ChangeRule::kMarkChanged);
+    }
+    CheckForSending(&root, page);
+    EXPECT_EQ(engine_.SendAllSettings(IdOf(full), full, &root, "", 1, 0), 0);
+  }
+
   std::vector<std::unique_ptr<testsupport::DeviceLock>> locks_;
 };
 
-
-// Checks what the dialogs changed on the page, with the page's category, for Send Settings.
-inline void CheckForSending(InterTreeNode* root, InterTreeNode* page) {
-  CheckChangedItems(page);
-  for (auto& category : root->children) {
-    if (category->AsInner()->categoryId == page->categoryId) category->checked = 1;
-  }
-}
 
 }  // namespace unitconf::testing_fleet

@@ -87,13 +87,7 @@ TEST_F(NetworkFleetTest, WirelessSearchPicksANetworkThatIsSentAndReadBack) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(ReadValueOf(FindItem(read, 423), u"0"), u"guest");
   EXPECT_EQ(ReadValueOf(FindItem(read, 426), u"0"), u"11");
-  // Put back for the other suites.
-  LeafTreeNode* ssid = FindItem(read, 423);
-  LeafTreeNode* channel = FindItem(read, 426);
-  WriteSetValue(ssid, u"0", u"office-net", ChangeRule::kMarkChanged);
-  WriteSetValue(channel, u"0", u"6", ChangeRule::kMarkChanged);
-  CheckForSending(&fresh, read);
-  EXPECT_EQ(engine_.SendAllSettings(IdOf(full), full, &fresh, "", 1, 0), 0);
+  PutBackWirelessSettings(full);
 }
 
 }  // namespace

@@ -110,13 +110,7 @@ TEST_F(NetworkViewsFleetTest, MailTestAndWirelessSearchThroughTheirWidgets) {
   EXPECT_EQ(ReadValueOf(FindItem(read, 423), u"0"), u"lab-adhoc");
   EXPECT_EQ(ReadValueOf(FindItem(read, 426), u"0"), u"36");
   EXPECT_EQ(ReadValueOf(FindItem(read, 424), u"0"), u"2");
-  // Put back for the other suites.
-  for (const auto& [id, value] : std::vector<std::pair<uint32_t, std::u16string>>{
-           {423, u"office-net"}, {426, u"6"}, {424, u"1"}, {428, u"7"}, {430, u"3"}}) {
-    WriteSetValue(FindItem(read, id), u"0", value, ChangeRule::kMarkChanged);
-  }
-  CheckForSending(&fresh, read);
-  EXPECT_EQ(engine_.SendAllSettings(IdOf(full), full, &fresh, "", 1, 0), 0);
+  PutBackWirelessSettings(full);
 }
 
 TEST_F(NetworkViewsFleetTest, EveryNetworkDialogOfTheTableHasAView) {

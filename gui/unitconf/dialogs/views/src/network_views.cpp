@@ -16,7 +16,6 @@
 #include "unitconf/dialogs/wired_8021x_dlg.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
-#include "unitconf/panes/button_pane.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/qt_text.h"
 #include "winkit/qt/qt_timers.h"
@@ -297,33 +296,6 @@ class WirelessSearchView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-// Template 143: the title, the (empty) static 1029 and the centred button 1028.
-class ButtonPaneView : public winkit::qt::DialogView {
- public:
-  ButtonPaneView(CSettingItemDlg_Button& c, QWidget* parent) : DialogView(c, parent), c_(c) {
-    auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    note_ = new QLabel(this);
-    button_ = new QPushButton(this);
-    button_->setFixedSize(100, 25);
-    QObject::connect(button_, &QPushButton::clicked, [this] { c_.OnButton(); });
-    layout->addWidget(title_);
-    layout->addWidget(note_);
-    layout->addWidget(button_, 0, Qt::AlignHCenter);
-    layout->addStretch();
-  }
-  void ShowState() override {
-    title_->setText(ToQString(c_.title));
-    note_->setText(ToQString(c_.state.note));
-    button_->setText(ToQString(c_.state.buttonText));
-  }
-
- private:
-  CSettingItemDlg_Button& c_;
-  QLabel *title_, *note_;
-  QPushButton* button_;
-};
-
 template <class View, class Dialog>
 void Register(const char* kind) {
   winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
@@ -338,7 +310,6 @@ void RegisterNetworkViews() {
   Register<Wired8021xView, CSettingDlg_Wired_802_1x_General>("unitconf-wired-8021x");
   Register<WirelessGeneralView, CSettingDlg_WirelessGeneral>("unitconf-wireless-general");
   Register<WirelessSearchView, CSettingDlg_WirelessSearch>("unitconf-wireless-search");
-  Register<ButtonPaneView, CSettingItemDlg_Button>("unitconf-pane-button");
 }
 
 }  // namespace unitconf::views

@@ -5,25 +5,19 @@
 
 #include <string>
 
-#include "unitconf/panes/setting_item_dlg.h"
+#include "unitconf/panes/feature_dialog_panes.h"
 
 namespace unitconf {
 
-struct ButtonPaneState {
-  std::u16string buttonText;  // 1028
-  std::u16string note;        // 1029, always empty
-};
-
-class CSettingItemDlg_Button : public CSettingItemDlg {
+// Laid out as the feature dialogs' one-button panes (title, empty static 1029, button 1028),
+// and shown by their view; the caption is the descriptor's.
+class CSettingItemDlg_Button : public CFeatureDialogPane {
  public:
   // The document's device password is copied here; the device lists are read at the press.
   CSettingItemDlg_Button(LeafTreeNode* leaf, InterTreeNode* page, std::u16string value_key);
-  std::string Kind() const override { return "unitconf-pane-button"; }
   void OnInitDialog() override;
   // Button 1028.
-  void OnButton();
-
-  ButtonPaneState state;
+  void OnButton() override;
 
  private:
   std::string password_;
