@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageRead{"CardPage42", "fullmfp", "-np", "42", {"1000", "1001", "1004", "1014", "1015", "568"}},
         PageRead{"WirelessPage1", "fullmfp", "-wp", "1", {"460"}},
         PageRead{"WirelessPage2", "fullmfp", "-wp", "2",
-                 {"423", "424", "426", "428", "430", "425", "462", "611", "568"}},
-        PageRead{"WirelessPage5", "fullmfp", "-wp", "5", {"2002", "2003", "2004", "2005", "2006", "607"}}),
+                 {"423", "424", "426", "428", "430", "425", "462", "611", "568", "2002", "2004", "2005", "2006"}},
+        PageRead{"WirelessPage5", "fullmfp", "-wp", "5", {"2003", "607"}}),
     [](const ::testing::TestParamInfo<PageRead>& info) { return std::string(info.param.name); });
 
 // A page sent as the configurator sends it (no cache file) reaches the device: the next read

@@ -90,5 +90,35 @@ TEST_F(NetworkFleetTest, WirelessSearchPicksANetworkThatIsSentAndReadBack) {
   PutBackWirelessSettings(full);
 }
 
+// The device's item 611 at 0: no ad-hoc mode offered, and the ad-hoc network of a search is
+// not listed.
+TEST_F(NetworkFleetTest, AdHocRefusedByTheDevice) {
+  const DeviceRecord* listed = Multifunction(2);
+  ASSERT_NE(listed, nullptr);
+  DeviceRecord full = *listed;
+  std::snprintf(full.ipAddress, sizeof full.ipAddress, "%s", fleet_.Field("fullmfp").address.c_str());
+  testsupport::DeviceLock full_lock(fleet_.Field("fullmfp").address);
+  SetInteger(full, kAdHocAllowedOid, 0);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadPage(full, kWirelessCategory, 2, &root);
+  SetInteger(full, kAdHocAllowedOid, 1);
+  ASSERT_NE(page, nullptr);
+  CSettingDlg_WirelessGeneral dialog(page, u"0", {full}, IdOf(full));
+  dialog.OnInitDialog();
+  EXPECT_FALSE(dialog.AdHocAllowed());
+  ASSERT_EQ(dialog.state.mode.entries.size(), 1u);
+  EXPECT_EQ(dialog.state.mode.entries[0].value, 1);
+  size_t rows = 0;
+  ui_.AnswerModal("unitconf-wireless-search", [&](winkit::DialogController& d) {
+    d.OnInitDialog();
+    rows = static_cast<CSettingDlg_WirelessSearch&>(d).state.rows.size();
+    return winkit::IDCANCEL;
+  });
+  dialog.OnBrowse();
+  TickUntil(dialog, kWirelessSearchTimer, [&] { return !dialog.state.searching; });
+  EXPECT_EQ(rows, 2u);
+  EXPECT_EQ(dialog.state.ssid, SetValueOf(FindItem(page, 423), u"0"));  // Cancel takes nothing
+}
+
 }  // namespace
 }  // namespace unitconf::testing_fleet
