@@ -487,7 +487,7 @@ def _maker_settings(device):
     ]
     if p.wireless:
         rows += [
-            (WLAN_PRESENT, INTEGER, '1'),
+            _rw(WLAN_PRESENT, INTEGER, 1),                                  # a test may switch it off
             _behaviour(WLAN_TRIGGER, OCTETS, 'mode=wlantrigger'),
             _behaviour(WLAN_COUNT, INTEGER, 'mode=wlancount,delay=1500,count=3'),
         ]

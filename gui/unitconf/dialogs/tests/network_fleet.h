@@ -34,6 +34,7 @@ inline void CheckForSending(InterTreeNode* root, InterTreeNode* page) {
 
 inline constexpr char kMailResultOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.2.0";
 inline constexpr char kMailOutcomeOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.5.0";
+inline constexpr char kWirelessInterfaceOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.8.4.0";
 inline constexpr char kAdHocAllowedOid[] = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.13.0";
 
 class NetworkFleetTest : public EngineFleetListTest {

@@ -90,6 +90,21 @@ TEST_F(NetworkFleetTest, WirelessSearchPicksANetworkThatIsSentAndReadBack) {
   PutBackWirelessSettings(full);
 }
 
+// A card whose wireless interface is off (item 460 at 0) refuses the search (-9).
+TEST_F(NetworkFleetTest, SearchRefusedByAnInterfaceThatIsOff) {
+  const DeviceRecord* listed = Multifunction(2);
+  ASSERT_NE(listed, nullptr);
+  InterTreeNode page(kWirelessCategory, 2, u"", 1);
+  AddCatalogItems(&page, {423, 424, 426, 428, 430, 462}, 1);
+  CSettingDlg_WirelessGeneral dialog(&page, u"0", {*listed}, IdOf(*listed));
+  dialog.OnInitDialog();
+  SetInteger(*listed, kWirelessInterfaceOid, 0);
+  dialog.OnBrowse();
+  TickUntil(dialog, kWirelessSearchTimer, [&] { return !dialog.state.searching; });
+  SetInteger(*listed, kWirelessInterfaceOid, 1);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100051"});
+}
+
 // The device's item 611 at 0: no ad-hoc mode offered, and the ad-hoc network of a search is
 // not listed.
 TEST_F(NetworkFleetTest, AdHocRefusedByTheDevice) {
