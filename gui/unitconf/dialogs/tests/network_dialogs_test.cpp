@@ -488,6 +488,21 @@ TEST_F(WirelessDialogTest, SearchEndsAndTimesOut) {
   EXPECT_FALSE(dialog->Timers().IsTimerRunning(kWirelessSearchTimer));
 }
 
+TEST_F(WirelessDialogTest, Item2010TakesTheBrowseButtonsPlaceAndHidesTheChannel) {
+  OidTypeInfo type{};
+  type.itemId = 2010;
+  type.valueType = 67;
+  LeafTreeNode* instead = page_->AddLeaf(type, u"Site Survey,-1,0,Survey,0,0,461,463,465|468", {}, u"i", 0);
+  instead->readValues[u"1"] = u"x";
+  auto dialog = Dialog();
+  EXPECT_TRUE(dialog->state.channelHidden);
+  EXPECT_EQ(dialog->state.browseText, u"Site Survey");
+  dialog->OnBrowse();
+  EXPECT_NE(StandInProbewait::commandLine.find("-in 465|468 -out"), std::string::npos);
+  instead->readValues[u"1"].clear();  // an empty value leaves the browse item in place
+  EXPECT_FALSE(Dialog()->state.channelHidden);
+}
+
 TEST_F(WirelessDialogTest, SearchListRowsByTheirKeysAsTextAndAdHocDropped) {
   const std::string file = NextResultFileName();
   {
