@@ -33,6 +33,7 @@
 #include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "fleetdesk/firmware/manual/load_firmware_dialogs.h"
 #include "fleetdesk/firmware/manual/load_firmware_runs.h"
+#include "fleetdesk/firmware/webupdate/web_update.h"
 #include "fleetdesk/stand_ins.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
@@ -308,11 +309,10 @@ std::vector<ConsoleDialog> MakeTable() {
        nullptr},
       // The tally server's settings have no dialog in the console.
       {nullptr, "CTallySettingsDlg", nullptr, [](CfleetdeskApp&) {}},
-      // The update check, which never starts an update from here.
-      {nullptr, "CWebUpdate", nullptr, [](CfleetdeskApp&) {
+      // The update check's dialog alone, which never starts an update from here.
+      {"web-update", "CWebUpdate", Plain<CWebUpdate>(), [](CfleetdeskApp&) {
          CWebUpdate update;
-         WebUpdateLaunchInfo launch;
-         update.CheckForUpdate(&launch);
+         update.CheckForUpdate(nullptr);
        }},
       {"proxy-server", "CProxySetting", Plain<CProxySetting>(), nullptr},
       {"user-info-prompt", "CInputUserInfo", Plain<CInputUserInfo>(), nullptr},
