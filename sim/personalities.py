@@ -667,7 +667,8 @@ LOG_SPECIAL_MODEL = dataclasses.replace(PRINTER, key='logspecial', log_variant=L
 LOG_FULL_MFP = dataclasses.replace(MULTIFUNCTION, key='logfull', log_variant=LOG_FULL)
 STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_variant=LOG_STALL_ALERTS)
 STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
-UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8)
+# Its administrator password is not ASCII: it takes only the UTF-8 bytes of 'büro-admin'.
+UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8, password='b\u00fcro-admin')
 
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
