@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -89,6 +90,30 @@ TEST_F(ConsoleUpdateTest, UpdateThroughAProxyWithCredentialsStartsTheUpdateProgr
   // Everything the update program fetched came through the proxy's tunnel.
   EXPECT_EQ(Served("direct GET /files/setup.exe"), 1u);
   EXPECT_EQ(Served("direct GET /files/setup.exe.sig"), 1u);
+  windows.parts.reset();
+  app.ExitInstance();
+}
+
+// The silent check that finds an update starts the update program in its short form:
+// no credentials, nothing on its standard input.
+TEST_F(ConsoleUpdateTest, SilentCheckStartsTheShortForm) {
+  std::filesystem::remove(InstallPath("uploader"));
+  std::filesystem::copy_file(fleetdesk_test::TestProgram("recording_uploader"), InstallPath("uploader"));
+  UseBase("/files");
+  ui_.AnswerMessageBox(winkit::IDYES);
+  fleetdesk::InstallWebUpdate();
+  fleetdesk::CfleetdeskApp app;
+  fleetdesk_test::HeadlessWindows windows;
+  ASSERT_TRUE(app.InitInstance(windows, {}));
+  app.OnCheckForUpdates();
+  EXPECT_TRUE(windows.close_requested);
+  for (int i = 0; i < 500 && StubCalls("uploader").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto calls = StubCalls("uploader");
+  ASSERT_EQ(calls.size(), 1u);
+  // The SHA-1 of nothing: the standard input stayed empty.
+  EXPECT_EQ(calls[0], "uploader\t/URL:" + server_->Url("https", "/files/setup.exe") +
+                          "\t/NEW\tsha1=da39a3ee5e6b4b0d3255bfef95601890afd80709");
   windows.parts.reset();
   app.ExitInstance();
 }
