@@ -54,13 +54,18 @@ CWebUpdate::CWebUpdate() = default;
 
 CWebUpdate::~CWebUpdate() { WipeText(&password); }
 
-int CWebUpdate::DownloadSilently(std::string* path) {
+bool CWebUpdate::PrepareListDownload(std::string* address, webupdate::ListDownloadFile* file) {
   base_address = webupdate::UpdateBaseAddress();
   std::u16string localization, version;
   webupdate::ReadInstalledProduct(&localization, &version);
-  const std::string address = webupdate::VersionListAddress(base_address, plat::FromUtf16(localization));
+  *address = webupdate::VersionListAddress(base_address, plat::FromUtf16(localization));
+  return webupdate::MakeListDownloadFile(file);
+}
+
+int CWebUpdate::DownloadSilently(std::string* path) {
+  std::string address;
   webupdate::ListDownloadFile file;
-  if (!webupdate::MakeListDownloadFile(&file)) return -1;
+  if (!PrepareListDownload(&address, &file)) return -1;
   *path = file.Path();
   ScopedLibrary library(HTTPKIT_LIBRARY);
   auto start = library.Get<PFN_WinsockStart>("WinsockStart");
@@ -175,12 +180,9 @@ bool CWebUpdate::OnOk() {
     // User and password stay as stored.
     if (set(use_proxy, ServerText(proxy).c_str(), proxy.port, nullptr, nullptr) < 0) TellError("MES000210405");
   }
-  base_address = webupdate::UpdateBaseAddress();
-  std::u16string localization, version;
-  webupdate::ReadInstalledProduct(&localization, &version);
-  const std::string address = webupdate::VersionListAddress(base_address, plat::FromUtf16(localization));
+  std::string address;
   webupdate::ListDownloadFile file;
-  if (!webupdate::MakeListDownloadFile(&file)) {
+  if (!PrepareListDownload(&address, &file)) {
     TellError("MES000210414");
     return false;
   }

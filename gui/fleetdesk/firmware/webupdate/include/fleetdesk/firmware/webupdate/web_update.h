@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fleetdesk/discovery/proxy_dialog.h"
+#include "fleetdesk/firmware/webupdate/update_address.h"
 #include "fleetdesk/web_update_launch.h"
 #include "winkit/dialog_controller.h"
 
@@ -64,6 +65,8 @@ class CWebUpdate : public winkit::DialogController {
   std::u16string note_text, group_text, proxy_note_text;
 
  private:
+  // The base address of this check, the list's address and a new local file for it.
+  bool PrepareListDownload(std::string* address, webupdate::ListDownloadFile* file);
   // Downloads the list; the status (200 on success) and the local file's path.
   int DownloadSilently(std::string* path);
   bool FillLaunch(WebUpdateLaunchInfo* launch);
