@@ -199,6 +199,15 @@ TEST_F(WebUpdateTest, UpdateProbeGivesTheBaseAddress) {
   EXPECT_EQ(Served("direct GET /missing/verlist.dat"), 1u);
 }
 
+// A 401 that names no way of authentication (bit 0 of the answer flags clear) is not asked
+// about: no prompt, the download failed.
+TEST_F(WebUpdateTest, NoPromptWhenTheAnswerNamesNoAuthentication) {
+  fleetdesk::webupdate::AuthDownload download;
+  EXPECT_EQ(download.Fetch(server_->Url("https", "/status/401"), temp_ + "/", "x.dat"), -1);
+  EXPECT_EQ(download.prompts, 0);
+  EXPECT_TRUE(ui_.Asked().empty());
+}
+
 TEST_F(WebUpdateTest, WithoutHttpkitNothingIsFetched) {
   std::filesystem::remove(InstallPath("httpkit.so"));
   fleetdesk::webupdate::AuthDownload download;
