@@ -713,37 +713,59 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     nameLabel_ = new QLabel(this);
     name_ = TextEdit(this, 15, &c_.name);
     layout->addWidget(nameLabel_, 0, 0);
-    layout->addWidget(name_, 0, 1, 1, 2);
+    layout->addWidget(name_, 0, 1);
+    // The functions in their groups: print, copy, scan, apps and colour on their own, then
+    // fax, USB, media and web connect with two each.
+    functions_ = new QGroupBox(this);
+    auto* grid = new QGridLayout(functions_);
     for (size_t k = 0; k < kV3Functions; ++k) {
-      checks_[k] = new QCheckBox(this);
-      layout->addWidget(checks_[k], 1 + static_cast<int>(k / 3), static_cast<int>(k % 3));
+      checks_[k] = new QCheckBox(functions_);
       QObject::connect(checks_[k], &QCheckBox::toggled, [this, k](bool on) { c_.functionChecks[k] = on ? 1 : 0; });
     }
-    limitOn_ = new QCheckBox(this);
+    const size_t alone[] = {0, 1, 2, 11, 12};
+    for (size_t i = 0; i < 5; ++i) grid->addWidget(checks_[alone[i]], static_cast<int>(i / 3), static_cast<int>(i % 3));
+    for (size_t g = 0; g < 4; ++g) {
+      groups_[g] = new QGroupBox(functions_);
+      auto* pair = new QVBoxLayout(groups_[g]);
+      for (size_t k : {kPairs[g], kPairs[g] + 1}) {
+        checks_[k]->setParent(groups_[g]);
+        pair->addWidget(checks_[k]);
+      }
+      grid->addWidget(groups_[g], 2 + static_cast<int>(g / 2), static_cast<int>(g % 2));
+    }
+    layout->addWidget(functions_, 1, 0, 1, 2);
+    limits_ = new QGroupBox(this);
+    auto* limit_row = new QHBoxLayout(limits_);
+    limitOn_ = new QCheckBox(limits_);
     QObject::connect(limitOn_, &QCheckBox::clicked, [this](bool on) {
       c_.maxPagesOn = on ? 1 : 0;
       c_.OnPageLimitClicked();
     });
-    limit_ = TextEdit(this, 6, &c_.maxPagesText);
+    limit_ = TextEdit(limits_, 6, &c_.maxPagesText);
     QObject::connect(limit_, &QLineEdit::editingFinished, [this] { c_.OnPageLimitLeft(); });
-    layout->addWidget(limitOn_, 6, 0);
-    layout->addWidget(limit_, 6, 1);
+    limit_row->addWidget(limitOn_);
+    limit_row->addWidget(limit_);
+    layout->addWidget(limits_, 2, 0, 1, 2);
     counters_ = new CounterBox(this);
-    layout->addWidget(counters_, 7, 0, 1, 3);
+    layout->addWidget(counters_, 3, 0, 1, 2);
     buttons_ = MakeOkCancel();
-    layout->addWidget(buttons_, 8, 0, 1, 3);
+    layout->addWidget(buttons_, 4, 0, 1, 2);
   }
   void ShowState() override {
     setWindowTitle(ToQString(c_.caption));
     nameLabel_->setText(ToQString(c_.nameLabel));
     SetEditText(name_, c_.name);
     name_->setEnabled(c_.nameEditable != 0);
+    functions_->setTitle(ToQString(c_.functionsGroup));
+    const std::u16string* group_titles[] = {&c_.faxGroup, &c_.usbGroup, &c_.mediaGroup, &c_.webGroup};
+    for (size_t g = 0; g < 4; ++g) groups_[g]->setTitle(ToQString(*group_titles[g]));
     for (size_t k = 0; k < kV3Functions; ++k) {
       const QSignalBlocker block(checks_[k]);
       checks_[k]->setText(Label(c_.functionLabels[k]));
       checks_[k]->setEnabled(c_.functionEnabled[k] != 0);
       checks_[k]->setChecked(c_.functionChecks[k] != 0);
     }
+    limits_->setTitle(ToQString(c_.limitsGroup));
     limitOn_->setText(ToQString(c_.limitLabel));
     limitOn_->setChecked(c_.maxPagesOn != 0);
     SetEditText(limit_, c_.maxPagesText);
@@ -752,7 +774,8 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     group.shown = c_.showCounters != 0;
     group.enabled = true;
     group.colourShown = c_.showColorCounters != 0;
-    group.totalLabel = u"Total";
+    group.heading = c_.countersGroup;
+    group.totalLabel = c_.totalLabel;
     group.monoLabel = c_.monoLabel;
     group.colourLabel = c_.colorLabel;
     group.total = c_.totalCount;
@@ -763,9 +786,13 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
   }
 
  private:
+  // The first function of the fax, USB, media and web connect pairs.
+  static constexpr size_t kPairs[4] = {3, 5, 7, 9};
   CSettingDlg_UserFuncGuardRestFunc_V3& c_;
   QLabel* nameLabel_;
   QLineEdit *name_, *limit_;
+  QGroupBox *functions_, *limits_;
+  std::array<QGroupBox*, 4> groups_{};
   std::array<QCheckBox*, kV3Functions> checks_{};
   QCheckBox* limitOn_;
   CounterBox* counters_;
