@@ -194,7 +194,11 @@ TEST_F(GuardFleetTest, SecondGenerationUsersGoToThreeDevicesWithAWarningForTheSm
         QTest::keyClicks(edits[0], "dave");
         QTest::keyClicks(edits[1], "4444");
         QTest::keyClicks(edits[2], "4444");
-        view->findChildren<QCheckBox*>()[3]->click();   // copy: function 10
+        // Copy: function 10.
+        const QString copy = winkit::qt::ToQString(static_cast<CSettingDlg_UserFuncGuard2_v2&>(d).state.functions[3].label);
+        for (QCheckBox* box : view->findChildren<QCheckBox*>()) {
+          if (box->text() == copy) box->click();
+        }
         view->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         return view->result();
       })
