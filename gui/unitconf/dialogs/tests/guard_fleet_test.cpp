@@ -135,6 +135,33 @@ class GuardFleetTest : public EngineFleetListTest {
     const char16_t* key;
     const char16_t* value;
   };
+  // The one open device, locked for the test and in the document.
+  const DeviceRecord* OpenOne(const testfleet::Device& device) {
+    locks_.push_back(std::make_unique<testsupport::DeviceLock>(device.address));
+    const DeviceRecord* record = Find(device);
+    if (record != nullptr) {
+      doc_.Fields().records = {*record};
+      doc_.Fields().deviceKeys = {IdOf(*record)};
+    }
+    return record;
+  }
+  // The guard pane of an item of the page as the form makes it, at key "0" (owned here).
+  CSettingItemDlg_UserFuncGuard* GuardPane(InterTreeNode* page, uint32_t item) {
+    pane_ = MakeItemPane(FindItem(page, item), page, u"0");
+    return dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane_.get());
+  }
+
+  // Send Settings as the form does it, then a fresh read of the page showing `expected`.
+  void SendAndReadAgain(const DeviceRecord& record, InterTreeNode* page, const std::vector<Served>& expected) {
+    CheckChangedItems(page);
+    EXPECT_GE(engine_.SendAllSettings(IdOf(record), record, page, "", 1, 0), 0);
+    InterTreeNode fresh(kRootCategory, -1, u"", 0);
+    InterTreeNode* again = ReadGuardPage(record, page->pageId, &fresh);
+    ASSERT_NE(again, nullptr);
+    for (const Served& v : expected) {
+      EXPECT_EQ(ReadValueOf(FindItem(again, v.item), v.key), v.value) << v.item << " " << plat::FromUtf16(v.key);
+    }
+  }
   void PutBack(const DeviceRecord& record, int32_t page_id, const std::vector<Served>& values) {
     InterTreeNode fresh(kRootCategory, -1, u"", 0);
     InterTreeNode* again = ReadGuardPage(record, page_id, &fresh);
@@ -145,6 +172,7 @@ class GuardFleetTest : public EngineFleetListTest {
   }
 
   std::vector<std::unique_ptr<testsupport::DeviceLock>> locks_;
+  std::unique_ptr<CSettingItemDlg> pane_;
   fakes::FakeDocument doc_;
   fakes::FakeMainFrame frame_;
   EditorPanes panes_;
@@ -166,8 +194,7 @@ TEST_F(GuardFleetTest, SecondGenerationUsersGoToThreeDevicesWithAWarningForTheSm
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(records[0], 26, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5218), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 5218);
   ASSERT_NE(guard, nullptr);
 
   // Offscreen, through the views: a row chosen, Edit, the user's name, PIN and a function
@@ -255,8 +282,7 @@ TEST_F(GuardFleetTest, TheAllCounterResetGoesToThreeDevicesInOrderAndThePageIsRe
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(records[1], 26, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5226), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 5226);
   ASSERT_NE(guard, nullptr);
   ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) {
        return Play(d, [&] { static_cast<CSettingDlg_UserFuncGuard_v2&>(d).OnAllCounterReset(); });
@@ -277,16 +303,12 @@ TEST_F(GuardFleetTest, TheAllCounterResetGoesToThreeDevicesInOrderAndThePageIsRe
 }
 
 TEST_F(GuardFleetTest, FirstGenerationOnThePrinterEditsAndSendsAUser) {
-  testsupport::DeviceLock lock(fleet_.Of("printer").address);
-  const DeviceRecord* record = Find(fleet_.Of("printer"));
+  const DeviceRecord* record = OpenOne(fleet_.Of("printer"));
   ASSERT_NE(record, nullptr);
-  doc_.Fields().records = {*record};
-  doc_.Fields().deviceKeys = {IdOf(*record)};
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(*record, 13, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5187), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 5187);
   ASSERT_NE(guard, nullptr);
   EXPECT_EQ(guard->mode, 1);
   ui_.AnswerModal("unitconf-user-func-guard", [](winkit::DialogController& d) {
@@ -325,16 +347,12 @@ TEST_F(GuardFleetTest, FirstGenerationOnThePrinterEditsAndSendsAUser) {
 }
 
 TEST_F(GuardFleetTest, ThirdGenerationOnTheMultifunctionDeviceEditsAnEntryAndAUser) {
-  locks_.push_back(std::make_unique<testsupport::DeviceLock>(fleet_.Of("mfp", 0).address));
-  const DeviceRecord* record = Find(fleet_.Of("mfp", 0));
+  const DeviceRecord* record = OpenOne(fleet_.Of("mfp", 0));
   ASSERT_NE(record, nullptr);
-  doc_.Fields().records = {*record};
-  doc_.Fields().deviceKeys = {IdOf(*record)};
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(*record, 23, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 293), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 293);
   ASSERT_NE(guard, nullptr);
   EXPECT_EQ(guard->mode, kGuardModePage23);
   int commits = 0;
@@ -386,36 +404,20 @@ TEST_F(GuardFleetTest, ThirdGenerationOnTheMultifunctionDeviceEditsAnEntryAndAUs
   EXPECT_EQ(commits, 1);   // no counter reset: the form refreshes
   EXPECT_TRUE(ui_.Unexpected().empty());
 
-  CheckChangedItems(page);
-  EXPECT_GE(engine_.SendAllSettings(IdOf(*record), *record, page, "", 1, 0), 0);
-  InterTreeNode fresh(kRootCategory, -1, u"", 0);
-  InterTreeNode* again = ReadGuardPage(*record, 23, &fresh);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(ReadValueOf(FindItem(again, 282), u"2"), u"visitors");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 285), u"2.11"), u"0");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 285), u"2.10"), u"1");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 283), u"2"), u"1");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 286), u"2"), u"50");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 289), u"4"), u"dave");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 290), u"4"), u"4444");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 342), u"4"), u"dave@example.com");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 309), u"4"), u"1");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 292), u"4"), u"2");
+  SendAndReadAgain(*record, page, {{282, u"2", u"visitors"}, {285, u"2.11", u"0"}, {285, u"2.10", u"1"},
+                                    {283, u"2", u"1"}, {286, u"2", u"50"}, {289, u"4", u"dave"}, {290, u"4", u"4444"},
+                                    {342, u"4", u"dave@example.com"}, {309, u"4", u"1"}, {292, u"4", u"2"}});
   PutBack(*record, 23, {{282, u"2", u"guests"}, {285, u"2.11", u"1"}, {283, u"2", u"0"}, {286, u"2", u"0"},
                         {289, u"4", u""}, {290, u"4", u""}, {342, u"4", u""}, {309, u"4", u"0"}, {292, u"4", u"0"}});
 }
 
 TEST_F(GuardFleetTest, ThirdGenerationScannerFormOnThePrinterEditsDestinationsAndAUser) {
-  locks_.push_back(std::make_unique<testsupport::DeviceLock>(fleet_.Of("printer").address));
-  const DeviceRecord* record = Find(fleet_.Of("printer"));
+  const DeviceRecord* record = OpenOne(fleet_.Of("printer"));
   ASSERT_NE(record, nullptr);
-  doc_.Fields().records = {*record};
-  doc_.Fields().deviceKeys = {IdOf(*record)};
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(*record, 29, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 293), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 293);
   ASSERT_NE(guard, nullptr);
   EXPECT_EQ(guard->mode, kGuardModePage29);
   ui_.AnswerModal("unitconf-user-func-guard-v3", [](winkit::DialogController& d) {
@@ -453,17 +455,8 @@ TEST_F(GuardFleetTest, ThirdGenerationScannerFormOnThePrinterEditsDestinationsAn
       });
   guard->OnButton();
   EXPECT_TRUE(ui_.Unexpected().empty());
-  CheckChangedItems(page);
-  EXPECT_GE(engine_.SendAllSettings(IdOf(*record), *record, page, "", 1, 0), 0);
-  InterTreeNode fresh(kRootCategory, -1, u"", 0);
-  InterTreeNode* again = ReadGuardPage(*record, 29, &fresh);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(ReadValueOf(FindItem(again, 335), u"1.12"), u"0");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 335), u"1.5"), u"1");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 289), u"4"), u"erin");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 290), u"4"), u"5555");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 291), u"4"), u"0A1F");
-  EXPECT_EQ(ReadValueOf(FindItem(again, 292), u"4"), u"1");
+  SendAndReadAgain(*record, page, {{335, u"1.12", u"0"}, {335, u"1.5", u"1"}, {289, u"4", u"erin"},
+                                    {290, u"4", u"5555"}, {291, u"4", u"0A1F"}, {292, u"4", u"1"}});
   PutBack(*record, 29, {{335, u"1.12", u"1"}, {289, u"4", u""}, {290, u"4", u""}, {291, u"4", u""}, {292, u"4", u"0"}});
 }
 
