@@ -781,6 +781,11 @@ GUARD1_FUNCTIONS = 7
 GUARD1_UNSUPPORTED = (7,)
 GUARD_USERS = (('alice', '1111'), ('bob', '2222'), ('carol', '3333'))
 PC_ENTRIES = 5
+GUARD3_FUNCTIONS = 24            # third generation: function numbers 1..24
+GUARD3_SCAN_UNSUPPORTED = (23,)  # the scanner page's HTTP destination
+GUARD3_ENTRY_COUNT_SCAN = GUARD + '.91.0'
+GUARD3_ENTRY_NAMES = ('sales', 'guests')
+GUARD3_OUTPUT_KINDS = ('mailbox-1', 'tray-1')
 
 
 def _guard_functions(support, mode, key, count, unsupported):
@@ -797,7 +802,6 @@ def _guard_objects(device):
     if p.model == MULTIFUNCTION.model:
         rows += [_rw(GUARD_USER_CAPACITY, INTEGER, GUARD_ROWS),
                  _rw(GUARD3_ENTRY_CAPACITY, INTEGER, GUARD3_ENTRIES),
-                 _rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS),
                  _rw(GUARD + '.11.0', OCTETS, ''), _rw(GUARD + '.12.0', INTEGER, 0),
                  _rw(GUARD + '.19.0', INTEGER, 0), _rw(GUARD + '.20.0', INTEGER, 0),
                  _rw(GUARD + '.21.0', INTEGER, 0),
@@ -826,7 +830,9 @@ def _guard_objects(device):
                      _rw('%s.36.1.%d' % (GUARD, e), OCTETS, ''),
                      _rw('%s.37.1.%d' % (GUARD, e), INTEGER, 1),
                      _rw('%s.38.1.%d' % (GUARD, e), OCTETS, '')]
+        rows += _guard3_objects(scan=False)
     elif p.model == PRINTER.model:
+        rows += _guard3_objects(scan=True)
         rows += [_rw(GUARD1_USER_CAPACITY, INTEGER, GUARD1_ROWS),
                  _rw(GUARD + '.51.0', OCTETS, ''), _rw(GUARD + '.52.0', INTEGER, 0)]
         rows += _guard_functions(GUARD + '.53.1', GUARD + '.54.1', '', GUARD1_FUNCTIONS,
@@ -837,6 +843,40 @@ def _guard_objects(device):
                      _rw('%s.57.1.%d' % (GUARD, r), OCTETS, pin)]
             rows += _guard_functions(GUARD + '.58.1', GUARD + '.59.1', str(r), GUARD1_FUNCTIONS,
                                      GUARD1_UNSUPPORTED)
+    return rows
+
+
+def _guard3_objects(scan):
+    """The third generation: page 23 of the multifunction device (restricted functions with page
+    limits and counters, users with e-mail, card id and output), page 29 of the printer (scan
+    destinations, users with card id). Entries and users are keyed by row, functions by row and
+    function number."""
+    rows = [_rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS), _rw(GUARD + '.81.0', INTEGER, 0)]
+    if scan:
+        rows += [_rw(GUARD3_ENTRY_COUNT_SCAN, INTEGER, GUARD3_ENTRIES)]
+        rows += _guard_functions(GUARD + '.13.1', GUARD + '.89.1', '', GUARD3_FUNCTIONS, GUARD3_SCAN_UNSUPPORTED)
+    else:
+        rows += [_rw(GUARD + '.86.0', INTEGER, 1)]
+        rows += [_text('%s.88.1.%d' % (GUARD, k), kind) for k, kind in enumerate(GUARD3_OUTPUT_KINDS, 1)]
+    for r in range(1, GUARD3_ENTRIES + 1):
+        name = GUARD3_ENTRY_NAMES[r - 1] if r <= len(GUARD3_ENTRY_NAMES) else ''
+        rows += [_rw('%s.70.1.%d' % (GUARD, r), OCTETS, name)]
+        if scan:
+            rows += _guard_functions(GUARD + '.72.1', GUARD + '.90.1', str(r), GUARD3_FUNCTIONS,
+                                     GUARD3_SCAN_UNSUPPORTED)
+            continue
+        rows += [_rw('%s.71.1.%d' % (GUARD, r), INTEGER, 0), _rw('%s.74.1.%d' % (GUARD, r), INTEGER, 0),
+                 ('%s.75.1.%d' % (GUARD, r), INTEGER, str(20 * r)), ('%s.76.1.%d' % (GUARD, r), INTEGER, str(2 * r)),
+                 ('%s.82.1.%d' % (GUARD, r), INTEGER, str(4 * r)), ('%s.83.1.%d' % (GUARD, r), INTEGER, str(r))]
+        rows += _guard_functions(GUARD + '.72.1', GUARD + '.73.1', str(r), GUARD3_FUNCTIONS, GUARD_UNSUPPORTED)
+    for u in range(1, GUARD_ROWS + 1):
+        name, pin = GUARD_USERS[u - 1] if u <= len(GUARD_USERS) else ('', '')
+        rows += [_rw('%s.77.1.%d' % (GUARD, u), OCTETS, name), _rw('%s.78.1.%d' % (GUARD, u), OCTETS, pin),
+                 _rw('%s.79.1.%d' % (GUARD, u), OCTETS, ''),
+                 _rw('%s.80.1.%d' % (GUARD, u), INTEGER, 1 if name else 0)]
+        if not scan:
+            rows += [_rw('%s.84.1.%d' % (GUARD, u), INTEGER, 1 if name else 0),
+                     _rw('%s.85.1.%d' % (GUARD, u), OCTETS, '%s@example.com' % name if name else '')]
     return rows
 
 
