@@ -348,6 +348,30 @@ TEST_F(ExecTest, CancelDuringTheRestartWait) {
   EXPECT_TRUE(exec->OnOk());   // over: button 1 closes
 }
 
+// Stopping while one job downloads a slow file that another job waits for: both end as
+// cancelled without sending, the waiting one at once, and the run leaves no download file.
+TEST_F(ExecTest, CancelDuringASharedSlowDownload) {
+  service_->Configure("{\"faults\": {\"*\": \"slow\"}}");
+  std::string big = FirmwareBytes("main");
+  big.resize(1 << 20, 'x');   // 256 pieces of the slow path, about ten seconds
+  service_->files().Serve("main.bin", big);
+  devices_ = {DeviceOf(Fleet().Of("mfp", 0)), DeviceOf(Fleet().Of("mfp", 1))};
+  ASSERT_EQ(Query(), kReportAnswered);
+  auto exec = Execute("mfpadmin", [&](CAutoFirmLoadExecDlg& dialog) {
+    ASSERT_TRUE(ui_.RunPostedUntil([&] { return Served("direct GET /slow/main.bin") == 1; }, 120000));
+    EXPECT_FALSE(dialog.OnOk());
+  });
+  for (const AutoFirmDeviceInfo& device : devices_)
+    for (const FirmwareFileInfo& file : device.files)
+      if (file.version_check == 0) {
+        EXPECT_EQ(file.result, kFileCancelled) << device.ipv4 << " " << file.firmware_id;
+      }
+  EXPECT_EQ(RowStates(*exec), std::vector<std::u16string>(4, winkit::GetCatalogString("PRO000100030")));
+  EXPECT_EQ(Served("direct GET /slow/main.bin"), 1);
+  EXPECT_EQ(service_->Requests().size(), 4u);   // the queries only, no report
+  EXPECT_TRUE(DownloadFilesLeft().empty());
+}
+
 // The permission objects: the multifunction device allows, the printer does not know them
 // (allowed), the silent address gives no answer (not allowed).
 TEST_F(ExecTest, FirmwareUpdatePermission) {
