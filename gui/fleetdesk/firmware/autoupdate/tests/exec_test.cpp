@@ -25,6 +25,8 @@
 #include "fleetdesk/firmware/autoupdate/query_dialog.h"
 #include "fleetdesk/firmware/autoupdate/update_dialogs.h"
 #include "fleetdesk/snmp_access.h"
+#include "platform/named_mutex.h"
+#include "platform/process.h"
 #include "testsupport/case_names.h"
 #include "testsupport/device_lock.h"
 #include "testsupport/tftpd_server.h"
@@ -489,6 +491,31 @@ TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
   std::snprintf(digits, sizeof digits, "%03u%03u%03u%03u", a, b, c, d);
   EXPECT_EQ(device.device_id.substr(device.device_id.size() - 12), digits);
   EXPECT_EQ(device.device_id.substr(0, device.device_id.size() - 12), old_id.substr(0, old_id.size() - 12));
+  EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{Fleet().moved.address});
+}
+
+// The record of a device found again is updated only after a running status check of the
+// real pollstat has let go of its lock, so the check's own writes cannot undo it.
+TEST_F(ExecTest, RecordUpdateWaitsForARunningStatusCheck) {
+  const testfleet::Device& mfp = Fleet().Of("mfp", 1);
+  testsupport::DeviceLock lock(mfp.address);
+  CAutoFirmLoad context;
+  CAutoFirmLoadExecDlg exec(context, 0);
+  exec.waits.pollstat_limit_ms = DefaultExecWaits().pollstat_limit_ms * 20;   // the whole check, under load too
+  plat::ProcessHandle check;
+  ASSERT_TRUE(StartProgram({"pollstat", "-pro", "-map"}, &check));
+  for (int i = 0; i < 6000 && !plat::NamedMutexExists(names::kStatusCheckRunLock); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(plat::NamedMutexExists(names::kStatusCheckRunLock));
+  std::atomic<int> updated{-1};
+  std::thread worker([&] { updated = exec.UpdateRecord(Fleet().moved.address) ? 1 : 0; });
+  EXPECT_TRUE(ui_.RunPostedUntil([&] { return updated.load() >= 0; }, 120000));
+  worker.join();
+  EXPECT_FALSE(plat::NamedMutexExists(names::kStatusCheckRunLock));
+  int code = -1;
+  EXPECT_EQ(plat::WaitProcess(&check, 120000, &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(updated.load(), 1);
   EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{Fleet().moved.address});
 }
 
