@@ -469,6 +469,13 @@ TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
   EXPECT_EQ(device.device_id, old_id);
   EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
 
+  // The name gives two addresses, one of them the device's own: no single new address.
+  std::ofstream(UserPath("names.txt")) << device.node_name << " " << Fleet().moved.address << "\n"
+                                       << device.node_name << " " << Fleet().stranger.address << "\n";
+  EXPECT_EQ(exec.ExecNameResolution(&device), 0);
+  EXPECT_EQ(device.ipv4, mfp.address);
+  EXPECT_EQ(device.device_id, old_id);
+
   // Its own identity at the new address, while pollstat's status check holds its lock.
   NameAnswers(UserPath("names.txt"), device.node_name, Fleet().moved.address);
   LockHandle pollstat = nullptr;
