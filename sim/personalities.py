@@ -122,6 +122,7 @@ class Device:
     personality: Personality
     address: str
     v3_only: bool = False  # community access switched off: only SNMPv3 users are answered
+    moved: str = ''        # 'moved' (a device's second address) or 'stranger' (sim/README.md)
 
     @property
     def serial(self):
