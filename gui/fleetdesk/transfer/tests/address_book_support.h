@@ -51,6 +51,7 @@ class AddOnTest : public TransferTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return AddOnCalls();
   }
+  void ClearAddOnLog() const { std::remove(addon_log_.c_str()); }
   // While held, every run of the add-on waits before it works.
   void HoldAddOn() const { std::ofstream(hold_) << "hold\n"; }
   void ReleaseAddOn() const { std::remove(hold_.c_str()); }
