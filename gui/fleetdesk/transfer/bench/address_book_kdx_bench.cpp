@@ -88,7 +88,10 @@ int main() {
   plat::TestInstallation installation;
   winkit::ScriptedInteraction ui;
   winkit::ScopedInteraction use(ui);
-  if (!installation.ok() || !LoadSNMPLibrary()) return 1;
+  if (!installation.ok() || !LoadSNMPLibrary()) {
+    std::fprintf(stderr, "no installation (PELORIN_STAGE_DIR) or no SNMP manager\n");
+    return 1;
+  }
 
   std::vector<std::string> mfps;
   for (int n = 0; n < kDevices && mfps.size() < 21; ++n)
@@ -153,7 +156,8 @@ int main() {
       jobs += get + a + " " + oid + ".33.16.0";
       if (IsMfp(n)) jobs += "; " + get + a + " " + oid + ".100.1.1.0; " + get + a + " " + oid + ".100.10.1.0; nc -N " +
                           a + " $PELORIN_RAW_PRINT_PORT < " + payload_file;
-      jobs += "\n";
+      jobs += "; true\n";   // a read that gets an error reply still counts as made
+
     }
     const std::string jobs_file = installation.folder() + "jobs.txt";
     std::ofstream(jobs_file) << jobs;
