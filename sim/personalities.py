@@ -446,7 +446,9 @@ def _password_objects(device):
 def _maker_settings(device):
     p = device.personality
     rows = [
-        (MAKER_SETTINGS + '.33.16.0', INTEGER, '1' if p.colour else '0'),
+        # The KDX status: 1 on the multifunction devices, 0 on the printers; the print sink
+        # makes it 2 (state control "kdx=2") once it received the enabling file.
+        _behaviour(MAKER_SETTINGS + '.33.16.0', INTEGER, 'mode=kdxstatus,value=%d' % (1 if p.colour else 0)),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
         # The device clock (DateAndTime without a UTC offset): 2024-05-17 09:30.
