@@ -841,7 +841,7 @@ def _guard_objects(device):
 
 # The multifunction device's operation panel and stored and secure print jobs (the
 # configurator's pages 15 and 25 of the device settings), all writable but the panel's
-# version; the panel lock code reads empty.
+# version and the panel lock's support; the panel lock code reads empty.
 PANEL = MAKER_SETTINGS + '.35'
 
 
@@ -858,7 +858,8 @@ def _panel_objects(device):
             _rw(PANEL + '.7.0', OCTETS, ''),                    # panel lock code
             _rw(PANEL + '.8.0', INTEGER, 1),                    # secure jobs: days
             _rw(PANEL + '.9.0', INTEGER, 12),                   # ... hours
-            _rw(PANEL + '.10.0', INTEGER, 0)]                   # ... deleted never or after a time
+            _rw(PANEL + '.10.0', INTEGER, 0),                   # ... deleted never or after a time
+            (PANEL + '.11.0', INTEGER, '1')]                    # the panel lock is supported
 
 
 def records(device):

@@ -7,6 +7,9 @@ namespace unitconf {
 
 namespace {
 
+constexpr uint32_t kRadioEditMaster = 5338;
+constexpr uint32_t kSecurePrintMaster = 311;
+
 struct SampleItem {
   uint32_t id;
   int16_t guiType;
@@ -31,7 +34,7 @@ std::unique_ptr<PaneSample> Sample(int32_t category, int32_t page_id, const char
     leaf->readOk = 1;
   }
   LeafTreeNode* first = page->children.front()->AsLeaf();
-  if (items.size() > 1 && (category == kDeviceCategory && (page_id == 15 || page_id == 25))) {
+  if (first->ItemId() == kRadioEditMaster || first->ItemId() == kSecurePrintMaster) {
     // The first item is the group's master, the others its members.
     first->groupRole = kGroupMaster;
     for (size_t i = 1; i < page->children.size(); ++i) {
@@ -81,7 +84,8 @@ const std::vector<PaneSampleEntry>& PaneSamples() {
       {"unitconf-pane-panel-lock",
        [] {
          return Sample(kDeviceCategory, 15, u"Panel",
-                       {{20055, 55, 4, u"Panel Lock On,-1,0,4,Panel Lock Password (Number),Submit,Lock?", u""}});
+                       {{20055, 55, 4, u"Panel Lock On,5402,1,4,Panel Lock Password (Number),Submit,Lock?", u""},
+                        {5402, 13, 2, u"Panel Lock Supported", u"1"}});
        }},
       {"unitconf-pane-secure-print",
        [] {

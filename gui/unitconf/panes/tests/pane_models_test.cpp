@@ -434,7 +434,7 @@ class PanelLockTest : public PaneModelTest {
     doc_.Fields().deviceKeys = {std::u16string(39, u'A')};
   }
   InterTreeNode* LockPage(uint32_t id) {
-    return Page(10, 15, {{id, 55, 4, u"Panel Lock On,-1,0,4,Code,Submit,Lock now?", u""}});
+    return Page(10, 15, {{id, 55, 4, u"Panel Lock On,5402,1,4,Code,Submit,Lock now?", u""}, {5402, 13, 2, u"Lock", u"1"}});
   }
   ItemResultEngine engine_;
   fakes::FakeDocument doc_;
