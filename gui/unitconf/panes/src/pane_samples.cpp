@@ -2,6 +2,7 @@
 
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/panes/pane_factory.h"
+#include "unitconf/seam_slot.h"
 
 namespace unitconf {
 
@@ -44,7 +45,10 @@ std::unique_ptr<PaneSample> Sample(int32_t category, int32_t page_id, const char
       first->groupMembers.push_back(member);
     }
   }
-  sample->pane = page_id == 1 && category == kDeviceCategory ? nullptr : MakeItemPane(first, page, u"0");
+  // The configurator's own panes, whatever maker is installed.
+  EditorPanes maker;
+  ScopedSeam<PaneMaker> use(maker);
+  sample->pane = MakeItemPane(first, page, u"0");
   return sample;
 }
 
