@@ -219,6 +219,17 @@ TEST_F(PaneModelTest, OneEditFirstStoreMarksTheReadValueAndPage41SetsItem544) {
   EXPECT_EQ(At(page, 2)->setValues[u"0"], u"1") << "neither text holds anything";
 }
 
+TEST_F(PaneModelTest, OneEditAddressOfPage3SetsItsAddressMode) {
+  InterTreeNode* page = Page(11, 3, {{12, 9, 3, u"IP Address", u"10.0.0.1"}, {15, 4, 2, u"Mode,2,Auto,0,Fixed,7", u"0"}});
+  CSettingItemDlg_OneEdit pane(At(page, 0), page, u"0");
+  pane.OnInitDialog();
+  pane.state.plainText = u"192.168.001.020";
+  EXPECT_EQ(pane.OnEditKillFocus(), OneEditEnd::kStored);
+  EXPECT_EQ(pane.state.plainText, u"192.168.1.20");
+  EXPECT_EQ(At(page, 1)->setValues[u"0"], u"7");
+  EXPECT_EQ(At(page, 1)->changedFlags[u"0"], 1);
+}
+
 TEST_F(PaneModelTest, OneEditWithoutDncheckStoresAfterItsMessage) {
   ASSERT_EQ(::unlink((install_.folder() + "dncheck.so").c_str()), 0);
   InterTreeNode* page = Page(11, 37, {kDn347});
@@ -345,6 +356,28 @@ TEST_F(PaneModelTest, ListFamilySelectsAndStores) {
   empty.OnInitDialog();
   ASSERT_EQ(empty.state.entries.size(), 1u);
   EXPECT_FALSE(empty.state.enabled) << "a multi-list without choices";
+}
+
+TEST_F(PaneModelTest, ChannelAndSupportedListsOfferWhatTheDeviceReported) {
+  InterTreeNode* page = Page(17, 3, {{600, 58, 2, u"Channel,601", u"6"}, {602, 59, 2, u"Rate,603,1,2,Low,1,High,2", u"2"}});
+  // The choices as the resolver leaves them after a read.
+  for (LeafTreeNode* leaf : {At(page, 0), At(page, 1)}) {
+    auto* d = DescriptorAs<List_ItemGUIData>(leaf->guiData.get());
+    ASSERT_NE(d, nullptr) << leaf->ItemId();
+    d->labelsByValue = {{1, u"1"}, {2, u"2"}, {6, u"6"}};
+    d->valuesByPosition = {{0, 1}, {1, 2}, {2, 6}};
+  }
+  CSettingItemDlg_List channels(At(page, 0), page, u"0");
+  channels.OnInitDialog();
+  EXPECT_EQ(channels.state.entries.size(), 3u);
+  EXPECT_EQ(channels.state.selected, 2);
+  channels.OnSelectionChange(0);
+  EXPECT_EQ(At(page, 0)->setValues[u"0"], u"1");
+  CSettingItemDlg_List rates(At(page, 1), page, u"0");
+  rates.OnInitDialog();
+  EXPECT_EQ(rates.state.selected, 1);
+  rates.OnSelectionChange(2);
+  EXPECT_EQ(At(page, 1)->setValues[u"0"], u"6");
 }
 
 TEST_F(PaneModelTest, MultiSettingListDistributesToItsTargets) {
