@@ -65,7 +65,8 @@ bool Hidden(LeafTreeNode* item, InterTreeNode* page) {
   return model != nullptr && model->GetItemEditState(item, page, u"0") == kHiddenItem;
 }
 
-// The ANSI text in a buffer of 256 bytes, cut short when longer.
+// The ANSI text in a buffer of 256 bytes, cut short when longer (the IPv6 test, whose
+// longer texts are no addresses anyway).
 std::string AnsiBuffer(const std::u16string& text) {
   std::string ansi = plat::FromUtf16(text);
   if (ansi.size() >= kAnsiBuffer) ansi.resize(kAnsiBuffer - 1);
@@ -113,8 +114,10 @@ CheckEnd DirectoryName(const OneEditEntry& e) {
     ShowCatalogMessage("PRO000100026", winkit::MB_OK);
     return CheckEnd::kPassed;
   }
-  const std::string ansi = AnsiBuffer(e.plain);
-  if (check(ansi.c_str()) != 0) return CheckEnd::kPassed;
+  // A name whose 8-bit form does not fit the buffer is refused: its cut form is not the
+  // name that would be stored.
+  const std::string ansi = plat::FromUtf16(e.plain);
+  if (ansi.size() < kAnsiBuffer && check(ansi.c_str()) != 0) return CheckEnd::kPassed;
   if (e.leaf->ItemId() == 347 && e.page->categoryId == kNetworkCategory) {
     return RefuseWithText(GetCatalogString("NIC003420007") + u"\n" + GetCatalogString("NIC003420008") + u"\n" +
                               GetCatalogString("NIC003420009") + u"\n" + GetCatalogString("NIC003420010"),

@@ -11,29 +11,12 @@ namespace {
 constexpr uint32_t kRadioEditMaster = 5338;
 constexpr uint32_t kSecurePrintMaster = 311;
 
-struct SampleItem {
-  uint32_t id;
-  int16_t guiType;
-  int16_t valueType;
-  const char16_t* settingInfo;
-  const char16_t* value;
-};
-
 // A page of the items, grouped as the item tables group them, and the pane of the first.
 std::unique_ptr<PaneSample> Sample(int32_t category, int32_t page_id, const char16_t* page_name,
                                    std::vector<SampleItem> items) {
   auto sample = std::make_unique<PaneSample>();
   InterTreeNode* page = sample->root.AddChildNode(category, u"", 0)->AddChildNode(page_id, page_name, 0);
-  for (const SampleItem& item : items) {
-    OidTypeInfo type{};
-    type.itemId = item.id;
-    type.valueType = item.guiType;
-    type.firstNumber = item.valueType;
-    type.fourthNumber = 5;
-    LeafTreeNode* leaf = page->AddLeaf(type, item.settingInfo, {}, u"", 0);
-    leaf->readValues[u"0"] = leaf->setValues[u"0"] = item.value;
-    leaf->readOk = 1;
-  }
+  for (const SampleItem& item : items) AddSampleItem(page, item);
   LeafTreeNode* first = page->children.front()->AsLeaf();
   if (first->ItemId() == kRadioEditMaster || first->ItemId() == kSecurePrintMaster) {
     // The first item is the group's master, the others its members.
@@ -64,6 +47,18 @@ std::unique_ptr<PaneSample> Summary() {
 }
 
 }  // namespace
+
+LeafTreeNode* AddSampleItem(InterTreeNode* page, const SampleItem& item) {
+  OidTypeInfo type{};
+  type.itemId = item.id;
+  type.valueType = item.guiType;
+  type.firstNumber = item.valueType;
+  type.fourthNumber = 5;
+  LeafTreeNode* leaf = page->AddLeaf(type, item.settingInfo, {}, u"", 0);
+  leaf->readValues[u"0"] = leaf->setValues[u"0"] = item.value;
+  leaf->readOk = 1;
+  return leaf;
+}
 
 const std::vector<PaneSampleEntry>& PaneSamples() {
   static const std::vector<PaneSampleEntry> samples = {

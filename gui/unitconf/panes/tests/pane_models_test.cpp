@@ -19,6 +19,7 @@
 #include "unitconf/panes/list_pane.h"
 #include "unitconf/panes/one_edit_pane.h"
 #include "unitconf/panes/pane_factory.h"
+#include "unitconf/panes/pane_samples.h"
 #include "unitconf/panes/panel_lock_pane.h"
 #include "unitconf/panes/read_only_pane.h"
 #include "unitconf/panes/secure_print_pane.h"
@@ -28,13 +29,7 @@
 namespace unitconf {
 namespace {
 
-struct Item {
-  uint32_t id;
-  int16_t guiType;
-  int16_t valueType;
-  std::u16string settingInfo;
-  std::u16string value;   // read and set
-};
+using Item = SampleItem;
 
 class PaneModelTest : public ::testing::Test {
  protected:
@@ -44,16 +39,7 @@ class PaneModelTest : public ::testing::Test {
   }
   InterTreeNode* Page(int32_t category, int32_t page_id, std::vector<Item> items) {
     InterTreeNode* page = root_.AddChildNode(category, u"c", 0)->AddChildNode(page_id, u"Page", 0);
-    for (const Item& item : items) {
-      OidTypeInfo type{};
-      type.itemId = item.id;
-      type.valueType = item.guiType;
-      type.firstNumber = item.valueType;
-      type.fourthNumber = 5;
-      LeafTreeNode* leaf = page->AddLeaf(type, item.settingInfo, {}, u"", 0);
-      leaf->readValues[u"0"] = leaf->setValues[u"0"] = item.value;
-      leaf->readOk = 1;
-    }
+    for (const Item& item : items) AddSampleItem(page, item);
     return page;
   }
   static LeafTreeNode* At(InterTreeNode* page, size_t n) { return page->children.at(n)->AsLeaf(); }
@@ -132,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"UserAtDomain", 11, 37, {kDn347}, u"admin@example.test", "", u"admin@example.test"},
         EntryCase{"DomainBackslashUser", 11, 37, {kDn347}, u"EXAMPLE\\admin", "", u"EXAMPLE\\admin"},
         EntryCase{"NoUserNameForm", 11, 37, {kDn347}, u"admin@", "NIC003420007", u"old"},
+        EntryCase{"UserNameLongerThanItsBufferIsNeverCut", 11, 37, {kDn347},
+                  std::u16string(126, u'\u00e9') + u"@example.test!!!", "NIC003420007", u"old"},
         EntryCase{"UserAtDomainIsNoDistinguishedName", 11, 37, {kDn350}, u"admin@example.test", "PRO000100025", u"old"},
         EntryCase{"IPv6Loopback", 11, 3, {kIPv6}, u"::1", "PRO000100049", u"fe80::1"},
         EntryCase{"IPv6Multicast", 11, 3, {kIPv6}, u"ff02::1", "PRO000100049", u"fe80::1"},

@@ -23,4 +23,15 @@ struct PaneSampleEntry {
 
 const std::vector<PaneSampleEntry>& PaneSamples();
 
+// A sample item: its type record (maximum length 5), setting-info text and descriptor, the
+// value as read and set, read from the device.
+struct SampleItem {
+  uint32_t id;
+  int16_t guiType;
+  int16_t valueType;
+  std::u16string settingInfo;
+  std::u16string value;
+};
+LeafTreeNode* AddSampleItem(InterTreeNode* page, const SampleItem& item);
+
 }  // namespace unitconf
