@@ -341,6 +341,7 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   EXPECT_EQ(PageItem(panel, 20055)->resultStatus, 0);
   EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "the pane hides for the re-read";
   ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists() && panel->valuesRead == 1; }, 120000));
+  EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "hidden after the read too";
 
   // Kinds 1, 2, 4, 5, 6 and 23 on page 15: each edit checks its item and the page.
   panel = ChoosePage(form, controller, 15);

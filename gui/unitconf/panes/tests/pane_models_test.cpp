@@ -230,6 +230,16 @@ TEST_F(PaneModelTest, OneEditWithoutDncheckStoresAfterItsMessage) {
   EXPECT_EQ(At(page, 0)->setValues[u"0"], u"admin@");
 }
 
+TEST_F(PaneModelTest, OneEditWithoutTextconvTakesAnIPv6TextAsValid) {
+  ASSERT_EQ(::unlink((install_.folder() + "textconv.so").c_str()), 0);
+  InterTreeNode* page = Page(11, 3, {kIPv6});
+  CSettingItemDlg_OneEdit pane(At(page, 0), page, u"0");
+  pane.OnInitDialog();
+  pane.state.plainText = u"::1";
+  EXPECT_EQ(pane.OnEditKillFocus(), OneEditEnd::kStored);
+  EXPECT_TRUE(ui_.MessageIds().empty()) << "no message of its own";
+}
+
 // ---- radio, radio with a number, slider ----
 
 TEST_F(PaneModelTest, RadioStoresBeforeItsNoticeAndLooksUpTheNoticeItem) {

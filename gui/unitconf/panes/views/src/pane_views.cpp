@@ -382,6 +382,9 @@ class PanelLockView : public PaneView {
     SetTextIfChanged(code_, c_.state.code);
     if (c_.state.hidden) hide();
   }
+  // Once hidden after its re-read item was sent, the pane stays hidden while it lives, even
+  // when the form places it again.
+  void setVisible(bool visible) override { PaneView::setVisible(visible && !c_.state.hidden); }
 
  private:
   CSettingItemDlg_PanelLock& c_;

@@ -136,6 +136,8 @@ TEST_F(PaneViewsTest, PanelLockHidesAfterItsPageIsReadAgain) {
   view->findChild<QPushButton*>()->click();
   EXPECT_EQ(frame.log.Calls(), std::vector<std::string>{"ReadPage"});
   EXPECT_TRUE(view->isHidden());
+  view->show();
+  EXPECT_TRUE(view->isHidden()) << "placed again by the form, it stays hidden";
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 
