@@ -1,5 +1,7 @@
 #include "unitconf/panes/pane_views.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,6 +37,7 @@ using winkit::qt::ToQString;
 
 constexpr int kMargin = 10;
 constexpr int kEditHeight = 20;
+constexpr int kShortestNumberEdit = 40;
 
 void SetTextIfChanged(QLineEdit* edit, const std::u16string& text) {
   const QString q = ToQString(text);
@@ -117,7 +120,8 @@ class OneEditView : public PaneView {
     masked_->setVisible(s.masked);
     SetTextIfChanged(plain_, s.plainText);
     SetTextIfChanged(masked_, s.maskedText);
-    if (s.integer && s.integerEditWidth > 0) plain_->setFixedWidth(s.integerEditWidth);
+    // An integer's edit is sized by its maximum length, never narrower than a few digits.
+    if (s.integer) plain_->setFixedWidth(std::max(s.integerEditWidth, kShortestNumberEdit));
     up_->setVisible(s.integer);
     down_->setVisible(s.integer);
     after_->setText(ToQString(s.afterText));
