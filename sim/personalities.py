@@ -735,7 +735,7 @@ def _catalog_pages(device):
             _rw(MAKER_NIC + '.9.7.0', INTEGER, 0),                          # inner authentication
             _rw(MAKER_NIC + '.9.8.0', OCTETS, ''),                          # EAP identity
         ]
-    return rows + _guard_objects(device)
+    return rows + _guard_objects(device) + _panel_objects(device)
 
 
 def _field_device(device):
@@ -883,6 +883,29 @@ def _guard3_objects(scan):
     return rows
 
 
+# The multifunction device's operation panel and stored and secure print jobs (the
+# configurator's pages 15 and 25 of the device settings), all writable but the panel's
+# version and the panel lock's support; the panel lock code reads empty.
+PANEL = MAKER_SETTINGS + '.35'
+
+
+def _panel_objects(device):
+    if device.personality.model != MULTIFUNCTION.model:
+        return []
+    return [_rw(MAKER_SETTINGS + '.33.17.0', INTEGER, 0),      # eco mode
+            _rw(PANEL + '.1.0', INTEGER, 5),                    # panel brightness 1..10
+            _rw(PANEL + '.2.0', INTEGER, 1),                    # key sound
+            _rw(PANEL + '.3.0', OCTETS, 'Welcome'),             # panel message
+            _text(PANEL + '.4.0', 'P-1.20'),                    # panel version
+            _rw(PANEL + '.5.0', INTEGER, 0),                    # stored jobs: keep or delete after
+            _rw(PANEL + '.6.0', INTEGER, 7),                    # ... so many days
+            _rw(PANEL + '.7.0', OCTETS, ''),                    # panel lock code
+            _rw(PANEL + '.8.0', INTEGER, 1),                    # secure jobs: days
+            _rw(PANEL + '.9.0', INTEGER, 12),                   # ... hours
+            _rw(PANEL + '.10.0', INTEGER, 0),                   # ... deleted never or after a time
+            (PANEL + '.11.0', INTEGER, '1')]                    # the panel lock is supported
+
+
 def records(device):
     """All snmprec lines of one device, sorted by OID."""
     p = device.personality
@@ -897,7 +920,7 @@ def records(device):
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device) +
-                 _guard_objects(device))
+                 _guard_objects(device) + _panel_objects(device))
     if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     unique = {}

@@ -3,9 +3,10 @@
 // Run in an installation with a device list (as scripts/screens leaves it). Saves the
 // configurator's dialogs of its one table (shell/configurator_dialogs.h) and the window's
 // pieces built so far: the device table for three devices, the one-device information and
-// picture views, the please-wait box, and the main window for one and for three devices with
+// picture views, the please-wait box, the main window for one and for three devices with
 // the settings form view on the first page of each category (the tree built from the
-// catalog for the listed model, every item showing a read value; no device is asked).
+// catalog for the listed model, every item showing a read value; no device is asked), and
+// each editor pane over its sample page (panes/pane_samples.h).
 // With --device: instead, the real configurator window on the first listed device of that
 // model, its first read done against the device, a page with rows chosen and a row's pane
 // open, saved as <name>.png (scripts/demo's picture of its multifunction device).
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/engine/setting_item_tables.h"
+#include "unitconf/panes/pane_samples.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/configurator_dialogs.h"
@@ -86,6 +88,24 @@ void SaveDialogs(Saver& saver) {
       continue;
     }
     view->Initialize();
+    saver.Save(view.get(), entry.screen);
+  }
+}
+
+// Each editor pane over its sample page, as the settings form view embeds it.
+void SavePanes(Saver& saver) {
+  for (const PaneSampleEntry& entry : PaneSamples()) {
+    std::unique_ptr<PaneSample> sample = entry.make();
+    std::unique_ptr<winkit::qt::DialogView> view(sample && sample->pane ? winkit::qt::MakeDialogView(*sample->pane, nullptr)
+                                                                        : nullptr);
+    if (!view) {
+      std::printf("FAILED %s (no view)\n", entry.screen);
+      continue;
+    }
+    view->setWindowFlags(Qt::Widget);
+    view->Initialize();
+    view->resize(380, 260);
+    view->show();
     saver.Save(view.get(), entry.screen);
   }
 }
@@ -333,6 +353,7 @@ int main(int argc, char** argv) {
     ScopedSeam<DescriptorResolver> use_resolver(resolver);
     SaveMainWindow(saver, listed, 1);
     SaveMainWindow(saver, listed, 3);
+    SavePanes(saver);
     ProcessCatalogTables::Release();
   }
   engine.FreeOidDataLibraries();

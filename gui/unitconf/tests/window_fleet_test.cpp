@@ -3,10 +3,18 @@
 // read started and polled by the frame's own timers, the device views filled, Load Settings
 // of a settings file with another contact (the whole tree read first on its retry timer),
 // Send Settings with its questions, the console told to reload and the value found on the
-// device; three devices in the coloured table with the save commands disabled.
+// device; three devices in the coloured table with the save commands disabled; every pane
+// kind of the panel and secure print pages editing its item, the panel lock sent at once with
+// its page read again, and the values read back after Send Settings.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidgetItemIterator>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -16,6 +24,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "common/shared_names.h"
@@ -23,6 +32,9 @@
 #include "model_tree.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/items/setting_info_reader.h"
+#include "unitconf/panes/editor_panes.h"
+#include "unitconf/values/page_items.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/main_window.h"
 #include "unitconf/shell/shell_views.h"
@@ -31,6 +43,7 @@
 #include "unitconf/shell/unitconf_doc.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
+#include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
 
 namespace unitconf::testing_fleet {
@@ -69,10 +82,12 @@ class TestWindows : public ConfiguratorWindows {
   ~TestWindows() override {
     requests_.SetWindow(nullptr);
     window.reset();
+    useDoc.reset();
     doc.reset();
   }
   bool CreateDocumentWindows() override {
     doc = std::make_unique<CunitconfDoc>(app_);
+    useDoc = std::make_unique<ScopedSeam<ConfiguratorDocument>>(*doc);
     if (!doc->OnNewDocument()) return false;
     window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
     requests_.SetWindow(window.get());
@@ -81,6 +96,7 @@ class TestWindows : public ConfiguratorWindows {
   void ShowResourceDialog() override {}
   void ShowMainWindow() override { window->show(); }
   std::unique_ptr<CunitconfDoc> doc;
+  std::unique_ptr<ScopedSeam<ConfiguratorDocument>> useDoc;
   std::unique_ptr<views::ConfiguratorMainWindow> window;
 
  private:
@@ -223,6 +239,7 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   EXPECT_EQ(engine_.SendAllSettings(IdOf(device), device, page, "mfpadmin", 1, 0), 0);
   window.close();
   windows_.window.reset();
+  windows_.useDoc.reset();
   windows_.doc.reset();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
@@ -246,6 +263,158 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   EXPECT_TRUE(window.Action(kCmdSetDefault)->isEnabled());
   window.close();
   windows_.window.reset();
+  windows_.useDoc.reset();
+  windows_.doc.reset();
+  EXPECT_EQ(app_.ExitInstance(), 0);
+}
+
+// ---- the editor panes on a multifunction device ----
+
+// The form's tree item of a device settings page, made current; its page, or null.
+InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, int32_t page_id) {
+  for (size_t i = 0; i < controller.state.tree.size(); ++i) {
+    InterTreeNode* page = controller.state.tree[i].page;
+    if (page->categoryId != kDeviceCategory || page->pageId != page_id) continue;
+    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
+      if ((*it)->data(0, Qt::UserRole + 1).toInt() == static_cast<int>(i)) {
+        form.Tree()->setCurrentItem(*it);
+        return page;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The row of the item made current; its pane's view, or null.
+winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, uint32_t item) {
+  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
+    if (controller.state.rows[i].leaf->ItemId() != item) continue;
+    form.List()->setCurrentItem(form.List()->topLevelItem(static_cast<int>(i)));
+    return form.PaneView();
+  }
+  return nullptr;
+}
+
+LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {
+  for (auto& child : page->children) {
+    if (child->AsLeaf()->ItemId() == item) return child->AsLeaf();
+  }
+  return nullptr;
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();   // the first key replaces the whole text
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
+  EditorPanes panes;
+  ScopedSeam<PaneMaker> use_panes(panes);
+  const DeviceRecord device = Listed("mfp", 1);
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::ConfiguratorMainWindow& window = *windows_.window;
+  CMainFrame& frame = window.Frame();
+  views::SettingsFormWidget& form = *window.SettingsArea();
+  CunitconfSettingFormView& controller = window.Form();
+
+  // The whole-page summary of page 1: the read-only pane without an item.
+  ASSERT_NE(ChoosePage(form, controller, 1), nullptr);
+  ASSERT_NE(form.PaneView(), nullptr);
+  auto* summary = form.PaneView()->findChild<QPlainTextEdit*>("edit-1019");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->toPlainText().contains(QString::fromStdString(std::string(device.nodeName))));
+
+  // The panel lock first: it is sent at once and page 15 is read again.
+  InterTreeNode* panel = ChoosePage(form, controller, 15);
+  ASSERT_NE(panel, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 20055);
+  ASSERT_NE(view, nullptr);
+  QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "123");
+  ui_.AnswerMessageBox(winkit::IDOK);
+  view->findChild<QPushButton*>()->click();
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100025") << "three digits of four";
+  QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "4");
+  ui_.AnswerMessageBox(winkit::IDOK);   // the descriptor's question
+  view->findChild<QPushButton*>()->click();
+  EXPECT_EQ(PageItem(panel, 20055)->resultStatus, 0);
+  EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "the pane hides for the re-read";
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists() && panel->valuesRead == 1; }, 120000));
+  EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "hidden after the read too";
+
+  // Kinds 1, 2, 4, 5, 6 and 23 on page 15: each edit checks its item and the page.
+  panel = ChoosePage(form, controller, 15);
+  ASSERT_NE(panel, nullptr);
+  const auto read = [&](uint32_t id) { return PageItem(panel, id)->readValues[u"0"]; };
+  const QString message = read(5400) == u"Welcome" ? "Hello panes" : "Welcome";
+  const int sound = read(5399) == u"1" ? 0 : 1;
+  const int brightness = SettingInfoReader::NumberOf(read(5398)) % 10 + 1;
+  const int eco = read(5167) == u"1" ? 0 : 1;
+  const int days = read(5339) == u"42" ? 17 : 42;
+
+  view = ChooseRow(form, controller, 5400);
+  ASSERT_NE(view, nullptr);
+  TypeInto(view->findChild<QLineEdit*>("edit-1013"), message);
+  view = ChooseRow(form, controller, 5401);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->findChild<QPlainTextEdit*>("edit-1019")->toPlainText(), "P-1.20");
+  view = ChooseRow(form, controller, 5399);
+  ASSERT_NE(view, nullptr);
+  view->findChildren<QRadioButton*>().at(sound)->click();
+  view = ChooseRow(form, controller, 5398);
+  ASSERT_NE(view, nullptr);
+  view->findChild<QSlider*>()->setValue(brightness);
+  view = ChooseRow(form, controller, 5167);
+  ASSERT_NE(view, nullptr);
+  view->findChild<QListWidget*>()->setCurrentRow(eco);
+  view = ChooseRow(form, controller, 5338);
+  ASSERT_NE(view, nullptr);
+  view->findChildren<QRadioButton*>().at(1)->click();
+  TypeInto(view->findChild<QLineEdit*>("edit-1119"), QString::number(days));
+  EXPECT_EQ(PageItem(panel, 5400)->checked, 1);
+  EXPECT_EQ(panel->checked, 1);
+
+  // Kind 22 on page 25.
+  InterTreeNode* secure = ChoosePage(form, controller, 25);
+  ASSERT_NE(secure, nullptr);
+  const int hours = PageItem(secure, 311)->readValues[u"0"] == u"5" ? 12 : 5;
+  const int keep_days = PageItem(secure, 310)->readValues[u"0"] == u"9" ? 1 : 9;
+  view = ChooseRow(form, controller, 311);
+  ASSERT_NE(view, nullptr);
+  view->findChildren<QRadioButton*>().at(1)->click();
+  view->findChild<QSpinBox*>("edit-1125")->setValue(hours);
+  view->findChild<QSpinBox*>("edit-1126")->setValue(keep_days);
+  EXPECT_EQ(PageItem(secure, 311)->checked, 1);
+  EXPECT_EQ(secure->checked, 1);
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+
+  // Send Settings: the count question, the send, and the tree read again.
+  ui_.AnswerMessageBox(winkit::IDOK);
+  window.Action(kCmdSendSettings)->trigger();
+  ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists(); }, 120000));
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  InterTreeNode* root = windows_.doc->Root();
+  std::vector<InterTreeNode*> pages;
+  testing_tree::CollectPages(root, &pages);
+  std::map<uint32_t, std::u16string> shown;
+  for (InterTreeNode* page : pages) {
+    if (page->categoryId != kDeviceCategory || (page->pageId != 15 && page->pageId != 25)) continue;
+    for (auto& child : page->children) shown[child->AsLeaf()->ItemId()] = child->AsLeaf()->readValues[u"0"];
+  }
+  EXPECT_EQ(shown[5400], winkit::qt::FromQString(message));
+  EXPECT_EQ(shown[5399], DecimalText(sound));
+  EXPECT_EQ(shown[5398], DecimalText(brightness));
+  EXPECT_EQ(shown[5167], DecimalText(eco));
+  EXPECT_EQ(shown[5338], u"1");
+  EXPECT_EQ(shown[5339], DecimalText(days));
+  EXPECT_EQ(shown[312], u"1");
+  EXPECT_EQ(shown[311], DecimalText(hours));
+  EXPECT_EQ(shown[310], DecimalText(keep_days));
+  window.close();
+  windows_.window.reset();
+  windows_.useDoc.reset();
   windows_.doc.reset();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }

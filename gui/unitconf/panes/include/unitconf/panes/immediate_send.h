@@ -5,6 +5,7 @@
 // re-read item has its page read again and the pane hides.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace unitconf {
@@ -19,7 +20,14 @@ enum class ImmediateSendEnd {
   kPageReread,    // sent a re-read item: the page is read again, the pane hidden
 };
 
+// How a pane's send differs from the button pane's.
+struct ImmediateSendOptions {
+  bool neverClosing = false;      // the panel lock: no closing question, no closing
+  int32_t statusBeforeSend = 9;   // the leaf's result statuses before a one-device send
+};
+
 // `password`: the device password the pane was given (one device).
-ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden);
+ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden,
+                             const ImmediateSendOptions& options = {});
 
 }  // namespace unitconf
