@@ -40,7 +40,8 @@ ImmediateSendEnd RereadPage(InterTreeNode* page, bool* pane_hidden) {
 
 }  // namespace
 
-ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden) {
+ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden,
+                             const EnteredPasswordCheck& accept_entered) {
   LeafTreeNode* leaf = pane.leaf;
   InterTreeNode* page = pane.page;
   ConfiguratorDocument* doc = Seam<ConfiguratorDocument>();
@@ -90,6 +91,7 @@ ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password,
   if (shell == nullptr) return ImmediateSendEnd::kFailed;
   std::string entered;
   if (shell->RunPasswordPrompt(nullptr, &entered) != winkit::IDOK) return ImmediateSendEnd::kDeclined;
+  if (accept_entered && !accept_entered(entered)) return ImmediateSendEnd::kFailed;
   shell->RunMultiDeviceItemSend(fields.deviceKeys, fields.records, leaf, page->categoryId, entered);
   if (reread && !closing) return RereadPage(page, pane_hidden);
   return ImmediateSendEnd::kSent;

@@ -3,6 +3,7 @@
 // stand-in pane and an installed maker, and the immediate send for one device and several.
 #include <gtest/gtest.h>
 
+#include "pane_test_page.h"
 #include "platform/test_installation.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
@@ -170,18 +171,6 @@ TEST_F(PaneFactoryTest, StandInPaneShowsTheValueAndAnInstalledMakerIsUsed) {
 
 // ---- immediate send ----
 
-// The send's answer for the item, as paramtool's result line leaves it.
-class ItemResultEngine : public fakes::FakeSettingsEngine {
- public:
-  int SendItemSettings(const std::u16string& device_id, const DeviceRecord& record, int32_t category_id,
-                       LeafTreeNode* leaf, const std::string& password) override {
-    const int result = FakeSettingsEngine::SendItemSettings(device_id, record, category_id, leaf, password);
-    if (leaf != nullptr) leaf->resultStatus = itemResult;
-    return result;
-  }
-  int32_t itemResult = 0;
-};
-
 class ImmediateSendTest : public PaneFactoryTest {
  protected:
   void SetUp() override {
@@ -189,7 +178,7 @@ class ImmediateSendTest : public PaneFactoryTest {
     ASSERT_TRUE(install_.ok());
   }
   plat::TestInstallation install_;
-  ItemResultEngine engine_;
+  testing_panes::ItemResultEngine engine_;
   fakes::FakeDocument doc_;
   fakes::FakeMainFrame frame_;
   fakes::FakeShellServices shell_;

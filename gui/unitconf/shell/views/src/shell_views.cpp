@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "unitconf/dialogs/guard_views.h"
+#include "unitconf/panes/special_pane_views.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/frame_views.h"
@@ -153,6 +154,7 @@ void RegisterShellViews() {
   });
   RegisterFrameViews();
   RegisterGuardViews();
+  RegisterSpecialPaneViews();
 }
 
 }  // namespace unitconf::views

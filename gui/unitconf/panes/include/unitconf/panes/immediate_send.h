@@ -5,6 +5,7 @@
 // re-read item has its page read again and the pane hides.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace unitconf {
@@ -19,7 +20,11 @@ enum class ImmediateSendEnd {
   kPageReread,    // sent a re-read item: the page is read again, the pane hidden
 };
 
-// `password`: the device password the pane was given (one device).
-ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden);
+// `password`: the device password the pane was given (one device). With several devices
+// `accept_entered` (optional) judges the password entered in the prompt before anything is
+// sent; false ends the steps with kFailed.
+using EnteredPasswordCheck = std::function<bool(const std::string& entered)>;
+ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden,
+                             const EnteredPasswordCheck& accept_entered = nullptr);
 
 }  // namespace unitconf
