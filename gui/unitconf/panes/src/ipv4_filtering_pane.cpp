@@ -65,6 +65,18 @@ void IPv4Filtering::StoreMarked(LeafTreeNode* item, const std::u16string& text) 
   item->changedFlags[valueKey] = 1;
 }
 
+bool IPv4Filtering::TakeNewText(std::u16string* text, const std::u16string& previous) {
+  if (!AcceptIPv4Text(text)) {
+    Refuse();
+    *text = previous;
+  }
+  if (*text == previous) {
+    StateChanged();
+    return false;
+  }
+  return true;
+}
+
 void IPv4Filtering::ShowPair() {
   state = AddressMaskState{};
   state.heading = GetCatalogString("PRO000100010");
@@ -78,17 +90,7 @@ void IPv4Filtering::ShowPair() {
 
 void IPv4Filtering::CommitAddress() {
   if (!state.paired) return;
-  const std::u16string previous = Shown(*addressLeaf);
-  if (!AcceptIPv4Text(&state.address)) {
-    Refuse();
-    state.address = previous;
-    StateChanged();
-    return;
-  }
-  if (state.address == previous) {
-    StateChanged();
-    return;
-  }
+  if (!TakeNewText(&state.address, Shown(*addressLeaf))) return;
   state.mask = state.address == kZeroAddress ? kZeroAddress : kAllOnes;
   StoreMarked(addressLeaf, state.address);
   if (state.mask != Shown(*maskLeaf)) StoreMarked(maskLeaf, state.mask);
@@ -99,16 +101,7 @@ void IPv4Filtering::CommitAddress() {
 void IPv4Filtering::CommitMask() {
   if (!state.paired) return;
   const std::u16string previous = Shown(*maskLeaf);
-  if (!AcceptIPv4Text(&state.mask)) {
-    Refuse();
-    state.mask = previous;
-    StateChanged();
-    return;
-  }
-  if (state.mask == previous) {
-    StateChanged();
-    return;
-  }
+  if (!TakeNewText(&state.mask, previous)) return;
   if (state.address != kZeroAddress && state.mask == kZeroAddress) {
     Refuse();
     state.mask = previous;

@@ -126,7 +126,7 @@ TEST_F(DatePaneTest, HourAndMinuteAreClampedAndWrittenAsHex) {
 
 // ---- two-edit pane ----
 
-class TwoEditPaneTest : public ::testing::Test {
+class TwoEditPaneTest : public ::testing::Test, protected testing_panes::PaneSeams {
  protected:
   TwoEditPaneTest() : page_(kNetworkCategory, 38) {}
   void SetUp() override { ASSERT_TRUE(install_.ok()); }
@@ -141,16 +141,6 @@ class TwoEditPaneTest : public ::testing::Test {
   }
   plat::TestInstallation install_;
   TestPage page_;
-  testing_panes::ItemResultEngine engine_;
-  fakes::FakeDocument doc_;
-  fakes::FakeMainFrame frame_;
-  fakes::FakeShellServices shell_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<ConfiguratorDocument> use_doc_{doc_};
-  ScopedSeam<MainFrameRequests> use_frame_{frame_};
-  ScopedSeam<ShellServices> use_shell_{shell_};
-  winkit::ScriptedInteraction ui_;
-  winkit::ScopedInteraction use_ui_{ui_};
 };
 
 TEST_F(TwoEditPaneTest, LengthRulesOfTheMinimumAndTheMaximum) {

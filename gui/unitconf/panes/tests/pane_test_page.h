@@ -7,7 +7,10 @@
 
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
+#include "unitconf/fakes/fake_shell.h"
 #include "unitconf/items/setting_tree.h"
+#include "unitconf/seam_slot.h"
+#include "winkit/scripted_interaction.h"
 
 namespace unitconf::testing_panes {
 
@@ -53,6 +56,21 @@ class ItemResultEngine : public fakes::FakeSettingsEngine {
     return result;
   }
   int32_t itemResult = 0;
+};
+
+// The seams an immediate send goes through, as fakes, and winkit's scripted answers.
+class PaneSeams {
+ protected:
+  ItemResultEngine engine_;
+  fakes::FakeDocument doc_;
+  fakes::FakeMainFrame frame_;
+  fakes::FakeShellServices shell_;
+  ScopedSeam<SettingsEngine> use_engine_{engine_};
+  ScopedSeam<ConfiguratorDocument> use_doc_{doc_};
+  ScopedSeam<MainFrameRequests> use_frame_{frame_};
+  ScopedSeam<ShellServices> use_shell_{shell_};
+  winkit::ScriptedInteraction ui_;
+  winkit::ScopedInteraction use_ui_{ui_};
 };
 
 }  // namespace unitconf::testing_panes

@@ -171,23 +171,13 @@ TEST_F(PaneFactoryTest, StandInPaneShowsTheValueAndAnInstalledMakerIsUsed) {
 
 // ---- immediate send ----
 
-class ImmediateSendTest : public PaneFactoryTest {
+class ImmediateSendTest : public PaneFactoryTest, protected testing_panes::PaneSeams {
  protected:
   void SetUp() override {
     PaneFactoryTest::SetUp();
     ASSERT_TRUE(install_.ok());
   }
   plat::TestInstallation install_;
-  testing_panes::ItemResultEngine engine_;
-  fakes::FakeDocument doc_;
-  fakes::FakeMainFrame frame_;
-  fakes::FakeShellServices shell_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<ConfiguratorDocument> use_doc_{doc_};
-  ScopedSeam<MainFrameRequests> use_frame_{frame_};
-  ScopedSeam<ShellServices> use_shell_{shell_};
-  winkit::ScriptedInteraction ui_;
-  winkit::ScopedInteraction use_ui_{ui_};
 };
 
 TEST_F(ImmediateSendTest, OneDeviceResultsAndAReReadItem) {

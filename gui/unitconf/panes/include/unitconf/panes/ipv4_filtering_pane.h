@@ -51,6 +51,9 @@ class IPv4Filtering : public CSettingItemDlg_IPv4_Address_Mask {
  private:
   std::u16string Shown(const LeafTreeNode& item) const;
   void StoreMarked(LeafTreeNode* item, const std::u16string& text);
+  // An accepted text that differs from the previous value; an invalid one is refused and
+  // the previous value put back. False when there is nothing to store.
+  bool TakeNewText(std::u16string* text, const std::u16string& previous);
 };
 
 // ParseIPv4Text with the rewrite: true when the text is an address (255.255.255.255 too),
