@@ -735,7 +735,7 @@ def _catalog_pages(device):
             _rw(MAKER_NIC + '.9.7.0', INTEGER, 0),                          # inner authentication
             _rw(MAKER_NIC + '.9.8.0', OCTETS, ''),                          # EAP identity
         ]
-    return rows + _guard_objects(device) + _panel_objects(device)
+    return rows + _guard_objects(device) + _panel_objects(device) + _pane_objects(device)
 
 
 def _field_device(device):
@@ -906,6 +906,38 @@ def _panel_objects(device):
             (PANEL + '.11.0', INTEGER, '1')]                    # the panel lock is supported
 
 
+# Objects of the configurator's editor panes on the maker's printer and multifunction device:
+# the network card's notification error types (page 12 a bit mask and three partners, page 22
+# an error type and its count), LDAP attributes (page 37), an IPv4 filter entry and two
+# passwords (page 38), the wireless card's WEP keys (page 5) and the multifunction device's
+# date format, clock with time zone and daily report time (device page 27). All writable.
+def _pane_objects(device):
+    p = device.personality
+    if p.card_type not in (PRINTER.card_type, MULTIFUNCTION.card_type):
+        return []
+    card = MAKER_NIC + '.3'
+    rows = [
+        _rw(card + '.65.0', INTEGER, 5), _rw(card + '.66.0', INTEGER, 2),
+        _rw(card + '.67.0', INTEGER, 4), _rw(card + '.68.0', INTEGER, 0),
+        _rw(card + '.76.0', OCTETS, ''), _rw(card + '.78.0', OCTETS, ''),
+        _rw(card + '.129.0', INTEGER, 3), _rw(card + '.130.0', INTEGER, 10),
+        _rw(card + '.293.0', IPADDRESS, '192.168.1.0'), _rw(card + '.294.0', IPADDRESS, '255.255.255.0'),
+        _rw(card + '.353.0', OCTETS, 'mail'), _rw(card + '.357.0', INTEGER, 1),
+        _rw(card + '.362.0', OCTETS, 'cn'), _rw(card + '.363.0', OCTETS, 'uid'),
+        _rw(card + '.364.0', OCTETS, ''), _rw(card + '.365.0', OCTETS, ''),
+    ]
+    if p.wireless:
+        rows.append(_rw(MAKER_NIC + '.10.1.0', INTEGER, 1))
+        for k in range(4):
+            rows += [_rw('%s.10.%d.0' % (MAKER_NIC, 2 + 2 * k), OCTETS, 'abcde' if k == 0 else ''),
+                     _rw('%s.10.%d.0' % (MAKER_NIC, 3 + 2 * k), INTEGER, 1 if k == 0 else 0)]
+    if p.model == MULTIFUNCTION.model:
+        rows += [_rw(MAKER_SETTINGS + '.33.21.0', INTEGER, 0),
+                 _rw(MAKER_SETTINGS + '.33.22.0', OCTETS, hexvalue='07ea0c130a1e0009000000'),
+                 _rw(MAKER_SETTINGS + '.33.23.0', OCTETS, hexvalue='0d2d')]
+    return rows
+
+
 def records(device):
     """All snmprec lines of one device, sorted by OID."""
     p = device.personality
@@ -920,7 +952,7 @@ def records(device):
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device) +
-                 _guard_objects(device) + _panel_objects(device))
+                 _guard_objects(device) + _panel_objects(device) + _pane_objects(device))
     if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     unique = {}

@@ -28,6 +28,7 @@
 #include "winkit/scripted_interaction.h"
 #include <QElapsedTimer>
 #include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/panes/editor_panes.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/panes/pane_samples.h"
 #include "unitconf/seam_slot.h"
@@ -207,6 +208,91 @@ void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_
   }
 }
 
+// One picture of each of the date, hour-and-minute, password, WEP key, IPv4 filter, LDAP and
+// notification panes, on the first listed multifunction device's tree with sample values.
+void SaveDevicePanes(Saver& saver, const std::vector<DeviceRecord>& listed) {
+  struct Sample {
+    int32_t category, page;
+    uint32_t item;
+    const char16_t* value;
+    const char* name;
+  };
+  const Sample samples[] = {
+      {kDeviceCategory, 27, 63, u"0", nullptr},
+      {kDeviceCategory, 27, 5261, u"07ea0c130a1e0009000000", "unitconf-pane-time"},
+      {kDeviceCategory, 27, 5262, u"0d2d", "unitconf-pane-time2"},
+      {kNetworkCategory, 38, 76, u"", "unitconf-pane-two-edit"},
+      {kNetworkCategory, 38, 293, u"192.168.1.0", "unitconf-pane-ipv4-filter"},
+      {kNetworkCategory, 38, 294, u"255.255.255.0", nullptr},
+      {kNetworkCategory, 37, 362, u"cn", "unitconf-pane-ldap-search-key"},
+      {kNetworkCategory, 37, 363, u"uid", nullptr},
+      {kNetworkCategory, 37, 364, u"", nullptr},
+      {kNetworkCategory, 37, 365, u"", nullptr},
+      {kNetworkCategory, 37, 357, u"1", nullptr},
+      {kNetworkCategory, 37, 353, u"mail", "unitconf-pane-ldap-optional"},
+      {kNetworkCategory, 12, 65, u"5", "unitconf-pane-error-mask"},
+      {kNetworkCategory, 22, 129, u"3", nullptr},
+      {kNetworkCategory, 22, 130, u"10", "unitconf-pane-error-count"},
+      {kWirelessCategory, 5, 512, u"abcde", nullptr},
+      {kWirelessCategory, 5, 515, u"", nullptr},
+      {kWirelessCategory, 5, 518, u"", nullptr},
+      {kWirelessCategory, 5, 521, u"", nullptr},
+      {kWirelessCategory, 5, 511, u"1", "unitconf-pane-wep-key"},
+  };
+  const DeviceRecord* device = &listed.front();
+  for (const DeviceRecord& r : listed) {
+    if (std::strcmp(r.modelName, "QM-4055ci") == 0) {
+      device = &r;
+      break;
+    }
+  }
+  CunitconfApp app;
+  app.records = {*device};
+  CunitconfDoc doc(app);
+  doc.Fields().records = app.records;
+  BuildTree(doc);
+  EditorPanes panes;
+  ScopedSeam<PaneMaker> use_panes(panes);
+  std::vector<InterTreeNode*> pages;
+  std::function<void(InterTreeNode*)> collect = [&](InterTreeNode* node) {
+    if (node->hasLeaves == 1) pages.push_back(node);
+    for (auto& child : node->children) {
+      if (child->AsLeaf() == nullptr) collect(child->AsInner());
+    }
+  };
+  collect(doc.Root());
+  auto find = [&](const Sample& s, InterTreeNode** page_out) -> LeafTreeNode* {
+    for (InterTreeNode* page : pages) {
+      if (page->categoryId != s.category || page->pageId != s.page) continue;
+      for (auto& child : page->children) {
+        if (child->AsLeaf() != nullptr && child->AsLeaf()->ItemId() == s.item) {
+          *page_out = page;
+          return child->AsLeaf();
+        }
+      }
+    }
+    return nullptr;
+  };
+  for (const Sample& s : samples) {
+    InterTreeNode* page = nullptr;
+    if (LeafTreeNode* leaf = find(s, &page)) leaf->readValues[u"0"] = leaf->setValues[u"0"] = s.value;
+  }
+  for (const Sample& s : samples) {
+    if (s.name == nullptr) continue;
+    InterTreeNode* page = nullptr;
+    LeafTreeNode* leaf = find(s, &page);
+    std::unique_ptr<CSettingItemDlg> pane = leaf != nullptr ? MakeItemPane(leaf, page, u"0") : nullptr;
+    std::unique_ptr<winkit::qt::DialogView> view(pane ? winkit::qt::MakeDialogView(*pane, nullptr) : nullptr);
+    if (!view) {
+      std::printf("FAILED %s (no pane)\n", s.name);
+      continue;
+    }
+    view->Initialize();
+    view->resize(300, 260);
+    saver.Save(view.get(), s.name);
+  }
+}
+
 // The program's windows, as app/main.cpp makes them.
 class DeviceWindows : public ConfiguratorWindows {
  public:
@@ -354,6 +440,7 @@ int main(int argc, char** argv) {
     SaveMainWindow(saver, listed, 1);
     SaveMainWindow(saver, listed, 3);
     SavePanes(saver);
+    SaveDevicePanes(saver, listed);
     ProcessCatalogTables::Release();
   }
   engine.FreeOidDataLibraries();

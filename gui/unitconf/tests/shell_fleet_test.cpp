@@ -89,21 +89,6 @@ class ShellFleetTest : public ShellFleetListTest {
       return winkit::IDOK;
     }
   };
-  // Ticks a multi-device send's timer until the run is over, as the dialog's timer would.
-  static int RunSendDialog(winkit::DialogController& d, int stop_at_index = -1) {
-    auto& dialog = static_cast<CSendMultiSettingDlg&>(d);
-    dialog.OnInitDialog();
-    while (dialog.state.running) {
-      if (stop_at_index >= 0 && dialog.CurrentIndex() == static_cast<size_t>(stop_at_index) &&
-          dialog.WorkerRunning()) {
-        dialog.OnOk();
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-      dialog.OnTimer(kSendProgressTimer);
-    }
-    return winkit::IDOK;
-  }
   static std::u16string Catalog(const char* id) { return GetCatalogString(id); }
 
   CatalogSettingModel model_;

@@ -92,6 +92,7 @@ ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password,
   if (shell == nullptr) return ImmediateSendEnd::kFailed;
   std::string entered;
   if (shell->RunPasswordPrompt(nullptr, &entered) != winkit::IDOK) return ImmediateSendEnd::kDeclined;
+  if (options.acceptEntered && !options.acceptEntered(entered)) return ImmediateSendEnd::kFailed;
   shell->RunMultiDeviceItemSend(fields.deviceKeys, fields.records, leaf, page->categoryId, entered);
   if (reread && !closing) return RereadPage(page, pane_hidden);
   return ImmediateSendEnd::kSent;

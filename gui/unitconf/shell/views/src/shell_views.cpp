@@ -12,6 +12,7 @@
 
 #include "unitconf/dialogs/guard_views.h"
 #include "unitconf/panes/pane_views.h"
+#include "unitconf/panes/special_pane_views.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/frame_views.h"
@@ -155,6 +156,7 @@ void RegisterShellViews() {
   RegisterFrameViews();
   RegisterGuardViews();
   RegisterPaneViews();
+  RegisterSpecialPaneViews();
 }
 
 }  // namespace unitconf::views
