@@ -1,8 +1,11 @@
 // unitconf: the device configurator. Started by the console's Configure Device with "-L" and
 // an identifier file (or "-d|" parts); see shell/unitconf_app.h for the start-up.
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "scripted_run.h"
 
 #include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/panes/editor_panes.h"
@@ -42,7 +45,8 @@ class QtConfiguratorWindows : public ConfiguratorWindows {
     winkit::RunModal(dialog);
   }
   void ShowMainWindow() override { window_->show(); }
-  QWidget* Window() { return window_.get(); }
+  views::ConfiguratorMainWindow* Window() { return window_.get(); }
+  CunitconfDoc* Document() { return doc_.get(); }
   // The window first, then the document (which waits for its worker and may check the
   // devices once more through the list).
   void Destroy() {
@@ -68,7 +72,12 @@ int main(int argc, char** argv) {
   qt.setQuitOnLastWindowClosed(true);
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(u"unitconf");
-  winkit::ScopedInteraction use_interaction(interaction);
+  // A test's scripted person instead of Qt's boxes and dialogs (scripted_run.h).
+  ScriptedRun script;
+  const char* script_path = std::getenv("PELORIN_UNITCONF_SCRIPT");
+  const bool scripted = script_path != nullptr && *script_path != '\0' && script.Load(script_path);
+  winkit::ScopedInteraction use_interaction(scripted ? static_cast<winkit::Interaction&>(script)
+                                                     : static_cast<winkit::Interaction&>(interaction));
   views::RegisterShellViews();
 
   QmMuSNMPWrapper snmp;
@@ -98,12 +107,15 @@ int main(int argc, char** argv) {
     QtConfiguratorWindows windows(app, requests);
     if (app.InitInstance(line, windows)) {
       interaction.SetParentWindow(windows.Window());
+      if (scripted) script.Start(*windows.Window(), *windows.Document());
       code = QApplication::exec();
+      script.Stop();
       interaction.SetParentWindow(nullptr);
     }
     windows.Destroy();
     app.ExitInstance();
   }
   ProcessCatalogTables::Release();
+  if (scripted) script.Finish(code);
   return code;
 }

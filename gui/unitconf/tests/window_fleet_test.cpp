@@ -20,6 +20,7 @@
 
 #include "common/shared_names.h"
 #include "shell_fleet.h"
+#include "testsupport/device_lock.h"
 #include "model_tree.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/setting_tree_builder.h"
@@ -122,6 +123,8 @@ class WindowFleetTest : public ShellFleetListTest {
 };
 
 TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
+  // The contact changes on the device: no other test sends it meanwhile.
+  testsupport::DeviceLock lock(Listed("mfp", 0).ipAddress);
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   const DeviceRecord device = Listed("mfp", 0);

@@ -474,6 +474,20 @@ TEST(SettingsFormHelp, TopicsByCategoryAndPage) {
   for (const Case& c : cases) EXPECT_EQ(HelpTopicOf(c.category, c.page), c.topic) << c.category << "/" << c.page;
 }
 
+// Every topic of the table (and the frame's welcome page) is one of our own pages in the
+// installation's help folder.
+TEST(SettingsFormHelp, EveryTopicHasItsPageInTheInstallation) {
+  std::set<std::string> topics = {"html\\Welcome.htm"};
+  for (int32_t category : {kDeviceCategory, kNetworkCategory, kPrivateMibCategory, kWirelessCategory}) {
+    for (int32_t page = 0; page <= 99; ++page) topics.insert(HelpTopicOf(category, page));
+  }
+  EXPECT_EQ(topics.size(), 29u);
+  for (const std::string& topic : topics) {
+    const std::string name = topic.substr(topic.find('\\') + 1);
+    EXPECT_TRUE(std::filesystem::exists(std::string(PELORIN_STAGE_DIR) + "/help/" + name)) << name;
+  }
+}
+
 TEST_F(SettingsFormTest, HelpOpensThePagesTopicThroughTheOpener) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("form-help-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
