@@ -15,56 +15,14 @@
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
-#include "unitconf/shell/show_resource_dlg.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
 #include "unitconf/values/descriptor_resolution.h"
 #include "winkit/qt/qt_interaction.h"
 
-namespace {
-
 using namespace unitconf;
-
-// The framework's part of the start-up: the document, the main window, the show-resources
-// dialog.
-class QtConfiguratorWindows : public ConfiguratorWindows {
- public:
-  QtConfiguratorWindows(CunitconfApp& app, views::PostedFrameRequests& requests)
-      : app_(app), requests_(requests) {}
-  bool CreateDocumentWindows() override {
-    doc_ = std::make_unique<CunitconfDoc>(app_);
-    useDoc_ = std::make_unique<ScopedSeam<ConfiguratorDocument>>(*doc_);
-    if (!doc_->OnNewDocument()) return false;
-    window_ = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc_);
-    requests_.SetWindow(window_.get());
-    return true;
-  }
-  void ShowResourceDialog() override {
-    CShowResourceDlg dialog;
-    winkit::RunModal(dialog);
-  }
-  void ShowMainWindow() override { window_->show(); }
-  views::ConfiguratorMainWindow* Window() { return window_.get(); }
-  CunitconfDoc* Document() { return doc_.get(); }
-  // The window first, then the document (which waits for its worker and may check the
-  // devices once more through the list).
-  void Destroy() {
-    requests_.SetWindow(nullptr);
-    window_.reset();
-    useDoc_.reset();
-    doc_.reset();
-  }
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-  std::unique_ptr<CunitconfDoc> doc_;
-  std::unique_ptr<ScopedSeam<ConfiguratorDocument>> useDoc_;
-  std::unique_ptr<views::ConfiguratorMainWindow> window_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   ProcessCatalogTables::Build();
@@ -104,7 +62,7 @@ int main(int argc, char** argv) {
   {
     CunitconfApp app;
     ScopedSeam<ShellServices> use_app(app);
-    QtConfiguratorWindows windows(app, requests);
+    views::ProgramWindows windows(app, requests);
     if (app.InitInstance(line, windows)) {
       interaction.SetParentWindow(windows.Window());
       if (scripted) script.Start(*windows.Window(), *windows.Document());

@@ -36,6 +36,7 @@
 #include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/local_system.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
@@ -239,33 +240,6 @@ void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_
   }
 }
 
-// The program's windows, as app/main.cpp makes them.
-class DeviceWindows : public ConfiguratorWindows {
- public:
-  DeviceWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
-  ~DeviceWindows() override { Destroy(); }
-  bool CreateDocumentWindows() override {
-    doc = std::make_unique<CunitconfDoc>(app_);
-    if (!doc->OnNewDocument()) return false;
-    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
-    requests_.SetWindow(window.get());
-    return true;
-  }
-  void ShowResourceDialog() override {}
-  void ShowMainWindow() override { window->show(); }
-  void Destroy() {
-    requests_.SetWindow(nullptr);
-    window.reset();
-    doc.reset();
-  }
-  std::unique_ptr<CunitconfDoc> doc;
-  std::unique_ptr<views::ConfiguratorMainWindow> window;
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-};
-
 bool RunUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
   clock.start();
@@ -310,14 +284,14 @@ bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, con
   {
     CunitconfApp app;
     ScopedSeam<ShellServices> use_app(app);
-    DeviceWindows windows(app, requests);
+    views::ProgramWindows windows(app, requests);
     char id[kDeviceIdLength + 1] = {};
     BuildDeviceId(device->serialNumber, device->macAddress, device->ipAddress, sizeof id, id);
     if (app.InitInstance("-d|" + std::string(id) + "|", windows)) {
-      views::ConfiguratorMainWindow& window = *windows.window;
+      views::ConfiguratorMainWindow& window = *windows.Window();
       window.resize(900, 640);
       const bool read = RunUntil([&] {
-        return !window.Frame().Busy() && !windows.doc->Root()->children.empty() && !windows.doc->WorkerExists();
+        return !window.Frame().Busy() && !windows.Document()->Root()->children.empty() && !windows.Document()->WorkerExists();
       }, 120000);
       views::SettingsFormWidget& form = *window.SettingsArea();
       for (QTreeWidgetItemIterator page(form.Tree()); read && *page; ++page) {

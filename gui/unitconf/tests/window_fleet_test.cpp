@@ -26,6 +26,7 @@
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
@@ -63,32 +64,6 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-// The program's windows, as app/main.cpp makes them.
-class TestWindows : public ConfiguratorWindows {
- public:
-  TestWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
-  ~TestWindows() override {
-    requests_.SetWindow(nullptr);
-    window.reset();
-    doc.reset();
-  }
-  bool CreateDocumentWindows() override {
-    doc = std::make_unique<CunitconfDoc>(app_);
-    if (!doc->OnNewDocument()) return false;
-    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
-    requests_.SetWindow(window.get());
-    return true;
-  }
-  void ShowResourceDialog() override {}
-  void ShowMainWindow() override { window->show(); }
-  std::unique_ptr<CunitconfDoc> doc;
-  std::unique_ptr<views::ConfiguratorMainWindow> window;
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-};
-
 class WindowFleetTest : public ShellFleetListTest {
  protected:
   static void SetUpTestSuite() {
@@ -107,9 +82,9 @@ class WindowFleetTest : public ShellFleetListTest {
   }
   // The first read started and polled by the frame's timers.
   bool FirstReadEnds() {
-    CMainFrame& frame = windows_.window->Frame();
-    return WaitFor([&] { return !frame.Busy() && !windows_.window->isHidden() && !windows_.doc->Root()->children.empty() &&
-                                !windows_.doc->WorkerExists(); }, 120000);
+    CMainFrame& frame = windows_.Window()->Frame();
+    return WaitFor([&] { return !frame.Busy() && !windows_.Window()->isHidden() && !windows_.Document()->Root()->children.empty() &&
+                                !windows_.Document()->WorkerExists(); }, 120000);
   }
 
   CatalogSettingModel model_;
@@ -119,7 +94,7 @@ class WindowFleetTest : public ShellFleetListTest {
   ScopedSeam<MainFrameRequests> use_requests_{requests_};
   CunitconfApp app_;
   ScopedSeam<ShellServices> use_app_{app_};
-  TestWindows windows_{app_, requests_};
+  views::ProgramWindows windows_{app_, requests_};
 };
 
 TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
@@ -129,7 +104,7 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   const DeviceRecord device = Listed("mfp", 0);
   ASSERT_TRUE(Start({device}));
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   CMainFrame& frame = window.Frame();
   // F5 while the first read runs does nothing.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
@@ -170,13 +145,13 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(window.Form().pendingReadMode, kPendingTabRead);
   ASSERT_TRUE(WaitFor([&] { return window.Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-  EXPECT_EQ(windows_.doc->Fields().currentTab->categoryId, kNetworkCategory);
+  EXPECT_EQ(windows_.Document()->Fields().currentTab->categoryId, kNetworkCategory);
   EXPECT_GT(form.Tree()->topLevelItemCount(), 0);
   EXPECT_TRUE(form.Tree()->isVisibleTo(&form));
   form.Tabs()->setCurrentIndex(0);
 
   InterTreeNode* page = nullptr;
-  LeafTreeNode* leaf = FindContact(windows_.doc->Root(), &page);
+  LeafTreeNode* leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   const std::u16string contact = leaf->readValues[u"0"];
   // A settings file of the model with another contact.
@@ -200,7 +175,7 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   ui_.AnswerFile(file);
   window.Action(kCmdLoadSettings)->trigger();
   ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && ui_.UnusedAnswers() == 0; }, 120000));
-  leaf = FindContact(windows_.doc->Root(), &page);
+  leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->setValues[u"0"], u"window-run");
   EXPECT_EQ(leaf->checked, 1);
@@ -213,9 +188,9 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
   // The whole tree is read again for the device.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
-  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists(); }, 120000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000));
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
-  leaf = FindContact(windows_.doc->Root(), &page);
+  leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->readValues[u"0"], u"window-run") << "read again after the send";
 
@@ -225,14 +200,13 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   leaf->checked = page->checked = 1;
   EXPECT_EQ(engine_.SendAllSettings(IdOf(device), device, page, "mfpadmin", 1, 0), 0);
   window.close();
-  windows_.window.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 
 TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   ASSERT_TRUE(FirstReadEnds());
   ASSERT_NE(window.MultiView(), nullptr);
   winkit::qt::ListControl* list = window.MultiView()->List();
@@ -248,8 +222,7 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   EXPECT_EQ(list->selectedItems().size(), 1);
   EXPECT_TRUE(window.Action(kCmdSetDefault)->isEnabled());
   window.close();
-  windows_.window.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 
