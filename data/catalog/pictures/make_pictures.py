@@ -11,7 +11,7 @@ import struct
 
 WIDTH, HEIGHT = 240, 150
 PALETTE = [
-    (0xD4, 0xD4, 0xD4),  # 0 background (the view's grey)
+    (0xD1, 0xD1, 0xD3),  # 0 background (the picture view's grey)
     (0x20, 0x20, 0x20),  # 1 outline
     (0xF2, 0xF2, 0xF0),  # 2 body
     (0xB8, 0xBC, 0xC0),  # 3 body shade

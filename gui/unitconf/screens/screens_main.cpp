@@ -200,6 +200,7 @@ void BuildTree(CunitconfDoc& doc) {
 // device also the settings form view on a page of each tab (a row's pane open).
 void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_t count) {
   CunitconfApp app;
+  GetWindowsMajorVersion(&app.newerWindows);
   if (count == 1) {
     app.records = {OneDevice(listed)};
   } else {
@@ -296,7 +297,7 @@ bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, con
       views::SettingsFormWidget& form = *window.SettingsArea();
       for (QTreeWidgetItemIterator page(form.Tree()); read && *page; ++page) {
         form.Tree()->setCurrentItem(*page);
-        if (form.List()->isEnabled() && form.List()->topLevelItemCount() > 1) {
+        if (form.List()->isVisibleTo(&form) && form.List()->topLevelItemCount() > 1) {
           form.List()->setCurrentItem(form.List()->topLevelItem(0));
           break;
         }

@@ -30,6 +30,9 @@
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/main_frame_controller.h"
+#include "unitconf/form/wireless_question.h"
+#include "snmp_binding/community_names.h"
+#include "bench_timing.h"
 #include "unitconf/shell/password_check.h"
 #include "unitconf/shell/send_multi_setting_dlg.h"
 #include "unitconf/shell/status_check.h"
@@ -405,6 +408,32 @@ TEST_F(ShellFleetTest, TheFramesTimersReadRefreshAndReauthenticateInTestTime) {
   EXPECT_EQ(ui_.UnusedAnswers(), 0u);
   const std::vector<std::string> calls = requests.log.Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "RearmReauthentication"), calls.end());
+}
+
+// The wireless tab's question asks the first open device's two wireless objects: the
+// multifunction device's active interface (1) asks, the variant the test sets (0) does not,
+// and a printer without the objects never asks.
+TEST_F(ShellFleetTest, TheWirelessQuestionFollowsTheDevicesActiveInterface) {
+  const DeviceRecord mfp = Listed("mfp", 0);
+  testsupport::DeviceLock lock(mfp.ipAddress);
+  auto asks = [&](const DeviceRecord& record) {
+    DocumentFields fields;
+    fields.records = {record};
+    fields.deviceKeys = {IdOf(record)};
+    return AskWirelessTabSwitch(fields);
+  };
+  char write_community[kCommunityBufferSize] = {}, read_community[kCommunityBufferSize] = {};
+  Read_CommunityNames(sizeof write_community, write_community, sizeof read_community, read_community);
+  auto set_active = [&](const char* value) {
+    return RunToEnd({"snmpset", "-v1", "-c", write_community, "-t", "2", "-r", "2",
+                     std::string(mfp.ipAddress) + ":" + std::to_string(fleet_.port), kWirelessActiveOid, "i", value});
+  };
+  EXPECT_TRUE(asks(mfp));
+  EXPECT_FALSE(asks(Listed("printer")));
+  ASSERT_EQ(set_active("0"), 0);
+  EXPECT_FALSE(asks(mfp));
+  ASSERT_EQ(set_active("1"), 0);
+  EXPECT_TRUE(asks(mfp));
 }
 
 // A pane's Apply on several devices: the item form of the multi-device send, through the

@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "common/shared_names.h"
-#include "shell_fleet.h"
+#include "window_fleet.h"
 #include "testsupport/device_lock.h"
 #include "model_tree.h"
 #include "platform/window_message.h"
@@ -55,47 +55,7 @@ LeafTreeNode* FindContact(InterTreeNode* root, InterTreeNode** page_out = nullpt
   return nullptr;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
-
-class WindowFleetTest : public ShellFleetListTest {
- protected:
-  static void SetUpTestSuite() {
-    winkit::qt::EnsureApplication();
-    views::RegisterShellViews();
-  }
-  // Starts the application with these devices; the password prompt answered with "mfpadmin".
-  bool Start(const std::vector<DeviceRecord>& records) {
-    std::string line = "-d|";
-    for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
-    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
-      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
-      return winkit::ClickOk(d);
-    });
-    return app_.InitInstance(line, windows_);
-  }
-  // The first read started and polled by the frame's timers.
-  bool FirstReadEnds() {
-    CMainFrame& frame = windows_.Window()->Frame();
-    return WaitFor([&] { return !frame.Busy() && !windows_.Window()->isHidden() && !windows_.Document()->Root()->children.empty() &&
-                                !windows_.Document()->WorkerExists(); }, 120000);
-  }
-
-  CatalogSettingModel model_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<SettingModel> use_model_{model_};
-  views::PostedFrameRequests requests_;
-  ScopedSeam<MainFrameRequests> use_requests_{requests_};
-  CunitconfApp app_;
-  ScopedSeam<ShellServices> use_app_{app_};
-  views::ProgramWindows windows_{app_, requests_};
-};
+using WindowFleetTest = WindowFleetListTest;
 
 TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   // The contact changes on the device: no other test sends it meanwhile.

@@ -20,7 +20,7 @@
 #include <tuple>
 
 #include "../../tests/bench_timing.h"
-#include "../../tests/shell_fleet.h"
+#include "../../tests/window_fleet.h"
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/program_windows.h"
@@ -30,16 +30,6 @@
 
 namespace unitconf::testing_fleet {
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // The program's model, with the texts of the value types that read a file on every call
 // (25: "idmib.dat", 48: "err2str.csv") kept after their first call: those files in memory.
@@ -81,12 +71,8 @@ struct Stall {
   double refreshUs = 0;   // one refresh, mean
 };
 
-class WindowStallBench : public ShellFleetListTest {
+class WindowStallBench : public WindowFleetListTest {
  protected:
-  static void SetUpTestSuite() {
-    winkit::qt::EnsureApplication();
-    views::RegisterShellViews();
-  }
 
   // Commits' refreshes on the page, each its own event on the window thread.
   Stall Refreshes(views::ConfiguratorMainWindow& window, InterTreeNode* page, int count) {
@@ -113,28 +99,15 @@ class WindowStallBench : public ShellFleetListTest {
     return {meter.LongestGapMs(), busy_ns / 1000.0 / count};
   }
 
-  CatalogSettingModel model_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<SettingModel> use_model_{model_};
-  views::PostedFrameRequests requests_;
-  ScopedSeam<MainFrameRequests> use_requests_{requests_};
-  CunitconfApp app_;
-  ScopedSeam<ShellServices> use_app_{app_};
-  views::ProgramWindows windows_{app_, requests_};
 };
 
 TEST_F(WindowStallBench, FirstReadAndRefreshesAfterACommit) {
   const DeviceRecord device = Listed("mfp", 0);
-  ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
-    static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
-    return winkit::ClickOk(d);
-  });
   winkit::qt::StallMeter idle;
   idle.Start();
   QTest::qWait(3000);
   idle.Stop();
-
-  ASSERT_TRUE(app_.InitInstance("-d|" + DeviceIdOf(device) + "|", windows_));
+  ASSERT_TRUE(Start({device}));
   views::ConfiguratorMainWindow& window = *windows_.Window();
   winkit::qt::StallMeter reading;
   reading.Start();
