@@ -24,6 +24,10 @@ WLAN_TRIGGER = MAKER_NIC + '.8.1.0'
 WLAN_COUNT = MAKER_NIC + '.8.2.0'
 WLAN_TABLE = MAKER_NIC + '.8.3.1'
 WLAN_PRESENT = MAKER_NIC + '.8.4.0'
+# The wireless interface's two objects the configurator reads before it shows the wireless
+# tab: the interface, and whether it is the active one (writable: a test sets 0 and back).
+WIRELESS_INTERFACE = MAKER_PRIVATE + '.2.4.3.100.1.12.1.0'
+WIRELESS_ACTIVE = MAKER_PRIVATE + '.2.4.3.100.1.12.2.0'
 DEVICE_CLOCK = MAKER_SETTINGS + '.33.20.0'
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
@@ -476,6 +480,8 @@ def _maker_settings(device):
     if p.wireless:
         rows += [
             (WLAN_PRESENT, INTEGER, '1'),
+            (WIRELESS_INTERFACE, INTEGER, '1'),
+            _behaviour(WIRELESS_ACTIVE, INTEGER, 'mode=rw,value=1'),
             _behaviour(WLAN_TRIGGER, OCTETS, 'mode=wlantrigger'),
             _behaviour(WLAN_COUNT, INTEGER, 'mode=wlancount,delay=1500,count=3'),
         ]

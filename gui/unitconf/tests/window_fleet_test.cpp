@@ -28,7 +28,8 @@
 #include <memory>
 
 #include "common/shared_names.h"
-#include "shell_fleet.h"
+#include "window_fleet.h"
+#include "testsupport/device_lock.h"
 #include "model_tree.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/setting_tree_builder.h"
@@ -37,6 +38,7 @@
 #include "unitconf/values/page_items.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
@@ -66,83 +68,16 @@ LeafTreeNode* FindContact(InterTreeNode* root, InterTreeNode** page_out = nullpt
   return nullptr;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
-
-// The program's windows, as app/main.cpp makes them.
-class TestWindows : public ConfiguratorWindows {
- public:
-  TestWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
-  ~TestWindows() override {
-    requests_.SetWindow(nullptr);
-    window.reset();
-    useDoc.reset();
-    doc.reset();
-  }
-  bool CreateDocumentWindows() override {
-    doc = std::make_unique<CunitconfDoc>(app_);
-    useDoc = std::make_unique<ScopedSeam<ConfiguratorDocument>>(*doc);
-    if (!doc->OnNewDocument()) return false;
-    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
-    requests_.SetWindow(window.get());
-    return true;
-  }
-  void ShowResourceDialog() override {}
-  void ShowMainWindow() override { window->show(); }
-  std::unique_ptr<CunitconfDoc> doc;
-  std::unique_ptr<ScopedSeam<ConfiguratorDocument>> useDoc;
-  std::unique_ptr<views::ConfiguratorMainWindow> window;
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-};
-
-class WindowFleetTest : public ShellFleetListTest {
- protected:
-  static void SetUpTestSuite() {
-    winkit::qt::EnsureApplication();
-    views::RegisterShellViews();
-  }
-  // Starts the application with these devices; the password prompt answered with "mfpadmin".
-  bool Start(const std::vector<DeviceRecord>& records) {
-    std::string line = "-d|";
-    for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
-    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
-      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
-      return winkit::ClickOk(d);
-    });
-    return app_.InitInstance(line, windows_);
-  }
-  // The first read started and polled by the frame's timers.
-  bool FirstReadEnds() {
-    CMainFrame& frame = windows_.window->Frame();
-    return WaitFor([&] { return !frame.Busy() && !windows_.window->isHidden() && !windows_.doc->Root()->children.empty() &&
-                                !windows_.doc->WorkerExists(); }, 120000);
-  }
-
-  CatalogSettingModel model_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<SettingModel> use_model_{model_};
-  views::PostedFrameRequests requests_;
-  ScopedSeam<MainFrameRequests> use_requests_{requests_};
-  CunitconfApp app_;
-  ScopedSeam<ShellServices> use_app_{app_};
-  TestWindows windows_{app_, requests_};
-};
+using WindowFleetTest = WindowFleetListTest;
 
 TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
+  // The contact changes on the device: no other test sends it meanwhile.
+  testsupport::DeviceLock lock(Listed("mfp", 0).ipAddress);
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   const DeviceRecord device = Listed("mfp", 0);
   ASSERT_TRUE(Start({device}));
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   CMainFrame& frame = window.Frame();
   // F5 while the first read runs does nothing.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
@@ -183,13 +118,13 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(window.Form().pendingReadMode, kPendingTabRead);
   ASSERT_TRUE(WaitFor([&] { return window.Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-  EXPECT_EQ(windows_.doc->Fields().currentTab->categoryId, kNetworkCategory);
+  EXPECT_EQ(windows_.Document()->Fields().currentTab->categoryId, kNetworkCategory);
   EXPECT_GT(form.Tree()->topLevelItemCount(), 0);
   EXPECT_TRUE(form.Tree()->isVisibleTo(&form));
   form.Tabs()->setCurrentIndex(0);
 
   InterTreeNode* page = nullptr;
-  LeafTreeNode* leaf = FindContact(windows_.doc->Root(), &page);
+  LeafTreeNode* leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   const std::u16string contact = leaf->readValues[u"0"];
   // A settings file of the model with another contact.
@@ -213,7 +148,7 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   ui_.AnswerFile(file);
   window.Action(kCmdLoadSettings)->trigger();
   ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && ui_.UnusedAnswers() == 0; }, 120000));
-  leaf = FindContact(windows_.doc->Root(), &page);
+  leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->setValues[u"0"], u"window-run");
   EXPECT_EQ(leaf->checked, 1);
@@ -226,9 +161,9 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
   // The whole tree is read again for the device.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
-  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists(); }, 120000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000));
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
-  leaf = FindContact(windows_.doc->Root(), &page);
+  leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->readValues[u"0"], u"window-run") << "read again after the send";
 
@@ -238,15 +173,13 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   leaf->checked = page->checked = 1;
   EXPECT_EQ(engine_.SendAllSettings(IdOf(device), device, page, "mfpadmin", 1, 0), 0);
   window.close();
-  windows_.window.reset();
-  windows_.useDoc.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 
 TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   ASSERT_TRUE(FirstReadEnds());
   ASSERT_NE(window.MultiView(), nullptr);
   winkit::qt::ListControl* list = window.MultiView()->List();
@@ -262,9 +195,7 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   EXPECT_EQ(list->selectedItems().size(), 1);
   EXPECT_TRUE(window.Action(kCmdSetDefault)->isEnabled());
   window.close();
-  windows_.window.reset();
-  windows_.useDoc.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 
@@ -314,7 +245,7 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   const DeviceRecord device = Listed("mfp", 1);
   ASSERT_TRUE(Start({device}));
   ASSERT_TRUE(FirstReadEnds());
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   CMainFrame& frame = window.Frame();
   views::SettingsFormWidget& form = *window.SettingsArea();
   CunitconfSettingFormView& controller = window.Form();
@@ -340,7 +271,7 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   view->findChild<QPushButton*>()->click();
   EXPECT_EQ(PageItem(panel, 20055)->resultStatus, 0);
   EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "the pane hides for the re-read";
-  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists() && panel->valuesRead == 1; }, 120000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists() && panel->valuesRead == 1; }, 120000));
   EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "hidden after the read too";
 
   // Kinds 1, 2, 4, 5, 6 and 23 on page 15: each edit checks its item and the page.
@@ -393,9 +324,9 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   ui_.AnswerMessageBox(winkit::IDOK);
   window.Action(kCmdSendSettings)->trigger();
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
-  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists(); }, 120000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000));
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
-  InterTreeNode* root = windows_.doc->Root();
+  InterTreeNode* root = windows_.Document()->Root();
   std::vector<InterTreeNode*> pages;
   testing_tree::CollectPages(root, &pages);
   std::map<uint32_t, std::u16string> shown;
@@ -413,9 +344,7 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   EXPECT_EQ(shown[311], DecimalText(hours));
   EXPECT_EQ(shown[310], DecimalText(keep_days));
   window.close();
-  windows_.window.reset();
-  windows_.useDoc.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 
