@@ -34,6 +34,7 @@ READ_COMMUNITY = 'henzor'
 WRITE_COMMUNITY = 'galvoset'
 ADDRESSES_PER_BLOCK = 250          # x.y.z.1 .. x.y.z.250; .254 of the first block stays silent
 SILENT_HOST = 254
+MOVED_STRANGER_INDEX = 240         # the stranger's number: the base's number + 240
 V3_USERS = (
     # user, authentication, auth pass phrase, privacy, privacy pass phrase
     ('admin', 'MD5', 'tolvir', 'AES', 'tolvir'),
@@ -96,8 +97,35 @@ def fleet_devices(base, count, v3_only=0, field=0, spread=False, log=0):
     return devices
 
 
+def moved_address(base, host):
+    """Host 1 (the moved device) or 2 (the stranger) of the moved block: the base's /24 with
+    the second octet one up, outside every range the fleet's own devices lie in."""
+    octets = [int(x) for x in base.split('.')]
+    if octets[1] >= 255:
+        raise SystemExit('no moved block for base address %s' % base)
+    return '%d.%d.%d.%d' % (octets[0], octets[1] + 1, octets[2], host)
+
+
+def moved_devices(base, devices):
+    """The second multifunction device again (same number, so the same identity) at a second
+    address, and a stranger, a multifunction device of another number, at a third; the
+    automatic firmware update's tests reach them through the name lookup's test hook."""
+    originals = [d for d in devices if d.personality is personalities.MULTIFUNCTION and not d.v3_only]
+    if len(originals) < 2:
+        raise SystemExit('--moved needs two multifunction devices')
+    first = int(base.split('.')[3])
+    stranger_number = int(base.split('.')[2]) * ADDRESSES_PER_BLOCK + first + MOVED_STRANGER_INDEX
+    if len(devices) >= MOVED_STRANGER_INDEX:
+        raise SystemExit('--moved needs fewer than %d devices' % MOVED_STRANGER_INDEX)
+    return [personalities.Device(originals[1].number, originals[1].personality, moved_address(base, 1), moved='moved'),
+            personalities.Device(stranger_number, personalities.MULTIFUNCTION, moved_address(base, 2),
+                                 moved='stranger')]
+
+
 def list_kind(device):
     """The line kind of a device in fleet.txt."""
+    if device.moved:
+        return device.moved
     if device.v3_only:
         return 'v3only'
     if device.personality in personalities.LOG_ROTATION:
@@ -141,7 +169,8 @@ def prepare_process_data(state, process, devices):
         write_if_changed(os.path.join(data_dir, community + '.snmprec'), silent)
         os.makedirs(os.path.join(data_dir, community_folder(community)))
     for local, device in enumerate(devices, 1):
-        record = os.path.join(records_dir, 'device%05d.snmprec' % device.number)
+        kind = device.moved or 'device'
+        record = os.path.join(records_dir, '%s%05d.snmprec' % (kind, device.number))
         write_if_changed(record, '\n'.join(personalities.records(device)) + '\n')
         transport = '1.3.6.1.6.1.1.%d.snmprec' % local
         names = [READ_COMMUNITY, WRITE_COMMUNITY]
@@ -285,6 +314,8 @@ def start(args):
     stop(state)
     lock = acquire_lock(args.base, state, args.wait)
     devices = fleet_devices(args.base, args.count, args.v3_only, args.field, args.spread, args.log)
+    if args.moved:
+        devices += moved_devices(args.base, devices)
     groups = [devices[i:i + args.per_process] for i in range(0, len(devices), args.per_process)]
     os.makedirs(os.path.join(state, 'logs'), exist_ok=True)
     pids = []
@@ -362,6 +393,8 @@ def main():
     up.add_argument('--per-process', type=int, default=100, help='devices per snmpsimd process')
     up.add_argument('--latency', type=float, default=0,
                     help='milliseconds every answer waits before it leaves (benchmark fleets)')
+    up.add_argument('--moved', action='store_true',
+                    help='also the moved device and the stranger (sim/README.md, "Moved device")')
     up.add_argument('--timeout', type=float, default=120, help='seconds to wait for the agents')
     up.add_argument('--wait', type=float, default=900, help='seconds to wait for the address lock')
     down = sub.add_parser('stop')

@@ -31,6 +31,10 @@ WLAN_PRESENT = MAKER_NIC + '.8.4.0'
 # The networks a search finds: SSID, channel, signal and communication mode (1 infrastructure,
 # 2 ad hoc); security is 3 for each.
 WLAN_NETWORKS = (('office-net', 6, 78, 1), ('guest', 11, 52, 1), ('lab-adhoc', 36, 40, 2))
+# The wireless interface's two objects the configurator reads before it shows the wireless
+# tab: the interface, and whether it is the active one (writable: a test sets 0 and back).
+WIRELESS_INTERFACE = MAKER_PRIVATE + '.2.4.3.100.1.12.1.0'
+WIRELESS_ACTIVE = MAKER_PRIVATE + '.2.4.3.100.1.12.2.0'
 DEVICE_CLOCK = MAKER_SETTINGS + '.33.20.0'
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
@@ -129,6 +133,7 @@ class Device:
     personality: Personality
     address: str
     v3_only: bool = False  # community access switched off: only SNMPv3 users are answered
+    moved: str = ''        # 'moved' (a device's second address) or 'stranger' (sim/README.md)
 
     @property
     def serial(self):
@@ -452,7 +457,9 @@ def _password_objects(device):
 def _maker_settings(device):
     p = device.personality
     rows = [
-        (MAKER_SETTINGS + '.33.16.0', INTEGER, '1' if p.colour else '0'),
+        # The KDX status: 1 on the multifunction devices, 0 on the printers; the print sink
+        # makes it 2 (state control "kdx=2") once it received the enabling file.
+        _behaviour(MAKER_SETTINGS + '.33.16.0', INTEGER, 'mode=kdxstatus,value=%d' % (1 if p.colour else 0)),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
         # The device clock (DateAndTime without a UTC offset): 2024-05-17 09:30.
@@ -488,6 +495,8 @@ def _maker_settings(device):
     if p.wireless:
         rows += [
             _rw(WLAN_PRESENT, INTEGER, 1),                                  # a test may switch it off
+            (WIRELESS_INTERFACE, INTEGER, '1'),
+            _behaviour(WIRELESS_ACTIVE, INTEGER, 'mode=rw,value=1'),
             _behaviour(WLAN_TRIGGER, OCTETS, 'mode=wlantrigger'),
             _behaviour(WLAN_COUNT, INTEGER, 'mode=wlancount,delay=1500,count=3'),
         ]
@@ -682,7 +691,8 @@ LOG_SPECIAL_MODEL = dataclasses.replace(PRINTER, key='logspecial', log_variant=L
 LOG_FULL_MFP = dataclasses.replace(MULTIFUNCTION, key='logfull', log_variant=LOG_FULL)
 STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_variant=LOG_STALL_ALERTS)
 STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
-UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8)
+# Its administrator password is not ASCII: it takes only the UTF-8 bytes of 'büro-admin'.
+UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8, password='b\u00fcro-admin')
 
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
@@ -756,7 +766,7 @@ def _catalog_pages(device):
             _rw(MAKER_NIC + '.9.12.0', OCTETS, ''),                         # server ID
             _rw(MAKER_NIC + '.9.13.0', INTEGER, 1),                         # ad hoc allowed
         ]
-    return rows + _guard_objects(device)
+    return rows + _guard_objects(device) + _panel_objects(device) + _pane_objects(device)
 
 
 def _field_device(device):
@@ -805,6 +815,11 @@ GUARD1_FUNCTIONS = 7
 GUARD1_UNSUPPORTED = (7,)
 GUARD_USERS = (('alice', '1111'), ('bob', '2222'), ('carol', '3333'))
 PC_ENTRIES = 5
+GUARD3_FUNCTIONS = 24            # third generation: function numbers 1..24
+GUARD3_SCAN_UNSUPPORTED = (23,)  # the scanner page's HTTP destination
+GUARD3_ENTRY_COUNT_SCAN = GUARD + '.91.0'
+GUARD3_ENTRY_NAMES = ('sales', 'guests')
+GUARD3_OUTPUT_KINDS = ('mailbox-1', 'tray-1')
 
 
 def _guard_functions(support, mode, key, count, unsupported):
@@ -821,7 +836,6 @@ def _guard_objects(device):
     if p.model == MULTIFUNCTION.model:
         rows += [_rw(GUARD_USER_CAPACITY, INTEGER, GUARD_ROWS),
                  _rw(GUARD3_ENTRY_CAPACITY, INTEGER, GUARD3_ENTRIES),
-                 _rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS),
                  _rw(GUARD + '.11.0', OCTETS, ''), _rw(GUARD + '.12.0', INTEGER, 0),
                  _rw(GUARD + '.19.0', INTEGER, 0), _rw(GUARD + '.20.0', INTEGER, 0),
                  _rw(GUARD + '.21.0', INTEGER, 0),
@@ -850,7 +864,9 @@ def _guard_objects(device):
                      _rw('%s.36.1.%d' % (GUARD, e), OCTETS, ''),
                      _rw('%s.37.1.%d' % (GUARD, e), INTEGER, 1),
                      _rw('%s.38.1.%d' % (GUARD, e), OCTETS, '')]
+        rows += _guard3_objects(scan=False)
     elif p.model == PRINTER.model:
+        rows += _guard3_objects(scan=True)
         rows += [_rw(GUARD1_USER_CAPACITY, INTEGER, GUARD1_ROWS),
                  _rw(GUARD + '.51.0', OCTETS, ''), _rw(GUARD + '.52.0', INTEGER, 0)]
         rows += _guard_functions(GUARD + '.53.1', GUARD + '.54.1', '', GUARD1_FUNCTIONS,
@@ -861,6 +877,95 @@ def _guard_objects(device):
                      _rw('%s.57.1.%d' % (GUARD, r), OCTETS, pin)]
             rows += _guard_functions(GUARD + '.58.1', GUARD + '.59.1', str(r), GUARD1_FUNCTIONS,
                                      GUARD1_UNSUPPORTED)
+    return rows
+
+
+def _guard3_objects(scan):
+    """The third generation: page 23 of the multifunction device (restricted functions with page
+    limits and counters, users with e-mail, card id and output), page 29 of the printer (scan
+    destinations, users with card id). Entries and users are keyed by row, functions by row and
+    function number."""
+    rows = [_rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS), _rw(GUARD + '.81.0', INTEGER, 0)]
+    if scan:
+        rows += [_rw(GUARD3_ENTRY_COUNT_SCAN, INTEGER, GUARD3_ENTRIES)]
+        rows += _guard_functions(GUARD + '.13.1', GUARD + '.89.1', '', GUARD3_FUNCTIONS, GUARD3_SCAN_UNSUPPORTED)
+    else:
+        rows += [_rw(GUARD + '.86.0', INTEGER, 1)]
+        rows += [_text('%s.88.1.%d' % (GUARD, k), kind) for k, kind in enumerate(GUARD3_OUTPUT_KINDS, 1)]
+    for r in range(1, GUARD3_ENTRIES + 1):
+        name = GUARD3_ENTRY_NAMES[r - 1] if r <= len(GUARD3_ENTRY_NAMES) else ''
+        rows += [_rw('%s.70.1.%d' % (GUARD, r), OCTETS, name)]
+        if scan:
+            rows += _guard_functions(GUARD + '.72.1', GUARD + '.90.1', str(r), GUARD3_FUNCTIONS,
+                                     GUARD3_SCAN_UNSUPPORTED)
+            continue
+        rows += [_rw('%s.71.1.%d' % (GUARD, r), INTEGER, 0), _rw('%s.74.1.%d' % (GUARD, r), INTEGER, 0),
+                 ('%s.75.1.%d' % (GUARD, r), INTEGER, str(20 * r)), ('%s.76.1.%d' % (GUARD, r), INTEGER, str(2 * r)),
+                 ('%s.82.1.%d' % (GUARD, r), INTEGER, str(4 * r)), ('%s.83.1.%d' % (GUARD, r), INTEGER, str(r))]
+        rows += _guard_functions(GUARD + '.72.1', GUARD + '.73.1', str(r), GUARD3_FUNCTIONS, GUARD_UNSUPPORTED)
+    for u in range(1, GUARD_ROWS + 1):
+        name, pin = GUARD_USERS[u - 1] if u <= len(GUARD_USERS) else ('', '')
+        rows += [_rw('%s.77.1.%d' % (GUARD, u), OCTETS, name), _rw('%s.78.1.%d' % (GUARD, u), OCTETS, pin),
+                 _rw('%s.79.1.%d' % (GUARD, u), OCTETS, ''),
+                 _rw('%s.80.1.%d' % (GUARD, u), INTEGER, 1 if name else 0)]
+        if not scan:
+            rows += [_rw('%s.84.1.%d' % (GUARD, u), INTEGER, 1 if name else 0),
+                     _rw('%s.85.1.%d' % (GUARD, u), OCTETS, '%s@example.com' % name if name else '')]
+    return rows
+
+
+# The multifunction device's operation panel and stored and secure print jobs (the
+# configurator's pages 15 and 25 of the device settings), all writable but the panel's
+# version and the panel lock's support; the panel lock code reads empty.
+PANEL = MAKER_SETTINGS + '.35'
+
+
+def _panel_objects(device):
+    if device.personality.model != MULTIFUNCTION.model:
+        return []
+    return [_rw(MAKER_SETTINGS + '.33.17.0', INTEGER, 0),      # eco mode
+            _rw(PANEL + '.1.0', INTEGER, 5),                    # panel brightness 1..10
+            _rw(PANEL + '.2.0', INTEGER, 1),                    # key sound
+            _rw(PANEL + '.3.0', OCTETS, 'Welcome'),             # panel message
+            _text(PANEL + '.4.0', 'P-1.20'),                    # panel version
+            _rw(PANEL + '.5.0', INTEGER, 0),                    # stored jobs: keep or delete after
+            _rw(PANEL + '.6.0', INTEGER, 7),                    # ... so many days
+            _rw(PANEL + '.7.0', OCTETS, ''),                    # panel lock code
+            _rw(PANEL + '.8.0', INTEGER, 1),                    # secure jobs: days
+            _rw(PANEL + '.9.0', INTEGER, 12),                   # ... hours
+            _rw(PANEL + '.10.0', INTEGER, 0),                   # ... deleted never or after a time
+            (PANEL + '.11.0', INTEGER, '1')]                    # the panel lock is supported
+
+
+# Objects of the configurator's editor panes on the maker's printer and multifunction device:
+# the network card's notification error types (page 12 a bit mask and three partners, page 22
+# an error type and its count), LDAP attributes (page 37), an IPv4 filter entry and two
+# passwords (page 38), the wireless card's WEP keys (page 5) and the multifunction device's
+# date format, clock with time zone and daily report time (device page 27). All writable.
+def _pane_objects(device):
+    p = device.personality
+    if p.card_type not in (PRINTER.card_type, MULTIFUNCTION.card_type):
+        return []
+    card = MAKER_NIC + '.3'
+    rows = [
+        _rw(card + '.65.0', INTEGER, 5), _rw(card + '.66.0', INTEGER, 2),
+        _rw(card + '.67.0', INTEGER, 4), _rw(card + '.68.0', INTEGER, 0),
+        _rw(card + '.76.0', OCTETS, ''), _rw(card + '.78.0', OCTETS, ''),
+        _rw(card + '.129.0', INTEGER, 3), _rw(card + '.130.0', INTEGER, 10),
+        _rw(card + '.293.0', IPADDRESS, '192.168.1.0'), _rw(card + '.294.0', IPADDRESS, '255.255.255.0'),
+        _rw(card + '.353.0', OCTETS, 'mail'), _rw(card + '.357.0', INTEGER, 1),
+        _rw(card + '.362.0', OCTETS, 'cn'), _rw(card + '.363.0', OCTETS, 'uid'),
+        _rw(card + '.364.0', OCTETS, ''), _rw(card + '.365.0', OCTETS, ''),
+    ]
+    if p.wireless:
+        rows.append(_rw(MAKER_NIC + '.10.1.0', INTEGER, 1))
+        for k in range(4):
+            rows += [_rw('%s.10.%d.0' % (MAKER_NIC, 2 + 2 * k), OCTETS, 'abcde' if k == 0 else ''),
+                     _rw('%s.10.%d.0' % (MAKER_NIC, 3 + 2 * k), INTEGER, 1 if k == 0 else 0)]
+    if p.model == MULTIFUNCTION.model:
+        rows += [_rw(MAKER_SETTINGS + '.33.21.0', INTEGER, 0),
+                 _rw(MAKER_SETTINGS + '.33.22.0', OCTETS, hexvalue='07ea0c130a1e0009000000'),
+                 _rw(MAKER_SETTINGS + '.33.23.0', OCTETS, hexvalue='0d2d')]
     return rows
 
 
@@ -878,7 +983,7 @@ def records(device):
     else:
         rows += (_printer_mib(device) + _maker_device(device) + _firmware_lines(device) +
                  _password_objects(device) + _maker_settings(device) + _print_server_subtree(device) +
-                 _guard_objects(device))
+                 _guard_objects(device) + _panel_objects(device) + _pane_objects(device))
     if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     unique = {}

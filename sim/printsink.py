@@ -4,7 +4,7 @@
 # the bytes of every connection, one file per connection, as a device's raw port would
 # receive them.
 #
-#   print-sink --state DIR --listen ADDRESS[=MODE] [--listen ...] [--port P]
+#   print-sink --state DIR --listen ADDRESS[=MODE] [--listen ...] [--port P] [--snmp-port N]
 #
 # Modes per address:
 #   store        (default) read everything and store it
@@ -16,13 +16,47 @@
 # listener is up, DIR/sink.txt holds "port P". Connection k (from 1) to ADDRESS is stored in
 # DIR/ADDRESS-k.bin, written as the bytes arrive, and DIR/ADDRESS-k.done appears when the
 # connection ended. SIGTERM ends the sink.
+#
+# A connection that brings the KDX enabling file (it begins with KDX_ENABLING_MARK) marks the
+# device enabled: the sink writes "kdx=2" into the device's state control object with
+# net-snmp's snmpset (the fleet's write community, then its SNMPv3 user for devices without
+# community access), so that the device's KDX status reads 2. DIR/ADDRESS-k.kdx then holds
+# snmpset's exit code. --snmp-port names the agents' port (PELORIN_SNMP_PORT or 161).
 import argparse
 import os
 import selectors
 import signal
 import socket
+import subprocess
 import sys
 import time
+
+KDX_ENABLING_MARK = b'\x1b%-12345X@PJL KDX ENABLE'
+STATE_CONTROL = '1.3.6.1.4.1.6947.2.4.3.6947.5.250.1.0'
+WRITE_COMMUNITY = 'galvoset'
+V3_USER = ['-v3', '-u', 'pelorin-sha', '-l', 'authPriv', '-a', 'SHA', '-A', 'pelorin-auth',
+           '-x', 'AES', '-X', 'pelorin-priv']
+
+
+def mark_kdx_enabled(address, snmp_port, note_path):
+    """Runs in a child so that the sink's loop never waits for the agent."""
+    if os.fork() != 0:
+        return
+    try:
+        signal.signal(signal.SIGCHLD, signal.SIG_DFL)
+        target = '%s:%d' % (address, snmp_port)
+        result = 1
+        for access in (['-v2c', '-c', WRITE_COMMUNITY], V3_USER):
+            result = subprocess.call(['snmpset'] + access + ['-t', '2', '-r', '1', '-Oq', target,
+                                                             STATE_CONTROL, 's', 'kdx=2'],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if result == 0:
+                break
+        with open(note_path + '.tmp', 'w') as f:
+            f.write('%d\n' % result)
+        os.replace(note_path + '.tmp', note_path)
+    finally:
+        os._exit(0)
 
 
 def parse_listen(text):
@@ -41,6 +75,7 @@ class Connection:
         self.mode = mode
         self.stored = 0
         self.next_read = 0.0
+        self.head = b''
 
     def budget(self):
         name, value = self.mode
@@ -74,7 +109,9 @@ def main():
     parser.add_argument('--state', required=True)
     parser.add_argument('--listen', action='append', default=[])
     parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--snmp-port', type=int, default=int(os.environ.get('PELORIN_SNMP_PORT', '161')))
     args = parser.parse_args()
+    signal.signal(signal.SIGCHLD, signal.SIG_IGN)   # the markers' children reap themselves
     os.makedirs(args.state, exist_ok=True)
     modes = dict(parse_listen(text) for text in args.listen)
     listening = [a for a, m in modes.items() if m[0] != 'refuse']
@@ -131,6 +168,8 @@ def main():
                 else:
                     connection.out.write(data)
                     connection.out.flush()
+                    if len(connection.head) < len(KDX_ENABLING_MARK):
+                        connection.head += data[:len(KDX_ENABLING_MARK)]
                     connection.stored += len(data)
                     connection.next_read = now + 0.05
                     if connection.mode[0] == 'close' and connection.stored >= connection.mode[1]:
@@ -139,6 +178,9 @@ def main():
                 selector.unregister(connection.sock)
                 connection.finish()
                 connections.remove(connection)
+                if connection.head.startswith(KDX_ENABLING_MARK):
+                    mark_kdx_enabled(connection.path[:-4].rsplit('/', 1)[1].rsplit('-', 1)[0],
+                                     args.snmp_port, connection.path[:-4] + '.kdx')
 
 
 if __name__ == '__main__':

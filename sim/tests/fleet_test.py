@@ -80,6 +80,7 @@ class RecordsTest(unittest.TestCase):
             self.assertEqual(recs[P.PORT_ROW_COUNT], ('2', '4'), key)
             self.assertEqual(P.WLAN_PRESENT in recs, wireless, key)
             self.assertEqual(P.WLAN_TRIGGER in recs, wireless, key)
+            self.assertEqual(P.WIRELESS_INTERFACE in recs and P.WIRELESS_ACTIVE in recs, wireless, key)
         self.assertEqual(records_of(self.by_key['mfp'])[P.WLAN_PRESENT], ('2:pelorin', 'mode=rw,value=1'))
         self.assertNotIn(P.CARD_TYPE, records_of(self.by_key['other']))
 

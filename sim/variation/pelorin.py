@@ -453,7 +453,8 @@ def _growblock(oid, tag, settings, context):
 # category     value=N: the device category (INTEGER).
 # statecontrol a text "name=value,name=value" sets the state of the device: consumableC,
 #              drumC, levelC (C the colour 0..3), laser, fuser, category, and status=error
-#              (the status block answers genErr) or status=ok; "reset" forgets every change.
+#              (the status block answers genErr) or status=ok, kdx (the KDX status: 2 once the
+#              print sink received the enabling file); "reset" forgets every change.
 #              A read gives the changes made so far.
 CONSUMABLE_TYPES = (49, 50, 51, 52)
 DRUM_TYPES = (99, 118, 119, 120)
@@ -461,7 +462,7 @@ LEVEL_TYPES = (160, 161, 162, 163)
 LASER_TYPE = 107
 FUSER_TYPE = 106
 STATE_NAMES = tuple(['consumable%d' % c for c in range(4)] + ['drum%d' % c for c in range(4)] +
-                    ['level%d' % c for c in range(4)] + ['laser', 'fuser', 'category', 'status'])
+                    ['level%d' % c for c in range(4)] + ['laser', 'fuser', 'category', 'status', 'kdx'])
 
 
 def _alert_state():
@@ -510,6 +511,14 @@ def _category(oid, tag, settings, context):
     if context['setFlag']:
         _raise('notwritable', context, oid)
     return rfc1902.Integer32(_overridden('category', int(settings.get('value', '0'))))
+
+
+def _kdxstatus(oid, tag, settings, context):
+    # kdxstatus    value=N: the KDX status (0 not offered, 1 can be enabled, 2 enabled), changed
+    #              through the state control object (kdx=N).
+    if context['setFlag']:
+        _raise('notwritable', context, oid)
+    return rfc1902.Integer32(_overridden('kdx', int(settings.get('value', '0'))))
 
 
 def _statecontrol(oid, tag, settings, context):
@@ -579,6 +588,7 @@ MODES = {
     'levelblock': _levelblock,
     'category': _category,
     'statecontrol': _statecontrol,
+    'kdxstatus': _kdxstatus,
     'firmvariant': _firmvariant,
     'firmline': _firmline,
 }

@@ -116,6 +116,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"Empty", 0, {0}}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
+// A device with an empty password is sent an empty name. tftpd-hpa alone refuses it; the
+// test device that accepts it stores the file under the fixed name, and a named file still
+// arrives under its own name through the same device.
+TEST_F(TftpSendTest, AnEmptyNameReachesADeviceThatAcceptsIt) {
+  const std::string file = MakeFile("firmware.bin", 5000);
+  const std::string address = testfleet::TestFleet().At(1).address;
+  uint8_t cancel = 0;
+  int32_t total = -1, sent = -1;
+  {
+    testsupport::TftpdServer plain(address, folder_ + "/plain");
+    ASSERT_TRUE(plain.ok());
+    EXPECT_NE(send_put_(file.c_str(), address.c_str(), "", &cancel, &total, &sent), 0);
+  }
+  testsupport::TftpdServer server(address, folder_ + "/accepting", testsupport::TftpdServer::EmptyName::kAccepted);
+  ASSERT_TRUE(server.ok());
+  const struct {
+    const char* sent_name;
+    const char* stored_name;
+  } cases[] = {{"", testsupport::kTftpNamelessFile}, {"upload.bin", "upload.bin"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(send_put_(file.c_str(), address.c_str(), c.sent_name, &cancel, &total, &sent), 0) << c.stored_name;
+    EXPECT_TRUE(server.Received(c.stored_name) == ReadBack(file)) << c.stored_name;
+    EXPECT_EQ(sent, 5000) << c.stored_name;
+  }
+}
+
 struct PeerCase {
   const char* name;
   PeerScript script;

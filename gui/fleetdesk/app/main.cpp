@@ -6,6 +6,8 @@
 #include "fleetdesk/transfer/transfer_commands.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_views.h"
+#include "fleetdesk/firmware/webupdate/web_update.h"
+#include "fleetdesk/firmware/webupdate/web_update_views.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/app.h"
 #include "fleetdesk/commands/view_commands.h"
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterAutoFirmViews();
   fleetdesk::autofirm::InstallAutoFirmwareCommand();
+  fleetdesk::views::RegisterWebUpdateViews();
+  fleetdesk::InstallWebUpdate();
   fleetdesk::views::RegisterViewerViews();
   fleetdesk::InstallMessageIdViewer();
 

@@ -16,6 +16,7 @@
 #include "fleetdesk/transfer/transfer_commands.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_views.h"
+#include "fleetdesk/firmware/webupdate/web_update_views.h"
 #include "fleetdesk/transfer/transfer_views.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/commands/view_commands.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   fleetdesk::views::RegisterTransferViews();
   fleetdesk::InstallTransferCommands();
   fleetdesk::views::RegisterAutoFirmViews();
+  fleetdesk::views::RegisterWebUpdateViews();
   fleetdesk::autofirm::InstallAutoFirmwareCommand();
   fleetdesk::views::RegisterViewerViews();
   fleetdesk::InstallMessageIdViewer();

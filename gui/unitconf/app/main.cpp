@@ -1,8 +1,11 @@
 // unitconf: the device configurator. Started by the console's Configure Device with "-L" and
 // an identifier file (or "-d|" parts); see shell/unitconf_app.h for the start-up.
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "scripted_run.h"
 
 #include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/panes/editor_panes.h"
@@ -12,55 +15,14 @@
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
-#include "unitconf/shell/show_resource_dlg.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
 #include "unitconf/values/descriptor_resolution.h"
 #include "winkit/qt/qt_interaction.h"
 
-namespace {
-
 using namespace unitconf;
-
-// The framework's part of the start-up: the document, the main window, the show-resources
-// dialog.
-class QtConfiguratorWindows : public ConfiguratorWindows {
- public:
-  QtConfiguratorWindows(CunitconfApp& app, views::PostedFrameRequests& requests)
-      : app_(app), requests_(requests) {}
-  bool CreateDocumentWindows() override {
-    doc_ = std::make_unique<CunitconfDoc>(app_);
-    useDoc_ = std::make_unique<ScopedSeam<ConfiguratorDocument>>(*doc_);
-    if (!doc_->OnNewDocument()) return false;
-    window_ = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc_);
-    requests_.SetWindow(window_.get());
-    return true;
-  }
-  void ShowResourceDialog() override {
-    CShowResourceDlg dialog;
-    winkit::RunModal(dialog);
-  }
-  void ShowMainWindow() override { window_->show(); }
-  QWidget* Window() { return window_.get(); }
-  // The window first, then the document (which waits for its worker and may check the
-  // devices once more through the list).
-  void Destroy() {
-    requests_.SetWindow(nullptr);
-    window_.reset();
-    useDoc_.reset();
-    doc_.reset();
-  }
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-  std::unique_ptr<CunitconfDoc> doc_;
-  std::unique_ptr<ScopedSeam<ConfiguratorDocument>> useDoc_;
-  std::unique_ptr<views::ConfiguratorMainWindow> window_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   ProcessCatalogTables::Build();
@@ -68,7 +30,12 @@ int main(int argc, char** argv) {
   qt.setQuitOnLastWindowClosed(true);
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(u"unitconf");
-  winkit::ScopedInteraction use_interaction(interaction);
+  // A test's scripted person instead of Qt's boxes and dialogs (scripted_run.h).
+  ScriptedRun script;
+  const char* script_path = std::getenv("PELORIN_UNITCONF_SCRIPT");
+  const bool scripted = script_path != nullptr && *script_path != '\0' && script.Load(script_path);
+  winkit::ScopedInteraction use_interaction(scripted ? static_cast<winkit::Interaction&>(script)
+                                                     : static_cast<winkit::Interaction&>(interaction));
   views::RegisterShellViews();
 
   QmMuSNMPWrapper snmp;
@@ -95,15 +62,18 @@ int main(int argc, char** argv) {
   {
     CunitconfApp app;
     ScopedSeam<ShellServices> use_app(app);
-    QtConfiguratorWindows windows(app, requests);
+    views::ProgramWindows windows(app, requests);
     if (app.InitInstance(line, windows)) {
       interaction.SetParentWindow(windows.Window());
+      if (scripted) script.Start(*windows.Window(), *windows.Document());
       code = QApplication::exec();
+      script.Stop();
       interaction.SetParentWindow(nullptr);
     }
     windows.Destroy();
     app.ExitInstance();
   }
   ProcessCatalogTables::Release();
+  if (scripted) script.Finish(code);
   return code;
 }

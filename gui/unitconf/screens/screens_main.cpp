@@ -3,9 +3,11 @@
 // Run in an installation with a device list (as scripts/screens leaves it). Saves the
 // configurator's dialogs of its one table (shell/configurator_dialogs.h) and the window's
 // pieces built so far: the device table for three devices, the one-device information and
-// picture views, the please-wait box, and the main window for one and for three devices with
-// the settings form view on the first page of each category (the tree built from the
-// catalog for the listed model, every item showing a read value; no device is asked).
+// picture views, the please-wait box, the main window for one and for three devices with
+// the settings form view on a page of each category (the tree built from the catalog for the
+// listed multifunction model, every item showing a read value; no device is asked), and
+// each editor pane over its sample page (panes/pane_samples.h) or over the listed
+// multifunction device's tree.
 // With --device: instead, the real configurator window on the first listed device of that
 // model, its first read done against the device, a page with rows chosen and a row's pane
 // open, saved as <name>.png (scripts/demo's picture of its multifunction device).
@@ -27,7 +29,10 @@
 #include "winkit/scripted_interaction.h"
 #include <QElapsedTimer>
 #include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/panes/editor_panes.h"
+#include "unitconf/engine/settings_files.h"
 #include "unitconf/engine/setting_item_tables.h"
+#include "unitconf/panes/pane_samples.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/configurator_dialogs.h"
@@ -35,6 +40,7 @@
 #include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/local_system.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
@@ -59,6 +65,27 @@ std::vector<DeviceRecord> ListedDevices() {
   while (std::fread(&record, sizeof record, 1, file) == 1) records.push_back(record);
   std::fclose(file);
   return records;
+}
+
+std::u16string DeviceIdOf(const DeviceRecord& record) {
+  char id[kDeviceIdLength + 1] = {};
+  BuildDeviceId(record.serialNumber, record.macAddress, record.ipAddress, sizeof id, id);
+  return plat::ToUtf16(id);
+}
+
+// The one-device pictures show the multifunction device when one is listed (its picture,
+// front panel and wireless tab), else the first listed device.
+DeviceRecord OneDevice(const std::vector<DeviceRecord>& listed) {
+  for (const DeviceRecord& r : listed) {
+    if (std::strcmp(r.modelName, "QM-4055ci") == 0) return r;
+  }
+  return listed.front();
+}
+
+std::u16string PictureOf(const DeviceRecord& record) {
+  bool found = false;
+  std::u16string name = GetDeviceImageName(DeviceIdOf(record), &found);
+  return found ? name : std::u16string();
 }
 
 class Saver {
@@ -90,6 +117,24 @@ void SaveDialogs(Saver& saver) {
   }
 }
 
+// Each editor pane over its sample page, as the settings form view embeds it.
+void SavePanes(Saver& saver) {
+  for (const PaneSampleEntry& entry : PaneSamples()) {
+    std::unique_ptr<PaneSample> sample = entry.make();
+    std::unique_ptr<winkit::qt::DialogView> view(sample && sample->pane ? winkit::qt::MakeDialogView(*sample->pane, nullptr)
+                                                                        : nullptr);
+    if (!view) {
+      std::printf("FAILED %s (no view)\n", entry.screen);
+      continue;
+    }
+    view->setWindowFlags(Qt::Widget);
+    view->Initialize();
+    view->resize(380, 260);
+    view->show();
+    saver.Save(view.get(), entry.screen);
+  }
+}
+
 void SaveDeviceViews(Saver& saver, const std::vector<DeviceRecord>& listed) {
   int newer = 0;
   GetWindowsMajorVersion(&newer);
@@ -104,9 +149,10 @@ void SaveDeviceViews(Saver& saver, const std::vector<DeviceRecord>& listed) {
   table_view.ShowState();
   saver.Save(&table_view, "unitconf-device-table");
 
-  app.records.resize(1);
+  app.records = {OneDevice(listed)};
   CunitconfDoc one(app);
   one.Fields().records = app.records;
+  one.pictureFile = PictureOf(app.records.front());
   one.consoleLines = {"READY", "Tray 1 A4"};
   one.consoleLineCount = 2;
   unitconf::views::DeviceInfoView info_view;
@@ -127,17 +173,32 @@ void SaveDeviceViews(Saver& saver, const std::vector<DeviceRecord>& listed) {
   saver.Save(&wait, "unitconf-please-wait");
 }
 
-// Every page read, each item showing "1" (a choice's first value, a number, a text).
+// Every page read, each item showing "1" (a choice's first value, a number, a text); the
+// device table's first item edited, so the new-value column shows.
 void MarkRead(InterTreeNode* node) {
   node->valuesRead = 1;
   for (auto& child : node->children) {
     if (LeafTreeNode* leaf = child->AsLeaf()) {
       leaf->readOk = 1;
-      leaf->readValues[PageValueKey(*node)] = u"1";
+      // Under the page's key and "0" (the print server's port item): nothing new yet.
+      for (const std::u16string& key : {PageValueKey(*node), std::u16string(u"0")}) {
+        leaf->readValues[key] = u"1";
+        leaf->setValues[key] = u"1";
+      }
     } else {
       MarkRead(child->AsInner());
     }
   }
+}
+
+// The page's first item given a new value, checked with its page.
+void EditFirstItem(InterTreeNode* page) {
+  if (page == nullptr || page->children.empty() || page->children.front()->AsLeaf() == nullptr) return;
+  LeafTreeNode* leaf = page->children.front()->AsLeaf();
+  leaf->setValues[PageValueKey(*page)] = u"2";
+  leaf->setFlags[PageValueKey(*page)] = 1;
+  leaf->changed = 1;
+  leaf->checked = page->checked = 1;
 }
 
 void BuildTree(CunitconfDoc& doc) {
@@ -145,20 +206,30 @@ void BuildTree(CunitconfDoc& doc) {
   InterTreeNode* root = doc.Root();
   BuildDeviceCategory(records, root->AddChildNode(kDeviceCategory, GetCatalogString("MES000101000"), 0));
   BuildNetworkCategory(records, root->AddChildNode(kNetworkCategory, GetCatalogString("MES000110001"), 0));
-  InterTreeNode* server = root->AddChildNode(kPrivateMibCategory, GetCatalogString("MES000150000"), 0);
-  AddPrivateMibPageLeaves(records, server->AddChildNode(1, u"Print server", 0));
-  InterTreeNode* wireless = root->AddChildNode(kWirelessCategory, GetCatalogString("MES000170000"), 0);
-  BuildWirelessCategory(records, wireless);
+  // The print server's and the wireless pages come for one device only, as the program builds them.
+  if (records.size() == 1) {
+    InterTreeNode* server = root->AddChildNode(kPrivateMibCategory, GetCatalogString("MES000150000"), 0);
+    AddPrivateMibPageLeaves(records, server->AddChildNode(1, u"Print server", 0));
+    InterTreeNode* wireless = root->AddChildNode(kWirelessCategory, GetCatalogString("MES000170000"), 0);
+    BuildWirelessCategory(records, wireless);
+  }
   MarkRead(root);
   ApplyGUIDataToTree(root);
+  EditFirstItem(FindPage(root, kDeviceCategory, 2));
 }
 
 // The main window of the first `count` listed devices after its first read; with one
-// device also the settings form view on each tab's first page (a row's pane open).
+// device also the settings form view on a page of each tab (a row's pane open).
 void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_t count) {
   CunitconfApp app;
-  app.records.assign(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(std::min(count, listed.size())));
+  GetWindowsMajorVersion(&app.newerWindows);
+  if (count == 1) {
+    app.records = {OneDevice(listed)};
+  } else {
+    app.records.assign(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(std::min(count, listed.size())));
+  }
   CunitconfDoc doc(app);
+  if (count == 1) doc.pictureFile = PictureOf(app.records.front());
   doc.Fields().records = app.records;
   doc.Fields().severalDevices = app.records.size() > 1 ? 1 : 0;
   doc.consoleLines = {"READY", "Tray 1 A4"};
@@ -177,6 +248,11 @@ void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_
   views::SettingsFormWidget* form = window.SettingsArea();
   for (int tab = 0; tab < form->Tabs()->count(); ++tab) {
     form->Tabs()->setCurrentIndex(tab);
+    // The tab's first page that lists rows (a summary page shows a pane only), a row's pane open.
+    for (QTreeWidgetItemIterator page(form->Tree()); *page; ++page) {
+      form->Tree()->setCurrentItem(*page);
+      if (form->List()->isVisibleTo(form) && form->List()->topLevelItemCount() > 0) break;
+    }
     QTreeWidget* list = form->List();
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
       list->setCurrentItem(list->topLevelItem(row));
@@ -187,32 +263,90 @@ void SaveMainWindow(Saver& saver, const std::vector<DeviceRecord>& listed, size_
   }
 }
 
-// The program's windows, as app/main.cpp makes them.
-class DeviceWindows : public ConfiguratorWindows {
- public:
-  DeviceWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
-  ~DeviceWindows() override { Destroy(); }
-  bool CreateDocumentWindows() override {
-    doc = std::make_unique<CunitconfDoc>(app_);
-    if (!doc->OnNewDocument()) return false;
-    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
-    requests_.SetWindow(window.get());
-    return true;
+// One picture of each of the date, hour-and-minute, password, WEP key, IPv4 filter, LDAP and
+// notification panes, on the first listed multifunction device's tree with sample values.
+void SaveDevicePanes(Saver& saver, const std::vector<DeviceRecord>& listed) {
+  struct Sample {
+    int32_t category, page;
+    uint32_t item;
+    const char16_t* value;
+    const char* name;
+  };
+  const Sample samples[] = {
+      {kDeviceCategory, 27, 63, u"0", nullptr},
+      {kDeviceCategory, 27, 5261, u"07ea0c130a1e0009000000", "unitconf-pane-time"},
+      {kDeviceCategory, 27, 5262, u"0d2d", "unitconf-pane-time2"},
+      {kNetworkCategory, 38, 76, u"", "unitconf-pane-two-edit"},
+      {kNetworkCategory, 38, 293, u"192.168.1.0", "unitconf-pane-ipv4-filter"},
+      {kNetworkCategory, 38, 294, u"255.255.255.0", nullptr},
+      {kNetworkCategory, 37, 362, u"cn", "unitconf-pane-ldap-search-key"},
+      {kNetworkCategory, 37, 363, u"uid", nullptr},
+      {kNetworkCategory, 37, 364, u"", nullptr},
+      {kNetworkCategory, 37, 365, u"", nullptr},
+      {kNetworkCategory, 37, 357, u"1", nullptr},
+      {kNetworkCategory, 37, 353, u"mail", "unitconf-pane-ldap-optional"},
+      {kNetworkCategory, 12, 65, u"5", "unitconf-pane-error-mask"},
+      {kNetworkCategory, 22, 129, u"3", nullptr},
+      {kNetworkCategory, 22, 130, u"10", "unitconf-pane-error-count"},
+      {kWirelessCategory, 5, 512, u"abcde", nullptr},
+      {kWirelessCategory, 5, 515, u"", nullptr},
+      {kWirelessCategory, 5, 518, u"", nullptr},
+      {kWirelessCategory, 5, 521, u"", nullptr},
+      {kWirelessCategory, 5, 511, u"1", "unitconf-pane-wep-key"},
+  };
+  const DeviceRecord* device = &listed.front();
+  for (const DeviceRecord& r : listed) {
+    if (std::strcmp(r.modelName, "QM-4055ci") == 0) {
+      device = &r;
+      break;
+    }
   }
-  void ShowResourceDialog() override {}
-  void ShowMainWindow() override { window->show(); }
-  void Destroy() {
-    requests_.SetWindow(nullptr);
-    window.reset();
-    doc.reset();
+  CunitconfApp app;
+  app.records = {*device};
+  CunitconfDoc doc(app);
+  doc.Fields().records = app.records;
+  BuildTree(doc);
+  EditorPanes panes;
+  ScopedSeam<PaneMaker> use_panes(panes);
+  std::vector<InterTreeNode*> pages;
+  std::function<void(InterTreeNode*)> collect = [&](InterTreeNode* node) {
+    if (node->hasLeaves == 1) pages.push_back(node);
+    for (auto& child : node->children) {
+      if (child->AsLeaf() == nullptr) collect(child->AsInner());
+    }
+  };
+  collect(doc.Root());
+  auto find = [&](const Sample& s, InterTreeNode** page_out) -> LeafTreeNode* {
+    for (InterTreeNode* page : pages) {
+      if (page->categoryId != s.category || page->pageId != s.page) continue;
+      for (auto& child : page->children) {
+        if (child->AsLeaf() != nullptr && child->AsLeaf()->ItemId() == s.item) {
+          *page_out = page;
+          return child->AsLeaf();
+        }
+      }
+    }
+    return nullptr;
+  };
+  for (const Sample& s : samples) {
+    InterTreeNode* page = nullptr;
+    if (LeafTreeNode* leaf = find(s, &page)) leaf->readValues[u"0"] = leaf->setValues[u"0"] = s.value;
   }
-  std::unique_ptr<CunitconfDoc> doc;
-  std::unique_ptr<views::ConfiguratorMainWindow> window;
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-};
+  for (const Sample& s : samples) {
+    if (s.name == nullptr) continue;
+    InterTreeNode* page = nullptr;
+    LeafTreeNode* leaf = find(s, &page);
+    std::unique_ptr<CSettingItemDlg> pane = leaf != nullptr ? MakeItemPane(leaf, page, u"0") : nullptr;
+    std::unique_ptr<winkit::qt::DialogView> view(pane ? winkit::qt::MakeDialogView(*pane, nullptr) : nullptr);
+    if (!view) {
+      std::printf("FAILED %s (no pane)\n", s.name);
+      continue;
+    }
+    view->Initialize();
+    view->resize(300, 260);
+    saver.Save(view.get(), s.name);
+  }
+}
 
 bool RunUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -258,19 +392,19 @@ bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, con
   {
     CunitconfApp app;
     ScopedSeam<ShellServices> use_app(app);
-    DeviceWindows windows(app, requests);
+    views::ProgramWindows windows(app, requests);
     char id[kDeviceIdLength + 1] = {};
     BuildDeviceId(device->serialNumber, device->macAddress, device->ipAddress, sizeof id, id);
     if (app.InitInstance("-d|" + std::string(id) + "|", windows)) {
-      views::ConfiguratorMainWindow& window = *windows.window;
+      views::ConfiguratorMainWindow& window = *windows.Window();
       window.resize(900, 640);
       const bool read = RunUntil([&] {
-        return !window.Frame().Busy() && !windows.doc->Root()->children.empty() && !windows.doc->WorkerExists();
+        return !window.Frame().Busy() && !windows.Document()->Root()->children.empty() && !windows.Document()->WorkerExists();
       }, 120000);
       views::SettingsFormWidget& form = *window.SettingsArea();
       for (QTreeWidgetItemIterator page(form.Tree()); read && *page; ++page) {
         form.Tree()->setCurrentItem(*page);
-        if (form.List()->isEnabled() && form.List()->topLevelItemCount() > 1) {
+        if (form.List()->isVisibleTo(&form) && form.List()->topLevelItemCount() > 1) {
           form.List()->setCurrentItem(form.List()->topLevelItem(0));
           break;
         }
@@ -333,6 +467,8 @@ int main(int argc, char** argv) {
     ScopedSeam<DescriptorResolver> use_resolver(resolver);
     SaveMainWindow(saver, listed, 1);
     SaveMainWindow(saver, listed, 3);
+    SavePanes(saver);
+    SaveDevicePanes(saver, listed);
     ProcessCatalogTables::Release();
   }
   engine.FreeOidDataLibraries();

@@ -3,9 +3,12 @@
 // window's fleet tests share.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine_fleet.h"
+#include "unitconf/shell/send_multi_setting_dlg.h"
 #include "unitconf/shell/status_check.h"
 
 namespace unitconf::testing_fleet {
@@ -26,6 +29,21 @@ class ShellFleetListTest : public EngineFleetListTest {
     EXPECT_NE(record, nullptr) << personality;
     static DeviceRecord none{};
     return record != nullptr ? *record : none;
+  }
+  // Ticks a multi-device send's timer until the run is over, as the dialog's timer would.
+  static int RunSendDialog(winkit::DialogController& d, int stop_at_index = -1) {
+    auto& dialog = static_cast<CSendMultiSettingDlg&>(d);
+    dialog.OnInitDialog();
+    while (dialog.state.running) {
+      if (stop_at_index >= 0 && dialog.CurrentIndex() == static_cast<size_t>(stop_at_index) &&
+          dialog.WorkerRunning()) {
+        dialog.OnOk();
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      dialog.OnTimer(kSendProgressTimer);
+    }
+    return winkit::IDOK;
   }
 };
 

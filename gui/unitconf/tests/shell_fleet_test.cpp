@@ -29,6 +29,10 @@
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/main_frame_controller.h"
+#include "unitconf/form/wireless_question.h"
+#include "snmp_binding/community_names.h"
+#include "bench_timing.h"
 #include "unitconf/shell/password_check.h"
 #include "unitconf/shell/send_multi_setting_dlg.h"
 #include "unitconf/shell/status_check.h"
@@ -37,6 +41,8 @@
 #include "unitconf/values/descriptor_resolution.h"
 #include "winkit/catalog_text.h"
 #include "winkit/scripted_interaction.h"
+#include "winkit/timers.h"
+#include "testsupport/device_lock.h"
 
 namespace unitconf::testing_fleet {
 namespace {
@@ -89,21 +95,6 @@ class ShellFleetTest : public ShellFleetListTest {
       return winkit::IDOK;
     }
   };
-  // Ticks a multi-device send's timer until the run is over, as the dialog's timer would.
-  static int RunSendDialog(winkit::DialogController& d, int stop_at_index = -1) {
-    auto& dialog = static_cast<CSendMultiSettingDlg&>(d);
-    dialog.OnInitDialog();
-    while (dialog.state.running) {
-      if (stop_at_index >= 0 && dialog.CurrentIndex() == static_cast<size_t>(stop_at_index) &&
-          dialog.WorkerRunning()) {
-        dialog.OnOk();
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-      dialog.OnTimer(kSendProgressTimer);
-    }
-    return winkit::IDOK;
-  }
   static std::u16string Catalog(const char* id) { return GetCatalogString(id); }
 
   CatalogSettingModel model_;
@@ -287,6 +278,9 @@ TEST_F(ShellFleetTest, ASendAskedForDuringAStatusRefreshRunsAfterIt) {
 }
 
 TEST_F(ShellFleetTest, MultiDeviceSendStopsAfterTheRunningDevice) {
+  // The contact is sent: no other test changes it on these devices meanwhile.
+  testsupport::DeviceLock lock0(Listed("mfp", 0).ipAddress), lock1(Listed("mfp", 1).ipAddress),
+      lock2(Listed("mfp", 2).ipAddress);
   // The spare text on three multifunction devices; a stop during the second.
   std::vector<DeviceRecord> records = {Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)};
   std::vector<std::u16string> ids;
@@ -327,9 +321,110 @@ TEST_F(ShellFleetTest, MultiDeviceSendStopsAfterTheRunningDevice) {
   EXPECT_EQ(second.state.devices.Text(2, 3), Catalog("PRO000100024"));
 }
 
+// The frame's timers in test time over a multifunction device: the first read started and
+// polled, F5 and the automatic refresh each running a status check with the real pollstat,
+// and the re-authentication timer making the next send ask for the password again.
+TEST_F(ShellFleetTest, TheFramesTimersReadRefreshAndReauthenticateInTestTime) {
+  const DeviceRecord device = Listed("mfp", 0);
+  testsupport::DeviceLock lock(device.ipAddress);
+  fakes::FakeMainFrame requests;
+  ScopedSeam<MainFrameRequests> use_requests(requests);
+  CunitconfApp app;
+  Open(&app, {device});
+  app.password = "mfpadmin";
+  app.reauthenticationEnabled = 1;
+  app.reauthenticationMinutes = 5;
+  CunitconfDoc doc(app);
+  ASSERT_TRUE(doc.OnNewDocument());
+  winkit::ManualTimers timers;
+  CMainFrame frame(app, doc, timers);
+  int closes = 0;
+  frame.SetCloseHandler([&] { ++closes; });
+  frame.OnCreate();
+  EXPECT_EQ(timers.TimerPeriod(kTimerAutoRefresh), 300000);
+  EXPECT_EQ(timers.TimerPeriod(kTimerReauthentication), 5 * 60000);
+  ASSERT_TRUE(timers.IsTimerRunning(kTimerStartFirstRead));
+  // Each timer's ticks as the window's timers would give them, until the frame is idle.
+  auto tick_until_idle = [&](int timer) {
+    for (int i = 0; i < 6000 && frame.Busy(); ++i) {
+      std::this_thread::sleep_for(20ms);
+      frame.OnTimer(timer);
+    }
+    return !frame.Busy();
+  };
+  frame.OnTimer(kTimerStartFirstRead);
+  EXPECT_EQ(frame.busyMark, kTimerPollFirstRead);
+  EXPECT_FALSE(timers.IsTimerRunning(kTimerStartFirstRead));
+  ASSERT_TRUE(tick_until_idle(kTimerPollFirstRead));
+  ASSERT_TRUE(ui_.MessageIds().empty()) << ui_.MessageIds().front();
+  InterTreeNode* page = nullptr;
+  LeafTreeNode* leaf = nullptr;
+  FindLeaf(doc.Root(), kDeviceCategory, kContactPage, kContact, &page, &leaf);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(page->valuesRead, 1);
+
+  // F5, then the refresh timer: a status check each, the record read anew.
+  for (bool by_timer : {false, true}) {
+    SCOPED_TRACE(by_timer ? "refresh timer" : "F5");
+    std::snprintf(doc.Fields().records[0].statusText, sizeof doc.Fields().records[0].statusText, "stale");
+    if (by_timer) {
+      frame.OnTimer(kTimerAutoRefresh);
+    } else {
+      frame.OnCommand(kCmdRefreshStatus);
+    }
+    EXPECT_EQ(frame.busyMark, kTimerPollWorker);
+    ASSERT_TRUE(tick_until_idle(kTimerPollWorker));
+    EXPECT_STRNE(doc.Fields().records[0].statusText, "stale");
+  }
+  EXPECT_EQ(closes, 0);
+
+  // Re-authentication due: the send asks for the password again, then re-arms.
+  frame.OnTimer(kTimerReauthentication);
+  EXPECT_EQ(app.reauthenticationDue, 1);
+  leaf->setValues[u"0"] = leaf->readValues[u"0"];   // unchanged: other suites read it
+  leaf->setFlags[u"0"] = 1;
+  leaf->checked = page->checked = 1;
+  ui_.AnswerMessageBox(winkit::IDOK).AnswerModal("unitconf-password", [](winkit::DialogController& d) {
+    static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
+    return winkit::ClickOk(d);
+  });
+  EXPECT_EQ(doc.SendSettings(page), 0);
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  const std::vector<std::string> calls = requests.log.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "RearmReauthentication"), calls.end());
+}
+
+// The wireless tab's question asks the first open device's two wireless objects: the
+// multifunction device's active interface (1) asks, the variant the test sets (0) does not,
+// and a printer without the objects never asks.
+TEST_F(ShellFleetTest, TheWirelessQuestionFollowsTheDevicesActiveInterface) {
+  const DeviceRecord mfp = Listed("mfp", 0);
+  testsupport::DeviceLock lock(mfp.ipAddress);
+  auto asks = [&](const DeviceRecord& record) {
+    DocumentFields fields;
+    fields.records = {record};
+    fields.deviceKeys = {IdOf(record)};
+    return AskWirelessTabSwitch(fields);
+  };
+  char write_community[kCommunityBufferSize] = {}, read_community[kCommunityBufferSize] = {};
+  Read_CommunityNames(sizeof write_community, write_community, sizeof read_community, read_community);
+  auto set_active = [&](const char* value) {
+    return RunToEnd({"snmpset", "-v1", "-c", write_community, "-t", "2", "-r", "2",
+                     std::string(mfp.ipAddress) + ":" + std::to_string(fleet_.port), kWirelessActiveOid, "i", value});
+  };
+  EXPECT_TRUE(asks(mfp));
+  EXPECT_FALSE(asks(Listed("printer")));
+  ASSERT_EQ(set_active("0"), 0);
+  EXPECT_FALSE(asks(mfp));
+  ASSERT_EQ(set_active("1"), 0);
+  EXPECT_TRUE(asks(mfp));
+}
+
 // A pane's Apply on several devices: the item form of the multi-device send, through the
 // application's shell services; each row tells the item's own result.
 TEST_F(ShellFleetTest, OneItemGoesToEveryOpenDeviceInItsForm) {
+  testsupport::DeviceLock lock0(Listed("mfp", 0).ipAddress), lock1(Listed("mfp", 1).ipAddress);
   std::vector<DeviceRecord> records = {Listed("mfp", 0), Listed("mfp", 1)};
   std::vector<std::u16string> ids = {IdOf(records[0]), IdOf(records[1])};
   InterTreeNode root(kRootCategory, -1, u"", 0);
@@ -441,6 +536,7 @@ TEST_F(ShellFleetTest, StartUpWithOneReadableDeviceAndTheMessageViewer) {
 }
 
 TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFile) {
+  testsupport::DeviceLock lock1(Listed("mfp", 1).ipAddress), lock2(Listed("mfp", 2).ipAddress);
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   const DeviceRecord first = Listed("mfp", 1), second = Listed("mfp", 2);

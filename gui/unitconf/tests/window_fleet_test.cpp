@@ -3,10 +3,18 @@
 // read started and polled by the frame's own timers, the device views filled, Load Settings
 // of a settings file with another contact (the whole tree read first on its retry timer),
 // Send Settings with its questions, the console told to reload and the value found on the
-// device; three devices in the coloured table with the save commands disabled.
+// device; three devices in the coloured table with the save commands disabled; every pane
+// kind of the panel and secure print pages editing its item, the panel lock sent at once with
+// its page read again, and the values read back after Send Settings.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidgetItemIterator>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -16,21 +24,28 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "common/shared_names.h"
-#include "shell_fleet.h"
+#include "window_fleet.h"
+#include "testsupport/device_lock.h"
 #include "model_tree.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/items/setting_info_reader.h"
+#include "unitconf/panes/editor_panes.h"
+#include "unitconf/values/page_items.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/main_window.h"
+#include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
+#include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
 
 namespace unitconf::testing_fleet {
@@ -53,80 +68,16 @@ LeafTreeNode* FindContact(InterTreeNode* root, InterTreeNode** page_out = nullpt
   return nullptr;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
-
-// The program's windows, as app/main.cpp makes them.
-class TestWindows : public ConfiguratorWindows {
- public:
-  TestWindows(CunitconfApp& app, views::PostedFrameRequests& requests) : app_(app), requests_(requests) {}
-  ~TestWindows() override {
-    requests_.SetWindow(nullptr);
-    window.reset();
-    doc.reset();
-  }
-  bool CreateDocumentWindows() override {
-    doc = std::make_unique<CunitconfDoc>(app_);
-    if (!doc->OnNewDocument()) return false;
-    window = std::make_unique<views::ConfiguratorMainWindow>(app_, *doc);
-    requests_.SetWindow(window.get());
-    return true;
-  }
-  void ShowResourceDialog() override {}
-  void ShowMainWindow() override { window->show(); }
-  std::unique_ptr<CunitconfDoc> doc;
-  std::unique_ptr<views::ConfiguratorMainWindow> window;
-
- private:
-  CunitconfApp& app_;
-  views::PostedFrameRequests& requests_;
-};
-
-class WindowFleetTest : public ShellFleetListTest {
- protected:
-  static void SetUpTestSuite() {
-    winkit::qt::EnsureApplication();
-    views::RegisterShellViews();
-  }
-  // Starts the application with these devices; the password prompt answered with "mfpadmin".
-  bool Start(const std::vector<DeviceRecord>& records) {
-    std::string line = "-d|";
-    for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
-    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
-      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
-      return winkit::ClickOk(d);
-    });
-    return app_.InitInstance(line, windows_);
-  }
-  // The first read started and polled by the frame's timers.
-  bool FirstReadEnds() {
-    CMainFrame& frame = windows_.window->Frame();
-    return WaitFor([&] { return !frame.Busy() && !windows_.window->isHidden() && !windows_.doc->Root()->children.empty() &&
-                                !windows_.doc->WorkerExists(); }, 120000);
-  }
-
-  CatalogSettingModel model_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<SettingModel> use_model_{model_};
-  views::PostedFrameRequests requests_;
-  ScopedSeam<MainFrameRequests> use_requests_{requests_};
-  CunitconfApp app_;
-  ScopedSeam<ShellServices> use_app_{app_};
-  TestWindows windows_{app_, requests_};
-};
+using WindowFleetTest = WindowFleetListTest;
 
 TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
+  // The contact changes on the device: no other test sends it meanwhile.
+  testsupport::DeviceLock lock(Listed("mfp", 0).ipAddress);
   plat::MessageWindow console;
   ASSERT_TRUE(console.Open(names::kConsoleWindowClass));
   const DeviceRecord device = Listed("mfp", 0);
   ASSERT_TRUE(Start({device}));
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   CMainFrame& frame = window.Frame();
   // F5 while the first read runs does nothing.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
@@ -167,13 +118,13 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(window.Form().pendingReadMode, kPendingTabRead);
   ASSERT_TRUE(WaitFor([&] { return window.Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-  EXPECT_EQ(windows_.doc->Fields().currentTab->categoryId, kNetworkCategory);
+  EXPECT_EQ(windows_.Document()->Fields().currentTab->categoryId, kNetworkCategory);
   EXPECT_GT(form.Tree()->topLevelItemCount(), 0);
   EXPECT_TRUE(form.Tree()->isVisibleTo(&form));
   form.Tabs()->setCurrentIndex(0);
 
   InterTreeNode* page = nullptr;
-  LeafTreeNode* leaf = FindContact(windows_.doc->Root(), &page);
+  LeafTreeNode* leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   const std::u16string contact = leaf->readValues[u"0"];
   // A settings file of the model with another contact.
@@ -197,7 +148,7 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   ui_.AnswerFile(file);
   window.Action(kCmdLoadSettings)->trigger();
   ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && ui_.UnusedAnswers() == 0; }, 120000));
-  leaf = FindContact(windows_.doc->Root(), &page);
+  leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->setValues[u"0"], u"window-run");
   EXPECT_EQ(leaf->checked, 1);
@@ -210,9 +161,9 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   EXPECT_EQ(message.msg, names::kDeviceListReloadMessage);
   // The whole tree is read again for the device.
   ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
-  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.doc->WorkerExists(); }, 120000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000));
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
-  leaf = FindContact(windows_.doc->Root(), &page);
+  leaf = FindContact(windows_.Document()->Root(), &page);
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->readValues[u"0"], u"window-run") << "read again after the send";
 
@@ -222,14 +173,13 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
   leaf->checked = page->checked = 1;
   EXPECT_EQ(engine_.SendAllSettings(IdOf(device), device, page, "mfpadmin", 1, 0), 0);
   window.close();
-  windows_.window.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 
 TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
-  views::ConfiguratorMainWindow& window = *windows_.window;
+  views::ConfiguratorMainWindow& window = *windows_.Window();
   ASSERT_TRUE(FirstReadEnds());
   ASSERT_NE(window.MultiView(), nullptr);
   winkit::qt::ListControl* list = window.MultiView()->List();
@@ -245,8 +195,156 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   EXPECT_EQ(list->selectedItems().size(), 1);
   EXPECT_TRUE(window.Action(kCmdSetDefault)->isEnabled());
   window.close();
-  windows_.window.reset();
-  windows_.doc.reset();
+  windows_.Destroy();
+  EXPECT_EQ(app_.ExitInstance(), 0);
+}
+
+// ---- the editor panes on a multifunction device ----
+
+// The form's tree item of a device settings page, made current; its page, or null.
+InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, int32_t page_id) {
+  for (size_t i = 0; i < controller.state.tree.size(); ++i) {
+    InterTreeNode* page = controller.state.tree[i].page;
+    if (page->categoryId != kDeviceCategory || page->pageId != page_id) continue;
+    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
+      if ((*it)->data(0, Qt::UserRole + 1).toInt() == static_cast<int>(i)) {
+        form.Tree()->setCurrentItem(*it);
+        return page;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The row of the item made current; its pane's view, or null.
+winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, uint32_t item) {
+  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
+    if (controller.state.rows[i].leaf->ItemId() != item) continue;
+    form.List()->setCurrentItem(form.List()->topLevelItem(static_cast<int>(i)));
+    return form.PaneView();
+  }
+  return nullptr;
+}
+
+LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {
+  for (auto& child : page->children) {
+    if (child->AsLeaf()->ItemId() == item) return child->AsLeaf();
+  }
+  return nullptr;
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();   // the first key replaces the whole text
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
+  EditorPanes panes;
+  ScopedSeam<PaneMaker> use_panes(panes);
+  const DeviceRecord device = Listed("mfp", 1);
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::ConfiguratorMainWindow& window = *windows_.Window();
+  CMainFrame& frame = window.Frame();
+  views::SettingsFormWidget& form = *window.SettingsArea();
+  CunitconfSettingFormView& controller = window.Form();
+
+  // The whole-page summary of page 1: the read-only pane without an item.
+  ASSERT_NE(ChoosePage(form, controller, 1), nullptr);
+  ASSERT_NE(form.PaneView(), nullptr);
+  auto* summary = form.PaneView()->findChild<QPlainTextEdit*>("edit-1019");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->toPlainText().contains(QString::fromStdString(std::string(device.nodeName))));
+
+  // The panel lock first: it is sent at once and page 15 is read again.
+  InterTreeNode* panel = ChoosePage(form, controller, 15);
+  ASSERT_NE(panel, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 20055);
+  ASSERT_NE(view, nullptr);
+  QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "123");
+  ui_.AnswerMessageBox(winkit::IDOK);
+  view->findChild<QPushButton*>()->click();
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100025") << "three digits of four";
+  QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "4");
+  ui_.AnswerMessageBox(winkit::IDOK);   // the descriptor's question
+  view->findChild<QPushButton*>()->click();
+  EXPECT_EQ(PageItem(panel, 20055)->resultStatus, 0);
+  EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "the pane hides for the re-read";
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists() && panel->valuesRead == 1; }, 120000));
+  EXPECT_TRUE(form.PaneView() == nullptr || form.PaneView()->isHidden()) << "hidden after the read too";
+
+  // Kinds 1, 2, 4, 5, 6 and 23 on page 15: each edit checks its item and the page.
+  panel = ChoosePage(form, controller, 15);
+  ASSERT_NE(panel, nullptr);
+  const auto read = [&](uint32_t id) { return PageItem(panel, id)->readValues[u"0"]; };
+  const QString message = read(5400) == u"Welcome" ? "Hello panes" : "Welcome";
+  const int sound = read(5399) == u"1" ? 0 : 1;
+  const int brightness = SettingInfoReader::NumberOf(read(5398)) % 10 + 1;
+  const int eco = read(5167) == u"1" ? 0 : 1;
+  const int days = read(5339) == u"42" ? 17 : 42;
+
+  view = ChooseRow(form, controller, 5400);
+  ASSERT_NE(view, nullptr);
+  TypeInto(view->findChild<QLineEdit*>("edit-1013"), message);
+  view = ChooseRow(form, controller, 5401);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->findChild<QPlainTextEdit*>("edit-1019")->toPlainText(), "P-1.20");
+  view = ChooseRow(form, controller, 5399);
+  ASSERT_NE(view, nullptr);
+  view->findChildren<QRadioButton*>().at(sound)->click();
+  view = ChooseRow(form, controller, 5398);
+  ASSERT_NE(view, nullptr);
+  view->findChild<QSlider*>()->setValue(brightness);
+  view = ChooseRow(form, controller, 5167);
+  ASSERT_NE(view, nullptr);
+  view->findChild<QListWidget*>()->setCurrentRow(eco);
+  view = ChooseRow(form, controller, 5338);
+  ASSERT_NE(view, nullptr);
+  view->findChildren<QRadioButton*>().at(1)->click();
+  TypeInto(view->findChild<QLineEdit*>("edit-1119"), QString::number(days));
+  EXPECT_EQ(PageItem(panel, 5400)->checked, 1);
+  EXPECT_EQ(panel->checked, 1);
+
+  // Kind 22 on page 25.
+  InterTreeNode* secure = ChoosePage(form, controller, 25);
+  ASSERT_NE(secure, nullptr);
+  const int hours = PageItem(secure, 311)->readValues[u"0"] == u"5" ? 12 : 5;
+  const int keep_days = PageItem(secure, 310)->readValues[u"0"] == u"9" ? 1 : 9;
+  view = ChooseRow(form, controller, 311);
+  ASSERT_NE(view, nullptr);
+  view->findChildren<QRadioButton*>().at(1)->click();
+  view->findChild<QSpinBox*>("edit-1125")->setValue(hours);
+  view->findChild<QSpinBox*>("edit-1126")->setValue(keep_days);
+  EXPECT_EQ(PageItem(secure, 311)->checked, 1);
+  EXPECT_EQ(secure->checked, 1);
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+
+  // Send Settings: the count question, the send, and the tree read again.
+  ui_.AnswerMessageBox(winkit::IDOK);
+  window.Action(kCmdSendSettings)->trigger();
+  ASSERT_TRUE(WaitFor([&] { return frame.Busy(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000));
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  InterTreeNode* root = windows_.Document()->Root();
+  std::vector<InterTreeNode*> pages;
+  testing_tree::CollectPages(root, &pages);
+  std::map<uint32_t, std::u16string> shown;
+  for (InterTreeNode* page : pages) {
+    if (page->categoryId != kDeviceCategory || (page->pageId != 15 && page->pageId != 25)) continue;
+    for (auto& child : page->children) shown[child->AsLeaf()->ItemId()] = child->AsLeaf()->readValues[u"0"];
+  }
+  EXPECT_EQ(shown[5400], winkit::qt::FromQString(message));
+  EXPECT_EQ(shown[5399], DecimalText(sound));
+  EXPECT_EQ(shown[5398], DecimalText(brightness));
+  EXPECT_EQ(shown[5167], DecimalText(eco));
+  EXPECT_EQ(shown[5338], u"1");
+  EXPECT_EQ(shown[5339], DecimalText(days));
+  EXPECT_EQ(shown[312], u"1");
+  EXPECT_EQ(shown[311], DecimalText(hours));
+  EXPECT_EQ(shown[310], DecimalText(keep_days));
+  window.close();
+  windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
 }
 

@@ -84,15 +84,16 @@ TEST_F(CardCatalog, CapabilityConditionsOfItems) {
   uint8_t none[255] = {0xFF};
   int32_t items[4] = {};
   EXPECT_EQ(list_of("", "3", "2.5", 1, none, 3, -1, items), -1);  // a negative max
-  // The page list: page 42 holds when setting byte 40 is 1.
+  // The page list: page 42 holds when setting byte 40 is 1; the four pages of the editor
+  // panes' items (12, 22, 37, 38) have no condition.
   auto pages_of = catalog_.Export<NICInfoManager_GetNumOfPage_Fn>("NICInfoManager_GetNumOfPage");
   uint8_t conditions[64] = {};
   int32_t count = 0;
   EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 7);
   conditions[40] = 1;
   EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
-  EXPECT_EQ(count, 4);
+  EXPECT_EQ(count, 8);
 }
 
 TEST_F(CardCatalog, DependentSelectionsAndValidity) {
@@ -211,7 +212,7 @@ TEST_F(CardCatalog, WirelessFileChoiceAndDialogVersion) {
   char help[261] = {};
   auto help_of = catalog_.Export<WNCInfoManager_GetNameOfHelp_Fn>("WNCInfoManager_GetNameOfHelp");
   EXPECT_EQ(help_of("", "2202", "1.5", 1, 5, help), 0);
-  EXPECT_STREQ(help, "wireless_enterprise");
+  EXPECT_STREQ(help, "WirelessSettings");
 }
 
 TEST_F(CardCatalog, CardNames) {

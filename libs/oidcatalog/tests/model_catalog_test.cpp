@@ -80,14 +80,14 @@ TEST_F(ModelCatalog, ChoiceOfTheModelFile) {
 TEST_F(ModelCatalog, PagesWithConditionsAndTheirItems) {
   uint8_t conditions[64] = {};
   int result = 0;
-  // Page 13: the first generation's user function guard.
-  EXPECT_EQ(Pages("", "QP-2040dn", "2R7", 1, conditions, "3", &result), (std::vector<int32_t>{1, 2, 4, 13}));
+  // Page 13: the first generation's user function guard; page 29 the third's scanner form.
+  EXPECT_EQ(Pages("", "QP-2040dn", "2R7", 1, conditions, "3", &result), (std::vector<int32_t>{1, 2, 4, 13, 29}));
   EXPECT_EQ(result, 0);
   conditions[18] = 1;  // page 3 holds when byte 17 or 18 is 1
   EXPECT_EQ(Pages("", "QP-2040dn", "2R7", 1, conditions, "3", &result),
-            (std::vector<int32_t>{1, 2, 3, 4, 13}));
+            (std::vector<int32_t>{1, 2, 3, 4, 13, 29}));
   conditions[18] = 2;  // only the value 1 counts
-  EXPECT_EQ(Pages("", "QP-2040dn", "2R7", 1, conditions, "3", &result).size(), 4u);
+  EXPECT_EQ(Pages("", "QP-2040dn", "2R7", 1, conditions, "3", &result).size(), 5u);
 
   auto count_of = catalog_.Export<DeviceInfoManager_GetNumOfOidResource_Fn>("DeviceInfoManager_GetNumOfOidResource");
   auto list_of = catalog_.Export<DeviceInfoManager_GetOidResourceIdList_Fn>("DeviceInfoManager_GetOidResourceIdList");

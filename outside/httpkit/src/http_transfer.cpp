@@ -146,10 +146,24 @@ int ShowProgress(void* user, curl_off_t expected, curl_off_t received, curl_off_
 // empty body still makes an empty file).
 int32_t Outcome(CURLcode code, FileSink* sink) {
   if (sink->failed) return HTTPKIT_E_LOCAL_FILE;
-  if (code != CURLE_OK) return FailureOf(code);
+  if (code != CURLE_OK) {
+    // A proxy that would not open the tunnel answered with a status of its own.
+    long tunnel = 0;
+    curl_easy_getinfo(sink->curl, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (tunnel >= 300 && tunnel <= 599) return static_cast<int32_t>(tunnel);
+    return FailureOf(code);
+  }
   const int32_t status = static_cast<int32_t>(StatusOf(sink->curl));
   if (IsSuccess(status) && (!sink->Open() || !sink->writer->Commit())) return HTTPKIT_E_LOCAL_FILE;
   return status;
+}
+
+// Bit 0 when the answer's question for credentials named a way of authentication.
+int32_t AnswerBitsOf(CURL* curl, int32_t status) {
+  long available = 0;
+  if (status == 401) curl_easy_getinfo(curl, CURLINFO_HTTPAUTH_AVAIL, &available);
+  if (status == 407) curl_easy_getinfo(curl, CURLINFO_PROXYAUTH_AVAIL, &available);
+  return available != 0 ? HTTPKIT_ANSWER_CREDENTIALS : 0;
 }
 
 }  // namespace
@@ -173,7 +187,8 @@ int32_t RequestSize(const std::string& url, const RequestOptions& options, int32
   return static_cast<int32_t>(StatusOf(request.get()));
 }
 
-int32_t Download(const std::string& url, const std::string& path, const RequestOptions& options) {
+int32_t Download(const std::string& url, const std::string& path, const RequestOptions& options,
+                 AnswerFlags* answer) {
   FileSink sink;
   if (sink.progress.AbortRequested()) return HTTPKIT_E_ABORTED;
   Request request(url, options);
@@ -188,6 +203,7 @@ int32_t Download(const std::string& url, const std::string& path, const RequestO
   const CURLcode code = curl_easy_perform(request.get());
   if (sink.aborted) return HTTPKIT_E_ABORTED;   // the creator asked for the stop: no end mark
   const int32_t result = Outcome(code, &sink);
+  if (answer != nullptr) answer->bits = AnswerBitsOf(request.get(), result);
   sink.progress.Finish(IsSuccess(result));
   return result;
 }

@@ -19,13 +19,13 @@ bool UsableFileName(const char* name) {
 }
 
 int32_t DownloadInto(const char* url, const char* folder, const char* file_name,
-                     const httpkit::RequestOptions& options) {
+                     const httpkit::RequestOptions& options, httpkit::AnswerFlags* answer = nullptr) {
   if (!httpkit::UsableAddress(url) || folder == nullptr || !UsableFileName(file_name))
     return HTTPKIT_E_ARGUMENT;
   // The folder ends with its separator ("C:\dir\", "/srv/dir/"); an empty folder is the
   // current one.
   const std::string path = plat::NativePath(std::string(folder) + file_name);
-  return httpkit::Download(url, path, options);
+  return httpkit::Download(url, path, options, answer);
 }
 
 std::mutex start_lock;
@@ -58,7 +58,10 @@ HTTPKIT_API int32_t GetHttpDataWithAuth(const char* url, int32_t /*reserved*/, c
       options.credentials.user = user != nullptr ? user : "";
       options.credentials.password = password != nullptr ? password : "";
     }
-    return DownloadInto(url, folder, file_name, options);
+    httpkit::AnswerFlags answer;
+    const int32_t result = DownloadInto(url, folder, file_name, options, &answer);
+    if (flags != nullptr) *flags = answer.bits;
+    return result;
   });
 }
 

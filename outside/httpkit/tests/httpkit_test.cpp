@@ -20,6 +20,7 @@
 #include "platform/test_installation.h"
 #include "prefstore/prefstore_api.h"
 #include "testsupport/http_test_server.h"
+#include "testsupport/tinyproxy_server.h"
 #include "testsupport/stage_library.h"
 
 namespace {
@@ -89,11 +90,11 @@ class HttpkitTest : public ::testing::Test {
     if (block != nullptr) static_cast<HttpDownloadProgress*>(plat::BlockData(block))->total = kProgressRange;
     return block;
   }
-  void SetSettingsProxy(int use, const std::string& user, const std::string& password) {
+  void SetSettingsProxy(int use, const std::string& user, const std::string& password, int port = 0) {
     void* store = plat::LoadLibraryByName("prefstore.dll");
     ASSERT_NE(store, nullptr);
     auto set = reinterpret_cast<PFN_Set_ProxySettings>(plat::GetLibraryExport(store, "Set_ProxySettings"));
-    ASSERT_EQ(set(use, "127.0.0.1", server_->http_port(), user.c_str(), password.c_str()), 0);
+    ASSERT_EQ(set(use, "127.0.0.1", port != 0 ? port : server_->http_port(), user.c_str(), password.c_str()), 0);
     plat::FreeLibraryModule(store);
   }
 
@@ -145,6 +146,8 @@ TEST_P(DownloadTest, KeepsTheFileOnlyForSuccess) {
   EXPECT_EQ(get_with_auth_(server_->Url("https", c.path).c_str(), 0, downloads_.c_str(),
                            "setup.exe", kUser, c.password, c.mode, &flags),
             c.result);
+  // The answer flags: bit 0 when the server named a way to answer with credentials.
+  EXPECT_EQ(flags, c.result == 401 ? HTTPKIT_ANSWER_CREDENTIALS : 0);
   if (c.result == 200) {
     EXPECT_EQ(Downloaded("setup.exe"), bytes);
   } else {
@@ -280,6 +283,29 @@ TEST_F(HttpkitTest, ExportsTheFiveNames) {
   EXPECT_EQ(testsupport::ExportedNames(served_->Path("httpkit.so")),
             (std::set<std::string>{"GetHttpDataSizeWithAuthEx", "GetHttpDataWithAuthEx",
                                    "GetHttpDataWithAuth", "WinsockStart", "WinsockClose"}));
+}
+
+// A proxy that wants credentials for the tunnel of an https address (tinyproxy with
+// BasicAuth): its 407 comes back as the result, with bit 0 of the answer flags; with proxy
+// credentials the tunnel opens.
+TEST_F(HttpkitTest, TunnelRefusedByTheProxyGivesItsStatus) {
+  testsupport::TinyProxy proxy(served_->Path("proxy"), kProxyUser, kProxyPassword);
+  ASSERT_NE(proxy.port(), 0);
+  server_->Serve("fw.bin", "through the tunnel");
+  const std::string url = server_->Url("https", "/files/fw.bin");
+  SetSettingsProxy(1, "", "", proxy.port());
+  EXPECT_EQ(get_(url.c_str(), 0, downloads_.c_str(), "a.bin"), 407);
+  int32_t flags = HTTPKIT_FLAG_SETTINGS_PROXY;
+  EXPECT_EQ(get_with_auth_(url.c_str(), 0, downloads_.c_str(), "b.bin", "", "", HTTPKIT_NO_CREDENTIALS, &flags), 407);
+  EXPECT_EQ(flags, HTTPKIT_ANSWER_CREDENTIALS);
+  flags = HTTPKIT_FLAG_SETTINGS_PROXY;
+  EXPECT_EQ(get_with_auth_(url.c_str(), 0, downloads_.c_str(), "c.bin", kProxyUser, kProxyPassword,
+                           HTTPKIT_PROXY_CREDENTIALS, &flags),
+            200);
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(Downloaded("c.bin"), "through the tunnel");
+  EXPECT_EQ(server_->Requests().back(), "direct GET /files/fw.bin");
+  EXPECT_FALSE(Exists("a.bin"));
 }
 
 }  // namespace

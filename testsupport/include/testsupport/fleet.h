@@ -37,6 +37,8 @@ struct Fleet {
   std::vector<Device> v3_only;    // answer SNMPv3 only
   std::vector<Device> field;      // the field devices, after the others (sim/README.md)
   std::vector<Device> log;        // the print log manager's log devices, after those
+  Device moved;                   // a multifunction device's identity at a second address
+  Device stranger;                // another multifunction device at a third (sim/README.md)
   bool ok() const { return !devices.empty() && !silent_address.empty(); }
 
   // Device n of the fleet (1-based, address order; personalities repeat every four devices
@@ -106,14 +108,19 @@ inline Fleet ReadFleet(const std::string& state_folder = StateFolder()) {
       words >> fleet.silent_address;
     } else if (word == "port") {
       words >> fleet.port;
-    } else if (word == "device" || word == "v3only" || word == "field" || word == "log") {
+    } else if (word == "device" || word == "v3only" || word == "field" || word == "log" || word == "moved" ||
+               word == "stranger") {
       Device d;
       words >> d.number >> d.address >> d.personality >> d.serial >> d.mac_text >> d.model >>
           d.kind >> d.engine_id;
       d.mac = ParseMac(d.mac_text);
       d.v3_only = word == "v3only";
       d.field = word == "field";
-      if (word == "log")
+      if (word == "moved")
+        fleet.moved = d;
+      else if (word == "stranger")
+        fleet.stranger = d;
+      else if (word == "log")
         fleet.log.push_back(d);
       else
         (d.v3_only ? fleet.v3_only : d.field ? fleet.field : fleet.devices).push_back(d);

@@ -5,6 +5,12 @@
 // otherwise a free port, which is handed to the TFTP client of this process through
 // PELORIN_TFTP_PORT (the client's setting for runs that are not root). The server runs in a
 // process group of its own, which the destructor ends with the transfers it forked.
+//
+// A device with an empty administrator password is sent an empty file name (its password names
+// the pushed file). A server made with EmptyName::kAccepted takes such a request as that device
+// does, storing the file as kTftpNamelessFile; in.tftpd itself refuses the empty name before
+// its remapping (-m) could rename it, so a relay on the device's port renames it
+// (tftp_name_relay.h).
 #pragma once
 
 #include <arpa/inet.h>
@@ -19,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,23 +33,31 @@
 
 #include "testsupport/device_lock.h"
 #include "testsupport/process_group.h"
+#include "testsupport/tftp_name_relay.h"
 
 namespace testsupport {
 
 inline constexpr char kTftpServerProgram[] = "/usr/sbin/in.tftpd";
+// The name in the server's folder of a file sent with an empty name (EmptyName::kAccepted).
+inline constexpr char kTftpNamelessFile[] = "nameless-push.bin";
 
 class TftpdServer {
  public:
+  enum class EmptyName { kRefused, kAccepted };
+
   // folder: where received files land (created, opened to every user: the server writes as
   // "nobody"). Check ok() before use.
-  TftpdServer(const std::string& address, const std::string& folder)
-      : device_lock_(address), address_(address), folder_(folder) {
+  TftpdServer(const std::string& address, const std::string& folder,
+              EmptyName empty_name = EmptyName::kRefused)
+      : device_lock_(address), address_(address), folder_(folder),
+        accept_empty_name_(empty_name == EmptyName::kAccepted) {
     ::mkdir(folder_.c_str(), 0777);
     ::chmod(folder_.c_str(), 0777);
     if (::geteuid() == 0 && Start(69)) return;
     for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) Start(FreePort());
   }
   ~TftpdServer() {
+    relay_.reset();
     EndProcessGroup(pid_);
     if (port_ != 69) ::unsetenv("PELORIN_TFTP_PORT");
   }
@@ -96,10 +111,19 @@ class TftpdServer {
     return free;
   }
 
+  // Starts in.tftpd on the port, or, when the empty name is accepted, the relay on the port
+  // and in.tftpd behind it on a free one.
   bool Start(uint16_t port) {
     if (port == 0 || !PortFree(port)) return false;
+    std::unique_ptr<TftpNameRelay> relay;
+    uint16_t server_port = port;
+    if (accept_empty_name_) {
+      relay = std::make_unique<TftpNameRelay>(Endpoint(port), kTftpNamelessFile);
+      server_port = FreePort();
+      if (!relay->ok() || server_port == 0) return false;
+    }
     std::vector<std::string> args = {kTftpServerProgram, "-L", "-a",
-                                     address_ + ":" + std::to_string(port), "-c"};
+                                     address_ + ":" + std::to_string(server_port), "-c"};
     if (::geteuid() == 0) {
       args.insert(args.end(), {"-s", folder_});
     } else {
@@ -110,10 +134,12 @@ class TftpdServer {
     }
     const pid_t pid = SpawnInOwnGroup(args);
     if (pid == 0) return false;
-    if (!Answers(port, pid)) {
+    if (!Answers(server_port, pid)) {
       EndProcessGroup(pid);
       return false;
     }
+    if (relay != nullptr) relay->Begin(Endpoint(server_port));
+    relay_ = std::move(relay);
     pid_ = pid;
     port_ = port;
     if (port == 69) {
@@ -152,6 +178,8 @@ class TftpdServer {
   DeviceLock device_lock_;   // one server on a device at a time, across test programs
   std::string address_;
   std::string folder_;
+  bool accept_empty_name_ = false;
+  std::unique_ptr<TftpNameRelay> relay_;   // ended before the server
   pid_t pid_ = 0;
   uint16_t port_ = 0;
 };

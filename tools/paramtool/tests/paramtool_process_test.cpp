@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageRead{"WirelessPage1", "fullmfp", "-wp", "1", {"460"}},
         PageRead{"WirelessPage2", "fullmfp", "-wp", "2",
                  {"423", "424", "426", "428", "430", "425", "462", "611", "568", "2002", "2004", "2005", "2006"}},
-        PageRead{"WirelessPage5", "fullmfp", "-wp", "5", {"2003", "607"}}),
+        PageRead{"WirelessPage5", "fullmfp", "-wp", "5",
+                 {"511", "512", "513", "515", "516", "518", "519", "521", "522", "2003", "607"}}),
     [](const ::testing::TestParamInfo<PageRead>& info) { return std::string(info.param.name); });
 
 // A page sent as the configurator sends it (no cache file) reaches the device: the next read

@@ -1,5 +1,7 @@
 // The application object's own work besides start-up: the print-log format check and the
 // Help menu's About, Check for updates and support site.
+#include <string.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/text.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -24,6 +27,11 @@ constexpr char kLogVersionEntry[] = "LogVersion";
 constexpr int kLogVersionSize = 32;
 // The maker's support page when the product key is missing.
 constexpr char kBuiltInSupportSite[] = "https://support.quenmar.example/pelorin";
+
+UpdateCheck& InstalledUpdateCheck() {
+  static UpdateCheck check;
+  return check;
+}
 
 typedef int32_t (*GetLogVersionFn)(char*, int32_t);
 typedef int32_t (*ClearAllLogDeviceFn)();
@@ -91,26 +99,36 @@ std::string UploaderCommandLine(const WebUpdateLaunchInfo& launch, bool short_fo
   if (short_form) return "/URL:" + launch.url + " /NEW";
   // "/PW:" carries no value: it tells the update program that the password follows on its
   // standard input.
-  return "/UN:" + launch.proxy_user + " /PW: /URL:" + launch.url + " /PXS:" +
+  return "/UN:" + launch.user_name + " /PW: /URL:" + launch.url + " /PXS:" +
          launch.proxy_server + " /PXP:" + std::to_string(launch.proxy_port);
 }
 
+WebUpdateLaunchInfo::~WebUpdateLaunchInfo() {
+  if (!password.empty()) explicit_bzero(password.data(), password.size());
+}
+
+void CfleetdeskApp::SetUpdateCheck(UpdateCheck check) { InstalledUpdateCheck() = std::move(check); }
+
 void CfleetdeskApp::OnCheckForUpdates() {
-  CWebUpdate update;
+  const UpdateCheck check = InstalledUpdateCheck();
+  if (!check) return;
   WebUpdateLaunchInfo launch;
-  if (update.CheckForUpdate(&launch) != 1) return;
+  bool silent = false;
+  if (check(*this, &launch, &silent) != 1) return;
   const std::vector<std::string> args =
-      plat::SplitCommandLine("uploader.exe " + UploaderCommandLine(launch, update.short_form));
-  // The proxy password reaches the update program on its standard input (UTF-16LE, no
+      plat::SplitCommandLine("uploader.exe " + UploaderCommandLine(launch, silent));
+  // The password reaches the update program on its standard input (UTF-16LE, no
   // terminator), never on its command line, where every user of the machine could read it.
-  const std::u16string password = winkit::Widen(launch.proxy_password);
+  std::u16string password = plat::ToUtf16(launch.password);
   std::string input;
   for (char16_t c : password) {
     input += static_cast<char>(c & 0xFF);
     input += static_cast<char>(c >> 8);
   }
   plat::ProcessHandle uploader;
-  plat::StartProcessWithInput(args, input, &uploader);
+  plat::StartProcessWithInput(args, silent ? std::string() : input, &uploader);
+  explicit_bzero(input.data(), input.size());
+  if (!password.empty()) explicit_bzero(password.data(), password.size() * sizeof(char16_t));
   if (windows_ != nullptr) windows_->CloseMainWindow();
 }
 

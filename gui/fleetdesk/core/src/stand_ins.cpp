@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
@@ -50,27 +49,6 @@ void RecordStandInCall(const std::string& line) {
   const ssize_t written = ::write(fd, text.data(), text.size());
   (void)written;
   ::close(fd);
-}
-
-int CWebUpdate::CheckForUpdate(WebUpdateLaunchInfo* launch) {
-  const char* setting = std::getenv("PELORIN_STUB_WEB_UPDATE");
-  if (setting == nullptr || *setting == '\0' || launch == nullptr) return 0;
-  std::ifstream in(setting);
-  if (!in) return 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (key == "url") launch->url = value;
-    else if (key == "proxy") launch->use_proxy = std::atoi(value.c_str());
-    else if (key == "server") launch->proxy_server = value;
-    else if (key == "port") launch->proxy_port = std::atoi(value.c_str());
-    else if (key == "user") launch->proxy_user = value;
-    else if (key == "password") launch->proxy_password = value;
-    else if (key == "short") short_form = value == "1";
-  }
-  return launch->url.empty() ? 0 : 1;
 }
 
 }  // namespace fleetdesk

@@ -86,7 +86,6 @@ void ConsoleTest::TearDown() {
   libraries_.clear();
   unsetenv("PELORIN_STUB_LOG");
   unsetenv("PELORIN_STUB_OLD_LOG");
-  unsetenv("PELORIN_STUB_WEB_UPDATE");
   unsetenv("PELORIN_LOCAL_IPV4");
   installation_.reset();
 }

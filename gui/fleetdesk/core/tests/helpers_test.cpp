@@ -224,10 +224,10 @@ TEST(DialogTextTest, ControlsFitTheirTexts) {
 TEST(UpdateCommandLineTest, PasswordNeverOnTheCommandLine) {
   WebUpdateLaunchInfo launch;
   launch.url = "http://updates.example/verlist.dat";
-  launch.proxy_user = "proxy-user";
+  launch.user_name = "proxy-user";
   launch.proxy_server = "proxy.example";
   launch.proxy_port = 8080;
-  launch.proxy_password = "s3cret";
+  launch.password = "s3cret";
   EXPECT_EQ(UploaderCommandLine(launch, true), "/URL:http://updates.example/verlist.dat /NEW");
   EXPECT_EQ(UploaderCommandLine(launch, false),
             "/UN:proxy-user /PW: /URL:http://updates.example/verlist.dat /PXS:proxy.example /PXP:8080");

@@ -291,10 +291,16 @@ TEST_F(StartUpTest, UpdateProgramGetsTheProxyPasswordOnItsInputOnly) {
   HeadlessWindows windows;
   app.OnCheckForUpdates();  // nothing to install: nothing starts
   EXPECT_TRUE(StubCalls("uploader").empty());
-  const std::string launch = InstallPath("launch.txt");
-  std::ofstream(launch) << "url=http://updates.example/verlist.dat\nproxy=1\nserver=proxy.example\n"
-                           "port=8080\nuser=proxy-user\npassword=pr0xy secret\n";
-  setenv("PELORIN_STUB_WEB_UPDATE", launch.c_str(), 1);
+  CfleetdeskApp::SetUpdateCheck([](CfleetdeskApp&, fleetdesk::WebUpdateLaunchInfo* launch, bool* silent) {
+    launch->url = "http://updates.example/verlist.dat";
+    launch->use_proxy = 1;
+    launch->proxy_server = "proxy.example";
+    launch->proxy_port = 8080;
+    launch->user_name = "proxy-user";
+    launch->password = "pr0xy secret";
+    *silent = false;
+    return 1;
+  });
   // The check needs the windows of a started console for its close request.
   ASSERT_TRUE(app.InitInstance(windows, {}));
   app.OnCheckForUpdates();
@@ -307,6 +313,7 @@ TEST_F(StartUpTest, UpdateProgramGetsTheProxyPasswordOnItsInputOnly) {
             std::string("uploader\t/UN:proxy-user\t/PW:\t/URL:http://updates.example/verlist.dat\t"
                         "/PXS:proxy.example\t/PXP:8080\tsha1=") + kPasswordSha1);
   EXPECT_EQ(calls[0].find("secret"), std::string::npos);
+  CfleetdeskApp::SetUpdateCheck(nullptr);
   windows.parts.reset();
   app.ExitInstance();
 }

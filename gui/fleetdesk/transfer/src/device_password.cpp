@@ -70,39 +70,14 @@ std::string DevicePasswordText(const std::string& password, const std::string& d
   return converted;
 }
 
-// Where the attempts of one step go: the device's access modes in order, the current
-// SNMPv3 profile and the wait. A device the list does not know is tried by community
-// access alone.
-struct AccessPlan {
-  std::string address;
-  std::vector<int> modes;
-  SnmpV3Settings profile{};
-  bool has_profile = false;
-  int32_t wait = 1;
-};
+using AccessPlan = DeviceAccessPlan;
 
 AccessPlan MakePlan(const std::string& address, const std::string& device_id, int32_t wait) {
-  AccessPlan plan;
-  plan.address = address;
-  plan.wait = wait;
-  plan.has_profile = GetCurrentSnmpProfile(&plan.profile) == 0;
-  const std::u16string id = winkit::Widen(device_id.substr(0, kLongestDeviceId));
-  if (GetSnmpAccessModes(id, plan.has_profile ? &plan.profile : nullptr, 1, &plan.modes, true, false) != 0 ||
-      plan.modes.empty()) {
-    plan.modes = {0};
-  }
-  return plan;
+  return MakeDeviceAccessPlan(address, device_id, wait);
 }
 
 SnmpTarget TargetFor(const AccessPlan& plan, int mode, int32_t request_number) {
-  SnmpTarget target;
-  target.address = plan.address;
-  target.access_mode = mode == kModeSnmpV3 ? kAccessSnmpV3 : kAccessCommunity;
-  target.v3 = mode == kModeSnmpV3 && plan.has_profile ? &plan.profile : nullptr;
-  target.request_number = request_number;
-  target.timeout = plan.wait;
-  target.retries = 0;
-  return target;
+  return DeviceAccessTarget(plan, mode, request_number);
 }
 
 // The check hands its wait on; the write steps called alone read it themselves.
@@ -159,6 +134,32 @@ int BlockStep(const std::string& ipv4, const std::string& password, const std::s
 }
 
 }  // namespace
+
+DeviceAccessPlan MakeDeviceAccessPlan(const std::string& address, const std::string& device_id, int32_t wait) {
+  DeviceAccessPlan plan;
+  plan.address = address;
+  plan.wait = wait;
+  plan.has_profile = GetCurrentSnmpProfile(&plan.profile) == 0;
+  const std::u16string id = winkit::Widen(device_id.substr(0, kLongestDeviceId));
+  if (GetSnmpAccessModes(id, plan.has_profile ? &plan.profile : nullptr, 1, &plan.modes, true, false) != 0 ||
+      plan.modes.empty()) {
+    plan.modes = {0};
+  }
+  return plan;
+}
+
+SnmpTarget DeviceAccessTarget(const DeviceAccessPlan& plan, int mode, int32_t request_number) {
+  SnmpTarget target;
+  target.address = plan.address;
+  target.access_mode = mode == kModeSnmpV3 ? kAccessSnmpV3 : kAccessCommunity;
+  target.v3 = mode == kModeSnmpV3 && plan.has_profile ? &plan.profile : nullptr;
+  target.request_number = request_number;
+  target.timeout = plan.wait;
+  target.retries = 0;
+  return target;
+}
+
+int32_t DevicePasswordWait() { return SnmpWait(); }
 
 void WipePassword(std::string* password) {
   std::fill(password->begin(), password->end(), '\0');

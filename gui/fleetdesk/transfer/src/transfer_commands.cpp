@@ -8,13 +8,14 @@
 #include "fleetdesk/commands/selection.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_helpers.h"
+#include "fleetdesk/transfer/address_book_dialogs.h"
+#include "fleetdesk/transfer/address_book_job.h"
 #include "fleetdesk/transfer/file_sender_dialog.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
 #include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
-#include "fleetdesk/transfer/transfer_stand_ins.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
@@ -88,11 +89,7 @@ void OnDownloadAddressBook(const std::vector<const DeviceListRow*>& rows) {
   std::string password;
   if (!QueryDevicePassword(row->ipv4, &password, row->device_id)) return;
   CAddressBookDownloadDlg download;
-  download.ipv4 = row->ipv4;
-  download.model = row->model_name;
-  download.rmd = rmd ? 1 : 0;
-  download.path = path;
-  download.password = password;
+  download.job = {row->ipv4, row->model_name, rmd ? kAddressBookRmd : kAddressBookRms, path, password, ""};
   WipePassword(&password);
   winkit::RunModal(download);
 }
@@ -100,11 +97,11 @@ void OnDownloadAddressBook(const std::vector<const DeviceListRow*>& rows) {
 void OnUploadAddressBook(const std::vector<const DeviceListRow*>& rows) {
   if (rows.empty()) return;
   const bool rmd = IsRmdKind(rows[0]->address_book_kind);
-  CAddressBookUploadDlg upload;
+  std::vector<AddressBookUploadTarget> targets;
   for (const DeviceListRow* row : rows) {
     // The enabling rule keeps these out; a mixed selection does nothing.
     if (!IsUsable(*row) || row->address_book_kind < 1 || IsRmdKind(row->address_book_kind) != rmd) return;
-    upload.records.push_back({row->ipv4, row->node_name, row->model_name, "", row->device_id});
+    targets.push_back({row->ipv4, row->node_name, row->model_name, "", row->device_id});
   }
   const AddressBookFiles files = FilesOf(rmd);
   winkit::FileDialogRequest request;
@@ -115,20 +112,23 @@ void OnUploadAddressBook(const std::vector<const DeviceListRow*>& rows) {
   std::string path;
   if (!winkit::ChooseFile(request, &path)) return;
   std::string password;
-  if (upload.records.size() == 1) {
-    const AddressBookUploadRecord& only = upload.records[0];
-    if (!QueryDevicePassword(only.ipv4, &password, only.device_id)) return;
+  if (targets.size() == 1) {
+    const AddressBookUploadTarget& only = targets[0];
+    if (!QueryDevicePassword(only.address, &password, only.device_id)) return;
   } else {
     // One password for every device, not checked before the upload.
     CConfirmPasswordDlg prompt(0, 1, 0);
     if (winkit::RunModal(prompt) != winkit::IDOK) return;
     password = prompt.password;
   }
-  for (AddressBookUploadRecord& record : upload.records) record.password = password;
+  for (AddressBookUploadTarget& target : targets) target.password = password;
   WipePassword(&password);
-  upload.path = path;
-  upload.rmd = rmd ? 1 : 0;
+  CAddressBookUploadDlg upload;
+  upload.targets = &targets;
+  upload.file = path;
+  upload.kind = rmd ? kAddressBookRmd : kAddressBookRms;
   winkit::RunModal(upload);
+  for (AddressBookUploadTarget& target : targets) WipePassword(&target.password);
 }
 
 void OnKdxEnable(const std::vector<const DeviceListRow*>& rows) {

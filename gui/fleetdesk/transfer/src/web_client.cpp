@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "common/curl_trust.h"
+#include "common/web_interface_port.h"
 #include "fleetdesk/transfer/data_set_kind.h"
 #include "fleetdesk/transfer/transfer_trace.h"
 
@@ -69,13 +70,7 @@ struct CurlSlist {
 
 }  // namespace
 
-int WebInterfacePort() {
-  const char* text = std::getenv("PELORIN_WEB_PORT");
-  if (text == nullptr) return 443;
-  char* end = nullptr;
-  const long port = std::strtol(text, &end, 10);
-  return (end != text && *end == '\0' && port >= 1 && port <= 65535) ? static_cast<int>(port) : 443;
-}
+int WebInterfacePort() { return common::WebInterfacePort(); }
 
 struct HttpRequestWrapper::Connection {
   Connection() : curl(curl_easy_init()), trust_file(common::ExtraTrustFile()) {}

@@ -3,7 +3,11 @@
 // prompt, a silent device and an empty address end it with their messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "common/device_record.h"
+#include "common/flag_array.h"
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "winkit/catalog_text.h"
@@ -39,6 +43,18 @@ class ListedPasswordTest : public TransferTest {
   int Check(const std::string& address, const char* password, void* stop = nullptr) {
     return CheckDevicePassword(address.c_str(), password, IdOf(address).c_str(), stop);
   }
+  // The listed record of the address says that the device's texts are UTF-8, as a full
+  // status check leaves it for such a device.
+  void MarkUtf8(const std::string& address) {
+    std::vector<DeviceRecord> records = ReadList();
+    for (DeviceRecord& r : records) {
+      if (address != r.ipAddress) continue;
+      r.charsetSlot = 1;
+      FlagArray(r.utf8Flags, 30).Set(0, true);
+    }
+    std::ofstream out(UserPath("list.dat"), std::ios::binary | std::ios::trunc);
+    for (const DeviceRecord& r : records) out.write(reinterpret_cast<const char*>(&r), sizeof r);
+  }
   std::vector<int> ModesOf(const std::string& address) {
     SnmpV3Settings profile{};
     const bool has_profile = GetCurrentSnmpProfile(&profile) == 0;
@@ -66,6 +82,21 @@ TEST_F(ListedPasswordTest, EachPersonalityAnswersByItsOwnScheme) {
       {"silent address", Fleet().silent_address, "", kPasswordNoAnswer},
   };
   for (const auto& c : cases) EXPECT_EQ(Check(c.address, c.password), c.expected) << c.name;
+}
+
+// A device whose texts are UTF-8 gets the password converted from the ANSI code page: on a
+// Western installation (code page 1252) "b\xfcro-admin" goes out as its UTF-8 bytes and is
+// accepted; the same bytes written unconverted are refused.
+TEST_F(ListedPasswordTest, ANonAsciiPasswordIsConvertedForAUtf8Device) {
+  const testfleet::Device& device = Fleet().Log("logutf8");
+  ASSERT_FALSE(device.address.empty());
+  WriteList({{device.address, device.mac}});
+  MarkUtf8(device.address);
+  const char* western = "b\xfcro-admin";
+  ::setenv("PELORIN_ANSI_CP", "1252", 1);
+  EXPECT_EQ(Check(device.address, western), kPasswordAccepted);
+  EXPECT_EQ(LoginWithPlainPassword(device.address, western, IdOf(device.address)), kPasswordWrong);
+  ::unsetenv("PELORIN_ANSI_CP");
 }
 
 TEST_F(ListedPasswordTest, TheSnmpV3OnlyDeviceIsReachedWithTheCurrentProfile) {

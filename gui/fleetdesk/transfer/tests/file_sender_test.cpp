@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "console_fixture.h"
+#include "print_sink.h"
 #include "fleetdesk/transfer/file_sender_dialog.h"
 #include "testsupport/process_group.h"
 #include "winkit/catalog_text.h"
@@ -18,49 +19,6 @@ namespace fleetdesk_test {
 namespace {
 
 using namespace fleetdesk;
-
-// The print sink on the addresses, each with its mode ("store", "refuse", "slow=N", ...),
-// and filesender pointed at its port.
-class PrintSink {
- public:
-  PrintSink(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& listeners)
-      : folder_(folder) {
-    std::vector<std::string> args = {"python3", std::string(PELORIN_SOURCE_DIR) + "/sim/printsink.py", "--state", folder};
-    for (const auto& [address, mode] : listeners) {
-      args.push_back("--listen");
-      args.push_back(address + "=" + mode);
-    }
-    pid_ = testsupport::SpawnInOwnGroup(args);
-    for (int i = 0; i < 200 && port_.empty(); ++i) {
-      std::ifstream state(folder + "/sink.txt");
-      std::string word;
-      if (state >> word >> port_) break;
-      port_.clear();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!port_.empty()) ::setenv("PELORIN_RAW_PRINT_PORT", port_.c_str(), 1);
-  }
-  ~PrintSink() {
-    ::unsetenv("PELORIN_RAW_PRINT_PORT");
-    testsupport::EndProcessGroup(pid_);
-  }
-  bool ok() const { return pid_ > 0 && !port_.empty(); }
-  // The bytes of the address's first connection, once it ended ("" when there was none).
-  std::string Received(const std::string& address) const {
-    const std::string base = folder_ + "/" + address + "-1";
-    for (int i = 0; i < 100 && !std::filesystem::exists(base + ".done"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(base + ".bin", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
- private:
-  std::string folder_;
-  std::string port_;
-  pid_t pid_ = 0;
-};
 
 class FileSenderTest : public ConsoleTest {
  protected:

@@ -4,7 +4,8 @@
 
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/transfer_commands.h"
-#include "fleetdesk/transfer/transfer_stand_ins.h"
+#include "address_book_support.h"
+#include "fleetdesk/transfer/address_book_dialogs.h"
 #include "transfer_fixture.h"
 #include "winkit/catalog_text.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace fleetdesk;
 
-class AddressBookTest : public TransferTest {};
+class AddressBookTest : public AddOnTest {};
 
 TEST_F(AddressBookTest, DownloadAsksForTheFileOfTheKindThenThePassword) {
   const struct {
@@ -33,11 +34,11 @@ TEST_F(AddressBookTest, DownloadAsksForTheFileOfTheKindThenThePassword) {
     int rmd = -1;
     ui.AnswerFile(UserPath("book")).AnswerModal("address-book-download", [&](winkit::DialogController& d) {
       auto& download = dynamic_cast<CAddressBookDownloadDlg&>(d);
-      path = download.path;
-      address = download.ipv4;
-      rmd = download.rmd;
-      password = download.password;
-      return winkit::ClickOk(d);
+      path = download.job.file;
+      address = download.job.address;
+      rmd = download.job.kind;
+      password = download.job.password;
+      return winkit::IDOK;   // no export runs
     });
     OnDownloadAddressBook(Pointers(rows));
     ASSERT_EQ(ui.Asked().size(), 2u) << c.name;
@@ -81,9 +82,9 @@ TEST_F(AddressBookTest, UploadToTwoDevicesAsksOnceAndChecksNothing) {
                    })
       .AnswerModal("address-book-upload", [&](winkit::DialogController& d) {
         auto& upload = dynamic_cast<CAddressBookUploadDlg&>(d);
-        for (const auto& record : upload.records) passwords.push_back(record.password);
-        rmd = upload.rmd;
-        return winkit::ClickOk(d);
+        for (const auto& target : *upload.targets) passwords.push_back(target.password);
+        rmd = upload.kind;
+        return winkit::IDOK;   // no upload runs
       });
   OnUploadAddressBook(Pointers(rows));
   EXPECT_EQ(ui_.Asked()[0].file.title, winkit::GetCatalogString("PRO000120018"));
@@ -107,8 +108,8 @@ TEST_F(AddressBookTest, UploadToOneDeviceChecksItsPassword) {
                      return winkit::ClickOk(d);
                    })
       .AnswerModal("address-book-upload", [&](winkit::DialogController& d) {
-        password = dynamic_cast<CAddressBookUploadDlg&>(d).records.at(0).password;
-        return winkit::ClickOk(d);
+        password = dynamic_cast<CAddressBookUploadDlg&>(d).targets->at(0).password;
+        return winkit::IDOK;
       });
   OnUploadAddressBook(Pointers(rows));
   EXPECT_EQ(password, "psadmin");
@@ -131,8 +132,11 @@ TEST_F(AddressBookTest, UploadOfMixedOrUnusableRowsDoesNothing) {
 TEST_F(AddressBookTest, EditStartsTheRemoteSetupWithTheAcceptedPassword) {
   const std::vector<DeviceListRow> rows = {RowAt(Fleet().Of("printer").address)};
   OnEditAddressBook(Pointers(rows));
-  EXPECT_EQ(StubCalls("RunRemoteSetup"),
-            (std::vector<std::string>{"RunRemoteSetup " + rows[0].ipv4 + " QP-2040dn password=empty"}));
+  // The printer's empty password: no "/NOPWDGUI" and no pipe.
+  const std::vector<AddOnCall> calls = WaitForAddOnCalls(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(calls[0].pipe);
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"IPD", rows[0].ipv4, "QP-2040dn", "/INITSEL", "2"}));
 }
 
 }  // namespace

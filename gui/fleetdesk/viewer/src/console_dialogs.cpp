@@ -33,6 +33,7 @@
 #include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "fleetdesk/firmware/manual/load_firmware_dialogs.h"
 #include "fleetdesk/firmware/manual/load_firmware_runs.h"
+#include "fleetdesk/firmware/webupdate/web_update.h"
 #include "fleetdesk/stand_ins.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
@@ -40,7 +41,7 @@
 #include "fleetdesk/transfer/import_dialog.h"
 #include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
-#include "fleetdesk/transfer/transfer_stand_ins.h"
+#include "fleetdesk/transfer/address_book_dialogs.h"
 #include "fleetdesk/viewer/show_resource_dlg.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
@@ -308,11 +309,10 @@ std::vector<ConsoleDialog> MakeTable() {
        nullptr},
       // The tally server's settings have no dialog in the console.
       {nullptr, "CTallySettingsDlg", nullptr, [](CfleetdeskApp&) {}},
-      // The update check, which never starts an update from here.
-      {nullptr, "CWebUpdate", nullptr, [](CfleetdeskApp&) {
+      // The update check's dialog alone, which never starts an update from here.
+      {"web-update", "CWebUpdate", Plain<CWebUpdate>(), [](CfleetdeskApp&) {
          CWebUpdate update;
-         WebUpdateLaunchInfo launch;
-         update.CheckForUpdate(&launch);
+         update.CheckForUpdate(nullptr);
        }},
       {"proxy-server", "CProxySetting", Plain<CProxySetting>(), nullptr},
       {"user-info-prompt", "CInputUserInfo", Plain<CInputUserInfo>(), nullptr},
@@ -425,19 +425,19 @@ std::vector<ConsoleDialog> MakeTable() {
       {"address-book-download", nullptr,
        [](CfleetdeskApp&) -> Made {
          auto download = std::make_unique<CAddressBookDownloadDlg>();
-         download->ipv4 = "192.168.10.21";
-         download->model = "QM-4055ci";
-         download->path = "/home/admin/addressbook.RMD";
-         download->rmd = 1;
+         download->job = {"192.168.10.21", "QM-4055ci", kAddressBookRms, "/home/admin/addressbook.RMS", "", ""};
+         download->start_worker = false;   // the picture only: no add-on starts
          return download;
        },
        nullptr},
       {"address-book-upload", nullptr,
        [](CfleetdeskApp&) -> Made {
+         static const std::vector<AddressBookUploadTarget> targets = {
+             {"192.168.10.20", "office-1", "QM-4055ci", "", ""}, {"192.168.10.21", "office-2", "QM-4055ci", "", ""}};
          auto upload = std::make_unique<CAddressBookUploadDlg>();
-         upload->path = "/home/admin/addressbook.RMS";
-         upload->records = {{"192.168.10.20", "office-1", "QP-2040dn", "", ""},
-                            {"192.168.10.21", "office-2", "QM-4055ci", "", ""}};
+         upload->targets = &targets;
+         upload->file = "/home/admin/addressbook.RMS";
+         upload->start_workers = false;
          return upload;
        },
        nullptr},
@@ -481,7 +481,15 @@ std::vector<ConsoleDialog> MakeTable() {
        },
        nullptr},
       {"kdx-password", nullptr, Plain<CKdxPasswordDlg>(), nullptr},
-      {"kdx-enabling", nullptr, Plain<CKdxEnablingDlg>(), nullptr},
+      {"kdx-enabling", nullptr,
+       [](CfleetdeskApp&) -> Made {
+         auto enabling = std::make_unique<CKdxEnablingDlg>();
+         enabling->devices.emplace_back(KdxDevice("id-1", "office-mfp", "192.168.10.21", "QM-4055ci"));
+         enabling->devices.emplace_back(KdxDevice("id-2", "office-printer", "192.168.10.20", "QP-2040dn"));
+         enabling->start_workers = false;   // the rows only: no device is contacted
+         return enabling;
+       },
+       nullptr},
       {"show-resources", nullptr,
        [](CfleetdeskApp& app) -> Made { return std::make_unique<CShowResourceDlg>(app); }, nullptr},
   };

@@ -183,8 +183,8 @@ TEST_F(ViewerTest, DialogsOneByOneOrContinuously) {
     int continuous;
     std::vector<std::string> kinds;
   } cases[] = {
-      // 26 is the update check, which has no window of its own here.
-      {"continuous from entry 26", 26, 1, {"proxy-server", "user-info-prompt"}},
+      // 26 is the update check's dialog alone (no check runs from here).
+      {"continuous from entry 26", 26, 1, {"web-update", "proxy-server", "user-info-prompt"}},
       {"entry 27 alone", 27, 0, {"proxy-server"}},
       {"entry 0 alone", 0, 0, {"about"}},
       {"entry 20 is created, not shown", 20, 0, {}},

@@ -15,6 +15,7 @@
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
+#include "winkit/modal_wait.h"
 
 namespace unitconf {
 
@@ -96,7 +97,9 @@ UserCapacityCheck::Asked UserCapacityCheck::AskCapacity(size_t device, const std
       target.sessionNumber = kGetSession;
       target.wait = networkSetting_;
       std::vector<SNMPVarBind> get = {SNMPVarBind(oid, 0, 0)};
-      const int result = snmp->GetRequest(&get, target);
+      // A silent device keeps the get waiting: the windows go on painting meanwhile.
+      int result = -1;
+      winkit::RunThreadsModal({[&] { result = snmp->GetRequest(&get, target); }});
       if (result == 0) {
         *capacity = get[0].integerValue;
         return Asked::kAnswered;

@@ -52,6 +52,16 @@ int64_t LeadingNumber(const std::u16string& text) {
 
 bool HasReadValues(const LeafTreeNode* item) { return item != nullptr && !item->readValues.empty(); }
 
+namespace {
+
+void MarkChanged(LeafTreeNode* item, ChangeRule rule) {
+  if (rule == ChangeRule::kMarkChanged || (rule == ChangeRule::kMarkUnlessChecked && item->checked != 1)) {
+    item->changed = 1;
+  }
+}
+
+}  // namespace
+
 void WriteSetValue(LeafTreeNode* item, const std::u16string& key, const std::u16string& text,
                    ChangeRule rule) {
   if (item == nullptr) return;
@@ -59,9 +69,13 @@ void WriteSetValue(LeafTreeNode* item, const std::u16string& key, const std::u16
   if (ReadValueOf(item, key) == text && item->readValues.count(key) != 0) return;
   item->setFlags[key] = 1;
   item->changedFlags[key] = 1;
-  if (rule == ChangeRule::kMarkChanged || (rule == ChangeRule::kMarkUnlessChecked && item->checked != 1)) {
-    item->changed = 1;
-  }
+  MarkChanged(item, rule);
+}
+
+void ApplyChangeRule(LeafTreeNode* item, const std::u16string& key, ChangeRule rule) {
+  if (item == nullptr || item->setValues.count(key) == 0) return;
+  if (item->readValues.count(key) != 0 && ReadValueOf(item, key) == SetValueOf(item, key)) return;
+  MarkChanged(item, rule);
 }
 
 std::u16string TitleOf(const LeafTreeNode* item) {

@@ -128,6 +128,27 @@ std::unique_ptr<SamplePage> ThirdGenerationPage() {
   return s;
 }
 
+// The scanner form (page 29): scan destinations only, users with card ids.
+std::unique_ptr<SamplePage> ScannerFormPage() {
+  auto s = std::make_unique<SamplePage>(29, std::vector<uint32_t>{5219, 336, 282, 284, 335, 337, 299, 289, 290, 291,
+                                                                  292, 293});
+  s->Put(337, u"0", u"2");
+  s->Put(299, u"0", u"3");
+  s->Functions(5219, 336, u"", 24);
+  const char16_t* entries[] = {u"scan-all", u"mail-only"};
+  for (int r = 1; r <= 2; ++r) {
+    s->Put(282, RowKey(r), entries[r - 1]);
+    s->Functions(284, 335, RowKey(r) + u".", 24);
+  }
+  for (int u = 1; u <= 3; ++u) {
+    s->Put(289, RowKey(u), kNames[u - 1]);
+    s->Put(290, RowKey(u), u"1234");
+    s->Put(291, RowKey(u), u"0B2" + NumberText(u));
+    s->Put(292, RowKey(u), NumberText(1 + u % 2));
+  }
+  return s;
+}
+
 // A dialog that owns the page it works on.
 template <class Dialog>
 class Sampled : public Dialog {
@@ -168,6 +189,12 @@ std::unique_ptr<winkit::DialogController> GuardDialogSample(std::string_view kin
     SamplePage* page = s.get();
     return std::make_unique<Sampled<CSettingDlg_UserFuncGuard_V3>>(std::move(s), nullptr, &page->page, u"0",
                                                                    page->records, page->ids, kGuardModePage23);
+  }
+  if (kind == "unitconf-user-func-guard-v3-scan") {
+    auto s = ScannerFormPage();
+    SamplePage* page = s.get();
+    return std::make_unique<Sampled<CSettingDlg_UserFuncGuard_V3>>(std::move(s), nullptr, &page->page, u"0",
+                                                                   page->records, page->ids, kGuardModePage29);
   }
   if (kind == "unitconf-user-func-guard") return GuardDialog<CSettingDlg_UserFuncGuard>(FirstGenerationPage());
   if (kind == "unitconf-user-func-guard-v2-user") {

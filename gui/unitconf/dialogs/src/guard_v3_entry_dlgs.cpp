@@ -48,6 +48,14 @@ void CSettingDlg_UserFuncGuardRestFunc_V3::OnInitDialog() {
   cancelText = Catalog("MES000161111");
   nameLabel = Catalog("DEV002890000");
   limitLabel = Catalog("DEV052270000");
+  functionsGroup = Catalog("MES000080115");
+  faxGroup = Catalog("MES000080116");
+  usbGroup = Catalog("MES000080117");
+  webGroup = Catalog("MES000080118");
+  mediaGroup = Catalog("MES000080108");
+  limitsGroup = Catalog("MES000080106");
+  countersGroup = Catalog("MES000080107");
+  totalLabel = Catalog("MES000120100");
   openedOn_ = maxPagesOn;
   openedPages_ = maxPages;
   lowerBound_ = maxPagesOn != 0 ? 1 : 0;

@@ -163,7 +163,10 @@ bool CSettingDlg_UserFuncGuard::OnOk() {
       const std::u16string fn_key = RowFunctionKey(n, static_cast<int32_t>(m) + 1);
       const std::u16string& cell = row[kFirstFunctionColumn + m];
       const Radio_ItemGUIData* radio = FunctionRadio(functions, m);
-      if (radio == nullptr || cell == kUnsupportedCell) continue;
+      if (radio == nullptr || cell == kUnsupportedCell) {
+        ApplyChangeRule(functions, fn_key, rule);   // the rule runs for every cell
+        continue;
+      }
       WriteSetValue(functions, fn_key, NumberText(cell == radio->label2 ? radio->value2 : radio->value1), rule);
     }
   }

@@ -48,6 +48,12 @@ std::u16string FunctionCell(const Radio_ItemGUIData* radio, const std::u16string
 }
 
 
+void SetHeadings(GuardV2Headings* headings) {
+  headings->functionGroups = {GetCatalogString("MES000080116"), GetCatalogString("MES000080117"),
+                              GetCatalogString("MES000080108"), GetCatalogString("MES000080118")};
+  headings->limitsGroup = GetCatalogString("MES000080106");
+}
+
 }  // namespace
 
 CSettingDlg_UserFuncGuard_v2::CSettingDlg_UserFuncGuard_v2(LeafTreeNode* leaf, InterTreeNode* page, std::u16string key,
@@ -77,6 +83,7 @@ void CSettingDlg_UserFuncGuard_v2::OnInitDialog() {
   s.resetText = GetCatalogString("MES000080111");
   s.csvText = GetCatalogString("MES000080112");
   s.reportText = GetCatalogString("MES000080113");
+  SetHeadings(&s);
   // A device whose item 298 reads 1 has no lock switch.
   const std::u16string no_lock = ReadValueOf(Item(kNoLockSwitch), key_);
   s.lockShown = no_lock.empty() || LeadingNumber(no_lock) != 1;
@@ -413,6 +420,7 @@ void CSettingDlg_UserFuncGuard2_v2::OnInitDialog() {
   state.okText = GetCatalogString("MES000161110");
   state.cancelText = GetCatalogString("MES000161111");
   state.limitLabel = GetCatalogString("DEV052270000");
+  SetHeadings(&state);
   state.pinConfirm = state.pin;
   for (GuardFunctionBox& box : state.functions) box.label = DoubleAmpersands(box.label);
   state.counters.monoLabel = DoubleAmpersands(state.counters.monoLabel);

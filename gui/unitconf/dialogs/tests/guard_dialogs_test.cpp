@@ -16,11 +16,13 @@
 #include "testsupport/product_installation.h"
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/counter_report.h"
+#include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
+#include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "unitconf/fakes/fake_dialogs.h"
 #include "unitconf/fakes/fake_engine.h"
 #include "unitconf/fakes/fake_shell.h"
@@ -28,6 +30,8 @@
 #include "unitconf/panes/feature_dialog_panes.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
+#include "unitconf/shell/configurator_dialogs.h"
+#include "unitconf/shell/show_resource_dlg.h"
 #include "winkit/scripted_interaction.h"
 
 namespace unitconf {
@@ -326,6 +330,27 @@ TEST_F(CounterReportTest, CsvLinesHoldEightQuotedFields) {
   EXPECT_NE(text.find("\"1\",\"alice\",\"10\",\"5\",\"\",\"\",\"\",\"\"\n"), std::string::npos);
 }
 
+TEST_F(CounterReportTest, ThirdGenerationRowsAreTheEntriesWithTheirOwnCaption) {
+  for (const uint32_t count_item : {297u, 337u}) {
+    GuardPage page(23, {count_item, 282, 5229, 5230, 5231, 5232, 287, 288, 294, 295});
+    page.Put(count_item, u"0", u"1");
+    page.Put(282, u"1", u"a&b");
+    for (uint32_t id : {5229u, 5230u, 5231u, 5232u}) page.Put(id, u"0", u"1");
+    for (auto [id, value] : std::vector<std::pair<uint32_t, const char16_t*>>{{287, u"7"}, {288, u"2"}, {294, u"3"}, {295, u"1"}}) {
+      page.Put(id, u"1", value);
+    }
+    const CounterItems items = ThirdGenerationCounters(page.page.get());
+    const std::string report = plat::FromUtf16(CounterReportText(items, u"0", "Windows-1252"), 65001);
+    EXPECT_NE(report.find(plat::FromUtf16(GetCatalogString("DEV051300001"))), std::string::npos) << count_item;
+    EXPECT_NE(report.find("<td bgcolor=\"#ffffff\">1</td>\n\t\t<td bgcolor=\"#ffffff\">a&amp;b</td>\n"
+                          "\t\t<td bgcolor=\"#ffffff\">9</td>\n\t\t<td bgcolor=\"#ffffff\">7</td>\n"
+                          "\t\t<td bgcolor=\"#ffffff\">2</td>\n\t\t<td bgcolor=\"#ffffff\">4</td>"),
+              std::string::npos) << count_item;
+    EXPECT_NE(plat::FromUtf16(CounterCsvText(items, u"0")).find("\"1\",\"a&b\",\"9\",\"7\",\"2\",\"4\",\"3\",\"1\"\n"),
+              std::string::npos) << count_item;
+  }
+}
+
 TEST_F(CounterReportTest, AFailedCsvWriteOpensNothing) {
   auto page = testing_guard::SecondGenerationPage(1);
   const std::string old_file = documents_ + "/old.csv";
@@ -511,6 +536,45 @@ TEST_F(GuardDialogsTest, FirstGenerationEditsAUserAndWritesOnOk) {
   EXPECT_EQ(page.Set(5187, u"0"), u"1");
   EXPECT_EQ(page.Item(5191)->changed, 1);
   EXPECT_EQ(page.Set(5189, u"7"), u"1");   // public boxes are written, unsupported ones too
+}
+
+TEST_F(GuardDialogsTest, FirstGenerationRunsTheChangeRuleOnUnsupportedCellsToo) {
+  for (const int32_t checked : {0, 1}) {
+    GuardPage page(13, testing_guard::FirstGenerationItems());
+    page.Put(5187, u"0", u"0");
+    page.Put(5190, u"0", u"1");
+    page.Functions(5188, 5189, u"", 7, {7});
+    page.Put(5191, u"1", u"alice");
+    page.Put(5192, u"1", u"1111");
+    page.Functions(5193, 5194, u"1.", 7, {7});
+    page.Item(5194)->setValues[u"1.7"] = u"0";   // a value pending from before, the function lacks
+    page.Item(5194)->checked = checked;
+    CSettingDlg_UserFuncGuard dialog(page.Item(5187), page.page.get(), u"0", oneDevice_, oneId_);
+    EXPECT_EQ(Play(dialog), winkit::IDOK);
+    EXPECT_EQ(page.Item(5194)->changed, checked == 0 ? 1 : 0) << checked;
+    EXPECT_EQ(page.Set(5194, u"1.7"), u"0");   // the cell itself is not written
+    EXPECT_EQ(page.Item(5191)->changed, 0);    // unchanged values mark nothing
+  }
+}
+
+TEST_F(GuardDialogsTest, TheShowResourcesModeOpensTheRealWarningDialog) {
+  GuardFeatureDialogs dialogs;
+  ScopedSeam<FeatureDialogs> use_dialogs(dialogs);
+  CShowResourceDlg viewer;
+  viewer.OnInitDialog();
+  ASSERT_EQ(viewer.dialogNames, std::vector<std::u16string>{u"CUFGuardUserNumWarnDlg"});
+  UserNumWarnState shown;
+  ui_.AnswerModal("unitconf-guard-user-num-warning", [&](winkit::DialogController& d) {
+    d.OnInitDialog();
+    shown = static_cast<CUFGuardUserNumWarnDlg&>(d).state;
+    return winkit::IDOK;
+  });
+  viewer.OnDialogFocus();
+  viewer.OnShowResource();
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(shown.caption, GetCatalogString("PRO000100061"));
+  EXPECT_EQ(shown.heading, GetCatalogString("PRO000100062"));
+  EXPECT_EQ(shown.text, UserNumWarningSample());
 }
 
 // ---- third generation: the entry and user dialogs ----

@@ -1,10 +1,19 @@
 // The guard dialogs against the simulated fleet with the real paramtool: the second
-// generation opened from its pane on a multifunction device, users edited, the capacity
-// check warning for the smallest of three devices, Send Settings to all three and a fresh
-// read; the first generation on the printer; the all-counter reset sent to three devices;
-// the capacity check's lines, a device reached only over SNMPv3 and a silent device that
-// closes the configurator.
+// generation opened from its pane on a multifunction device and worked offscreen through its
+// views, the capacity check warning for the smallest of three devices, Send Settings to all
+// three and a fresh read; the first generation on the printer; the third on the
+// multifunction device and, as the scanner form, on the printer; the all-counter reset sent
+// to three devices; the capacity check's lines, a device reached only over SNMPv3 and a
+// silent device that closes the configurator while the windows keep painting.
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
 
 #include <cstring>
 #include <memory>
@@ -16,6 +25,7 @@
 #include "testsupport/device_lock.h"
 #include "unitconf/dialogs/capacity_check.h"
 #include "unitconf/dialogs/guard_feature_dialogs.h"
+#include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
@@ -27,6 +37,10 @@
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/panes/feature_dialog_panes.h"
 #include "unitconf/shell/catalog_text.h"
+#include "unitconf/dialogs/guard_views.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/qt_text.h"
+#include "winkit/qt/screenshot.h"
 
 namespace unitconf::testing_fleet {
 namespace {
@@ -38,8 +52,23 @@ constexpr uint32_t kThirdGenerationUsers = 299;
 constexpr uint32_t kThirdGenerationEntries = 297;
 constexpr int32_t kServedRows = 30;
 
+// Clicks the view's push button that shows `text`.
+void ClickButton(QWidget* view, const std::u16string& text) {
+  for (QPushButton* button : view->findChildren<QPushButton*>()) {
+    if (winkit::qt::FromQString(button->text()) == text) {
+      button->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button " << plat::FromUtf16(text);
+}
+
 class GuardFleetTest : public EngineFleetListTest {
  protected:
+  static void SetUpTestSuite() {
+    winkit::qt::EnsureApplication();
+    views::RegisterGuardViews();
+  }
   void SetUp() override {
     EngineFleetListTest::SetUp();
     if (HasFatalFailure()) return;
@@ -100,7 +129,50 @@ class GuardFleetTest : public EngineFleetListTest {
     for (size_t i = 0; i < records.size(); ++i) SetInteger(records[i], kUserCapacity, "", capacities[i]);
   }
 
+  // Values put back as the fleet served them: a fresh read, the values set and sent.
+  struct Served {
+    uint32_t item;
+    const char16_t* key;
+    const char16_t* value;
+  };
+  // The one open device, locked for the test and in the document.
+  const DeviceRecord* OpenOne(const testfleet::Device& device) {
+    locks_.push_back(std::make_unique<testsupport::DeviceLock>(device.address));
+    const DeviceRecord* record = Find(device);
+    if (record != nullptr) {
+      doc_.Fields().records = {*record};
+      doc_.Fields().deviceKeys = {IdOf(*record)};
+    }
+    return record;
+  }
+  // The guard pane of an item of the page as the form makes it, at key "0" (owned here).
+  CSettingItemDlg_UserFuncGuard* GuardPane(InterTreeNode* page, uint32_t item) {
+    pane_ = MakeItemPane(FindItem(page, item), page, u"0");
+    return dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane_.get());
+  }
+
+  // Send Settings as the form does it, then a fresh read of the page showing `expected`.
+  void SendAndReadAgain(const DeviceRecord& record, InterTreeNode* page, const std::vector<Served>& expected) {
+    CheckChangedItems(page);
+    EXPECT_GE(engine_.SendAllSettings(IdOf(record), record, page, "", 1, 0), 0);
+    InterTreeNode fresh(kRootCategory, -1, u"", 0);
+    InterTreeNode* again = ReadGuardPage(record, page->pageId, &fresh);
+    ASSERT_NE(again, nullptr);
+    for (const Served& v : expected) {
+      EXPECT_EQ(ReadValueOf(FindItem(again, v.item), v.key), v.value) << v.item << " " << plat::FromUtf16(v.key);
+    }
+  }
+  void PutBack(const DeviceRecord& record, int32_t page_id, const std::vector<Served>& values) {
+    InterTreeNode fresh(kRootCategory, -1, u"", 0);
+    InterTreeNode* again = ReadGuardPage(record, page_id, &fresh);
+    ASSERT_NE(again, nullptr);
+    for (const Served& v : values) WriteSetValue(FindItem(again, v.item), v.key, v.value, ChangeRule::kMarkChanged);
+    CheckChangedItems(again);
+    EXPECT_GE(engine_.SendAllSettings(IdOf(record), record, again, "", 1, 0), 0);
+  }
+
   std::vector<std::unique_ptr<testsupport::DeviceLock>> locks_;
+  std::unique_ptr<CSettingItemDlg> pane_;
   fakes::FakeDocument doc_;
   fakes::FakeMainFrame frame_;
   EditorPanes panes_;
@@ -122,36 +194,50 @@ TEST_F(GuardFleetTest, SecondGenerationUsersGoToThreeDevicesWithAWarningForTheSm
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(records[0], 26, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5218), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 5218);
   ASSERT_NE(guard, nullptr);
 
+  // Offscreen, through the views: a row chosen, Edit, the user's name, PIN and a function
+  // typed and clicked, OK; the warning's view shows the smallest device's line.
   std::u16string warning;
   ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) {
-       auto& dialog = static_cast<CSettingDlg_UserFuncGuard_v2&>(d);
-       return Play(dialog, [&] {
-         ASSERT_EQ(dialog.state.rows.size(), static_cast<size_t>(kServedRows));
-         EXPECT_EQ(dialog.state.rows[0][1], u"alice");
-         EXPECT_EQ(dialog.state.rows[0][2], u"xxxx");
-         EXPECT_EQ(dialog.state.columns.size(), 17u);   // several devices: no counter columns
-         dialog.OnSelect(3);
-         dialog.OnEdit();
-       });
+       std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(d, nullptr));
+       view->Initialize();
+       auto* list = view->findChild<QTableWidget*>();
+       EXPECT_EQ(list->rowCount(), kServedRows);
+       EXPECT_EQ(list->item(0, 1)->text(), "alice");
+       EXPECT_EQ(list->item(0, 2)->text(), "xxxx");
+       EXPECT_EQ(list->columnCount(), 17);   // several devices: no counter columns
+       list->selectRow(3);
+       ClickButton(view.get(), static_cast<CSettingDlg_UserFuncGuard_v2&>(d).state.editText);
+       EXPECT_EQ(list->item(3, 1)->text(), "dave");
+       view->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+       return view->result();
      })
       .AnswerModal("unitconf-user-func-guard-v2-user", [](winkit::DialogController& d) {
-        auto& user = static_cast<CSettingDlg_UserFuncGuard2_v2&>(d);
-        user.OnInitDialog();
-        user.state.name = u"dave";
-        user.state.pin = user.state.pinConfirm = u"4444";
-        user.state.functions[3].checked = false;   // copy: function 10
-        return user.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+        std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(d, nullptr));
+        view->Initialize();
+        const QList<QLineEdit*> edits = view->findChildren<QLineEdit*>();
+        QTest::keyClicks(edits[0], "dave");
+        QTest::keyClicks(edits[1], "4444");
+        QTest::keyClicks(edits[2], "4444");
+        // Copy: function 10.
+        const QString copy = winkit::qt::ToQString(static_cast<CSettingDlg_UserFuncGuard2_v2&>(d).state.functions[3].label);
+        for (QCheckBox* box : view->findChildren<QCheckBox*>()) {
+          if (box->text() == copy) box->click();
+        }
+        view->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return view->result();
       })
       .AnswerModal("unitconf-guard-user-num-warning", [&](winkit::DialogController& d) {
+        std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(d, nullptr));
+        view->Initialize();
         auto& dialog = static_cast<CUFGuardUserNumWarnDlg&>(d);
-        dialog.OnInitDialog();
         warning = dialog.state.text;
         EXPECT_EQ(dialog.state.heading, GetCatalogString("PRO000100062"));
-        return winkit::IDOK;
+        EXPECT_TRUE(view->findChild<QPlainTextEdit*>()->toPlainText().contains("4-4"));
+        view->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return view->result();
       });
   guard->OnButton();
   const std::u16string smallest = plat::ToUtf16(records[2].nodeName);
@@ -196,8 +282,7 @@ TEST_F(GuardFleetTest, TheAllCounterResetGoesToThreeDevicesInOrderAndThePageIsRe
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(records[1], 26, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5226), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 5226);
   ASSERT_NE(guard, nullptr);
   ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) {
        return Play(d, [&] { static_cast<CSettingDlg_UserFuncGuard_v2&>(d).OnAllCounterReset(); });
@@ -218,16 +303,12 @@ TEST_F(GuardFleetTest, TheAllCounterResetGoesToThreeDevicesInOrderAndThePageIsRe
 }
 
 TEST_F(GuardFleetTest, FirstGenerationOnThePrinterEditsAndSendsAUser) {
-  testsupport::DeviceLock lock(fleet_.Of("printer").address);
-  const DeviceRecord* record = Find(fleet_.Of("printer"));
+  const DeviceRecord* record = OpenOne(fleet_.Of("printer"));
   ASSERT_NE(record, nullptr);
-  doc_.Fields().records = {*record};
-  doc_.Fields().deviceKeys = {IdOf(*record)};
   InterTreeNode root(kRootCategory, -1, u"", 0);
   InterTreeNode* page = ReadGuardPage(*record, 13, &root);
   ASSERT_NE(page, nullptr);
-  auto pane = MakeItemPane(FindItem(page, 5187), page, u"0");
-  auto* guard = dynamic_cast<CSettingItemDlg_UserFuncGuard*>(pane.get());
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 5187);
   ASSERT_NE(guard, nullptr);
   EXPECT_EQ(guard->mode, 1);
   ui_.AnswerModal("unitconf-user-func-guard", [](winkit::DialogController& d) {
@@ -263,6 +344,120 @@ TEST_F(GuardFleetTest, FirstGenerationOnThePrinterEditsAndSendsAUser) {
   CheckChangedItems(again);
   EXPECT_GE(engine_.SendAllSettings(IdOf(*record), *record, again, "", 1, 0), 0);
   EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+TEST_F(GuardFleetTest, ThirdGenerationOnTheMultifunctionDeviceEditsAnEntryAndAUser) {
+  const DeviceRecord* record = OpenOne(fleet_.Of("mfp", 0));
+  ASSERT_NE(record, nullptr);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadGuardPage(*record, 23, &root);
+  ASSERT_NE(page, nullptr);
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 293);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->mode, kGuardModePage23);
+  int commits = 0;
+  guard->SetCommitHandler([&] { ++commits; });
+  ui_.AnswerModal("unitconf-user-func-guard-v3", [](winkit::DialogController& d) {
+       auto& dialog = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
+       return Play(dialog, [&] {
+         const GuardV3State& s = dialog.state;
+         ASSERT_EQ(s.entryRows.size(), 6u);   // the public mode and five entries
+         EXPECT_EQ(s.entryRows[2][1], u"guests");
+         EXPECT_EQ(s.entryColumns.size(), 2u + 18u);   // one device: the counter columns
+         ASSERT_EQ(s.userRows.size(), static_cast<size_t>(kServedRows));
+         // Users: number, name, PIN, e-mail, card id, output, entry.
+         ASSERT_EQ(s.userColumns.size(), 7u);
+         EXPECT_EQ(s.userRows[0][1], u"alice");
+         EXPECT_EQ(s.userRows[0][3], u"alice@example.com");
+         EXPECT_EQ(s.userRows[0][6], u"1:sales");
+         dialog.state.selectedEntry = 2;
+         dialog.OnEditEntry();
+         dialog.state.selectedUser = 3;
+         dialog.OnEditUser();
+       });
+     })
+      .AnswerModal("unitconf-guard-v3-restricted-functions", [](winkit::DialogController& d) {
+        auto& entry = static_cast<CSettingDlg_UserFuncGuardRestFunc_V3&>(d);
+        entry.OnInitDialog();
+        EXPECT_TRUE(entry.showCounters);
+        EXPECT_EQ(entry.totalCount, u"44");   // 40 + 4 of entry 2
+        entry.name = u"visitors";
+        entry.functionChecks[0] = 0;   // print: function 11
+        entry.maxPagesOn = 1;
+        entry.OnPageLimitClicked();
+        entry.maxPagesText = u"50";
+        entry.OnPageLimitLeft();
+        return entry.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      })
+      .AnswerModal("unitconf-guard-v3-user", [](winkit::DialogController& d) {
+        auto& user = static_cast<CSettingDlg_UserFuncGuardUser_V3&>(d);
+        user.OnInitDialog();
+        EXPECT_EQ(user.outputEnabled, 1);   // the output kinds hold "mailbox-1"
+        user.name = u"dave";
+        user.pin = u"4444";
+        user.email = u"dave@example.com";
+        user.OnOutputSelected(1);
+        user.OnRestrictionSelected(2);
+        return user.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      });
+  guard->OnButton();
+  EXPECT_EQ(commits, 1);   // no counter reset: the form refreshes
+  EXPECT_TRUE(ui_.Unexpected().empty());
+
+  SendAndReadAgain(*record, page, {{282, u"2", u"visitors"}, {285, u"2.11", u"0"}, {285, u"2.10", u"1"},
+                                    {283, u"2", u"1"}, {286, u"2", u"50"}, {289, u"4", u"dave"}, {290, u"4", u"4444"},
+                                    {342, u"4", u"dave@example.com"}, {309, u"4", u"1"}, {292, u"4", u"2"}});
+  PutBack(*record, 23, {{282, u"2", u"guests"}, {285, u"2.11", u"1"}, {283, u"2", u"0"}, {286, u"2", u"0"},
+                        {289, u"4", u""}, {290, u"4", u""}, {342, u"4", u""}, {309, u"4", u"0"}, {292, u"4", u"0"}});
+}
+
+TEST_F(GuardFleetTest, ThirdGenerationScannerFormOnThePrinterEditsDestinationsAndAUser) {
+  const DeviceRecord* record = OpenOne(fleet_.Of("printer"));
+  ASSERT_NE(record, nullptr);
+  InterTreeNode root(kRootCategory, -1, u"", 0);
+  InterTreeNode* page = ReadGuardPage(*record, 29, &root);
+  ASSERT_NE(page, nullptr);
+  CSettingItemDlg_UserFuncGuard* guard = GuardPane(page, 293);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->mode, kGuardModePage29);
+  ui_.AnswerModal("unitconf-user-func-guard-v3", [](winkit::DialogController& d) {
+       auto& dialog = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
+       return Play(dialog, [&] {
+         const GuardV3State& s = dialog.state;
+         EXPECT_EQ(s.entryColumns.size(), 2u + 10u);   // ten destinations, no limits or counters
+         ASSERT_EQ(s.entryRows.size(), 6u);
+         EXPECT_EQ(s.entryRows[1][1], u"sales");
+         EXPECT_EQ(s.entryRows[1][2 + 9], u" - ");   // HTTP lacks
+         EXPECT_EQ(s.userColumns.size(), 5u);         // number, name, PIN, card id, entry
+         dialog.state.selectedEntry = 1;
+         dialog.OnEditEntry();
+         dialog.state.selectedUser = 3;
+         dialog.OnEditUser();
+       });
+     })
+      .AnswerModal("unitconf-guard-v3-destinations", [](winkit::DialogController& d) {
+        auto& entry = static_cast<CSettingDlg_UserFuncGuardRestFunc_V3_VSK20&>(d);
+        entry.OnInitDialog();
+        EXPECT_FALSE(entry.httpShown);
+        EXPECT_EQ(entry.destinationChecks[0], 1);
+        entry.destinationChecks[0] = 0;   // web: function 12
+        return entry.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      })
+      .AnswerModal("unitconf-guard-v3-user", [](winkit::DialogController& d) {
+        auto& user = static_cast<CSettingDlg_UserFuncGuardUser_V3&>(d);
+        user.OnInitDialog();
+        EXPECT_EQ(user.outputEnabled, 0);
+        user.name = u"erin";
+        user.pin = u"5555";
+        user.cardId = u"0A1F";
+        user.OnRestrictionSelected(1);
+        return user.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      });
+  guard->OnButton();
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  SendAndReadAgain(*record, page, {{335, u"1.12", u"0"}, {335, u"1.5", u"1"}, {289, u"4", u"erin"},
+                                    {290, u"4", u"5555"}, {291, u"4", u"0A1F"}, {292, u"4", u"1"}});
+  PutBack(*record, 29, {{335, u"1.12", u"1"}, {289, u"4", u""}, {290, u"4", u""}, {291, u"4", u""}, {292, u"4", u"0"}});
 }
 
 TEST_F(GuardFleetTest, CapacityCheckLinesOverThreeDevicesOneOnlyOverSnmpV3) {
@@ -357,7 +552,11 @@ TEST_F(GuardFleetTest, ASilentDeviceFailsTheCheckAndClosesTheConfigurator) {
   ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDOK);
   frame_.log.Clear();
   CSettingDlg_UserFuncGuard_v2 dialog(FindItem(page, 5218), page, u"0", records, doc_.Fields().deviceKeys);
+  // Window work posted before OK runs while the silent device is asked, under the wait cursor.
+  int busy_while_asked = -1;
+  ui_.PostToWindowThread([&] { busy_while_asked = ui_.BusyDepth(); });
   EXPECT_EQ(Play(dialog, [&] { dialog.state.rows[3][1] = u"dave"; }), winkit::IDCANCEL);
+  EXPECT_GT(busy_while_asked, 0);
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000010101", "PRO000100037"}));
   EXPECT_EQ(frame_.log.Calls(), std::vector<std::string>{"PostClose"});
   EXPECT_EQ(SetValueOf(FindItem(page, 5222), u"4"), u"dave");   // written before the check stays

@@ -559,7 +559,7 @@ void CunitconfSettingFormView::DestroyPane() {
 }
 
 void CunitconfSettingFormView::MakePane(const FormRow& row) {
-  pane_ = MakeItemPane(row.leaf, CurrentPage(), row.valueKey);
+  pane_ = MakeItemPane(row.leaf, CurrentPage(), row.valueKey, minimumPasswordLength);
   if (!pane_) return;
   pane_->SetCommitHandler([this] {
     LoadControls();

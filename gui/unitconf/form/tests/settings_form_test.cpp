@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <unistd.h>
 
+#include "common/user_folder.h"
+#include "platform/registry.h"
+#include "platform/test_installation.h"
+#include "unitconf/engine/function_tables.h"
+#include "unitconf/engine/oid_data_library.h"
 #include "unitconf/engine/setting_item_tables.h"
+#include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/fakes/fake_model.h"
 #include "unitconf/fakes/fake_shell.h"
 #include "unitconf/form/settings_form_view.h"
@@ -366,6 +373,58 @@ TEST_F(SettingsFormTest, Page22sMarkWaitsForTheUnreadGuardPage) {
   EXPECT_EQ(form_.state.tree[2].checkImage, kChecked);
 }
 
+// A model of our catalog data with the pages 22 to 29 (a test copy of the installation: a
+// model file of its own beside the staged ones), built by the real tree builder: the pages
+// after page 22 hang below it, and page 22's mark reaches the unread last guard page (29)
+// after that page's read.
+TEST_F(SettingsFormTest, ACatalogModelWithPages22To29NestsAndCarriesTheMark) {
+  plat::TestInstallation install(PELORIN_STAGE_DIR);
+  ASSERT_TRUE(install.ok());
+  std::string folder = install.folder();
+  folder.pop_back();
+  plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir", folder);
+  Clear_InstallDirCache();
+  std::ofstream(install.folder() + "dev/QX-2229.dat", std::ios::binary)
+      << "<Model>\nQX-2229\n<Code>\nQX2229\n<Page>\n1,5000\n22,5217\n23,5218\n24,5219\n26,5220\n28,5221\n"
+         "29,5222\n<Select>\n<SendOrder>\n<End>\n";
+  ProcessCatalogTables::Build();
+  LoadOidDataLibrary();   // the catalog's text codec with it
+  DeviceRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.deviceKind = 1;
+  std::strcpy(record.modelName, "QX-2229");
+  std::strcpy(record.nicText, "3");
+  InterTreeNode* tab = Tab(kDeviceCategory);
+  const int built = BuildDeviceCategory({record}, tab);
+  FreeOidDataLibraries();
+  ProcessCatalogTables::Release();
+  ASSERT_EQ(built, 0);
+  std::vector<int32_t> ids;
+  for (auto& child : tab->children) ids.push_back(child->AsInner()->pageId);
+  ASSERT_EQ(ids, (std::vector<int32_t>{1, 22, 23, 24, 26, 28, 29}));
+  InterTreeNode* guard = tab->children.back()->AsInner();
+  for (auto& child : tab->children) {
+    InterTreeNode* page = child->AsInner();
+    page->valuesRead = page == guard ? 0 : 1;
+    for (auto& item : page->children) item->AsLeaf()->guiData = std::make_unique<ItemGUIData>();
+  }
+  FirstReadEnded();
+  std::vector<int> parents;
+  for (const FormTreeItem& item : form_.state.tree) parents.push_back(item.parent);
+  EXPECT_EQ(parents, (std::vector<int>{-1, -1, 1, 1, 1, 1, 1}));
+
+  form_.OnPageCheckChanged(1, true);
+  EXPECT_EQ(tab->children[1]->AsInner()->checked, 1);
+  EXPECT_EQ(tab->children[3]->AsInner()->checked, 1) << "page 24";
+  EXPECT_EQ(form_.pendingReadMode, kPendingCheckRead) << "the guard page is read first";
+  EXPECT_EQ(Count(frame_.log, "ReadTab"), 1);
+  guard->valuesRead = 1;
+  form_.OnUpdate(kHintTabReadEnded);
+  form_.OnUpdate(kHintReadEnded);
+  EXPECT_EQ(guard->children.front()->AsLeaf()->checked, 1);
+  EXPECT_EQ(form_.pendingReadMode, kNoPendingRead);
+}
+
 TEST_F(SettingsFormTest, RowChecksCarryGroupsAndTheLastUncheckedRowUnchecksThePage) {
   InterTreeNode* page = Page(Tab(kDeviceCategory), 2);
   LeafTreeNode* master = Item(page, 101);
@@ -472,6 +531,20 @@ TEST(SettingsFormHelp, TopicsByCategoryAndPage) {
       {12, 1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HelpTopicOf(c.category, c.page), c.topic) << c.category << "/" << c.page;
+}
+
+// Every topic of the table (and the frame's welcome page) is one of our own pages in the
+// installation's help folder.
+TEST(SettingsFormHelp, EveryTopicHasItsPageInTheInstallation) {
+  std::set<std::string> topics = {"html\\Welcome.htm"};
+  for (int32_t category : {kDeviceCategory, kNetworkCategory, kPrivateMibCategory, kWirelessCategory}) {
+    for (int32_t page = 0; page <= 99; ++page) topics.insert(HelpTopicOf(category, page));
+  }
+  EXPECT_EQ(topics.size(), 29u);
+  for (const std::string& topic : topics) {
+    const std::string name = topic.substr(topic.find('\\') + 1);
+    EXPECT_TRUE(std::filesystem::exists(std::string(PELORIN_STAGE_DIR) + "/help/" + name)) << name;
+  }
 }
 
 TEST_F(SettingsFormTest, HelpOpensThePagesTopicThroughTheOpener) {

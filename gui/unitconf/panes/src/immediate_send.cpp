@@ -40,13 +40,15 @@ ImmediateSendEnd RereadPage(InterTreeNode* page, bool* pane_hidden) {
 
 }  // namespace
 
-ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden) {
+ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password, bool* pane_hidden,
+                             const ImmediateSendOptions& options) {
   LeafTreeNode* leaf = pane.leaf;
   InterTreeNode* page = pane.page;
   ConfiguratorDocument* doc = Seam<ConfiguratorDocument>();
   if (leaf == nullptr || page == nullptr || doc == nullptr) return ImmediateSendEnd::kFailed;
   const SettingItemTables& tables = SettingTables();
-  const bool closing = InTable(page, leaf, tables.ClosingDeviceItems, tables.ClosingNicItems);
+  const bool closing =
+      !options.neverClosing && InTable(page, leaf, tables.ClosingDeviceItems, tables.ClosingNicItems);
   const bool reread = InTable(page, leaf, tables.RereadDeviceItems, tables.RereadNicItems);
   DocumentFields& fields = doc->Fields();
 
@@ -63,8 +65,8 @@ ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password,
     int result = 0;
     {
       winkit::BusyCursor busy;
-      leaf->resultStatus = 9;
-      leaf->combinedStatus = 9;
+      leaf->resultStatus = options.statusBeforeSend;
+      leaf->combinedStatus = options.statusBeforeSend;
       result = engine->SendItemSettings(fields.deviceKeys[current], fields.records.front(), page->categoryId,
                                         leaf, password);
     }
@@ -90,6 +92,7 @@ ImmediateSendEnd SendItemNow(CSettingItemDlg& pane, const std::string& password,
   if (shell == nullptr) return ImmediateSendEnd::kFailed;
   std::string entered;
   if (shell->RunPasswordPrompt(nullptr, &entered) != winkit::IDOK) return ImmediateSendEnd::kDeclined;
+  if (options.acceptEntered && !options.acceptEntered(entered)) return ImmediateSendEnd::kFailed;
   shell->RunMultiDeviceItemSend(fields.deviceKeys, fields.records, leaf, page->categoryId, entered);
   if (reread && !closing) return RereadPage(page, pane_hidden);
   return ImmediateSendEnd::kSent;

@@ -105,12 +105,14 @@ std::unique_ptr<CSettingItemDlg> StandInPanes::MakePane(int32_t kind, LeafTreeNo
 }
 
 std::unique_ptr<CSettingItemDlg> MakeItemPane(LeafTreeNode* leaf, InterTreeNode* page,
-                                              const std::u16string& value_key) {
+                                              const std::u16string& value_key,
+                                              int32_t minimum_password_length) {
   if (leaf == nullptr || page == nullptr) return nullptr;
   const int32_t kind = GetItemDlgKind(leaf, page, value_key);
   if (kind < kFirstPaneKind || kind > kLastPaneKind) return nullptr;
   PanePartners partners;
   if (!FindPanePartners(kind, leaf, page, &partners)) return nullptr;
+  partners.minimumPasswordLength = minimum_password_length;
   static StandInPanes stand_ins;
   PaneMaker* maker = Seam<PaneMaker>();
   return (maker != nullptr ? maker : static_cast<PaneMaker*>(&stand_ins))->MakePane(kind, leaf, page, value_key, partners);

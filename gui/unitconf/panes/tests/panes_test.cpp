@@ -3,6 +3,7 @@
 // stand-in pane and an installed maker, and the immediate send for one device and several.
 #include <gtest/gtest.h>
 
+#include "pane_test_page.h"
 #include "platform/test_installation.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
@@ -170,35 +171,13 @@ TEST_F(PaneFactoryTest, StandInPaneShowsTheValueAndAnInstalledMakerIsUsed) {
 
 // ---- immediate send ----
 
-// The send's answer for the item, as paramtool's result line leaves it.
-class ItemResultEngine : public fakes::FakeSettingsEngine {
- public:
-  int SendItemSettings(const std::u16string& device_id, const DeviceRecord& record, int32_t category_id,
-                       LeafTreeNode* leaf, const std::string& password) override {
-    const int result = FakeSettingsEngine::SendItemSettings(device_id, record, category_id, leaf, password);
-    if (leaf != nullptr) leaf->resultStatus = itemResult;
-    return result;
-  }
-  int32_t itemResult = 0;
-};
-
-class ImmediateSendTest : public PaneFactoryTest {
+class ImmediateSendTest : public PaneFactoryTest, protected testing_panes::PaneSeams {
  protected:
   void SetUp() override {
     PaneFactoryTest::SetUp();
     ASSERT_TRUE(install_.ok());
   }
   plat::TestInstallation install_;
-  ItemResultEngine engine_;
-  fakes::FakeDocument doc_;
-  fakes::FakeMainFrame frame_;
-  fakes::FakeShellServices shell_;
-  ScopedSeam<SettingsEngine> use_engine_{engine_};
-  ScopedSeam<ConfiguratorDocument> use_doc_{doc_};
-  ScopedSeam<MainFrameRequests> use_frame_{frame_};
-  ScopedSeam<ShellServices> use_shell_{shell_};
-  winkit::ScriptedInteraction ui_;
-  winkit::ScopedInteraction use_ui_{ui_};
 };
 
 TEST_F(ImmediateSendTest, OneDeviceResultsAndAReReadItem) {

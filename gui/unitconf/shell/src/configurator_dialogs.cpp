@@ -59,6 +59,7 @@ const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
       {"unitconf-pc-user-permission", nullptr, [] { return GuardDialogSample("unitconf-pc-user-permission"); }, nullptr},
       {"unitconf-pc-user-permission-entry", nullptr, [] { return GuardDialogSample("unitconf-pc-user-permission-entry"); }, nullptr},
       {"unitconf-user-func-guard-v3", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard-v3"); }, nullptr},
+      {"unitconf-user-func-guard-v3-scan", nullptr, [] { return GuardDialogSample("unitconf-user-func-guard-v3-scan"); }, nullptr},
       {"unitconf-guard-v3-restricted-functions", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-restricted-functions"); }, nullptr},
       {"unitconf-guard-v3-destinations", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-destinations"); }, nullptr},
       {"unitconf-guard-v3-user", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-user"); }, nullptr},

@@ -5,7 +5,9 @@
  * GetHttpDataSizeWithAuthEx: the size of the file at the address (a HEAD request).
  * GetHttpDataWithAuthEx: downloads the file at the address into folder + file name.
  * GetHttpDataWithAuth: the same with credentials: mode 0 none, 1 proxy credentials,
- *   2 server credentials; bit 0 of *flags takes the proxy of the settings store.
+ *   2 server credentials; bit 0 of *flags takes the proxy of the settings store. On return
+ *   *flags holds the answer flags: bit 0 when a 401 or 407 named a way of authentication
+ *   that a user name and password can answer (other bits 0).
  * Each returns the HTTP status of the answer (200, 301, 401, 404, 407, ...) or one of the
  * negative codes below. A download writes the progress block "Qm_Http_Download_Progress_Info_Pro"
  * when its creator made one, stops when the creator sets abort there, and leaves its file
@@ -41,7 +43,8 @@ enum {
   HTTPKIT_NO_CREDENTIALS = 0,
   HTTPKIT_PROXY_CREDENTIALS = 1,
   HTTPKIT_SERVER_CREDENTIALS = 2,
-  HTTPKIT_FLAG_SETTINGS_PROXY = 1
+  HTTPKIT_FLAG_SETTINGS_PROXY = 1,
+  HTTPKIT_ANSWER_CREDENTIALS = 1
 };
 
 /* Results below 0. */

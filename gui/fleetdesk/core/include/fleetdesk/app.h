@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fleetdesk/product_settings.h"
+#include "fleetdesk/web_update_launch.h"
 #include "oidcatalog/oid_layouts.h"
 #include "winkit/dialog_controller.h"
 
@@ -90,6 +91,9 @@ class CfleetdeskApp {
   // Step 10: the message-id viewer, run when its library is present. Set by the area that
   // builds it; nothing runs until then.
   static void SetMessageIdViewer(std::function<void(CfleetdeskApp&)> viewer);
+  // Check for updates: the check for program updates, set by the area that builds it;
+  // without one the command does nothing.
+  static void SetUpdateCheck(UpdateCheck check);
 
  private:
   bool BindOidData();
@@ -136,7 +140,6 @@ std::vector<std::u16string> ProductLines(const ProductTexts& texts);
 
 // The command line of the update program for a launch record: "/URL:%s /NEW", or
 // "/UN:%s /PW: /URL:%s /PXS:%s /PXP:%d" (the password follows on its standard input).
-struct WebUpdateLaunchInfo;
 std::string UploaderCommandLine(const WebUpdateLaunchInfo& launch, bool short_form);
 
 }  // namespace fleetdesk

@@ -1,6 +1,5 @@
 // Dialogs and operations of console areas that are not built yet, as far as the console
-// core calls them: the old-log notice of the log-format check and the check for program
-// updates. The print-log operations are the log progress dialog's (fleetdesk/logsettings).
+// core calls them: the old-log notice of the log-format check. The print-log operations are the log progress dialog's (fleetdesk/logsettings).
 // Each keeps the interface the core relies on; the areas that build the real ones replace
 // them.
 #pragma once
@@ -32,25 +31,5 @@ class CNoticeDeleteOldLogDlg : public winkit::DialogController {
 // Appends one line to the file PELORIN_STUB_LOG names (nothing when it is not set), in one
 // write, so that tests see what a stand-in was asked; lines of several processes never mix.
 void RecordStandInCall(const std::string& line);
-
-// What a program update needs: the update address and the proxy.
-struct WebUpdateLaunchInfo {
-  std::string url;
-  int use_proxy = 0;
-  std::string proxy_server;
-  int proxy_port = 0;
-  std::string proxy_user;
-  std::string proxy_password;
-};
-
-// The check for updates (dialog 233). Until the update check is built it answers "nothing
-// to install", unless the test setting PELORIN_STUB_WEB_UPDATE names a file with a launch
-// record: lines "url=", "proxy=0|1", "server=", "port=", "user=", "password=", "short=0|1".
-class CWebUpdate {
- public:
-  // 1 when an update is to be installed (launch filled); anything else: nothing to do.
-  int CheckForUpdate(WebUpdateLaunchInfo* launch);
-  bool short_form = false;   // "/URL:%s /NEW"
-};
 
 }  // namespace fleetdesk

@@ -14,6 +14,7 @@
 #include "fleetdesk/firmware/autoupdate/error_report.h"
 #include "fleetdesk/firmware/autoupdate/service_client.h"
 #include "fleetdesk/firmware/autoupdate/update_dialogs.h"
+#include "common/device_record.h"
 #include "common/http_download_progress.h"
 #include "common/shared_names.h"
 #include "fleetdesk/snmp_access.h"
@@ -593,8 +594,9 @@ int CAutoFirmLoadExecDlg::ExecNameResolution(AutoFirmDeviceInfo* device) {
   }
   device->ipv4 = address;
   unsigned parts[4] = {};
+  // Only a whole DeviceId ends in the address digits; a bare key has none to replace.
   if (std::sscanf(address.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]) == 4 &&
-      device->device_id.size() >= 12) {
+      device->device_id.size() == kDeviceIdLength) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03u%03u%03u%03u", parts[0], parts[1], parts[2], parts[3]);
     device->device_id.replace(device->device_id.size() - 12, 12, digits);

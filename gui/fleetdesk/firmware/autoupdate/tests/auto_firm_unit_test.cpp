@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "common/user_folder.h"
+#include "fleetdesk/firmware/autoupdate/auto_firm_trace.h"
 #include "fleetdesk/firmware/autoupdate/error_report.h"
+#include "fleetdesk/firmware/autoupdate/exec_dialog.h"
 #include "fleetdesk/firmware/autoupdate/firmware_table.h"
 #include "fleetdesk/firmware/autoupdate/update_dialogs.h"
 #include "winkit/scripted_interaction.h"
@@ -160,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"NotXml", "this is no answer", -1, 0, "", ""},
         AnswerCase{"ElementWithoutText", Replace(kGood, "<FIRMID>SVC</FIRMID>", "<FIRMID><B/></FIRMID>"), -1, 0, "",
                    ""}),
+    ByName);
+
+struct LocalNameCase {
+  const char* name;
+  const char* path;
+  const char* local;
+};
+
+class LocalNameTest : public ::testing::TestWithParam<LocalNameCase> {};
+
+// Whatever the service names, the local file stays one plain name in the temporary folder.
+TEST_P(LocalNameTest, KeepsOnlyPlainCharacters) { EXPECT_EQ(SafeLocalName(GetParam().path), GetParam().local); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LocalNameTest,
+    ::testing::Values(LocalNameCase{"Plain", "https://h/files/main_1.0-a.bin", "main_1.0-a.bin"},
+                      LocalNameCase{"BackslashesAndDots", "https://h/files/..\\..\\..\\escape.bin", "escape.bin"},
+                      LocalNameCase{"OnlyDotsLeft", "https://h/files/..\\..", "firmware.bin"},
+                      LocalNameCase{"QueryCut", "https://h/f.bin?x=/../y#z", "f.bin"},
+                      LocalNameCase{"OtherCharactersReplaced", "https://h/a b%2F:c\x01.bin", "a_b_2F_c_.bin"},
+                      LocalNameCase{"NothingAfterTheSlash", "https://h/files/", "firmware.bin"}),
     ByName);
 
 TEST(Categories, MainThenPclpsThenTextOrder) {
@@ -376,6 +399,59 @@ TEST(SelectionDialog, CancelledPasswordEndsWithoutTheExecution) {
   EXPECT_EQ(devices[0].selected, 1);
   SetExecutionRunner(nullptr);
 }
+
+// ---- The password steps of a send ----
+
+// A transfer that records each password it is given and accepts only the device's own.
+std::vector<std::string> g_tried;
+std::string g_device_password;
+int32_t RecordingTransfer(const char*, const char* password, const char*, volatile uint8_t*, int32_t*, int32_t*) {
+  g_tried.push_back(password);
+  return g_device_password == password ? 0 : 5;
+}
+
+struct PasswordCase {
+  const char* name;
+  const char* device_password;
+  std::vector<int> results;             // of the two sends
+  std::vector<std::string> tried;       // by both sends, in order
+  int32_t password_mode;
+};
+
+class PasswordStepsTest : public ::testing::TestWithParam<PasswordCase> {};
+
+// Two files for one device with "mfpadmin" entered: the mode the first send learns decides
+// what the second sends at once. No trace line holds the entered password.
+TEST_P(PasswordStepsTest, LearnTheModeOnTheFirstSend) {
+  const PasswordCase& c = GetParam();
+  g_tried.clear();
+  g_device_password = c.device_password;
+  std::vector<std::string> trace;
+  SetAutoFirmTraceSink([&](uint32_t, const std::string& line) { trace.push_back(line); });
+  CAutoFirmLoad context;
+  context.password = "mfpadmin";
+  CAutoFirmLoadExecDlg exec(context, 0);
+  exec.UseFirmwareTransfer(RecordingTransfer);
+  exec.progress.assign(4, 0);
+  AutoFirmDeviceInfo device;
+  device.device_id = "id";
+  FirmwareDownloadEntry entry;
+  entry.local_file = "/nonexistent/AF$0001main.bin";
+  std::vector<int> results;
+  for (int row = 0; row < 2; ++row) results.push_back(exec.SendFirmwarePerFile(&device, &entry, row));
+  SetAutoFirmTraceSink({});
+  EXPECT_EQ(results, c.results);
+  EXPECT_EQ(g_tried, c.tried);
+  EXPECT_EQ(device.password_mode, c.password_mode);
+  for (const std::string& line : trace) EXPECT_EQ(line.find("mfpadmin"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PasswordStepsTest,
+    ::testing::Values(PasswordCase{"EnteredTaken", "mfpadmin", {0, 0}, {"mfpadmin", "mfpadmin"}, 2},
+                      PasswordCase{"EmptyTakenAfterTheEnteredIsRefused", "", {0, 0}, {"mfpadmin", "", ""}, 1},
+                      PasswordCase{"BothRefused", "other", {5, 5}, {"mfpadmin", "", "mfpadmin", ""}, 0}),
+    ByName);
 
 TEST(PasswordDialog, AtMost32Characters) {
   winkit::ScriptedInteraction ui;

@@ -19,10 +19,14 @@
 #include "common/shared_names.h"
 #include "console_fixture.h"
 #include "firm_service.h"
+#include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
 #include "fleetdesk/firmware/autoupdate/error_report.h"
 #include "fleetdesk/firmware/autoupdate/exec_dialog.h"
 #include "fleetdesk/firmware/autoupdate/query_dialog.h"
+#include "fleetdesk/firmware/autoupdate/update_dialogs.h"
 #include "fleetdesk/snmp_access.h"
+#include "platform/named_mutex.h"
+#include "platform/process.h"
 #include "testsupport/case_names.h"
 #include "testsupport/device_lock.h"
 #include "testsupport/tftpd_server.h"
@@ -63,7 +67,7 @@ class ExecTest : public fleetdesk_test::ConsoleTest {
   void TearDown() override {
     service_.reset();
     for (const char* name : {"TMPDIR", "PELORIN_AUTOFIRM_FAST_WAITS", "PELORIN_TFTP_ACK_WAIT_MS",
-                             "PELORIN_TFTP_END_PAUSE_MS", "PELORIN_NAMES_FILE"})
+                             "PELORIN_TFTP_END_PAUSE_MS", "PELORIN_NAMES_FILE", "PELORIN_SILENT_ADDRESSES"})
       ::unsetenv(name);
     FreeSNMPLibrary();
     ConsoleTest::TearDown();
@@ -77,7 +81,10 @@ class ExecTest : public fleetdesk_test::ConsoleTest {
       info.node_name = record.nodeName;
       info.ipv4 = record.ipAddress;
       info.model_name = record.modelName;
-      info.device_id = MakeDeviceKey(record);
+      // The console's DeviceId: the record's key and its address as 12 digits.
+      char id[kDeviceIdLength + 1] = {};
+      BuildDeviceId(record.serialNumber, record.macAddress, record.ipAddress, sizeof id, id);
+      info.device_id = id;
       info.mac = device.mac_text;
       return info;
     }
@@ -211,6 +218,34 @@ TEST_F(ExecTest, SilentAndTablelessDevicesEndTheQueryEarly) {
   EXPECT_TRUE(service_->Requests().empty());
 }
 
+// Everything is current: the query ends with report 0 and no file, and the command shows the
+// result dialog of nothing needed (-2) instead of the selection.
+TEST_F(ExecTest, NothingToUpdateShowsTheResultOfNothingNeeded) {
+  service_->Configure("{\"faults\": {\"*\": \"current\"}}");
+  int32_t query_report = 1, shown_report = 1;
+  ui_.AnswerModal("autofirm-query", [&](winkit::DialogController& d) {
+    auto& query = static_cast<CAutoFirmLoadQueryDlg&>(d);
+    query.OnInitDialog();
+    for (int tick = 0; tick < 3000 && !query.Ended(); ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      query.OnTimer(kQueryTimer);
+    }
+    query_report = query.report_type;
+    return query.Result();
+  });
+  ui_.AnswerModal("autofirm-result", [&](winkit::DialogController& d) {
+    auto& result = static_cast<CAutoFirmLoadResultDlg&>(d);
+    result.OnInitDialog();
+    shown_report = result.report_type;
+    EXPECT_EQ(result.text, winkit::GetCatalogString("MES000230010"));
+    return winkit::IDOK;
+  });
+  RunAutoFirmwareLoad({DeviceOf(Fleet().Of("printer")), DeviceOf(Fleet().Of("mfp"))});
+  EXPECT_EQ(query_report, kReportAnswered);
+  EXPECT_EQ(shown_report, kReportNothingNeeded);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
 // Two devices need the same two files: one size query and one download per file, both
 // sends from that one local file, one report request per send, no download file left.
 TEST_F(ExecTest, TwoDevicesShareEachDownload) {
@@ -315,6 +350,30 @@ TEST_F(ExecTest, CancelDuringTheRestartWait) {
   EXPECT_TRUE(exec->OnOk());   // over: button 1 closes
 }
 
+// Stopping while one job downloads a slow file that another job waits for: both end as
+// cancelled without sending, the waiting one at once, and the run leaves no download file.
+TEST_F(ExecTest, CancelDuringASharedSlowDownload) {
+  service_->Configure("{\"faults\": {\"*\": \"slow\"}}");
+  std::string big = FirmwareBytes("main");
+  big.resize(1 << 20, 'x');   // 256 pieces of the slow path, about ten seconds
+  service_->files().Serve("main.bin", big);
+  devices_ = {DeviceOf(Fleet().Of("mfp", 0)), DeviceOf(Fleet().Of("mfp", 1))};
+  ASSERT_EQ(Query(), kReportAnswered);
+  auto exec = Execute("mfpadmin", [&](CAutoFirmLoadExecDlg& dialog) {
+    ASSERT_TRUE(ui_.RunPostedUntil([&] { return Served("direct GET /slow/main.bin") == 1; }, 120000));
+    EXPECT_FALSE(dialog.OnOk());
+  });
+  for (const AutoFirmDeviceInfo& device : devices_)
+    for (const FirmwareFileInfo& file : device.files)
+      if (file.version_check == 0) {
+        EXPECT_EQ(file.result, kFileCancelled) << device.ipv4 << " " << file.firmware_id;
+      }
+  EXPECT_EQ(RowStates(*exec), std::vector<std::u16string>(4, winkit::GetCatalogString("PRO000100030")));
+  EXPECT_EQ(Served("direct GET /slow/main.bin"), 1);
+  EXPECT_EQ(service_->Requests().size(), 4u);   // the queries only, no report
+  EXPECT_TRUE(DownloadFilesLeft().empty());
+}
+
 // The permission objects: the multifunction device allows, the printer does not know them
 // (allowed), the silent address gives no answer (not allowed).
 TEST_F(ExecTest, FirmwareUpdatePermission) {
@@ -374,27 +433,51 @@ TEST_F(ExecTest, PermissionObjectsSetOnTheDevice) {
   EXPECT_EQ(SetPermission(printer, -1, -1), 0);
 }
 
+// The addresses of the installation's list records of the device (by its MAC).
+std::vector<std::string> ListedAddresses(const std::vector<DeviceRecord>& list, const testfleet::Device& device) {
+  std::vector<std::string> addresses;
+  for (const DeviceRecord& record : list)
+    if (std::memcmp(record.macAddress, device.mac.data(), 6) == 0) addresses.push_back(record.ipAddress);
+  return addresses;
+}
+
+// Makes the name lookup's test hook answer the node name with the address.
+void NameAnswers(const std::string& file, const std::string& node_name, const std::string& address) {
+  std::ofstream(file) << node_name << " " << address << "\n";
+  ::setenv("PELORIN_NAMES_FILE", file.c_str(), 1);
+}
+
 // A device that comes back under another address is found by its node name: the new
-// address is taken only when the device there has the record's MAC and serial number.
+// address is taken only when the device there has the record's MAC and serial number, and
+// the list record follows once pollstat's status check has let go of its lock.
 TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
   const testfleet::Device& mfp = Fleet().Of("mfp", 1);
-  const std::string names = UserPath("names.txt");
-  ::setenv("PELORIN_NAMES_FILE", names.c_str(), 1);
+  ASSERT_EQ(Fleet().moved.serial, mfp.serial);
+  ASSERT_EQ(Fleet().moved.mac_text, mfp.mac_text);
+  ASSERT_NE(Fleet().stranger.serial, mfp.serial);
+  testsupport::DeviceLock lock(mfp.address);
   CAutoFirmLoad context;
   CAutoFirmLoadExecDlg exec(context, 0);
   AutoFirmDeviceInfo device = DeviceOf(mfp);
   device.model.serial = mfp.serial;
-  device.ipv4 = Fleet().silent_address;   // where it was before its restart
   const std::string old_id = device.device_id;
 
   // A stranger answers the name: nothing changes.
-  std::ofstream(names) << device.node_name << " " << Fleet().Of("mfp", 2).address << "\n";
+  NameAnswers(UserPath("names.txt"), device.node_name, Fleet().stranger.address);
   EXPECT_EQ(exec.ExecNameResolution(&device), 0);
-  EXPECT_EQ(device.ipv4, Fleet().silent_address);
+  EXPECT_EQ(device.ipv4, mfp.address);
+  EXPECT_EQ(device.device_id, old_id);
+  EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
+
+  // The name gives two addresses, one of them the device's own: no single new address.
+  std::ofstream(UserPath("names.txt")) << device.node_name << " " << Fleet().moved.address << "\n"
+                                       << device.node_name << " " << Fleet().stranger.address << "\n";
+  EXPECT_EQ(exec.ExecNameResolution(&device), 0);
+  EXPECT_EQ(device.ipv4, mfp.address);
   EXPECT_EQ(device.device_id, old_id);
 
   // Its own identity at the new address, while pollstat's status check holds its lock.
-  std::ofstream(names) << device.node_name << " " << mfp.address << "\n";
+  NameAnswers(UserPath("names.txt"), device.node_name, Fleet().moved.address);
   LockHandle pollstat = nullptr;
   bool busy = false;
   ASSERT_EQ(TryCreateMutex(&pollstat, (std::string(kGlobalLockPrefix) + names::kStatusCheckRunLock).c_str(), &busy), 0);
@@ -403,18 +486,92 @@ TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
   std::thread worker([&] { found = exec.ExecNameResolution(&device); });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(found.load(), -1);   // still waiting for the status check
+  EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
   Close_MutexHandle(&pollstat);
   EXPECT_TRUE(ui_.RunPostedUntil([&] { return found.load() >= 0; }, 120000));
   worker.join();
   EXPECT_EQ(found.load(), 1);
-  EXPECT_EQ(device.ipv4, mfp.address);
+  EXPECT_EQ(device.ipv4, Fleet().moved.address);
   unsigned a = 0, b = 0, c = 0, d = 0;
-  ASSERT_EQ(std::sscanf(mfp.address.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
+  ASSERT_EQ(std::sscanf(Fleet().moved.address.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03u%03u%03u%03u", a, b, c, d);
   EXPECT_EQ(device.device_id.substr(device.device_id.size() - 12), digits);
   EXPECT_EQ(device.device_id.substr(0, device.device_id.size() - 12), old_id.substr(0, old_id.size() - 12));
+  EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{Fleet().moved.address});
 }
+
+// The record of a device found again is updated only after a running status check of the
+// real pollstat has let go of its lock, so the check's own writes cannot undo it.
+TEST_F(ExecTest, RecordUpdateWaitsForARunningStatusCheck) {
+  const testfleet::Device& mfp = Fleet().Of("mfp", 1);
+  testsupport::DeviceLock lock(mfp.address);
+  CAutoFirmLoad context;
+  CAutoFirmLoadExecDlg exec(context, 0);
+  exec.waits.pollstat_limit_ms = DefaultExecWaits().pollstat_limit_ms * 20;   // the whole check, under load too
+  plat::ProcessHandle check;
+  ASSERT_TRUE(StartProgram({"pollstat", "-pro", "-map"}, &check));
+  for (int i = 0; i < 6000 && !plat::NamedMutexExists(names::kStatusCheckRunLock); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(plat::NamedMutexExists(names::kStatusCheckRunLock));
+  std::atomic<int> updated{-1};
+  std::thread worker([&] { updated = exec.UpdateRecord(Fleet().moved.address) ? 1 : 0; });
+  EXPECT_TRUE(ui_.RunPostedUntil([&] { return updated.load() >= 0; }, 120000));
+  worker.join();
+  EXPECT_FALSE(plat::NamedMutexExists(names::kStatusCheckRunLock));
+  int code = -1;
+  EXPECT_EQ(plat::WaitProcess(&check, 120000, &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(updated.load(), 1);
+  EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{Fleet().moved.address});
+}
+
+struct MoveCase {
+  const char* name;
+  bool stranger;   // the name leads to another device
+};
+
+class MovedDeviceTest : public ExecTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// The device stops answering at its address after its first file; its node name leads to
+// the moved device (the second file goes there, the list follows) or to a stranger (the
+// second file ends with result 2, nothing is sent there, the list stays).
+TEST_P(MovedDeviceTest, SecondFileFollowsTheDeviceOnlyToItsIdentity) {
+  const testfleet::Device& mfp = Fleet().Of("mfp", 1);
+  const testfleet::Device& there = GetParam().stranger ? Fleet().stranger : Fleet().moved;
+  testsupport::DeviceLock lock(mfp.address);
+  testsupport::TftpdServer tftp_before(mfp.address, UserPath("tftp-before"));
+  testsupport::TftpdServer tftp_after(there.address, UserPath("tftp-after"));
+  ASSERT_TRUE(tftp_before.ok() && tftp_after.ok());
+  devices_ = {DeviceOf(mfp)};
+  ASSERT_EQ(Query(), kReportAnswered);
+  NameAnswers(UserPath("names.txt"), devices_[0].node_name, there.address);
+  ::setenv("PELORIN_SILENT_ADDRESSES", mfp.address.c_str(), 1);
+  auto exec = Execute("mfpadmin");
+  std::vector<std::pair<std::string, int32_t>> results;
+  for (const FirmwareFileInfo& file : devices_[0].files)
+    if (file.version_check == 0) results.push_back({file.firmware_id, file.result});
+  const int32_t second = GetParam().stranger ? kFileUnreachable : 0;
+  EXPECT_EQ(results, (std::vector<std::pair<std::string, int32_t>>{{"MAIN", 0}, {"PCLPS", second}}));
+  EXPECT_TRUE(tftp_before.Received("mfpadmin") == FirmwareBytes("main"));
+  const std::string listed_now = GetParam().stranger ? mfp.address : Fleet().moved.address;
+  EXPECT_EQ(devices_[0].ipv4, listed_now);
+  EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{listed_now});
+  if (GetParam().stranger) {
+    EXPECT_FALSE(tftp_after.Has("mfpadmin"));
+    EXPECT_EQ(ReportsOf(mfp.serial).size(), 1u);
+    EXPECT_EQ(RowStates(*exec)[1], winkit::FormatText(winkit::GetCatalogString("MES000161115"),
+                                                      {winkit::GetCatalogString("MES000161112")}));
+  } else {
+    EXPECT_TRUE(tftp_after.Received("mfpadmin") == FirmwareBytes("pclps"));
+    EXPECT_EQ(ReportsOf(mfp.serial).size(), 2u);
+  }
+  EXPECT_TRUE(DownloadFilesLeft().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(NameLookup, MovedDeviceTest,
+                         ::testing::Values(MoveCase{"Moved", false}, MoveCase{"Stranger", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fleetdesk::autofirm

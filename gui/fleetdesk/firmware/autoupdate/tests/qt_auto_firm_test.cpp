@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -110,11 +112,22 @@ TEST_F(QtAutoFirmTest, UpdatesTheChosenDevicesAndExportsTheResult) {
   ASSERT_NE(action, nullptr);
   ASSERT_TRUE(action->isEnabled());
 
+  // A restart wait of two seconds after each send, so that the driver sees each file in the
+  // device's folder before the next one replaces it (both arrive under the password's name).
+  service_->Configure("{\"dltime\": 40000}");   // 40 steps of the shortened second
+  std::map<std::string, std::set<std::string>> seen;   // address -> tags of the files seen
+  auto look = [&](const std::string& address, const testsupport::TftpdServer& tftp) {
+    const std::string bytes = tftp.Received("mfpadmin");
+    for (const char* tag : {"main", "pclps"})
+      if (bytes == FirmwareBytes(tag)) seen[address].insert(tag);
+  };
   const std::string csv = UserPath("result.CSV");
   int step = 0;
   size_t rows_offered = 0;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
+    look(chosen[0], tftp_first);
+    look(chosen[1], tftp_second);
     if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); files != nullptr && step == 3) {
       if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) name->setText(QString::fromStdString(csv));
       ++step;
@@ -164,6 +177,8 @@ TEST_F(QtAutoFirmTest, UpdatesTheChosenDevicesAndExportsTheResult) {
   }
   EXPECT_EQ(tftp_first.Received("mfpadmin"), FirmwareBytes("pclps"));
   EXPECT_EQ(tftp_second.Received("mfpadmin"), FirmwareBytes("pclps"));
+  for (const std::string& address : chosen)
+    EXPECT_EQ(seen[address], (std::set<std::string>{"main", "pclps"})) << address;
   int reports = 0;
   for (const std::string& line : service_->Requests()) reports += line.rfind("ok https 0 ", 0) == 0;
   EXPECT_EQ(reports, 4);

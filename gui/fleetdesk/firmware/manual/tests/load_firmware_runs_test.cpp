@@ -121,6 +121,40 @@ TEST_F(FirmwareRunTest, APutLeavesTheModelsFileWholeAndRefusesAnotherModels) {
   }
 }
 
+// The print server's model file (a printer-language job with its firmware key "QS3"), sent
+// under its plain password, whole in its TFTP folder; the multifunction model's file is
+// refused by the check (6).
+TEST_F(FirmwareRunTest, APrintServerTakesItsModelsFile) {
+  const testfleet::Device& server_device = Fleet().Of("printserver", 0);
+  DeviceLock lock(server_device.address);
+  testsupport::TftpdServer server(server_device.address, InstallPath("tftp-root"));
+  ASSERT_TRUE(server.ok());
+  const std::vector<LoadFirmwareTarget> targets = {TargetOf(server_device)};
+  const std::string own = PjlFirmware("QS3", server_device.model, 50000);
+  const struct {
+    const char* name;
+    std::string bytes;
+    int32_t expected;
+  } cases[] = {
+      {"the multifunction model's file", PjlFirmware("2XD", "QM-4055ci", 3000), kFirmwareFileRefused},
+      {"the print server's file", own, kFirmwareDone},
+  };
+  for (const auto& c : cases) {
+    const std::string file = InstallPath("server.bin");
+    WriteFile(file, c.bytes);
+    LoadFirmwarePutParams params;
+    params.password = "psadmin";
+    params.file = file;
+    CLoadFirmwareDlg run(&targets, params);
+    run.OnInitDialog();
+    ASSERT_TRUE(Finish(run)) << c.name;
+    EXPECT_EQ(run.Devices()[0]->result, c.expected) << c.name;
+  }
+  const std::vector<std::string> received = FilesIn(InstallPath("tftp-root"));
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(received[0] == own);
+}
+
 TEST_F(FirmwareRunTest, TwentyFiveDevicesStartTwentyWorkersAndOneMorePerReport) {
   const std::vector<LoadFirmwareTarget> targets = Unlisted(25);
   CLoadFirmwareDlg run(&targets, LoadFirmwarePutParams{});

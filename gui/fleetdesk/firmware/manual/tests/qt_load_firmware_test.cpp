@@ -1,8 +1,8 @@
-// The PUT run through its view offscreen over the fleet: the multifunction model's firmware
-// into a multifunction device and the SNMPv3-only one, whole in each device's TFTP folder,
-// while the printer whose permission objects answer 1 and 0 shows the text of result 8; the
-// button closes the dialog only at the end. (Printers take their empty password, and firmpush
-// names the pushed file after the password, so a printer cannot receive a push.)
+// The PUT run through its view offscreen over the fleet: the printer model's firmware into the
+// fleet's printers, which take their empty password as the file's name, and the multifunction
+// model's into a multifunction device and the SNMPv3-only one, whole in each device's TFTP
+// folder, while the printer whose permission objects answer 1 and 0 shows the text of result
+// 8; Escape leaves the running dialog open and the button closes it at the end.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,11 +41,74 @@ class QtLoadFirmwareTest : public FirmwareFleetTest {
     use_qt_.reset();
     FirmwareFleetTest::TearDown();
   }
+  // Runs the PUT through its view: the first target refuses by its permission objects, every
+  // later one has a server in servers (in the same order) and gets the file, whole and alone in
+  // the server's folder.
+  void ExpectTheRefusingFirstAndTheOthersLoaded(const std::vector<LoadFirmwareTarget>& targets,
+                                                const LoadFirmwarePutParams& params,
+                                                const std::vector<std::unique_ptr<testsupport::TftpdServer>>& servers,
+                                                const std::string& firmware) {
+    CLoadFirmwareDlg run(&targets, params);
+    std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(run, nullptr));
+    ASSERT_NE(view, nullptr);
+    view->Initialize();
+    view->show();
+    // Escape while the workers run leaves the dialog open.
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_TRUE(view->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !run.Running(); }, 180000));
+    QApplication::processEvents();
+
+    auto* list = view->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(targets.size()));
+    const FirmwareResultTexts texts = MakeFirmwareResultTexts();
+    EXPECT_EQ(list->topLevelItem(0)->text(2).toStdU16String(), FirmwareResultText(texts, kFirmwareNotAllowed));
+    for (size_t row = 1; row < targets.size(); ++row) {
+      EXPECT_EQ(list->topLevelItem(static_cast<int>(row))->text(2).toStdU16String(),
+                FirmwareResultText(texts, kFirmwareDone)) << servers[row - 1]->address();
+      const std::vector<std::string> received = FilesIn(servers[row - 1]->PathOf(""));
+      ASSERT_EQ(received.size(), 1u) << servers[row - 1]->address();
+      EXPECT_TRUE(received[0] == firmware) << servers[row - 1]->address();
+    }
+    QPushButton* button = ButtonNamed(view.get(), QString::fromStdU16String(winkit::GetCatalogString("MES000070041")));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(view->result(), winkit::IDOK);
+  }
+
   TestInteraction qt_;
   std::unique_ptr<winkit::ScopedInteraction> use_qt_;
 };
 
-TEST_F(QtLoadFirmwareTest, FirmwareReachesTheDevicesButNotThePrinterThatRefuses) {
+TEST_F(QtLoadFirmwareTest, PrinterFirmwareReachesThePrintersButNotTheOneThatRefuses) {
+  UseBothProtocols();
+  const testfleet::Device& refusing = Fleet().Of("printer", 0);
+  DeviceLock lock_refusing(refusing.address);
+  ASSERT_TRUE(SetPermission(refusing.address, 1, 0));
+  std::vector<std::unique_ptr<testsupport::TftpdServer>> servers;
+  std::vector<LoadFirmwareTarget> targets = {TargetOf(refusing)};
+  for (const testfleet::Device& printer : Fleet().devices) {
+    if (printer.personality != "printer" || printer.address == refusing.address) continue;
+    servers.push_back(std::make_unique<testsupport::TftpdServer>(
+        printer.address, InstallPath("tftp-" + std::to_string(targets.size())),
+        testsupport::TftpdServer::EmptyName::kAccepted));
+    ASSERT_TRUE(servers.back()->ok());
+    targets.push_back(TargetOf(printer));
+  }
+  ASSERT_GE(servers.size(), 2u);
+  const std::string firmware = PjlFirmware("2R7", refusing.model, 40000);
+  WriteFile(InstallPath("printer.bin"), firmware);
+  LoadFirmwarePutParams params;   // the printers' empty password
+  params.file = InstallPath("printer.bin");
+
+  ExpectTheRefusingFirstAndTheOthersLoaded(targets, params, servers, firmware);
+  SetPermission(refusing.address, -1, -1);
+  // Each printer was sent the empty name, which its server stores under the fixed name.
+  for (const auto& server : servers) EXPECT_TRUE(server->Has(testsupport::kTftpNamelessFile)) << server->address();
+}
+
+TEST_F(QtLoadFirmwareTest, MultifunctionFirmwareReachesTheDevicesButNotThePrinterThatRefuses) {
   UseBothProtocols();
   const testfleet::Device& refusing = Fleet().Of("printer", 0);
   const testfleet::Device& mfp = Fleet().Of("mfp", 0);
@@ -68,33 +131,8 @@ TEST_F(QtLoadFirmwareTest, FirmwareReachesTheDevicesButNotThePrinterThatRefuses)
   params.password = "mfpadmin";
   params.file = InstallPath("mfp.bin");
 
-  CLoadFirmwareDlg run(&targets, params);
-  std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(run, nullptr));
-  ASSERT_NE(view, nullptr);
-  view->Initialize();
-  view->show();
-  // Escape while the workers run leaves the dialog open.
-  QTest::keyClick(view.get(), Qt::Key_Escape);
-  EXPECT_TRUE(view->isVisible());
-  ASSERT_TRUE(WaitFor([&] { return !run.Running(); }, 180000));
+  ExpectTheRefusingFirstAndTheOthersLoaded(targets, params, servers, firmware);
   SetPermission(refusing.address, -1, -1);
-  QApplication::processEvents();
-
-  auto* list = view->findChild<QTreeWidget*>();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->topLevelItemCount(), 3);
-  const FirmwareResultTexts texts = MakeFirmwareResultTexts();
-  EXPECT_EQ(list->topLevelItem(0)->text(2).toStdU16String(), FirmwareResultText(texts, kFirmwareNotAllowed));
-  for (int row = 1; row < 3; ++row) {
-    EXPECT_EQ(list->topLevelItem(row)->text(2).toStdU16String(), FirmwareResultText(texts, kFirmwareDone)) << row;
-    const std::vector<std::string> received = FilesIn(InstallPath("tftp-" + std::to_string(row)));
-    ASSERT_EQ(received.size(), 1u) << row;
-    EXPECT_TRUE(received[0] == firmware) << row;
-  }
-  QPushButton* button = ButtonNamed(view.get(), QString::fromStdU16String(winkit::GetCatalogString("MES000070041")));
-  ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_EQ(view->result(), winkit::IDOK);
 }
 
 }  // namespace

@@ -10,17 +10,19 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "fleetdesk/transfer/address_book_dialogs.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/file_sender_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
 #include "fleetdesk/transfer/kdx.h"
 #include "fleetdesk/transfer/transfer_dialogs.h"
-#include "fleetdesk/transfer/transfer_stand_ins.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/qt_text.h"
@@ -203,64 +205,6 @@ class ImportFilesView : public winkit::qt::DialogView {
 
 QString Q(const std::u16string& text) { return ToQString(text); }
 
-// A stand-in: its title and what it would work on.
-class StandInView : public winkit::qt::DialogView {
- public:
-  StandInView(TransferStandInDialog& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
-    auto* layout = new QVBoxLayout(this);
-    lines_ = new QLabel(this);
-    lines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(lines_);
-    layout->addWidget(MakeOkCancel());
-  }
-  void ShowState() override {
-    setWindowTitle(Q(dialog_.title));
-    QStringList lines;
-    for (const std::string& line : dialog_.Lines()) lines << QString::fromStdString(line);
-    lines_->setText(lines.join('\n'));
-  }
-
- private:
-  TransferStandInDialog& dialog_;
-  QLabel* lines_;
-};
-
-// A password prompt: an explanation (may be empty), a label and a hidden entry.
-class PromptView : public winkit::qt::DialogView {
- public:
-  PromptView(winkit::DialogController& dialog, std::u16string* title, std::u16string* explanation,
-               std::u16string* label, std::string* password, int limit, QWidget* parent)
-      : DialogView(dialog, parent), title_(title), explanation_(explanation), label_(label) {
-    auto* layout = new QVBoxLayout(this);
-    note_ = new QLabel(this);
-    note_->setWordWrap(true);
-    layout->addWidget(note_);
-    auto* form = new QFormLayout;
-    caption_ = new QLabel(this);
-    auto* edit = new QLineEdit(this);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(limit);
-    QObject::connect(edit, &QLineEdit::textEdited,
-                     [password](const QString& text) { *password = text.toStdString(); });
-    form->addRow(caption_, edit);
-    layout->addLayout(form);
-    layout->addWidget(MakeOkCancel());
-  }
-  void ShowState() override {
-    setWindowTitle(Q(*title_));
-    note_->setText(explanation_ != nullptr ? Q(*explanation_) : QString());
-    note_->setVisible(explanation_ != nullptr && !explanation_->empty());
-    caption_->setText(Q(*label_));
-  }
-
- private:
-  std::u16string* title_;
-  std::u16string* explanation_;
-  std::u16string* label_;
-  QLabel* note_;
-  QLabel* caption_;
-};
-
 // The device password prompt: the explanation above the hidden entry. The entry takes more
 // than 32 characters so that OK can say why a longer password is refused; for several
 // devices the window is a third taller and the explanation takes the added height.
@@ -353,35 +297,220 @@ class FileSenderView : public winkit::qt::DialogView {
   QPushButton* ok_;
 };
 
-class LicenceView : public winkit::qt::DialogView {
+// The address-book download: one line while the add-on works; no buttons.
+class AddressBookDownloadView : public winkit::qt::DialogView {
  public:
-  LicenceView(CKdxEulaConfirmDlg& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
+  AddressBookDownloadView(CAddressBookDownloadDlg& c, QWidget* parent)
+      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
+    c_.SetTimerHost(&timers_);
     auto* layout = new QVBoxLayout(this);
-    text_ = new QPlainTextEdit(this);
-    text_->setReadOnly(true);
-    layout->addWidget(text_);
-    layout->addWidget(MakeOkCancel());
-    resize(520, 360);
+    layout->addWidget(text_ = new QLabel(this));
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setMinimumWidth(320);
   }
-  void ShowState() override {
-    setWindowTitle(Q(dialog_.title));
-    text_->setPlainText(Q(dialog_.agreement));
+  ~AddressBookDownloadView() override {
+    timers_.KillAll();
+    c_.SetTimerHost(nullptr);
+  }
+  void ShowState() override { text_->setText(Q(c_.text)); }
+  void reject() override {
+    if (!c_.WorkerRunning()) DialogView::reject();   // the export is waited for
   }
 
  private:
-  CKdxEulaConfirmDlg& dialog_;
+  CAddressBookDownloadDlg& c_;
+  winkit::qt::QtTimers timers_;
+  QLabel* text_;
+};
+
+// The address-book upload: the count, the devices' bar, the rows and OK (the stop while
+// devices are processed).
+class AddressBookUploadView : public winkit::qt::DialogView {
+ public:
+  AddressBookUploadView(CAddressBookUploadDlg& c, QWidget* parent)
+      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
+    c_.SetTimerHost(&timers_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_ = new QLabel(this));
+    layout->addWidget(bar_ = new QProgressBar(this));
+    layout->addWidget(list_ = new winkit::qt::ListControl(c_.list, this), 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok_ = new QPushButton(this));
+    QObject::connect(ok_, &QPushButton::clicked, this, &AddressBookUploadView::accept);
+    layout->addLayout(row);
+    resize(560, 320);
+  }
+  ~AddressBookUploadView() override {
+    timers_.KillAll();
+    c_.SetTimerHost(nullptr);
+  }
+  void ShowState() override {
+    setWindowTitle(Q(c_.title));
+    status_->setText(Q(c_.status));
+    bar_->setRange(0, std::max(c_.progress_range, 0));
+    bar_->setValue(std::clamp(c_.progress_position, 0, std::max(c_.progress_range, 0)));
+    ok_->setText(Q(c_.ok_text));
+    list_->ShowState();
+  }
+
+ private:
+  CAddressBookUploadDlg& c_;
+  winkit::qt::QtTimers timers_;
+  QLabel* status_;
+  QProgressBar* bar_;
+  winkit::qt::ListControl* list_;
+  QPushButton* ok_;
+};
+
+// The licence: the explanation, the text, accept or decline, and the check box.
+class LicenceView : public winkit::qt::DialogView {
+ public:
+  LicenceView(CKdxEulaConfirmDlg& dialog, QWidget* parent) : DialogView(dialog, parent), c_(dialog) {
+    auto* layout = new QVBoxLayout(this);
+    intro_ = new QLabel(this);
+    intro_->setWordWrap(true);
+    layout->addWidget(intro_);
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    layout->addWidget(text_, 1);
+    layout->addWidget(accept_ = new QRadioButton(this));
+    layout->addWidget(decline_ = new QRadioButton(this));
+    layout->addWidget(remember_ = new QCheckBox(this));
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    QObject::connect(accept_, &QRadioButton::clicked, this, [this] { c_.OnChoice(CKdxEulaConfirmDlg::kAccept); });
+    QObject::connect(decline_, &QRadioButton::clicked, this, [this] { c_.OnChoice(CKdxEulaConfirmDlg::kDecline); });
+    QObject::connect(remember_, &QCheckBox::toggled, this, [this](bool on) { c_.remember = on ? 1 : 0; });
+    text_->setFocus();
+    resize(520, 400);
+  }
+  void ShowState() override {
+    setWindowTitle(Q(c_.title));
+    intro_->setText(Q(c_.intro));
+    if (text_->toPlainText() != Q(c_.agreement)) text_->setPlainText(Q(c_.agreement));
+    accept_->setText(Q(c_.accept_text));
+    decline_->setText(Q(c_.decline_text));
+    remember_->setText(Q(c_.remember_text));
+    accept_->setChecked(c_.choice == CKdxEulaConfirmDlg::kAccept);
+    decline_->setChecked(c_.choice == CKdxEulaConfirmDlg::kDecline);
+    remember_->setChecked(c_.remember != 0);
+    remember_->setEnabled(c_.remember_enabled);
+    buttons_->button(QDialogButtonBox::Ok)->setText(Q(c_.ok_text));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c_.ok_enabled);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(Q(c_.cancel_text));
+  }
+
+ private:
+  CKdxEulaConfirmDlg& c_;
+  QLabel* intro_;
   QPlainTextEdit* text_;
+  QRadioButton *accept_, *decline_;
+  QCheckBox* remember_;
+  QDialogButtonBox* buttons_;
+};
+
+// The enabling password: the heading (wrapped to its text), three notes and the entry.
+class KdxPasswordView : public winkit::qt::DialogView {
+ public:
+  KdxPasswordView(CKdxPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    for (QLabel** label : {&heading_, &note1_, &note2_, &note3_}) {
+      *label = new QLabel(this);
+      (*label)->setWordWrap(true);
+      layout->addWidget(*label);
+    }
+    auto* form = new QFormLayout;
+    label_ = new QLabel(this);
+    edit_ = new QLineEdit(this);
+    edit_->setEchoMode(QLineEdit::Password);
+    edit_->setMaxLength(static_cast<int>(CKdxPasswordDlg::kMaxCharacters));
+    QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& text) { c_.password = text.toStdString(); });
+    form->addRow(label_, edit_);
+    layout->addLayout(form);
+    buttons_ = MakeOkCancel();
+    layout->addWidget(buttons_);
+    edit_->setFocus();
+    setMinimumWidth(400);
+  }
+  void ShowState() override {
+    setWindowTitle(Q(c_.title));
+    heading_->setText(Q(c_.heading));
+    note1_->setText(Q(c_.note1));
+    note2_->setText(Q(c_.note2));
+    note3_->setText(Q(c_.note3));
+    label_->setText(Q(c_.label));
+    buttons_->button(QDialogButtonBox::Ok)->setText(Q(c_.ok_text));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(Q(c_.cancel_text));
+    edit_->setFocus();
+  }
+
+ private:
+  CKdxPasswordDlg& c_;
+  QLabel *heading_, *note1_, *note2_, *note3_, *label_;
+  QLineEdit* edit_;
+  QDialogButtonBox* buttons_;
+};
+
+// The enabling: the caption, the rows, the count and bar, then Save, OK and Stop.
+class KdxEnablingView : public winkit::qt::DialogView {
+ public:
+  KdxEnablingView(CKdxEnablingDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption_ = new QLabel(this));
+    layout->addWidget(list_ = new winkit::qt::ListControl(c_.list, this), 1);
+    layout->addWidget(status_ = new QLabel(this));
+    layout->addWidget(bar_ = new QProgressBar(this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(save_ = new QPushButton(this));
+    row->addStretch();
+    row->addWidget(ok_ = new QPushButton(this));
+    row->addWidget(stop_ = new QPushButton(this));
+    layout->addLayout(row);
+    QObject::connect(save_, &QPushButton::clicked, this, [this] { c_.OnSaveResults(); });
+    QObject::connect(ok_, &QPushButton::clicked, this, &KdxEnablingView::accept);
+    QObject::connect(stop_, &QPushButton::clicked, this, [this] { c_.OnStop(); });
+    resize(480, 360);
+  }
+  void ShowState() override {
+    setWindowTitle(Q(c_.title));
+    caption_->setText(Q(c_.caption));
+    status_->setText(Q(c_.status));
+    bar_->setRange(0, std::max(c_.progress_range, 0));
+    bar_->setValue(std::clamp(c_.progress_position, 0, std::max(c_.progress_range, 0)));
+    save_->setText(Q(c_.save_text));
+    ok_->setText(Q(c_.ok_text));
+    stop_->setText(Q(c_.stop_text));
+    save_->setVisible(c_.save_visible);
+    ok_->setVisible(c_.ok_visible);
+    stop_->setVisible(c_.stop_visible);
+    list_->ShowState();
+  }
+  void reject() override {
+    if (c_.Finished()) DialogView::reject();   // Escape closes only once every device reported
+  }
+
+ private:
+  CKdxEnablingDlg& c_;
+  QLabel *caption_, *status_;
+  winkit::qt::ListControl* list_;
+  QProgressBar* bar_;
+  QPushButton *save_, *ok_, *stop_;
 };
 
 }  // namespace
 
 void RegisterTransferViews() {
-  // The address-book stand-ins, KDX and the device password.
-  for (const char* kind : {"address-book-download", "address-book-upload", "kdx-enabling"}) {
-    winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-      return new StandInView(static_cast<TransferStandInDialog&>(c), parent);
-    });
-  }
+  // The address books, KDX and the device password.
+  winkit::qt::RegisterDialogView("address-book-download", [](winkit::DialogController& c, QWidget* parent) {
+    return new AddressBookDownloadView(static_cast<CAddressBookDownloadDlg&>(c), parent);
+  });
+  winkit::qt::RegisterDialogView("address-book-upload", [](winkit::DialogController& c, QWidget* parent) {
+    return new AddressBookUploadView(static_cast<CAddressBookUploadDlg&>(c), parent);
+  });
+  winkit::qt::RegisterDialogView("kdx-enabling", [](winkit::DialogController& c, QWidget* parent) {
+    return new KdxEnablingView(static_cast<CKdxEnablingDlg&>(c), parent);
+  });
   winkit::qt::RegisterDialogView("confirm-password", [](winkit::DialogController& c, QWidget* parent) {
     return new ConfirmPasswordView(static_cast<CConfirmPasswordDlg&>(c), parent);
   });
@@ -389,8 +518,7 @@ void RegisterTransferViews() {
     return new FileSenderView(static_cast<CfilesenderDlg&>(c), parent);
   });
   winkit::qt::RegisterDialogView("kdx-password", [](winkit::DialogController& c, QWidget* parent) {
-    auto& d = static_cast<CKdxPasswordDlg&>(c);
-    return new PromptView(d, &d.title, nullptr, &d.label, &d.password, 32, parent);
+    return new KdxPasswordView(static_cast<CKdxPasswordDlg&>(c), parent);
   });
   winkit::qt::RegisterDialogView("kdx-licence", [](winkit::DialogController& c, QWidget* parent) {
     return new LicenceView(static_cast<CKdxEulaConfirmDlg&>(c), parent);

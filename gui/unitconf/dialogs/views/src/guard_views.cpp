@@ -79,15 +79,40 @@ class RowList : public QTableWidget {
 
 // The function check boxes of a guard dialog, in a grid of three columns.
 template <size_t N>
+// `groups` puts functions into titled boxes of their own (fax, USB, media, web connect),
+// below the functions that stand alone.
 class FunctionBoxes : public QGroupBox {
  public:
-  explicit FunctionBoxes(QWidget* parent, std::array<GuardFunctionBox, N>* boxes) : QGroupBox(parent), boxes_(boxes) {
+  FunctionBoxes(QWidget* parent, std::array<GuardFunctionBox, N>* boxes,
+                const std::vector<std::vector<size_t>>& groups = {})
+      : QGroupBox(parent), boxes_(boxes) {
     auto* grid = new QGridLayout(this);
+    std::array<bool, N> grouped{};
+    for (const auto& group : groups) {
+      for (size_t k : group) grouped[k] = true;
+    }
+    int alone = 0;
     for (size_t k = 0; k < N; ++k) {
       checks_[k] = new QCheckBox(this);
-      grid->addWidget(checks_[k], static_cast<int>(k / 3), static_cast<int>(k % 3));
       QObject::connect(checks_[k], &QCheckBox::toggled, [this, k](bool on) { (*boxes_)[k].checked = on; });
+      if (grouped[k]) continue;
+      grid->addWidget(checks_[k], alone / 3, alone % 3);
+      ++alone;
     }
+    const int first_group_row = (alone + 2) / 3;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      auto* box = new QGroupBox(this);
+      auto* members = new QVBoxLayout(box);
+      for (size_t k : groups[g]) {
+        checks_[k]->setParent(box);
+        members->addWidget(checks_[k]);
+      }
+      grid->addWidget(box, first_group_row + static_cast<int>(g / 2), static_cast<int>(g % 2));
+      groups_.push_back(box);
+    }
+  }
+  void SetGroupTitles(const std::vector<std::u16string>& titles) {
+    for (size_t g = 0; g < groups_.size() && g < titles.size(); ++g) groups_[g]->setTitle(ToQString(titles[g]));
   }
   void Show() {
     for (size_t k = 0; k < N; ++k) {
@@ -101,7 +126,12 @@ class FunctionBoxes : public QGroupBox {
  private:
   std::array<GuardFunctionBox, N>* boxes_;
   std::array<QCheckBox*, N> checks_{};
+  std::vector<QGroupBox*> groups_;
 };
+
+// The second generation's twelve functions by group: fax send and receive, USB direct print
+// and scan to, media print from and scan to, web connect download and upload.
+const std::vector<std::vector<size_t>> kGuardV2Groups = {{5, 6}, {2, 10}, {1, 11}, {9, 8}};
 
 class CounterBox : public QGroupBox {
  public:
@@ -417,11 +447,12 @@ class GuardV2View : public winkit::qt::DialogView {
   GuardV2View(CSettingDlg_UserFuncGuard_v2& c, QWidget* parent) : DialogView(c, parent), c_(c) {
     auto* layout = new QVBoxLayout(this);
     header_ = new LockAndPassword(this, &c_.state.lockOn, &c_.state.password, &c_.state.passwordConfirm);
-    functions_ = new FunctionBoxes<kGuardV2Functions>(this, &c_.state.functions);
-    auto* limit = new QHBoxLayout;
-    limitOn_ = new QCheckBox(this);
+    functions_ = new FunctionBoxes<kGuardV2Functions>(this, &c_.state.functions, kGuardV2Groups);
+    limits_ = new QGroupBox(this);
+    auto* limit = new QHBoxLayout(limits_);
+    limitOn_ = new QCheckBox(limits_);
     QObject::connect(limitOn_, &QCheckBox::toggled, [this](bool on) { c_.state.publicLimitOn = on; });
-    limit_ = TextEdit(this, 6, &c_.state.publicLimit);
+    limit_ = TextEdit(limits_, 6, &c_.state.publicLimit);
     limit->addWidget(limitOn_);
     limit->addWidget(limit_);
     counters_ = new CounterBox(this);
@@ -448,7 +479,7 @@ class GuardV2View : public winkit::qt::DialogView {
     buttons_ = MakeOkCancel();
     layout->addWidget(header_);
     layout->addWidget(functions_);
-    layout->addLayout(limit);
+    layout->addWidget(limits_);
     layout->addWidget(counters_);
     layout->addWidget(userGroup_);
     layout->addWidget(buttons_);
@@ -460,7 +491,9 @@ class GuardV2View : public winkit::qt::DialogView {
     header_->Show(s.lockShown, s.lockLabel, s.lockOff, s.lockOnText, s.lockOn, s.passwordLabel, s.password,
                   s.passwordConfirm, s.passwordEnabled);
     functions_->setTitle(ToQString(s.publicGroup));
+    functions_->SetGroupTitles(s.functionGroups);
     functions_->Show();
+    limits_->setTitle(ToQString(s.limitsGroup));
     limitOn_->setText(ToQString(s.publicLimitLabel));
     limitOn_->setChecked(s.publicLimitOn);
     limitOn_->setEnabled(s.publicLimitOnEnabled);
@@ -483,6 +516,7 @@ class GuardV2View : public winkit::qt::DialogView {
   LockAndPassword* header_;
   QLineEdit* limit_;
   FunctionBoxes<kGuardV2Functions>* functions_;
+  QGroupBox* limits_;
   QCheckBox* limitOn_;
   CounterBox* counters_;
   QGroupBox* userGroup_;
@@ -495,7 +529,8 @@ class GuardV2View : public winkit::qt::DialogView {
 template <class Dialog, class State, size_t N>
 class GuardUserView : public winkit::qt::DialogView {
  public:
-  GuardUserView(Dialog& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  GuardUserView(Dialog& c, QWidget* parent, const std::vector<std::vector<size_t>>& groups = {})
+      : DialogView(c, parent), c_(c) {
     auto* layout = new QGridLayout(this);
     State& s = c_.state;
     nameLabel_ = new QLabel(this);
@@ -503,7 +538,7 @@ class GuardUserView : public winkit::qt::DialogView {
     pinLabel_ = new QLabel(this);
     pin_ = PasswordEdit(this, 4, &s.pin);
     confirm_ = PasswordEdit(this, 4, &s.pinConfirm);
-    functions_ = new FunctionBoxes<N>(this, &s.functions);
+    functions_ = new FunctionBoxes<N>(this, &s.functions, groups);
     buttons_ = MakeOkCancel();
     layout->addWidget(nameLabel_, 0, 0);
     layout->addWidget(name_, 0, 1);
@@ -540,19 +575,24 @@ class GuardUserView : public winkit::qt::DialogView {
 
 class GuardV2UserView : public GuardUserView<CSettingDlg_UserFuncGuard2_v2, GuardV2UserState, kGuardV2Functions> {
  public:
-  GuardV2UserView(CSettingDlg_UserFuncGuard2_v2& c, QWidget* parent) : GuardUserView(c, parent) {
-    limitOn_ = new QCheckBox(this);
+  GuardV2UserView(CSettingDlg_UserFuncGuard2_v2& c, QWidget* parent) : GuardUserView(c, parent, kGuardV2Groups) {
+    limits_ = new QGroupBox(this);
+    auto* limit = new QHBoxLayout(limits_);
+    limitOn_ = new QCheckBox(limits_);
     QObject::connect(limitOn_, &QCheckBox::toggled, [this](bool on) { c_.state.limitOn = on; });
-    limit_ = TextEdit(this, 6, &c_.state.limit);
+    limit_ = TextEdit(limits_, 6, &c_.state.limit);
+    limit->addWidget(limitOn_);
+    limit->addWidget(limit_);
     counters_ = new CounterBox(this);
-    extras_->addWidget(limitOn_);
-    extras_->addWidget(limit_);
+    extras_->addWidget(limits_);
     extras_->addWidget(counters_);
   }
   void ShowState() override {
     GuardUserView::ShowState();
     const GuardV2UserState& s = c_.state;
     functions_->setTitle(ToQString(s.caption));
+    functions_->SetGroupTitles(s.functionGroups);
+    limits_->setTitle(ToQString(s.limitsGroup));
     limitOn_->setText(ToQString(s.limitLabel));
     limitOn_->setChecked(s.limitOn);
     limitOn_->setEnabled(s.limitOnEnabled);
@@ -562,6 +602,7 @@ class GuardV2UserView : public GuardUserView<CSettingDlg_UserFuncGuard2_v2, Guar
   }
 
  private:
+  QGroupBox* limits_;
   QCheckBox* limitOn_;
   QLineEdit* limit_;
   CounterBox* counters_;
@@ -713,37 +754,59 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     nameLabel_ = new QLabel(this);
     name_ = TextEdit(this, 15, &c_.name);
     layout->addWidget(nameLabel_, 0, 0);
-    layout->addWidget(name_, 0, 1, 1, 2);
+    layout->addWidget(name_, 0, 1);
+    // The functions in their groups: print, copy, scan, apps and colour on their own, then
+    // fax, USB, media and web connect with two each.
+    functions_ = new QGroupBox(this);
+    auto* grid = new QGridLayout(functions_);
     for (size_t k = 0; k < kV3Functions; ++k) {
-      checks_[k] = new QCheckBox(this);
-      layout->addWidget(checks_[k], 1 + static_cast<int>(k / 3), static_cast<int>(k % 3));
+      checks_[k] = new QCheckBox(functions_);
       QObject::connect(checks_[k], &QCheckBox::toggled, [this, k](bool on) { c_.functionChecks[k] = on ? 1 : 0; });
     }
-    limitOn_ = new QCheckBox(this);
+    const size_t alone[] = {0, 1, 2, 11, 12};
+    for (size_t i = 0; i < 5; ++i) grid->addWidget(checks_[alone[i]], static_cast<int>(i / 3), static_cast<int>(i % 3));
+    for (size_t g = 0; g < 4; ++g) {
+      groups_[g] = new QGroupBox(functions_);
+      auto* pair = new QVBoxLayout(groups_[g]);
+      for (size_t k : {kPairs[g], kPairs[g] + 1}) {
+        checks_[k]->setParent(groups_[g]);
+        pair->addWidget(checks_[k]);
+      }
+      grid->addWidget(groups_[g], 2 + static_cast<int>(g / 2), static_cast<int>(g % 2));
+    }
+    layout->addWidget(functions_, 1, 0, 1, 2);
+    limits_ = new QGroupBox(this);
+    auto* limit_row = new QHBoxLayout(limits_);
+    limitOn_ = new QCheckBox(limits_);
     QObject::connect(limitOn_, &QCheckBox::clicked, [this](bool on) {
       c_.maxPagesOn = on ? 1 : 0;
       c_.OnPageLimitClicked();
     });
-    limit_ = TextEdit(this, 6, &c_.maxPagesText);
+    limit_ = TextEdit(limits_, 6, &c_.maxPagesText);
     QObject::connect(limit_, &QLineEdit::editingFinished, [this] { c_.OnPageLimitLeft(); });
-    layout->addWidget(limitOn_, 6, 0);
-    layout->addWidget(limit_, 6, 1);
+    limit_row->addWidget(limitOn_);
+    limit_row->addWidget(limit_);
+    layout->addWidget(limits_, 2, 0, 1, 2);
     counters_ = new CounterBox(this);
-    layout->addWidget(counters_, 7, 0, 1, 3);
+    layout->addWidget(counters_, 3, 0, 1, 2);
     buttons_ = MakeOkCancel();
-    layout->addWidget(buttons_, 8, 0, 1, 3);
+    layout->addWidget(buttons_, 4, 0, 1, 2);
   }
   void ShowState() override {
     setWindowTitle(ToQString(c_.caption));
     nameLabel_->setText(ToQString(c_.nameLabel));
     SetEditText(name_, c_.name);
     name_->setEnabled(c_.nameEditable != 0);
+    functions_->setTitle(ToQString(c_.functionsGroup));
+    const std::u16string* group_titles[] = {&c_.faxGroup, &c_.usbGroup, &c_.mediaGroup, &c_.webGroup};
+    for (size_t g = 0; g < 4; ++g) groups_[g]->setTitle(ToQString(*group_titles[g]));
     for (size_t k = 0; k < kV3Functions; ++k) {
       const QSignalBlocker block(checks_[k]);
       checks_[k]->setText(Label(c_.functionLabels[k]));
       checks_[k]->setEnabled(c_.functionEnabled[k] != 0);
       checks_[k]->setChecked(c_.functionChecks[k] != 0);
     }
+    limits_->setTitle(ToQString(c_.limitsGroup));
     limitOn_->setText(ToQString(c_.limitLabel));
     limitOn_->setChecked(c_.maxPagesOn != 0);
     SetEditText(limit_, c_.maxPagesText);
@@ -752,7 +815,8 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     group.shown = c_.showCounters != 0;
     group.enabled = true;
     group.colourShown = c_.showColorCounters != 0;
-    group.totalLabel = u"Total";
+    group.heading = c_.countersGroup;
+    group.totalLabel = c_.totalLabel;
     group.monoLabel = c_.monoLabel;
     group.colourLabel = c_.colorLabel;
     group.total = c_.totalCount;
@@ -763,9 +827,13 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
   }
 
  private:
+  // The first function of the fax, USB, media and web connect pairs.
+  static constexpr size_t kPairs[4] = {3, 5, 7, 9};
   CSettingDlg_UserFuncGuardRestFunc_V3& c_;
   QLabel* nameLabel_;
   QLineEdit *name_, *limit_;
+  QGroupBox *functions_, *limits_;
+  std::array<QGroupBox*, 4> groups_{};
   std::array<QCheckBox*, kV3Functions> checks_{};
   QCheckBox* limitOn_;
   CounterBox* counters_;

@@ -12,6 +12,8 @@
 
 #include "unitconf/dialogs/guard_views.h"
 #include "unitconf/dialogs/network_views.h"
+#include "unitconf/panes/pane_views.h"
+#include "unitconf/panes/special_pane_views.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/frame_views.h"
@@ -154,6 +156,8 @@ void RegisterShellViews() {
   });
   RegisterFrameViews();
   RegisterGuardViews();
+  RegisterPaneViews();
+  RegisterSpecialPaneViews();
   RegisterNetworkViews();
 }
 

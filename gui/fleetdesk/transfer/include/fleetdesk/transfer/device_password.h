@@ -3,8 +3,12 @@
 // password first and asks at most three times.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "fleetdesk/snmp_access.h"
+#include "snmpbroker/snmpbroker.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk {
@@ -22,6 +26,21 @@ inline constexpr char kPasswordModeOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.1.
 inline constexpr char kPasswordChallengeOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.10.1.0";
 inline constexpr char kPasswordBlockOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.100.10.2.0";
 inline constexpr char kPlainPasswordOid[] = "1.3.6.1.4.1.3791.2.3.4.1.6.0";
+
+// Where the SNMP attempts of a device go: its access modes in order (0 and 2 community
+// access, 1 SNMPv3) with the current SNMPv3 profile, and the wait. A device the list does
+// not know is tried by community access alone. The KDX check uses the same plan.
+struct DeviceAccessPlan {
+  std::string address;
+  std::vector<int> modes;
+  SnmpV3Settings profile{};
+  bool has_profile = false;
+  int32_t wait = 1;
+};
+DeviceAccessPlan MakeDeviceAccessPlan(const std::string& address, const std::string& device_id, int32_t wait);
+SnmpTarget DeviceAccessTarget(const DeviceAccessPlan& plan, int mode, int32_t request_number);
+// The settings store's SNMP wait (1 without it).
+int32_t DevicePasswordWait();
 
 // Overwrites a password before it is dropped.
 void WipePassword(std::string* password);

@@ -1,7 +1,7 @@
 // The device-list view's address-book, settings-transfer and KDX commands: Edit, Download
 // and Upload Address Book, Export (32869) and Import (32867) of device settings over the
 // devices' web interface, and KDX Enable. Each works on the view's selected rows and opens
-// the dialogs of transfer_stand_ins.h, export_dialog.h, import_dialog.h,
+// the dialogs of address_book_dialogs.h, export_dialog.h, import_dialog.h,
 // transfer_dialogs.h and kdx.h in the commands' order.
 #pragma once
 

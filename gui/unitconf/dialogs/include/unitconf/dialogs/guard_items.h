@@ -38,6 +38,9 @@ enum class ChangeRule {
 // never taken back. Nothing happens for a null item.
 void WriteSetValue(LeafTreeNode* item, const std::u16string& key, const std::u16string& text,
                    ChangeRule rule);
+// The rule alone, for a value left as it is: the item is marked as the rule says when the
+// key's set value differs from the read one.
+void ApplyChangeRule(LeafTreeNode* item, const std::u16string& key, ChangeRule rule);
 
 // The item's title, or empty for a null item or one without a descriptor.
 std::u16string TitleOf(const LeafTreeNode* item);

@@ -41,8 +41,10 @@ class CSettingDlg_UserFuncGuardRestFunc_V3 : public winkit::DialogController {
   std::u16string maxPagesText = u"0";   // the edit 1254 as typed
   int32_t maxPages = 0;
 
-  // What the view shows besides the fields.
+  // What the view shows besides the fields: the group headings (functions, fax, USB, web
+  // connect, media, print limits, page counters) and the counters' total label.
   std::u16string okText, cancelText, nameLabel, limitLabel;
+  std::u16string functionsGroup, faxGroup, usbGroup, webGroup, mediaGroup, limitsGroup, countersGroup, totalLabel;
   bool limitEditEnabled = false;
 
  private:

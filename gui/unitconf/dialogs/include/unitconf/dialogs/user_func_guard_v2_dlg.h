@@ -48,7 +48,13 @@ struct CounterGroup {
   std::u16string total, mono, colour;
 };
 
-struct GuardV2State {
+// The headings of the function groups (fax, USB, media, web connect) and of the page limit.
+struct GuardV2Headings {
+  std::vector<std::u16string> functionGroups;
+  std::u16string limitsGroup;
+};
+
+struct GuardV2State : GuardV2Headings {
   std::u16string caption, okText, cancelText, editText;
   std::u16string lockLabel, lockOff, lockOnText;
   bool lockShown = true;
@@ -108,7 +114,7 @@ class CSettingDlg_UserFuncGuard_v2 : public winkit::DialogController {
   std::vector<std::u16string> pins_;
 };
 
-struct GuardV2UserState {
+struct GuardV2UserState : GuardV2Headings {
   std::u16string caption, nameLabel, pinLabel, okText, cancelText, limitLabel;
   std::u16string name, pin, pinConfirm;
   std::array<GuardFunctionBox, kGuardV2Functions> functions;

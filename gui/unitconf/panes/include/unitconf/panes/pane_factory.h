@@ -22,6 +22,7 @@ inline constexpr int32_t kLastPaneKind = 24;
 struct PanePartners {
   std::vector<LeafTreeNode*> items;   // partner leaves in the table's order
   int32_t guardMode = 0;              // kinds 17, 18, 20, 21: 1, 2, 3, 31
+  int32_t minimumPasswordLength = 0;  // kind 3: the view's value of item 625
 };
 
 // The partners of a kind; false when the kind needs partners that are missing (no pane).
@@ -58,6 +59,7 @@ class StandInPanes : public PaneMaker {
 
 // The pane of a row, or null (kind outside 1 to 24, partners missing).
 std::unique_ptr<CSettingItemDlg> MakeItemPane(LeafTreeNode* leaf, InterTreeNode* page,
-                                              const std::u16string& value_key);
+                                              const std::u16string& value_key,
+                                              int32_t minimum_password_length = 0);
 
 }  // namespace unitconf

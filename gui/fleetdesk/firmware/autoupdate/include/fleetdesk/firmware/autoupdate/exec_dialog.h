@@ -136,6 +136,9 @@ class CAutoFirmLoadExecDlg : public winkit::DialogController, public CAutoFirmLo
   bool DownloadFirmwarePerFile(FirmwareJob* job, FirmwareDownloadEntry* entry, int* http_outcome);
   int ExecStub(bool size_request, const std::string& path, FirmwareDownloadEntry* entry);
   int SendFirmwarePerFile(AutoFirmDeviceInfo* device, FirmwareDownloadEntry* entry, int row);
+  // The transfer SendFirmwarePerFile calls (opsbridge's, bound by OnInitDialog); tests of the
+  // password steps hand in one of their own.
+  void UseFirmwareTransfer(PFN_Load_FirmwarePUT transfer) { load_firmware_put_ = transfer; }
 
  private:
   bool BuildJobs();

@@ -1,0 +1,67 @@
+// The configurator's Qt main window over the fleet's list, offscreen: the program's windows
+// with every seam the program installs, started as the console starts the program, and the
+// first read that the frame's own timers start and poll. What the window's fleet tests and
+// its stall benchmark share.
+#pragma once
+
+#include <QTest>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell_fleet.h"
+#include "unitconf/engine/setting_tree_builder.h"
+#include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/program_windows.h"
+#include "unitconf/shell/shell_views.h"
+#include "winkit/qt/screenshot.h"
+
+namespace unitconf::testing_fleet {
+
+// Runs the window thread's events until done() holds; false when ms passed first.
+inline bool WaitFor(const std::function<bool()>& done, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+class WindowFleetListTest : public ShellFleetListTest {
+ protected:
+  static void SetUpTestSuite() {
+    winkit::qt::EnsureApplication();
+    views::RegisterShellViews();
+  }
+  // Starts the application with these devices; the password prompt answered with "mfpadmin".
+  bool Start(const std::vector<DeviceRecord>& records) {
+    std::string line = "-d|";
+    for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
+    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
+      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
+      return winkit::ClickOk(d);
+    });
+    return app_.InitInstance(line, windows_);
+  }
+  // The first read started and polled by the frame's timers.
+  bool FirstReadEnds() {
+    CMainFrame& frame = windows_.Window()->Frame();
+    return WaitFor([&] {
+      return !frame.Busy() && !windows_.Window()->isHidden() && !windows_.Document()->Root()->children.empty() &&
+             !windows_.Document()->WorkerExists();
+    }, 120000);
+  }
+
+  CatalogSettingModel model_;
+  ScopedSeam<SettingsEngine> use_engine_{engine_};
+  ScopedSeam<SettingModel> use_model_{model_};
+  views::PostedFrameRequests requests_;
+  ScopedSeam<MainFrameRequests> use_requests_{requests_};
+  CunitconfApp app_;
+  ScopedSeam<ShellServices> use_app_{app_};
+  views::ProgramWindows windows_{app_, requests_};
+};
+
+}  // namespace unitconf::testing_fleet
