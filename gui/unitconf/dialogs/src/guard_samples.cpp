@@ -6,7 +6,6 @@
 #include "common/device_record.h"
 #include "platform/text.h"
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
-#include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/dialogs/guard_items.h"
 #include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
@@ -305,9 +304,6 @@ std::unique_ptr<winkit::DialogController> GuardDialogSample(std::string_view kin
     user->restrictionNames = {u"1:sales", u"2:scanners"};
     user->outputKinds = {u"1", u"2", u"3", u"4", u"5"};
     return user;
-  }
-  if (kind == "unitconf-feature-dialog-stand-in") {
-    return std::make_unique<CFeatureDialogStandIn>(u"Wireless Network", u"Wireless settings");
   }
   return nullptr;
 }

@@ -16,7 +16,7 @@
 #include "testsupport/product_installation.h"
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/counter_report.h"
-#include "unitconf/dialogs/guard_feature_dialogs.h"
+#include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
@@ -558,7 +558,7 @@ TEST_F(GuardDialogsTest, FirstGenerationRunsTheChangeRuleOnUnsupportedCellsToo) 
 }
 
 TEST_F(GuardDialogsTest, TheShowResourcesModeOpensTheRealWarningDialog) {
-  GuardFeatureDialogs dialogs;
+  NetworkFeatureDialogs dialogs;
   ScopedSeam<FeatureDialogs> use_dialogs(dialogs);
   CShowResourceDlg viewer;
   viewer.OnInitDialog();

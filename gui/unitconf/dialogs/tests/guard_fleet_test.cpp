@@ -24,7 +24,7 @@
 #include "platform/text.h"
 #include "testsupport/device_lock.h"
 #include "unitconf/dialogs/capacity_check.h"
-#include "unitconf/dialogs/guard_feature_dialogs.h"
+#include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
@@ -176,7 +176,7 @@ class GuardFleetTest : public EngineFleetListTest {
   fakes::FakeDocument doc_;
   fakes::FakeMainFrame frame_;
   EditorPanes panes_;
-  GuardFeatureDialogs dialogs_;
+  NetworkFeatureDialogs dialogs_;
   ScopedSeam<ConfiguratorDocument> use_doc_{doc_};
   ScopedSeam<SettingsEngine> use_engine_{engine_};
   ScopedSeam<MainFrameRequests> use_frame_{frame_};

@@ -51,7 +51,7 @@ TEST_F(GuardViewsTest, EveryGuardDialogOfTheTableHasAView) {
     EXPECT_FALSE(view->windowTitle().isEmpty()) << kind;
     ++drawn;
   }
-  EXPECT_EQ(drawn, 14);
+  EXPECT_EQ(drawn, 13);
 }
 
 TEST_F(GuardViewsTest, SecondGenerationThroughItsWidgets) {

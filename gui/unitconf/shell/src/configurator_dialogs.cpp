@@ -63,7 +63,6 @@ const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
       {"unitconf-guard-v3-restricted-functions", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-restricted-functions"); }, nullptr},
       {"unitconf-guard-v3-destinations", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-destinations"); }, nullptr},
       {"unitconf-guard-v3-user", nullptr, [] { return GuardDialogSample("unitconf-guard-v3-user"); }, nullptr},
-      {"unitconf-feature-dialog-stand-in", nullptr, [] { return GuardDialogSample("unitconf-feature-dialog-stand-in"); }, nullptr},
       {"unitconf-mail-test", nullptr, [] { return NetworkDialogSample("unitconf-mail-test"); }, nullptr},
       {"unitconf-wired-8021x", nullptr, [] { return NetworkDialogSample("unitconf-wired-8021x"); }, nullptr},
       {"unitconf-wireless-general", nullptr, [] { return NetworkDialogSample("unitconf-wireless-general"); }, nullptr},

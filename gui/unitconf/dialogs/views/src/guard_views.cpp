@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include "unitconf/dialogs/auto_counter_reset_dlg.h"
-#include "unitconf/dialogs/guard_feature_dialogs.h"
 #include "unitconf/dialogs/guard_items.h"
 #include "unitconf/dialogs/guard_v3_entry_dlgs.h"
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
@@ -940,24 +939,6 @@ class GuardV3UserView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-class StandInView : public winkit::qt::DialogView {
- public:
-  StandInView(CFeatureDialogStandIn& c, QWidget* parent) : DialogView(c, parent), c_(c) {
-    auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    layout->addWidget(title_);
-    layout->addWidget(MakeOkCancel());
-  }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
-    title_->setText(ToQString(c_.title));
-  }
-
- private:
-  CFeatureDialogStandIn& c_;
-  QLabel* title_;
-};
-
 // Template 175: the title, the note and one centred button.
 class FeaturePaneView : public winkit::qt::DialogView {
  public:
@@ -1007,7 +988,6 @@ void RegisterGuardViews() {
   Register<RestrictedFunctionsView, CSettingDlg_UserFuncGuardRestFunc_V3>("unitconf-guard-v3-restricted-functions");
   Register<DestinationsView, CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>("unitconf-guard-v3-destinations");
   Register<GuardV3UserView, CSettingDlg_UserFuncGuardUser_V3>("unitconf-guard-v3-user");
-  Register<StandInView, CFeatureDialogStandIn>("unitconf-feature-dialog-stand-in");
   Register<FeaturePaneView, CFeatureDialogPane>("unitconf-pane-feature-dialog");
 }
 

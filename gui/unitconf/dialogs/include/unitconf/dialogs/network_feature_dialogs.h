@@ -1,5 +1,5 @@
-// The feature dialogs the program installs: the guard dialogs' seam with the network dialogs
-// of this folder in place of their stand-ins (the mail test, wired 802.1x, wireless).
+// The feature dialogs the program installs: the guard dialogs' part of the seam with the network
+// dialogs of this folder (the mail test, wired 802.1x, wireless).
 #pragma once
 
 #include "unitconf/dialogs/guard_feature_dialogs.h"
