@@ -38,3 +38,16 @@ assert store.Set_DiscoveryMethod(0, 4) == 0, 'Set_DiscoveryMethod'
 assert store.Set_IPListDeviceAddresses(sys.argv[1].encode(), sys.argv[2].encode()) == 0, 'range'
 PY
 }
+
+# bounded <seconds> <command...>: the command, stopped when it has not ended after that many
+# seconds (its result is then 124), so that a step waiting for something that never comes
+# cannot hold the script forever.
+bounded() {
+  local seconds=$1 rc=0
+  shift
+  timeout --kill-after=10 "$seconds" "$@" || rc=$?
+  if ((rc == 124 || rc == 137)); then
+    echo "${1##*/}: not ended after $seconds s, stopped" >&2
+  fi
+  return "$rc"
+}

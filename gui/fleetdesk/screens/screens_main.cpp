@@ -3,7 +3,8 @@
 // Run in an installation (PELORIN_PROGRAM_DIR and friends set, as scripts/screens and
 // scripts/demo do). Starts the console offscreen, has it check the whole list (F5 when it
 // did not start a check of its own by itself), waits until that check ended and the list
-// was reloaded, then saves the windows of the table. Exit code 0 when every picture was
+// was reloaded, then saves the windows of the table. Boxes and dialogs the console asks on
+// its way are cancelled and reported on standard error, never waited for. Exit code 0 when every picture was
 // written, 1 otherwise.
 #include <QApplication>
 #include <QTest>
@@ -32,7 +33,7 @@
 #include "fleetdesk/viewer/views/viewer_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
-#include "winkit/qt/qt_interaction.h"
+#include "winkit/qt/unattended_interaction.h"
 #include "winkit/qt/screenshot.h"
 
 namespace {
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atoi(argv[i + 1]);
   }
   winkit::qt::EnsureApplication();
-  winkit::qt::QtInteraction interaction;
+  // Nobody answers here: a box or dialog the console asks (the old-log notice of a first
+  // start on an installation with logs) is cancelled and reported instead of waiting.
+  winkit::qt::UnattendedInteraction interaction("fleetdesk_screens");
   winkit::ScopedInteraction use(interaction);
   fleetdesk::views::RegisterCoreViews();
   fleetdesk::views::RegisterLogSettingsViews();

@@ -45,7 +45,7 @@
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
 #include "winkit/qt/dialog_view.h"
-#include "winkit/qt/qt_interaction.h"
+#include "winkit/qt/unattended_interaction.h"
 #include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
 #include "platform/text.h"
@@ -436,7 +436,9 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(out);
   winkit::qt::EnsureApplication();
-  winkit::qt::QtInteraction interaction;
+  // Nobody answers here: a box or dialog asked outside the scripted device run is
+  // cancelled and reported instead of waiting.
+  winkit::qt::UnattendedInteraction interaction("unitconf_screens");
   winkit::ScopedInteraction use(interaction);
   unitconf::views::RegisterShellViews();
   InitSettingTables();

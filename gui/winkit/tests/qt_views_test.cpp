@@ -1,6 +1,6 @@
 // The Qt side of the window layer, offscreen: modal runs of registered views, message
-// boxes, list controls, property sheets, posted messages from other programs, screenshots
-// and the stall meter.
+// boxes, list controls, property sheets, posted messages from other programs, screenshots,
+// the stall meter and the unattended runs of the screens drivers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/screenshot.h"
 #include "winkit/qt/stall_meter.h"
+#include "winkit/qt/unattended_interaction.h"
 
 namespace {
 
@@ -106,6 +107,43 @@ TEST_F(QtViewsTest, MessageBoxButtonsAndResultsFollowTheFlags) {
   EXPECT_EQ(MessageBox(u"Done"), IDOK);
   EXPECT_EQ(qt::QtNameFilters(u"CSV Files (*.csv)|*.csv|Logs|*.log;*.txt||"),
             QStringList({"CSV Files (*.csv)", "Logs (*.log *.txt)"}));
+}
+
+TEST_F(QtViewsTest, UnattendedRunsAnswerEveryAskAtOnceAndKeepTheEventLoop) {
+  qt::UnattendedInteraction unattended("qt_views_test");
+  ScopedInteraction use(unattended);
+  // Whatever comes up modally would wait for a person: count it and close it, so that a
+  // fault fails here instead of hanging.
+  int shown = 0;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++shown;
+      modal->close();
+    }
+  });
+  guard.start(100);
+
+  TickFirstDialog dialog;  // a registered view: the Qt run would show it
+  EXPECT_EQ(RunModal(dialog), IDCANCEL);
+  EXPECT_EQ(MessageBox(u"Delete?", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(MessageBox(u"Done"), IDOK);
+  std::string path = "kept";
+  FileDialogRequest save;
+  save.save = true;
+  EXPECT_FALSE(ChooseFile(save, &path));
+  EXPECT_FALSE(ChooseFolder({}, &path));
+  EXPECT_EQ(path, "kept");
+
+  bool ran = false;
+  PostToWindowThread([&] { ran = true; });
+  for (int waited = 0; !ran && waited < 5000; waited += 20) CurrentInteraction().PumpWithoutInput(20);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(shown, 0);
+  const std::vector<Ask> asked = unattended.Asked();
+  ASSERT_EQ(asked.size(), 5u);
+  EXPECT_EQ(asked[0].dialog_kind, "tick-first");
+  EXPECT_EQ(asked[4].kind, Ask::kFolder);
 }
 
 TEST_F(QtViewsTest, ListControlWritesSelectionAndChecksBack) {
