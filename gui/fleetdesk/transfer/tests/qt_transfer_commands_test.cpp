@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,6 +102,8 @@ class QtTransferTest : public QtConsoleFixture {
   struct Script {
     std::vector<std::pair<std::string, QString>> steps;   // kind, typed text
     size_t done = 0;
+    // Looks at the dialog once its work is done, just before OK closes it.
+    std::function<void(winkit::qt::DialogView&)> beforeOk;
     QTimer timer;
     explicit Script(std::vector<std::pair<std::string, QString>> expected) : steps(std::move(expected)) {
       QObject::connect(&timer, &QTimer::timeout, [this] { Step(); });
@@ -129,6 +132,7 @@ class QtTransferTest : public QtConsoleFixture {
       if (auto* choice = view->findChild<QRadioButton*>(); choice != nullptr && !choice->isChecked()) choice->click();
       QPushButton* ok = ButtonNamed(view, "OK");
       if (ok == nullptr || !ok->isVisible() || !ok->isEnabled()) return;
+      if (beforeOk) beforeOk(*view);
       ++done;
       ok->click();
     }
@@ -151,17 +155,14 @@ TEST_F(QtTransferTest, KdxEnableOverTheFleetEnablesTheMultifunctionDevicesAndLis
   ASSERT_NE(kdx, nullptr);
   std::map<std::string, std::u16string> results;
   Script script({{"kdx-licence", {}}, {"kdx-password", "mfpadmin"}, {"kdx-enabling", {}}});
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
-    auto* enabling = view != nullptr ? dynamic_cast<CKdxEnablingDlg*>(&view->Controller()) : nullptr;
-    if (enabling == nullptr || !enabling->Finished()) return;
+  // The rows are read when the run has finished, just before the person closes the dialog.
+  script.beforeOk = [&](winkit::qt::DialogView& view) {
+    auto* enabling = dynamic_cast<CKdxEnablingDlg*>(&view.Controller());
+    if (enabling == nullptr) return;
     for (int row = 0; row < static_cast<int>(enabling->list.items.size()); ++row)
       results[winkit::Narrow(enabling->list.Text(row, 1))] = enabling->list.Text(row, 2);
-  });
-  watch.start(20);
+  };
   kdx->trigger();
-  watch.stop();
   EXPECT_EQ(script.done, 3u);
   ASSERT_EQ(results.size(), addresses.size());
   for (const auto& d : Fleet().devices) {
