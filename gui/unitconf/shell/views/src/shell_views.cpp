@@ -13,7 +13,7 @@
 #include "unitconf/dialogs/guard_views.h"
 #include "unitconf/dialogs/network_views.h"
 #include "unitconf/panes/pane_views.h"
-#include "unitconf/panes/special_pane_views.h"
+#include "unitconf/panes/composite_pane_views.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/confirm_password_dlg.h"
 #include "unitconf/shell/frame_views.h"
@@ -157,7 +157,7 @@ void RegisterShellViews() {
   RegisterFrameViews();
   RegisterGuardViews();
   RegisterPaneViews();
-  RegisterSpecialPaneViews();
+  RegisterCompositePaneViews();
   RegisterNetworkViews();
 }
 

@@ -15,7 +15,7 @@
 #include "unitconf/panes/ipv4_filtering_pane.h"
 #include "unitconf/panes/notification_panes.h"
 #include "unitconf/panes/password_panes.h"
-#include "unitconf/panes/special_pane_views.h"
+#include "unitconf/panes/composite_pane_views.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/screenshot.h"
 
@@ -24,11 +24,11 @@ namespace {
 
 using testing_panes::TestPage;
 
-class SpecialPaneViewsTest : public ::testing::Test, protected testing_panes::PaneSeams {
+class CompositePaneViewsTest : public ::testing::Test, protected testing_panes::PaneSeams {
  protected:
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
-    views::RegisterSpecialPaneViews();
+    views::RegisterCompositePaneViews();
   }
   void SetUp() override { ASSERT_TRUE(install_.ok()); }
   std::unique_ptr<winkit::qt::DialogView> ViewOf(CSettingItemDlg& pane) {
@@ -40,7 +40,7 @@ class SpecialPaneViewsTest : public ::testing::Test, protected testing_panes::Pa
   plat::TestInstallation install_;
 };
 
-TEST_F(SpecialPaneViewsTest, TheZoneListShowsOnlyForAZoneValue) {
+TEST_F(CompositePaneViewsTest, TheZoneListShowsOnlyForAZoneValue) {
   TestPage page(kDeviceCategory, 27);
   page.Add(63, 4, u"Date Format,3,YYYY/MM/DD,0,MM/DD/YYYY,1,DD/MM/YYYY,2", u"0");
   LeafTreeNode* zoned = page.Add(5261, 24, u"Clock,63,2,GMT-05:00,-500,GMT+09:00,900", u" 7ea c13 a1e 0 9 0   0");
@@ -59,7 +59,7 @@ TEST_F(SpecialPaneViewsTest, TheZoneListShowsOnlyForAZoneValue) {
   EXPECT_TRUE(plain_view->findChild<QComboBox*>()->isHidden());
 }
 
-TEST_F(SpecialPaneViewsTest, ApplyFollowsTheEntries) {
+TEST_F(CompositePaneViewsTest, ApplyFollowsTheEntries) {
   TestPage page(kNetworkCategory, 38);
   LeafTreeNode* leaf = page.Add(78, 42, u"Password (%d-%d),Confirm");
   CSettingItemDlg_TwoEdit pane(leaf, page.page, u"0", 4);
@@ -79,7 +79,7 @@ TEST_F(SpecialPaneViewsTest, ApplyFollowsTheEntries) {
   EXPECT_EQ(leaf->setValues[u"0"], u"secret");
 }
 
-TEST_F(SpecialPaneViewsTest, KeysMaskedFilterPairsAndCountsDisabled) {
+TEST_F(CompositePaneViewsTest, KeysMaskedFilterPairsAndCountsDisabled) {
   TestPage wireless(kWirelessCategory, 5);
   LeafTreeNode* in_use = wireless.Add(511, 4, u"Key in Use,4,1,1,2,2,3,3,4,4", u"2");
   wireless.Add(512, 63, u"Key,-1,0", u"");

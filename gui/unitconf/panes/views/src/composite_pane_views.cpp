@@ -1,4 +1,4 @@
-#include "unitconf/panes/special_pane_views.h"
+#include "unitconf/panes/composite_pane_views.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -441,7 +441,7 @@ void Register(const char* kind) {
 
 }  // namespace
 
-void RegisterSpecialPaneViews() {
+void RegisterCompositePaneViews() {
   Register<TimePaneView, CSettingItemDlg_Time>("unitconf-pane-time");
   Register<Time2PaneView, CSettingItemDlg_Time2>("unitconf-pane-time2");
   Register<TwoEditPaneView, CSettingItemDlg_TwoEdit>("unitconf-pane-two-edit");

@@ -4,6 +4,6 @@
 
 namespace unitconf::views {
 
-void RegisterSpecialPaneViews();
+void RegisterCompositePaneViews();
 
 }  // namespace unitconf::views

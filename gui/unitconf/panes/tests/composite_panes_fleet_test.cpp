@@ -23,7 +23,7 @@
 #include "unitconf/panes/check_marks.h"
 #include "unitconf/panes/date_time_panes.h"
 #include "unitconf/panes/editor_panes.h"
-#include "unitconf/panes/special_pane_views.h"
+#include "unitconf/panes/composite_pane_views.h"
 #include "unitconf/shell/password_check.h"
 #include "unitconf/values/page_items.h"
 #include "winkit/qt/dialog_view.h"
@@ -52,11 +52,11 @@ class FleetShell : public fakes::FakeShellServices {
   }
 };
 
-class SpecialPanesFleetTest : public ShellFleetListTest {
+class CompositePanesFleetTest : public ShellFleetListTest {
  protected:
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
-    views::RegisterSpecialPaneViews();
+    views::RegisterCompositePaneViews();
   }
   void SetUp() override {
     ShellFleetListTest::SetUp();
@@ -151,7 +151,7 @@ const std::vector<std::pair<int32_t, int32_t>> kPanePages = {
     {kDeviceCategory, 27}, {kNetworkCategory, 12}, {kNetworkCategory, 22},
     {kNetworkCategory, 37}, {kNetworkCategory, 38}, {kWirelessCategory, 5}};
 
-TEST_F(SpecialPanesFleetTest, EveryPaneEditsAnItemThatASendPutsOnTheDevice) {
+TEST_F(CompositePanesFleetTest, EveryPaneEditsAnItemThatASendPutsOnTheDevice) {
   Open({1});
   const DeviceRecord record = doc_.Fields().records.front();
   InterTreeNode root(kRootCategory, -1, u"", 0);
@@ -276,7 +276,7 @@ TEST_F(SpecialPanesFleetTest, EveryPaneEditsAnItemThatASendPutsOnTheDevice) {
   }
 }
 
-TEST_F(SpecialPanesFleetTest, AClosingPasswordGoesToOneDeviceAtOnceAndTheConfiguratorCloses) {
+TEST_F(CompositePanesFleetTest, AClosingPasswordGoesToOneDeviceAtOnceAndTheConfiguratorCloses) {
   Open({2});
   const DeviceRecord record = doc_.Fields().records.front();
   InterTreeNode root(kRootCategory, -1, u"", 0);
@@ -298,7 +298,7 @@ TEST_F(SpecialPanesFleetTest, AClosingPasswordGoesToOneDeviceAtOnceAndTheConfigu
   EXPECT_EQ(Item(again[0], 76)->readValues[u"0"], winkit::qt::FromQString(text));
 }
 
-TEST_F(SpecialPanesFleetTest, AClosingPasswordGoesToTwoDevicesOnceTheFirstAcceptsThePassword) {
+TEST_F(CompositePanesFleetTest, AClosingPasswordGoesToTwoDevicesOnceTheFirstAcceptsThePassword) {
   Open({1, 2});
   InterTreeNode root(kRootCategory, -1, u"", 0);
   const std::vector<InterTreeNode*> pages = ReadPages(doc_.Fields().records.front(), &root, {{kNetworkCategory, 38}});
