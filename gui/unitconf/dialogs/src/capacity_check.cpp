@@ -11,6 +11,7 @@
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/main_frame.h"
+#include "unitconf/shell/device_snmp_access.h"
 #include "unitconf/shell/snmp_access.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
@@ -79,23 +80,11 @@ std::u16string UserCapacityCheck::DeviceName(size_t device) const {
 UserCapacityCheck::Asked UserCapacityCheck::AskCapacity(size_t device, const std::string& oid, int32_t* capacity) {
   SnmpWrapper* snmp = Seam<SnmpWrapper>();
   if (snmp == nullptr || device >= records_.size() || device >= ids_.size()) return Asked::kNoAnswer;
-  const DeviceRecord& record = records_[device];
-  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
-  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
-  uint8_t profile[kSnmpV3PartSize] = {};
-  const bool has_profile = GetCurrentSnmpProfile(profile) == 0;
-  std::vector<int32_t> modes;
-  GetSnmpAccessModes(plat::FromUtf16(ids_[device]).substr(0, kDeviceIdChars), !ipv4.empty(), !ipx.empty(),
-                     has_profile ? profile : nullptr, 1, &modes);
+  DeviceSnmpAccess access;
+  access.Prepare(records_[device], plat::FromUtf16(ids_[device]).substr(0, kDeviceIdChars));
   for (int pass = 0; pass < kPasses; ++pass) {
-    for (int32_t mode : modes) {
-      SnmpRequestTarget target;
-      target.address = mode == kAccessIpxV1 ? ipx : ipv4;
-      target.family = mode == kAccessIpxV1 ? 6 : 2;
-      target.version = mode == kAccessV3 ? 3 : 1;
-      target.v3 = has_profile ? reinterpret_cast<const SnmpV3Settings*>(profile) : nullptr;
-      target.sessionNumber = kGetSession;
-      target.wait = networkSetting_;
+    for (int32_t mode : access.modes) {
+      const SnmpRequestTarget target = access.Target(mode, kGetSession, networkSetting_);
       std::vector<SNMPVarBind> get = {SNMPVarBind(oid, 0, 0)};
       // A silent device keeps the get waiting: the windows go on painting meanwhile.
       int result = -1;

@@ -12,6 +12,7 @@
 #include "unitconf/items/item_descriptors.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
+#include "unitconf/shell/device_snmp_access.h"
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "winkit/catalog_text.h"
@@ -98,8 +99,6 @@ std::string SystemText(const std::u16string& text, size_t limit) {
   if (bytes.size() > limit) bytes.resize(limit);
   return bytes;
 }
-
-std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
 }  // namespace
 
@@ -357,25 +356,12 @@ std::u16string ReadDeviceText(const DeviceRecord& record, const std::u16string& 
     ScopedLibrary store("prefstore.dll");
     if (auto get = store.Get<PFN_Get_NetworkSettings>("Get_NetworkSettings")) get(&wait);
   }
-  const std::string ipv4 = Field(record.ipAddress, sizeof record.ipAddress);
-  const std::string ipx = Field(record.ipxAddress, sizeof record.ipxAddress);
-  uint8_t profile[kSnmpV3PartSize] = {};
-  const bool has_profile = GetCurrentSnmpProfile(profile) == 0;
-  std::vector<int32_t> modes;
-  GetSnmpAccessModes(NarrowDeviceId(device_id), !ipv4.empty(), !ipx.empty(), has_profile ? profile : nullptr, 1,
-                     &modes);
+  DeviceSnmpAccess access;
+  access.Prepare(record, NarrowDeviceId(device_id));
   for (int pass = 0; pass < kDetailPasses; ++pass) {
-    for (int32_t mode : modes) {
+    for (int32_t mode : access.modes) {
       std::vector<SNMPVarBind> binds = {SNMPVarBind(oid, 0, 0)};
-      SnmpRequestTarget target;
-      target.address = mode == kAccessIpxV1 ? ipx : ipv4;
-      target.family = mode == kAccessIpxV1 ? 6 : 2;
-      target.version = mode == kAccessV3 ? 3 : 1;
-      target.useGivenCommunity = false;
-      target.v3 = has_profile ? reinterpret_cast<const SnmpV3Settings*>(profile) : nullptr;
-      target.sessionNumber = kDetailSession;
-      target.wait = wait;
-      const int result = snmp->GetRequest(&binds, target);
+      const int result = snmp->GetRequest(&binds, access.Target(mode, kDetailSession, wait));
       if (result == 0) {
         std::string text;
         return binds[0].ValueToText(&text) ? plat::ToUtf16(text) : std::u16string();

@@ -9,6 +9,7 @@
 #include "unitconf/engine/snmp_wrapper.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/document.h"
+#include "unitconf/shell/device_snmp_access.h"
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/shell/unitconf_app.h"
 
@@ -20,8 +21,6 @@ constexpr int kPasses = 3;
 constexpr int32_t kGetSession = 200;
 constexpr int kErrorAnswer = 2;
 
-std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
-
 }  // namespace
 
 bool AskWirelessTabSwitch(const DocumentFields& fields) {
@@ -32,29 +31,13 @@ bool AskWirelessTabSwitch(const DocumentFields& fields) {
     ScopedLibrary store("prefstore.dll");
     if (auto get = store.Get<PFN_Get_NetworkSettings>("Get_NetworkSettings")) get(&wait);
   }
-  const DeviceRecord record = fields.records.front();
-  const std::string ipv4 = Field(record.ipAddress, sizeof record.ipAddress);
-  const std::string ipx = Field(record.ipxAddress, sizeof record.ipxAddress);
-  uint8_t profile[kSnmpV3PartSize] = {};
-  const bool has_profile = GetCurrentSnmpProfile(profile) == 0;
-  std::vector<int32_t> modes;
-  if (GetSnmpAccessModes(NarrowDeviceId(fields.deviceKeys.front()), !ipv4.empty(), !ipx.empty(),
-                         has_profile ? profile : nullptr, 1, &modes) != 0) {
-    return false;
-  }
+  DeviceSnmpAccess access;
+  if (access.Prepare(fields.records.front(), NarrowDeviceId(fields.deviceKeys.front())) != 0) return false;
   for (int pass = 0; pass < kPasses; ++pass) {
-    for (int32_t mode : modes) {
+    for (int32_t mode : access.modes) {
       std::vector<SNMPVarBind> binds = {SNMPVarBind(kWirelessInterfaceOid, 0, 0),
                                         SNMPVarBind(kWirelessActiveOid, 0, 0)};
-      SnmpRequestTarget target;
-      target.address = mode == kAccessIpxV1 ? ipx : ipv4;
-      target.family = mode == kAccessIpxV1 ? 6 : 2;
-      target.version = mode == kAccessV3 ? 3 : 1;
-      target.useGivenCommunity = false;
-      target.v3 = has_profile ? reinterpret_cast<const SnmpV3Settings*>(profile) : nullptr;
-      target.sessionNumber = kGetSession;
-      target.wait = wait;
-      const int result = snmp->GetRequest(&binds, target);
+      const int result = snmp->GetRequest(&binds, access.Target(mode, kGetSession, wait));
       if (result == 0) return binds[1].status == 0 && binds[1].integerValue == 1;
       if (result == kErrorAnswer) return false;
     }
