@@ -445,6 +445,9 @@ int main(int argc, char** argv) {
   ParamtoolSettingsEngine engine;
   ScopedSeam<SettingsEngine> use_engine(engine);
   engine.LoadOidDataLibrary();
+  // The program's panes, so that the form view shows each selected row's real pane.
+  EditorPanes panes;
+  ScopedSeam<PaneMaker> use_panes(panes);
 
   Saver saver(out);
   const std::vector<DeviceRecord> listed = ListedDevices();
