@@ -195,7 +195,7 @@ void MarkRead(InterTreeNode* node) {
 void EditFirstItem(InterTreeNode* page) {
   if (page == nullptr || page->children.empty() || page->children.front()->AsLeaf() == nullptr) return;
   LeafTreeNode* leaf = page->children.front()->AsLeaf();
-  leaf->setValues[PageValueKey(*page)] = u"2";
+  leaf->setValues[PageValueKey(*page)] = u"0";   // a choice's other value (every item reads "1")
   leaf->setFlags[PageValueKey(*page)] = 1;
   leaf->changed = 1;
   leaf->checked = page->checked = 1;
