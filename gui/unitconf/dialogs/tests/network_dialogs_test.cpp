@@ -29,6 +29,15 @@ namespace {
 constexpr uint32_t kMailButton = 470;
 const std::vector<uint32_t> kMailPage = {470, 480, 481, 482};
 
+// After a refused OK nothing is pending: every item of the page still holds its read value.
+void ExpectNothingPending(const InterTreeNode& page) {
+  for (const auto& child : page.children) {
+    const LeafTreeNode* item = child->AsLeaf();
+    EXPECT_EQ(SetValueOf(item, u"0"), ReadValueOf(item, u"0")) << item->ItemId();
+    EXPECT_EQ(item->changed, 0) << item->ItemId();
+  }
+}
+
 // The probewait a test plays: it runs until the test ends it with a code.
 struct StandInProbewait {
   static inline bool started = false;
@@ -429,11 +438,7 @@ TEST_F(WirelessDialogTest, ClientCertificateRuleRefusesBeforeAnyValueIsWritten) 
   EXPECT_FALSE(dialog->OnOk());
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004540002"});
   // Nothing pending: a Cancel now leaves the page as it was read.
-  for (auto& child : page_->children) {
-    const LeafTreeNode* item = child->AsLeaf();
-    EXPECT_EQ(SetValueOf(item, u"0"), ReadValueOf(item, u"0")) << item->ItemId();
-    EXPECT_EQ(item->changed, 0) << item->ItemId();
-  }
+  ExpectNothingPending(*page_);
   dialog->state.client.SelectValue(2);
   EXPECT_TRUE(dialog->OnOk());
   EXPECT_EQ(SetValueOf(FindItem(page_.get(), 423), u"0"), u"changed");
@@ -634,11 +639,7 @@ TEST_F(Wired8021xTest, CertificateRuleRefusesBeforeAnyValueIsWritten) {
   dialog->state.client.selected = 0;
   EXPECT_FALSE(dialog->OnOk());
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004540002"});
-  for (auto& child : page_->children) {
-    const LeafTreeNode* item = child->AsLeaf();
-    EXPECT_EQ(SetValueOf(item, u"0"), ReadValueOf(item, u"0")) << item->ItemId();
-    EXPECT_EQ(item->changed, 0) << item->ItemId();
-  }
+  ExpectNothingPending(*page_);
   dialog->state.client.SelectValue(2);
   EXPECT_TRUE(dialog->OnOk());
   EXPECT_EQ(SetValueOf(FindItem(page_.get(), 1000), u"0"), u"6");
