@@ -61,6 +61,22 @@ class Store:
         return number
 
 
+    async def wait_for_release(self, number, limit):
+        """Holds a reply until the test has released this message (the number in "released"
+        reaches it), so a test can see what the sender does while it waits; never longer than
+        limit seconds."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline and self.released() < number:
+            await asyncio.sleep(0.01)
+
+    def released(self):
+        try:
+            with open(os.path.join(self.folder, "released"), encoding="ascii") as given:
+                return int(given.read().strip() or 0)
+        except (OSError, ValueError):
+            return 0
+
+
 def write(folder, name, content):
     data = content.encode("utf-8", "surrogateescape") if isinstance(content, str) else content
     with open(os.path.join(folder, name), "wb") as out:
@@ -153,6 +169,8 @@ class Handler:
                   "auth " + (session.auth_user or "-")]
         number = self.store.keep_message(lines, envelope.original_content)
         self.store.log("smtp-events", session.number, "data", "%04d" % number)
+        if self.options.hold_replies:
+            await self.store.wait_for_release(number, self.options.hold_limit)
         return "250 OK stored as %04d" % number
 
 
@@ -497,6 +515,9 @@ def main():
     run.add_argument("--pop-password")
     run.add_argument("--pop-before-smtp", action="store_true")
     run.add_argument("--pop-window", type=float, default=300.0)
+    run.add_argument("--hold-replies", action="store_true",
+                     help="answer each message's DATA only once the store's \"released\" reaches it")
+    run.add_argument("--hold-limit", type=float, default=30.0, help="longest hold, in seconds")
     run.add_argument("--parent", type=int, default=0, help="end when this process ends")
     show = commands.add_parser("list")
     show.add_argument("store")

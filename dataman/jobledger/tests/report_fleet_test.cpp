@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "collection_fixture.h"
 #include "platform/profile_ini.h"
@@ -102,14 +103,23 @@ class ReportRunTest : public CollectionTest {
     }
   }
 
-  testmail::MailPeer peer_;
+  // Holds each mail's answer until released (see the refresh test).
+  testmail::MailPeer peer_{testmail::PeerOptions().HoldReplies()};
   std::vector<TestDevice> devices_;
 };
 
 TEST_F(ReportRunTest, ARefreshMailsItsReportsInOrderWhileThePhasesGoOneThenTwo) {
   CreateBlock();
   std::vector<LogStatusBlock> seen;
-  ASSERT_EQ(RunPolled([&] { return Fn<Refresh_AllLogDeviceP3_fn>("Refresh_AllLogDeviceP3")(); }, &seen), 0);
+  // Each phase's mails are answered only once the poll has seen that phase running, so a busy
+  // machine cannot let a phase pass between two polls.
+  const int csv_mails = 3, all_mails = static_cast<int>(kReportOrder.size());
+  ASSERT_EQ(RunPolled([&] { return Fn<Refresh_AllLogDeviceP3_fn>("Refresh_AllLogDeviceP3")(); }, &seen,
+                      [&](const LogStatusBlock& s) {
+                        if (s.csv_phase == 1) peer_.ReleaseThrough(csv_mails);
+                        if (s.xml_phase == 1) peer_.ReleaseThrough(all_mails);
+                      }),
+            0);
   // The CSV phase runs and ends before the XML phase starts; both end finished.
   bool csv_running = false, xml_running = false;
   for (const LogStatusBlock& s : seen) {
@@ -142,6 +152,7 @@ TEST_F(ReportRunTest, ARefreshMailsItsReportsInOrderWhileThePhasesGoOneThenTwo) 
 
 TEST_F(ReportRunTest, LogrunnerLeavesTheNetworkAndDeviceListReportsInTheServer) {
   unlink((installation_->folder() + names::kTallyColumnDefinitionFile).c_str());  // no local logs
+  peer_.ReleaseThrough(std::numeric_limits<int>::max());  // every mail answered at once
   std::string output;
   int code = -9;
   ASSERT_EQ(plat::RunForOutput({installation_->folder() + "logrunner", "-pro"}, &output, &code), 0);

@@ -53,6 +53,7 @@ struct PeerOptions {
   bool apop = false;                        // greeting with a time stamp; APOP taken
   bool pop_before_smtp = false;             // MAIL FROM only after a POP login from that
                                             // client address (within 300 s)
+  bool hold_replies = false;                // each DATA answered only once released
 
   PeerOptions& SmtpTls(std::string mode) { smtp_tls = std::move(mode); return *this; }
   PeerOptions& Certificate(std::string name) { certificate = std::move(name); return *this; }
@@ -76,6 +77,12 @@ struct PeerOptions {
   }
   PeerOptions& PopBeforeSmtp() {
     pop = pop_before_smtp = true;
+    return *this;
+  }
+  // The sender waits for each message's "250" until ReleaseThrough() reaches its number, so a
+  // test sees the sender's state while it mails.
+  PeerOptions& HoldReplies() {
+    hold_replies = true;
     return *this;
   }
 };
@@ -198,6 +205,15 @@ class MailPeer {
   // "<client> connect|stls|quit" per POP session step.
   std::vector<std::string> PopEvents() const { return detail::Lines(detail::ReadWhole(store_ + "/pop-events")); }
 
+  // With HoldReplies(): answers the held messages numbered up to count (from 1, in order of
+  // arrival). Written whole, then renamed, so the peer never reads half a number.
+  void ReleaseThrough(int count) {
+    const std::string work = store_ + "/.released";
+    { std::ofstream(work, std::ios::trunc) << count << "\n"; }
+    std::error_code ignored;
+    std::filesystem::rename(work, store_ + "/released", ignored);
+  }
+
   // The fixture's certificate folder and its test CA.
   static std::string CertificateFolder() { return PELORIN_MAIL_PEER_DIR; }
   static std::string CaFile() { return CertificateFolder() + "/ca.pem"; }
@@ -234,6 +250,7 @@ class MailPeer {
     if (options.pop) args.push_back("--pop");
     if (options.apop) args.push_back("--apop");
     if (options.pop_before_smtp) args.push_back("--pop-before-smtp");
+    if (options.hold_replies) args.push_back("--hold-replies");
     Spawn(args, store_ + "/peer.log");
     if (pid_ > 0) WaitUntilReady(ready);
   }
