@@ -104,7 +104,7 @@ SearchDurationInputs ReadSearchDurationInputs(const ScopedLibrary* store, int32_
 CDiscoverExec::CDiscoverExec() = default;
 
 CDiscoverExec::~CDiscoverExec() {
-  timers_->KillTimer(kTimerDiscoverProgress);
+  Timers().KillTimer(kTimerDiscoverProgress);
   // A program still running belongs to the caller's wait; one that ended is reaped here.
   if (started_) plat::WaitProcess(&program_, 0, nullptr);
 }
@@ -159,7 +159,7 @@ void CDiscoverExec::OnInitDialog() {
       state.elapsed.enabled = false;
     }
     state.unicast.max = 0;
-    timers_->SetTimer(kTimerDiscoverProgress, kDiscoverTickMs);
+    Timers().SetTimer(kTimerDiscoverProgress, kDiscoverTickMs);
     StartProgram();
   } else {
     state.elapsed.max = 2 * seconds;  // shown still, at its start
@@ -244,7 +244,7 @@ bool CDiscoverExec::ProgramEnded() { return started_ && !plat::ProcessRunning(&p
 
 void CDiscoverExec::CheckEnd() {
   if (Ended() || !ProgramEnded() || !time_up_ || !block_finished_) return;
-  timers_->KillTimer(kTimerDiscoverProgress);
+  Timers().KillTimer(kTimerDiscoverProgress);
   plat::WaitProcess(&program_, 0, &exit_code_);
   if (exit_code_ == kExitStatusCheckRunning) winkit::MessageBox(kStatusCheckRunningText, winkit::MB_OK);
   EndDialog(1);
@@ -262,7 +262,7 @@ void CDiscoverExec::OnStop() {
       plat::CloseSharedBlock(block);
     }
   }
-  timers_->KillTimer(kTimerDiscoverProgress);
+  Timers().KillTimer(kTimerDiscoverProgress);
   if (request_mode_) {
     state.stop_enabled = false;
     StateChanged();

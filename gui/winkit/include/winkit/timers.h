@@ -34,4 +34,24 @@ class ManualTimers : public TimerHost {
   std::map<int, int> running_;
 };
 
+// A controller's timers: the host set by its window, or manual ones until one is set, so a
+// controller made by a test runs its timers without a window.
+class TimerClient {
+ public:
+  // Null gives the controller back its manual timers.
+  void SetTimerHost(TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
+  TimerHost& Timers() { return *timers_; }
+
+ protected:
+  TimerClient() = default;
+  ~TimerClient() = default;
+  // A copy would point at the other controller's manual timers.
+  TimerClient(const TimerClient&) = delete;
+  TimerClient& operator=(const TimerClient&) = delete;
+
+ private:
+  ManualTimers manual_timers_;
+  TimerHost* timers_ = &manual_timers_;
+};
+
 }  // namespace winkit

@@ -83,7 +83,7 @@ struct DiscoverExecState {
   std::u16string second_count;         // 2139: unconfigured devices, or "pos / count"
 };
 
-class CDiscoverExec : public winkit::DialogController {
+class CDiscoverExec : public winkit::DialogController, public winkit::TimerClient {
  public:
   CDiscoverExec();
   ~CDiscoverExec() override;
@@ -108,8 +108,6 @@ class CDiscoverExec : public winkit::DialogController {
   void OnCancel() override {}
 
   // The window program's timers; tests keep the built-in manual ones and tick themselves.
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
 
   // The started discover, for the caller's wait after the dialog; null when none started.
   plat::ProcessHandle* Program() { return started_ ? &program_ : nullptr; }
@@ -130,8 +128,6 @@ class CDiscoverExec : public winkit::DialogController {
   bool ProgramEnded();
   bool MethodShowsElapsed() const;
 
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
   std::unique_ptr<ScopedLibrary> store_;
   plat::ProcessHandle program_;
   bool started_ = false;

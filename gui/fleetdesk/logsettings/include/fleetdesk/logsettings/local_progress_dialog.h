@@ -34,7 +34,7 @@ struct LocalProgressParams {
 // One look at the block without its lock; false when it is missing or too small.
 bool ReadProgressStatusBlock(const char* name, ProgressStatusBlock* out);
 
-class CLocalProgressDlg : public winkit::DialogController {
+class CLocalProgressDlg : public winkit::DialogController, public winkit::TimerClient {
  public:
   explicit CLocalProgressDlg(const LocalProgressParams* params) : params_(params) {}
   std::string Kind() const override { return "local-progress"; }
@@ -45,8 +45,6 @@ class CLocalProgressDlg : public winkit::DialogController {
   void OnCancel() override;
   bool OnOk() override { return false; }
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   int FailedReads() const { return failed_reads_; }
   const ProgressWindow& Window() const { return window; }
 
@@ -59,8 +57,6 @@ class CLocalProgressDlg : public winkit::DialogController {
 
   const LocalProgressParams* params_;
   int failed_reads_ = 0;
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 }  // namespace fleetdesk

@@ -47,7 +47,7 @@ struct ReportMails {
 };
 ReportMails ReadReportMails(const LogLedgerBinding& ledger);
 
-class CLogProgressDlg : public winkit::DialogController {
+class CLogProgressDlg : public winkit::DialogController, public winkit::TimerClient {
  public:
   CLogProgressDlg();
   ~CLogProgressDlg() override;
@@ -77,8 +77,6 @@ class CLogProgressDlg : public winkit::DialogController {
   // The worker's end (or the close box): asks the run to stop, then the OK path.
   void OnClose();
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   int TimerId() const { return timer_.timer_id(); }
   bool WorkerRunning() const { return worker_.joinable(); }
 
@@ -103,8 +101,6 @@ class CLogProgressDlg : public winkit::DialogController {
   std::atomic<bool> worker_ended_{false};
   // Work posted by the worker checks this before it touches the dialog.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 }  // namespace fleetdesk

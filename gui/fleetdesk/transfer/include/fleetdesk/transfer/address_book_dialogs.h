@@ -41,15 +41,13 @@ class AddressBookWorker {
   int result_ = kBookNotStarted;
 };
 
-class CAddressBookDownloadDlg : public winkit::DialogController {
+class CAddressBookDownloadDlg : public winkit::DialogController, public winkit::TimerClient {
  public:
   static constexpr int kTimerId = 330;
   static constexpr int kTimerMs = 500;
 
   ~CAddressBookDownloadDlg() override;
   std::string Kind() const override { return "address-book-download"; }
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   void OnInitDialog() override;
   void OnTimer(int id);
   // No buttons: Escape and the close box wait until the export ended.
@@ -62,23 +60,19 @@ class CAddressBookDownloadDlg : public winkit::DialogController {
 
  private:
   std::unique_ptr<AddressBookWorker> worker_;
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 struct AddressBookUploadTarget {
   std::string address, node_name, model, password, device_id;
 };
 
-class CAddressBookUploadDlg : public winkit::DialogController {
+class CAddressBookUploadDlg : public winkit::DialogController, public winkit::TimerClient {
  public:
   static constexpr int kTimerId = 300;
   static constexpr int kTimerMs = 400;
 
   ~CAddressBookUploadDlg() override;
   std::string Kind() const override { return "address-book-upload"; }
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   void OnInitDialog() override;
   void OnTimer(int id);
   // While running: the stop (the dialog stays open). Afterwards: closes.
@@ -111,8 +105,6 @@ class CAddressBookUploadDlg : public winkit::DialogController {
   std::unique_ptr<AddressBookTransferJob> job_;
   std::unique_ptr<AddressBookWorker> worker_;
   size_t current_ = 0;
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 }  // namespace fleetdesk

@@ -25,7 +25,7 @@ inline constexpr size_t kLongestSendAddress = 15;
 // The row text of a device's result; empty for codes without one.
 std::u16string FileSendResultText(int32_t result);
 
-class CfilesenderDlg : public winkit::DialogController {
+class CfilesenderDlg : public winkit::DialogController, public winkit::TimerClient {
  public:
   static constexpr int kTimerId = 300;
   static constexpr int kTimerMs = 400;
@@ -39,8 +39,6 @@ class CfilesenderDlg : public winkit::DialogController {
   // The same without running it (the caller shows it).
   void SetTargets(const std::vector<FileSendTarget>* targets, const std::string& path);
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   void OnInitDialog() override;
   void OnTimer(int id);
   // While running: stops (the dialog stays open). Afterwards: closes.
@@ -74,8 +72,6 @@ class CfilesenderDlg : public winkit::DialogController {
   std::unique_ptr<Worker> worker_;
   size_t current_ = 0;
   bool first_tick_ = true;
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 // Hands CfilesenderDlg to the view commands' Send File and file drop.

@@ -77,7 +77,7 @@ struct MailTestState {
   std::u16string hint;                   // 1263
 };
 
-class CSettingDlg_MailTest : public winkit::DialogController {
+class CSettingDlg_MailTest : public winkit::DialogController, public winkit::TimerClient {
  public:
   CSettingDlg_MailTest(LeafTreeNode* button, InterTreeNode* page, std::u16string key,
                        const DeviceRecord& record, std::u16string device_id);
@@ -89,8 +89,6 @@ class CSettingDlg_MailTest : public winkit::DialogController {
   void OnCancel() override;
   void OnTimer(int id);
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manualTimers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   int32_t RunState() const { return runState_; }
   const std::string& CommandFile() const { return commandFile_; }
   const std::string& ResultFile() const { return resultFile_; }
@@ -117,8 +115,6 @@ class CSettingDlg_MailTest : public winkit::DialogController {
   std::string commandFile_, resultFile_, commandLine_;
   std::unique_ptr<DeviceTestProcess> process_;
   int ticks_ = 0;
-  winkit::ManualTimers manualTimers_;
-  winkit::TimerHost* timers_ = &manualTimers_;
 };
 
 // The text of one OID read from the device over its access modes (up to three passes), as the

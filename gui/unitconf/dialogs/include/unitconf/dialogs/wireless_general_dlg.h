@@ -40,7 +40,7 @@ struct WirelessGeneralState {
   std::u16string searchText;                // 1093
 };
 
-class CSettingDlg_WirelessGeneral : public winkit::DialogController {
+class CSettingDlg_WirelessGeneral : public winkit::DialogController, public winkit::TimerClient {
  public:
   CSettingDlg_WirelessGeneral(InterTreeNode* page, std::u16string key, const std::vector<DeviceRecord>& records,
                               std::u16string device_id);
@@ -55,8 +55,6 @@ class CSettingDlg_WirelessGeneral : public winkit::DialogController {
   void OnBrowse();
   void OnTimer(int id);
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manualTimers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   int32_t DialogVersion() const { return version_; }
   bool AdHocAllowed() const { return adHocAllowed_; }
   const std::string& ResultFile() const { return resultFile_; }
@@ -94,8 +92,6 @@ class CSettingDlg_WirelessGeneral : public winkit::DialogController {
   std::unique_ptr<DeviceTestProcess> process_;
   std::string resultFile_, commandLine_;
   int ticks_ = 0;
-  winkit::ManualTimers manualTimers_;
-  winkit::TimerHost* timers_ = &manualTimers_;
 };
 
 // The client-certificate list of the 802.1x and wireless dialogs: the no-selection entry

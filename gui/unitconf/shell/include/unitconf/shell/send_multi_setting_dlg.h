@@ -52,7 +52,7 @@ struct SendMultiState {
   bool running = false;
 };
 
-class CSendMultiSettingDlg : public winkit::DialogController {
+class CSendMultiSettingDlg : public winkit::DialogController, public winkit::TimerClient {
  public:
   // Item form.
   CSendMultiSettingDlg(const std::vector<std::u16string>& device_ids,
@@ -75,8 +75,6 @@ class CSendMultiSettingDlg : public winkit::DialogController {
   // The result text of the current device for a worker's exit code.
   std::u16string GetResultText(int exit_code) const;
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manualTimers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   size_t CurrentIndex() const { return current_; }
   // True while the current device's worker has not ended.
   bool WorkerRunning() const { return worker_ != nullptr && !workerEnded_.load(); }
@@ -108,8 +106,6 @@ class CSendMultiSettingDlg : public winkit::DialogController {
   std::atomic<bool> workerEnded_{false};
   std::atomic<int> workerExit_{0};
   bool stopped_ = false;
-  winkit::ManualTimers manualTimers_;
-  winkit::TimerHost* timers_ = &manualTimers_;
 };
 
 }  // namespace unitconf

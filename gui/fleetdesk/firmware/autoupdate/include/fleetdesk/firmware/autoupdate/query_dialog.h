@@ -38,7 +38,7 @@ struct QueryDialogState {
   bool cancel_enabled = true;
 };
 
-class CAutoFirmLoadQueryDlg : public winkit::DialogController, public CAutoFirmLoad {
+class CAutoFirmLoadQueryDlg : public winkit::DialogController, public winkit::TimerClient, public CAutoFirmLoad {
  public:
   CAutoFirmLoadQueryDlg();
   ~CAutoFirmLoadQueryDlg() override;
@@ -50,8 +50,6 @@ class CAutoFirmLoadQueryDlg : public winkit::DialogController, public CAutoFirmL
   void OnCancelButton();
   void OnTimer(int id);
 
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   // rosterlib's Close_ListFile (0, the console's process id) after a run that did not end
   // with IDCANCEL; the command calls it.
   void CloseList();
@@ -87,8 +85,6 @@ class CAutoFirmLoadQueryDlg : public winkit::DialogController, public CAutoFirmL
   std::unique_ptr<ModuleHandle> roster_;
   bool list_open_ = false;
   bool winsock_started_ = false;
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 }  // namespace fleetdesk::autofirm

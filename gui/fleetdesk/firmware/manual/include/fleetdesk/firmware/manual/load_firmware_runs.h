@@ -119,7 +119,7 @@ class CLoadFirmwareDlg : public winkit::DialogController {
 
 // The GET run (dialog 137 with the GET texts): one worker; timer 310 every 400 ms shows
 // how far it got.
-class CLoadFirmwareGETProgress : public winkit::DialogController {
+class CLoadFirmwareGETProgress : public winkit::DialogController, public winkit::TimerClient {
  public:
   static constexpr int kTimerId = 310;
   static constexpr int kTimerMs = 400;
@@ -127,8 +127,6 @@ class CLoadFirmwareGETProgress : public winkit::DialogController {
   CLoadFirmwareGETProgress(const std::vector<LoadFirmwareTarget>* devices, const LoadFirmwareGetParams& params);
   ~CLoadFirmwareGETProgress() override;
   std::string Kind() const override { return "firmware-get-load"; }
-  void SetTimerHost(winkit::TimerHost* timers) { timers_ = timers != nullptr ? timers : &manual_timers_; }
-  winkit::TimerHost& Timers() { return *timers_; }
   void OnInitDialog() override;
   void OnTimer(int id);
   bool OnOk() override;
@@ -149,8 +147,6 @@ class CLoadFirmwareGETProgress : public winkit::DialogController {
   std::shared_ptr<std::atomic<bool>> running_;
   std::thread worker_;
   bool has_worker_ = false;
-  winkit::ManualTimers manual_timers_;
-  winkit::TimerHost* timers_ = &manual_timers_;
 };
 
 }  // namespace fleetdesk
