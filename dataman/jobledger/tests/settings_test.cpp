@@ -66,7 +66,7 @@ TEST_F(SettingsTest, FirstLoadWritesEveryKeyWithItsDefaultInFileOrderOwnerOnly) 
       "SendNetworkDevicesListReportInCSV=1\nSendNetworkDevicesLogReportInXML=1\n"
       "SendLocalDevicesLogReportInXML=1\n\n[EmailServerSetting]\nSMTPServerPortNumber=25\n"
       "AuthenticatonMethod=0\nEncryptionType=0\nSMTPServerAddress=\nSMTPUserName=\n"
-      "SMTPPassword=\nSMTPDomainName=\nUseNTLM=0\nUseCertificate=0\n";
+      "SMTPPassword=\nSMTPDomainName=\nUseNTLM=0\nUseCertificate=1\n";  // checked unless turned off
   EXPECT_EQ(ReadFile(Ini()), expected);
 }
 

@@ -35,9 +35,9 @@ struct MailSettings {
   int32_t ntlm = 0;
   std::string ntlmDomain;
   int32_t smtpEncryption = 0;    // 0 none, 1 SSL, 2 TLS
-  int32_t smtpCertificateCheck = 0;
+  int32_t smtpCertificateCheck = 1;  // on unless the user turns it off
   int32_t popEncryption = 0;
-  int32_t popCertificateCheck = 0;
+  int32_t popCertificateCheck = 1;
 
   MailSettings();
   bool operator==(const MailSettings&) const = default;

@@ -31,7 +31,7 @@ std::string BuildSmtpSecurityText(CServerIni* ini) {
   bool ntlm_missing = false;
   const std::string ntlm = ReadCheckedText(ini, kIniSmtpUseNtlm, 0, "0", &ntlm_missing);
   const std::string encryption = ReadCheckedText(ini, kIniSmtpEncryptionType, 0, "0");
-  const std::string certificate = ReadCheckedText(ini, kIniSmtpUseCertificate, 0, "0");
+  const std::string certificate = ReadCheckedText(ini, kIniSmtpUseCertificate, 0, "1");
   const std::string from = ReadCheckedText(ini, kIniFromAddress, 0, kDefaultTallySenderAddress);
   // A "SMTP UseNTML" that had to be defaulted goes out as an empty value.
   return "[AUT]" + auth + "[USER]" + user + "[PASS]" + password + "[DOM]" + domain + "[USENTLM]" +
