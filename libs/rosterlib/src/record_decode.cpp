@@ -9,6 +9,7 @@
 #include "common/flag_array.h"
 #include "common/ip_text.h"
 #include "common/number_text.h"
+#include "counted_number.h"
 #include "textconv_link.h"
 
 namespace {
@@ -201,26 +202,21 @@ void DecodePlainText(const PollView& poll, int p, bool utf8, char (&slot)[N]) {
 template <class Field>
 void DecodeCounted(const PollView& poll, int p, Field no_value, Field* field) {
   if (!poll.Requested(p)) return;
-  const int64_t largest =
-      std::is_signed_v<Field> ? int64_t(std::numeric_limits<Field>::max()) : int64_t(no_value) - 1;
   const int64_t number = poll.Usable(p) && poll.Length(p) <= 10 ? Number11(poll, p) : -1;
-  *field = number < 0 || number > largest ? no_value : static_cast<Field>(number);
+  *field = CountedOrNoValue(number, no_value);
 }
 
-// The memory size item is hrMemorySize, which counts KiB; the record keeps bytes. Sizes of
-// 4 GiB and more keep the largest value below the "no value" marker.
+// The memory size item is hrMemorySize, which counts KiB; the record keeps bytes in 32 bits.
+// A size of 4 GiB or more does not fit: it is stored as "no value" rather than as a
+// plausible wrong number.
 void DecodeMemorySize(const PollView& poll, DeviceRecord* r) {
-  constexpr int64_t kLargest = 0xFFFFFFFE;
+  constexpr int64_t kLargestKib = int64_t(kNoValue32 - 1) / 1024;
   if (!poll.Requested(30)) return;
   if (!poll.Usable(30)) {
     r->memorySize = kNoValue32;
   } else if (poll.Length(30) <= 10) {
     const int64_t kib = Number11(poll, 30);
-    if (kib < 0) {
-      r->memorySize = kNoValue32;
-    } else {
-      r->memorySize = static_cast<uint32_t>(kib > kLargest / 1024 ? kLargest : kib * 1024);
-    }
+    r->memorySize = kib < 0 || kib > kLargestKib ? kNoValue32 : static_cast<uint32_t>(kib * 1024);
   }
 }
 
