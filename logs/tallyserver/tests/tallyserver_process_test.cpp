@@ -418,6 +418,11 @@ TEST_F(TallyServerTest, AgentsAddedByAddressRangeAndFileAreRefreshed) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].pc_name, "PC-01");
   EXPECT_EQ(list[1].pc_name, "PC-02");
+  // The agent text as the next word: the same as written directly after the option.
+  ASSERT_EQ(RunServer("-c -a " + Agent(3)), 0);
+  list = ListedAgents();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].pc_name, "PC-03");
   // A file whose first line is an address: every line is an address (or a range).
   WriteAll(install_.folder() + "agents list.txt", Agent(3) + "\n\n" + Agent(1) + "-" + Agent(2) + "\nDESK9\nDESK-10\n");
   ASSERT_EQ(RunServer("-c -al" + install_.folder() + "agents list.txt"), 0);
