@@ -223,9 +223,11 @@ TEST_F(FleetCheckTest, MailGoesOutWithEveryLoginAndEncryption) {
   }
 }
 
-// A mail that the server refuses twice stops the sending: the mail of the next recipient
-// stays unsent and both are asked for again at the next check.
-TEST_F(FleetCheckTest, RefusedMailStopsTheSendingAndTheRestIsSentLater) {
+// A failure of the session (here the server refuses the sender of every mail) stops the
+// sending after the first mail's two tries: the mail of the next recipient stays unsent and
+// both are asked for again at the next check. A refused recipient is no failure of the
+// session: the next recipient still gets its mail, and the refused one is asked for again.
+TEST_F(FleetCheckTest, AFailedSessionStopsTheSendingARefusedRecipientDoesNot) {
   ListDevicesOverSnmpV3({fleet_.v3_only.at(0)});
   Recipient first, second;
   first.name = "A first";
@@ -234,23 +236,36 @@ TEST_F(FleetCheckTest, RefusedMailStopsTheSendingAndTheRestIsSentLater) {
   second.address = "second@example.test";
   Apply(first);
   Apply(second);
+  auto count = [](const testmail::MailPeer& peer, const std::string& event) {
+    int n = 0;
+    for (const std::string& e : peer.SmtpEvents())
+      if (e.find(event) != std::string::npos) ++n;
+    return n;
+  };
+  {
+    testmail::MailPeer refusing(testmail::PeerOptions().RefuseSender("pelorin@example.test"));
+    UseMailServer(refusing);
+    ASSERT_EQ(Check(), 0);
+    EXPECT_TRUE(refusing.Messages().empty());
+    EXPECT_EQ(count(refusing, "mail pelorin@example.test refused"), 2)
+        << testing::PrintToString(refusing.SmtpEvents());
+  }
   {
     testmail::MailPeer refusing(testmail::PeerOptions().RefuseRecipient("refused@example.test"));
     UseMailServer(refusing);
     ASSERT_EQ(Check(), 0);
-    EXPECT_TRUE(refusing.Messages().empty());
-    int refusals = 0;
-    for (const std::string& event : refusing.SmtpEvents())
-      if (event.find("rcpt refused@example.test refused") != std::string::npos) ++refusals;
-    EXPECT_EQ(refusals, 2) << testing::PrintToString(refusing.SmtpEvents());
+    const auto mails = refusing.Messages();
+    ASSERT_EQ(mails.size(), 1u) << testing::PrintToString(refusing.SmtpEvents());
+    EXPECT_EQ(mails[0].rcpt_to, std::vector<std::string>{"second@example.test"});
+    EXPECT_EQ(count(refusing, "rcpt refused@example.test refused"), 2)
+        << testing::PrintToString(refusing.SmtpEvents());
   }
   testmail::MailPeer peer;
   UseMailServer(peer);
   ASSERT_EQ(Check(), 0);
   const auto mails = peer.Messages();
-  ASSERT_EQ(mails.size(), 2u);
+  ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].rcpt_to, std::vector<std::string>{"refused@example.test"});
-  EXPECT_EQ(mails[1].rcpt_to, std::vector<std::string>{"second@example.test"});
 }
 
 // Remaining unit life at or below the installation's threshold is reported once, with its

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "common/flag_array.h"
+#include "common/interface_mac.h"
 #include "common/ip_text.h"
 #include "common/number_text.h"
 #include "counted_number.h"
@@ -58,17 +59,29 @@ void DecodeSerial(const PollView& poll, bool utf8, DeviceRecord* r) {
   Convert(r->serialNumber, utf8);
 }
 
+}  // namespace
+
+bool FirstInterfaceIsLoopback(const PollView& poll) {
+  return poll.Usable(123) && poll.Length(123) <= 3 && Number11(poll, 123) == common::kSoftwareLoopbackType;
+}
+
+namespace {
+
 void DecodeInterfaceByte(const PollView& poll, DeviceRecord* r) {
   if (poll.Usable(123) && poll.Length(123) <= 3) {
     r->interfaceByte = static_cast<uint8_t>(Number11(poll, 123));
   }
 }
 
+// The print server's MAC; interface 2's behind a loopback interface 1 (another maker's
+// device, or the maker's whose interface 1 has no address: every identity check finds it
+// there too); interface 1's.
 void DecodeMac(const PollView& poll, DeviceRecord* r) {
   int chosen = -1;
+  const bool behind_loopback = poll.Answered(16) && r->interfaceByte == common::kSoftwareLoopbackType;
   if (poll.Answered(17)) {
     chosen = 17;
-  } else if (poll.Answered(16) && r->deviceKind != kKindMaker && r->interfaceByte == 24) {
+  } else if (behind_loopback && (r->deviceKind != kKindMaker || !poll.Answered(1))) {
     chosen = 16;
   } else if (poll.Answered(1)) {
     chosen = 1;
