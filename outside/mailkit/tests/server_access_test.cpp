@@ -210,7 +210,11 @@ class ServerCheck : public ::testing::Test {
   void SetUp() override {
     MailPeer::TrustTestCa();
     ASSERT_TRUE(kit_.ok()) << plat::LastLibraryError();
+    // The refusals of plain peers: the installation lets logins go in clear.
+    ASSERT_TRUE(installation_.ok());
+    MailPeer::AllowLoginsInClear();
   }
+  plat::TestInstallation installation_;
   // The check and a send give the case's failure, and the peer receives nothing.
   void ExpectEachRefused(const std::vector<RefusalCase>& cases) {
     for (const RefusalCase& c : cases) {
