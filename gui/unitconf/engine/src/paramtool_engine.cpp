@@ -433,6 +433,10 @@ std::u16string RefusalNotice(const std::vector<std::string>& ids) {
   return text;
 }
 
+// The device answered the set with an error status of its own: the object takes no such
+// value (no such name, not writable) or is read-only. A refusal like a bad value.
+bool DeviceRefusedTheSet(int32_t status) { return status == 2 || status == 4; }
+
 void ReportPageResults(const std::u16string& device_id, InterTreeNode* page) {
   std::u16string refused;
   std::vector<std::u16string> notices;
@@ -443,7 +447,7 @@ void ReportPageResults(const std::u16string& device_id, InterTreeNode* page) {
     if (leaf->resultStatus == 0) {
       page->valuesRead = 0;
       if (!device_id.empty()) StoreInDeviceList(device_id, *page, leaf);
-    } else if (leaf->resultStatus == 3) {
+    } else if (leaf->resultStatus == 3 || DeviceRefusedTheSet(leaf->resultStatus)) {
       auto messages = tables.RefusedValueMessages.find(static_cast<int32_t>(leaf->ItemId()));
       if (page->categoryId == kDeviceCategory && messages != tables.RefusedValueMessages.end()) {
         notices.push_back(RefusalNotice(messages->second));
@@ -515,9 +519,11 @@ void SetParamtoolProgram(const std::string& program) { ParamtoolProgram() = prog
 
 int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device_id,
                         const uint8_t* profile) {
+  // The record's address fields are fixed-size and need not end in a zero.
+  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
   std::vector<int32_t> modes;
-  GetSnmpAccessModes(Narrow(device_id, kDeviceIdChars), record.ipAddress[0] != '\0',
-                     record.ipxAddress[0] != '\0', profile, 1, &modes);
+  GetSnmpAccessModes(Narrow(device_id, kDeviceIdChars), !ipv4.empty(), !ipx.empty(), profile, 1, &modes);
   SnmpWrapper* snmp = Seam<SnmpWrapper>();
   if (snmp == nullptr) return kNoAccessMode;
   const int32_t wait = NetworkWait(1);
@@ -525,7 +531,7 @@ int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device
   for (int pass = 0; pass < 3; ++pass) {
     for (int32_t mode : modes) {
       SnmpRequestTarget target;
-      target.address = mode == kAccessIpxV1 ? record.ipxAddress : record.ipAddress;
+      target.address = mode == kAccessIpxV1 ? ipx : ipv4;
       target.family = mode == kAccessIpxV1 ? 6 : 2;
       target.version = mode == kAccessV3 ? 3 : 1;
       target.community = community;
