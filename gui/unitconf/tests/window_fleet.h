@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "shell_fleet.h"
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/main_window.h"
 #include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "winkit/qt/screenshot.h"
@@ -27,6 +30,41 @@ inline bool WaitFor(const std::function<bool()>& done, int ms) {
     QTest::qWait(5);
   }
   return true;
+}
+
+// The form's tree item of a page of the current tab (device settings unless told), made
+// current; its page, or null.
+inline InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView& controller,
+                                 int32_t page_id, int32_t category = kDeviceCategory) {
+  for (size_t i = 0; i < controller.state.tree.size(); ++i) {
+    InterTreeNode* page = controller.state.tree[i].page;
+    if (page->categoryId != category || page->pageId != page_id) continue;
+    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
+      if ((*it)->data(0, Qt::UserRole + 1).toInt() == static_cast<int>(i)) {
+        form.Tree()->setCurrentItem(*it);
+        return page;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The row of the item made current; its pane's view, or null.
+inline winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView& controller,
+                                         uint32_t item) {
+  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
+    if (controller.state.rows[i].leaf->ItemId() != item) continue;
+    form.List()->setCurrentItem(form.List()->topLevelItem(static_cast<int>(i)));
+    return form.PaneView();
+  }
+  return nullptr;
+}
+
+inline LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {
+  for (auto& child : page->children) {
+    if (child->AsLeaf()->ItemId() == item) return child->AsLeaf();
+  }
+  return nullptr;
 }
 
 class WindowFleetListTest : public ShellFleetListTest {

@@ -1,0 +1,218 @@
+// The configurator's window over the fleet as a person uses it, offscreen: the tree the
+// program builds from a fleet device, an edit made in the pane or feature dialog a person
+// opens from a row, the form's Send Settings, and the device read back with net-snmp's own
+// snmpget. The user function guard of the third generation (its group master's row), the
+// wired 802.1x dialog of the complete multifunction device, Colour Mode, the General page's
+// values as read, and the address items that can be edited and ask before they are sent.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <string>
+
+#include "platform/process.h"
+#include "testsupport/device_lock.h"
+#include "unitconf/dialogs/network_feature_dialogs.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
+#include "unitconf/dialogs/wired_8021x_dlg.h"
+#include "unitconf/panes/editor_panes.h"
+#include "unitconf/values/page_items.h"
+#include "window_fleet.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/qt_text.h"
+
+namespace unitconf::testing_fleet {
+namespace {
+
+// The fleet's communities (sim/fleet.py), for reads and writes that bypass the program.
+constexpr const char* kReadCommunity = "henzor";
+constexpr const char* kWriteCommunity = "galvoset";
+constexpr const char* kGuard3UserName1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.77.1.1";
+constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
+constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
+
+class WindowFeaturesTest : public WindowFleetListTest {
+ protected:
+  bool ListsFieldDevices() const override { return true; }
+
+  std::string Agent(const DeviceRecord& record) const {
+    std::string address(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+    return fleet_.port == 161 ? address : address + ":" + std::to_string(fleet_.port);
+  }
+  // The object's value as net-snmp reads it, quotes removed.
+  std::string SnmpGet(const DeviceRecord& record, const char* oid) const {
+    std::string out;
+    int code = -1;
+    plat::RunForOutput({"snmpget", "-v1", "-c", kReadCommunity, "-t", "2", "-r", "1", "-Oqv", Agent(record), oid},
+                       &out, &code);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '"')) out.pop_back();
+    if (!out.empty() && out.front() == '"') out.erase(0, 1);
+    return code == 0 ? out : "no answer: " + out;
+  }
+  void SnmpSet(const DeviceRecord& record, const char* oid, const char* type, const std::string& value) const {
+    std::string out;
+    int code = -1;
+    plat::RunForOutput({"snmpset", "-v1", "-c", kWriteCommunity, "-t", "2", "-r", "1", Agent(record), oid, type, value},
+                       &out, &code);
+    EXPECT_EQ(code, 0) << out;
+  }
+  const DeviceRecord& FieldRecord(const char* personality) {
+    const DeviceRecord* record = Find(fleet_.Field(personality));
+    EXPECT_NE(record, nullptr) << personality;
+    static DeviceRecord none{};
+    return record != nullptr ? *record : none;
+  }
+
+  // The page chosen in the form, read (the form reads a page when it is chosen), chosen again.
+  InterTreeNode* ReadPage(int32_t page_id, int32_t category = kDeviceCategory) {
+    views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+    CunitconfSettingFormView& controller = windows_.Window()->Form();
+    InterTreeNode* page = ChoosePage(form, controller, page_id, category);
+    if (page == nullptr) return nullptr;
+    CMainFrame& frame = windows_.Window()->Frame();
+    EXPECT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists() && page->valuesRead == 1; },
+                        120000));
+    return ChoosePage(form, controller, page_id, category);
+  }
+  // The row's feature pane, its button pressed.
+  void PressFeatureButton(uint32_t item) {
+    winkit::qt::DialogView* view = ChooseRow(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), item);
+    ASSERT_NE(view, nullptr) << "no pane for item " << item;
+    auto* button = view->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+  }
+  // Send Settings with the count question answered; true when the send and the read after
+  // it are over.
+  bool SendSettings() {
+    ui_.AnswerMessageBox(winkit::IDOK);
+    windows_.Window()->Action(kCmdSendSettings)->trigger();
+    CMainFrame& frame = windows_.Window()->Frame();
+    WaitFor([&] { return frame.Busy(); }, 20000);
+    return WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000);
+  }
+  void Close() {
+    windows_.Window()->close();
+    windows_.Destroy();
+    EXPECT_EQ(app_.ExitInstance(), 0);
+  }
+
+  EditorPanes panes_;
+  ScopedSeam<PaneMaker> use_panes_{panes_};
+  NetworkFeatureDialogs dialogs_;
+  ScopedSeam<FeatureDialogs> use_dialogs_{dialogs_};
+};
+
+// Page 23's guard: the dialog opened from the group master's row renames a user; the page
+// stays checked, Send Settings sends the group and the device holds the new name.
+TEST_F(WindowFeaturesTest, TheThirdGenerationGuardDialogsEditReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kGuard3UserName1);
+  const std::string renamed = before == "dora" ? "erik" : "dora";
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  InterTreeNode* page = ReadPage(23);
+  ASSERT_NE(page, nullptr);
+  LeafTreeNode* master = PageItem(page, 301);
+  ASSERT_NE(master, nullptr);
+  ui_.AnswerModal("unitconf-user-func-guard-v3", [&](winkit::DialogController& d) {
+    auto& guard = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
+    guard.OnInitDialog();
+    EXPECT_FALSE(guard.state.userRows.empty());
+    if (guard.state.userRows.empty()) return winkit::IDCANCEL;
+    guard.state.userRows[0][1] = plat::ToUtf16(renamed);
+    return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(301);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  // The edit checks the group's master and the page, and they stay checked when shown.
+  ChoosePage(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), 23);
+  EXPECT_EQ(master->checked, 1);
+  EXPECT_EQ(page->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kGuard3UserName1), renamed);
+  SnmpSet(device, kGuard3UserName1, "s", before);
+  Close();
+}
+
+// The complete multifunction device's wired 802.1x page: its dialog, opened from the row,
+// changes the authentication method, and the device has it after Send Settings.
+TEST_F(WindowFeaturesTest, TheWired8021xDialogsEditReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kDot1xAuth);
+  const int32_t method = before == "4" ? 5 : 4;   // PEAP or EAP-TTLS
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  // The wireless tab is there too (the wireless card's setting byte).
+  bool wireless_tab = false;
+  for (auto& category : windows_.Document()->Root()->children) {
+    wireless_tab = wireless_tab || category->AsInner()->categoryId == kWirelessCategory;
+  }
+  EXPECT_TRUE(wireless_tab);
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return windows_.Window()->Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  ASSERT_NE(ReadPage(42, kNetworkCategory), nullptr);
+  ui_.AnswerModal("unitconf-wired-8021x", [&](winkit::DialogController& d) {
+    auto& dot1x = static_cast<CSettingDlg_Wired_802_1x_General&>(d);
+    dot1x.OnInitDialog();
+    dot1x.state.auth.SelectValue(method);
+    dot1x.Refresh();
+    return dot1x.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(1000);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kDot1xAuth), std::to_string(method));
+  SnmpSet(device, kDot1xAuth, "i", before);
+  Close();
+}
+
+// Colour Mode is sent like any list item and the device takes it; the General page shows
+// the values as read, without a unit text after them.
+TEST_F(WindowFeaturesTest, ColourModeIsSentAndTheGeneralPageShowsPlainValues) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kColourMode);
+  const int32_t wanted = before == "1" ? 0 : 1;
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  // Page 1's items in the list, each shown as read (no " 0" after it).
+  InterTreeNode* general = ChoosePage(form, controller, 1);
+  ASSERT_NE(general, nullptr);
+  int shown = 0;
+  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
+    LeafTreeNode* leaf = controller.state.rows[i].leaf;
+    if (leaf->ItemId() != 5000 && leaf->ItemId() != 16 && leaf->ItemId() != 5004) continue;
+    ++shown;
+    EXPECT_EQ(form.List()->topLevelItem(static_cast<int>(i))->text(1),
+              winkit::qt::ToQString(leaf->readValues[u"0"])) << leaf->ItemId();
+  }
+  EXPECT_EQ(shown, 3);
+  // Colour Mode chosen in its list pane.
+  InterTreeNode* page = ReadPage(2);
+  ASSERT_NE(page, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 5166);
+  ASSERT_NE(view, nullptr);
+  auto* choices = view->findChild<QListWidget*>();
+  ASSERT_NE(choices, nullptr);
+  choices->setCurrentRow(wanted);
+  EXPECT_EQ(page->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
+  SnmpSet(device, kColourMode, "i", before);
+  Close();
+}
+
+}  // namespace
+}  // namespace unitconf::testing_fleet
