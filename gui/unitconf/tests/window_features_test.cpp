@@ -3,9 +3,11 @@
 // opens from a row, the form's Send Settings, and the device read back with net-snmp's own
 // snmpget. The user function guard of the third generation (its group master's row), the
 // wired 802.1x dialog of the complete multifunction device, Colour Mode, the General page's
-// values as read, and the address items that can be edited and ask before they are sent.
+// values as read, and the address items that can be edited and ask before they are sent
+// (with the count of items in the send question).
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -211,6 +213,55 @@ TEST_F(WindowFeaturesTest, ColourModeIsSentAndTheGeneralPageShowsPlainValues) {
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
   EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
   SnmpSet(device, kColourMode, "i", before);
+  Close();
+}
+
+// The card's address is an edit like any other: typed in its pane it is checked and stored,
+// and Send Settings asks, with the count of checked items, then asks before an address
+// change; cancelled there, the device keeps its address.
+TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
+  const DeviceRecord device = Listed("mfp", 2);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string address(device.ipAddress, strnlen(device.ipAddress, sizeof device.ipAddress));
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  InterTreeNode* page = ReadPage(1, kNetworkCategory);
+  ASSERT_NE(page, nullptr);
+  LeafTreeNode* ip = PageItem(page, 12);
+  ASSERT_NE(ip, nullptr);
+  EXPECT_EQ(ip->readValues[u"0"], plat::ToUtf16(address));
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 12);
+  ASSERT_NE(view, nullptr) << "the address row opens an edit";
+  auto* edit = view->findChild<QLineEdit*>("edit-1013");
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "010.77.0.9");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(ip->setValues[u"0"], u"10.77.0.9") << "checked and written as the device takes it";
+  EXPECT_EQ(ip->checked, 1);
+  ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDCANCEL);
+  windows_.Window()->Action(kCmdSendSettings)->trigger();
+  const bool answered = WaitFor([&] { return ui_.UnusedAnswers() == 0 && !frame.Busy(); }, 20000);
+  std::vector<std::string> asked = ui_.MessageIds();
+  std::string all;
+  for (const winkit::Ask& ask : ui_.Asked()) all += ask.message_id + " \"" + plat::FromUtf16(ask.text) + "\" ";
+  for (const std::string& u : ui_.Unexpected()) all += "unexpected " + u + " ";
+  all += " ip set " + plat::FromUtf16(ip->setValues[u"0"]) + " read " + plat::FromUtf16(ip->readValues[u"0"]) + " result " + std::to_string(ip->resultStatus);
+  ASSERT_TRUE(answered) << "asked: " << all << " busy " << frame.Busy() << " page checked " << page->checked;
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[asked.size() - 2], "PRO000100000");
+  EXPECT_EQ(asked.back(), "PRO000100035");
+  for (const winkit::Ask& ask : ui_.Asked()) {
+    if (ask.message_id == "PRO000100000") {
+      EXPECT_NE(ask.text.find(u"1"), std::u16string::npos) << "the count of items to send";
+    }
+  }
+  EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
   Close();
 }
 
