@@ -958,7 +958,11 @@ class FeaturePaneView : public winkit::qt::DialogView {
     title_->setText(ToQString(c_.title));
     note_->setText(ToQString(c_.state.note));
     button_->setText(ToQString(c_.state.buttonText));
+    if (c_.state.hidden) hide();
   }
+  // Once hidden after its re-read item was sent, the pane stays hidden while it lives, even
+  // when the form places it again.
+  void setVisible(bool visible) override { DialogView::setVisible(visible && !c_.state.hidden); }
 
  private:
   CFeatureDialogPane& c_;
