@@ -34,30 +34,14 @@ inline bool WaitFor(const std::function<bool()>& done, int ms) {
 
 // The form's tree item of a page of the current tab (device settings unless told), made
 // current; its page, or null.
-inline InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView& controller,
-                                 int32_t page_id, int32_t category = kDeviceCategory) {
-  for (size_t i = 0; i < controller.state.tree.size(); ++i) {
-    InterTreeNode* page = controller.state.tree[i].page;
-    if (page->categoryId != category || page->pageId != page_id) continue;
-    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
-      if ((*it)->data(0, Qt::UserRole + 1).toInt() == static_cast<int>(i)) {
-        form.Tree()->setCurrentItem(*it);
-        return page;
-      }
-    }
-  }
-  return nullptr;
+inline InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView&, int32_t page_id,
+                                 int32_t category = kDeviceCategory) {
+  return form.ChoosePage(category, page_id);
 }
 
 // The row of the item made current; its pane's view, or null.
-inline winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView& controller,
-                                         uint32_t item) {
-  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
-    if (controller.state.rows[i].leaf->ItemId() != item) continue;
-    form.List()->setCurrentItem(form.List()->topLevelItem(static_cast<int>(i)));
-    return form.PaneView();
-  }
-  return nullptr;
+inline winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView&, uint32_t item) {
+  return form.ChooseRow(item);
 }
 
 inline LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {

@@ -30,6 +30,7 @@
 #include "unitconf/shell/shell_services.h"
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/values/item_output_mode.h"
+#include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
 namespace unitconf {
@@ -157,17 +158,38 @@ std::string PasswordSecret(const DeviceRecord& record, const std::u16string& pas
 
 enum class RunOutcome { kNotStarted, kNoAnswer, kFailed, kDone };
 
-RunOutcome RunParamtool(const std::vector<std::string>& args, const std::string& secret_hex) {
+// `failure_code` takes paramtool's exit code of a failed run (kUnknownEnd when it ended
+// without one).
+constexpr int kUnknownEnd = 0;
+RunOutcome RunParamtool(const std::vector<std::string>& args, const std::string& secret_hex,
+                        int* failure_code = nullptr) {
   plat::ProcessHandle process;
   const int started = secret_hex.empty()
                           ? plat::StartProcess(args, &process, true)
                           : plat::StartProcessWithInput(args, secret_hex + "\n", &process, true);
   if (started != 0) return RunOutcome::kNotStarted;
   int exit_code = 0;
+  if (failure_code != nullptr) *failure_code = kUnknownEnd;
   if (plat::WaitProcess(&process, -1, &exit_code) != 0) return RunOutcome::kFailed;
   if (exit_code == -1) return RunOutcome::kNoAnswer;
-  if (exit_code >= -999 && exit_code <= -2) return RunOutcome::kFailed;
+  if (exit_code >= -999 && exit_code <= -2) {
+    if (failure_code != nullptr) *failure_code = exit_code;
+    return RunOutcome::kFailed;
+  }
   return RunOutcome::kDone;
+}
+
+// What a failed paramtool run tells the person: only a library it could not load is the SNMP
+// components' failure; any other end says the program failed, with its code.
+constexpr int kParamtoolLibraryMissing = -14;
+const char* ParamtoolFailureId(int code) {
+  return code == kParamtoolLibraryMissing ? "PRO000000100" : "PRO000100121";
+}
+std::u16string ParamtoolFailureText(int code) {
+  return winkit::FormatText(GetCatalogString(ParamtoolFailureId(code)), {code});
+}
+void ShowParamtoolFailure(int code) {
+  winkit::ShowTextMessage(ParamtoolFailureText(code), winkit::MB_OK, ParamtoolFailureId(code));
 }
 
 std::vector<std::string> PagePieces(const InterTreeNode& page) {
@@ -289,7 +311,7 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
     // Any other category cannot be read.
     StepBackResultFileName();
     ProgressStep(progress_count);
-    ShowCatalogBox("PRO000000100");
+    ShowCatalogBox("PRO000100122");
     *result = -2;
     return *result;
   }
@@ -300,9 +322,10 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
   if (record.deviceKind == kKindMakerPrintServer) target.secretHex = SecretHex(ReadCommunity());
   // paramtool creates the file owner-only; make it so before it exists, all the same.
   if (FILE* f = OpenPrivateFile(file, "wb")) std::fclose(f);
-  switch (RunParamtool(CommandLine("-g", file, pieces, target), target.secretHex)) {
+  int failure = kUnknownEnd;
+  switch (RunParamtool(CommandLine("-g", file, pieces, target), target.secretHex, &failure)) {
     case RunOutcome::kNotStarted:
-      ShowCatalogBox("PRO000000100");
+      ShowCatalogBox("PRO000100120");
       *result = -1;
       break;
     case RunOutcome::kNoAnswer:
@@ -310,7 +333,7 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
       *result = -1;
       break;
     case RunOutcome::kFailed:
-      ShowCatalogBox("PRO000000100");
+      ShowParamtoolFailure(failure);
       *result = -10;
       break;
     case RunOutcome::kDone:
@@ -493,10 +516,11 @@ int SendOnePage(const std::u16string& device_id, const DeviceRecord& record, Int
   target.deviceId = device_id;
   target.sendIpv4 = !ipx_only;
   target.secretHex = PasswordSecret(record, password);
-  switch (RunParamtool(CommandLine("-s", file, SendPagePieces(*page), target), target.secretHex)) {
+  int failure = kUnknownEnd;
+  switch (RunParamtool(CommandLine("-s", file, SendPagePieces(*page), target), target.secretHex, &failure)) {
     case RunOutcome::kNotStarted: *result = -1; break;
     case RunOutcome::kNoAnswer: ShowCatalogBox("MES000010101"); *result = -1; break;
-    case RunOutcome::kFailed: ShowCatalogBox("PRO000000100"); *result = -10; break;
+    case RunOutcome::kFailed: ShowParamtoolFailure(failure); *result = -10; break;
     case RunOutcome::kDone: break;
   }
   FILE* answers = OpenPrivateFile(file, "rb");
@@ -701,15 +725,16 @@ int SendClosingCommand(const std::u16string& device_id, const DeviceRecord& reco
   target.record = &record;
   target.deviceId = device_id;
   target.secretHex = PasswordSecret(record, password);
+  int failure = kUnknownEnd;
   const RunOutcome outcome =
-      RunParamtool(CommandLine("-s", file, {"-ncn"}, target), target.secretHex);
+      RunParamtool(CommandLine("-s", file, {"-ncn"}, target), target.secretHex, &failure);
   if (outcome == RunOutcome::kNoAnswer) {
     // The device restarted before it answered: the command counts as done.
     RemovePrivateFile(file);
     return lookup;
   }
   if (outcome == RunOutcome::kFailed) {
-    ShowCatalogWarning("PRO000000100");
+    ShowWarning(ParamtoolFailureText(failure), ParamtoolFailureId(failure));
     RemovePrivateFile(file);
     return -10;
   }
@@ -831,14 +856,15 @@ int ParamtoolSettingsEngine::SendItemSettings(const std::u16string& device_id,
   target.record = &record;
   target.deviceId = device_id;
   target.secretHex = PasswordSecret(record, wide_password);
-  const RunOutcome outcome = RunParamtool(CommandLine("-s", file, pieces, target), target.secretHex);
+  int failure = kUnknownEnd;
+  const RunOutcome outcome = RunParamtool(CommandLine("-s", file, pieces, target), target.secretHex, &failure);
   if (outcome == RunOutcome::kNoAnswer) {
     ShowCatalogWarning("MES000010101");
     RemovePrivateFile(file);
     return -1;
   }
   if (outcome == RunOutcome::kFailed) {
-    ShowCatalogWarning("PRO000000100");
+    ShowWarning(ParamtoolFailureText(failure), ParamtoolFailureId(failure));
     RemovePrivateFile(file);
     return -10;
   }

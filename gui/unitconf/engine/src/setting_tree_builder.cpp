@@ -32,7 +32,6 @@ namespace {
 // A list longer than this from the catalog is cut: no model has near as many pages or items.
 constexpr int32_t kLongestCatalogList = 4096;
 constexpr int32_t kExcludedTypeNumber = 2183;
-constexpr size_t kWirelessSupportByte = 32;
 constexpr size_t kDeviceIdChars = 39;
 
 using CountFn = std::function<int32_t(int32_t*)>;
