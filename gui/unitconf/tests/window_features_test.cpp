@@ -2,7 +2,7 @@
 // program builds from a fleet device, an edit made in the pane or feature dialog a person
 // opens from a row, the form's Send Settings, and the device read back with net-snmp's own
 // snmpget. The user function guard of the third generation (its group master's row), the
-// wired 802.1x dialog of the complete multifunction device, Colour Mode, the General page's
+// wired 802.1x and wireless network dialogs of the complete multifunction device, Colour Mode, the General page's
 // values as read, and the address items that can be edited and ask before they are sent
 // (with the count of items in the send question).
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
+#include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/values/page_items.h"
 #include "window_fleet.h"
@@ -34,6 +35,7 @@ constexpr const char* kWriteCommunity = "galvoset";
 constexpr const char* kGuard3UserName1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.77.1.1";
 constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
+constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
 
 class WindowFeaturesTest : public WindowFleetListTest {
  protected:
@@ -107,38 +109,48 @@ class WindowFeaturesTest : public WindowFleetListTest {
   ScopedSeam<FeatureDialogs> use_dialogs_{dialogs_};
 };
 
-// Page 23's guard: the dialog opened from the group master's row renames a user; the page
+// The third generation's guard pages, page 23 of the multifunction device and the printer's
+// scanner page 29: the dialog opened from the group master's row renames a user; the page
 // stays checked, Send Settings sends the group and the device holds the new name.
 TEST_F(WindowFeaturesTest, TheThirdGenerationGuardDialogsEditReachesTheDevice) {
-  const DeviceRecord device = FieldRecord("fullmfp");
-  testsupport::DeviceLock lock(device.ipAddress);
-  const std::string before = SnmpGet(device, kGuard3UserName1);
-  const std::string renamed = before == "dora" ? "erik" : "dora";
-  ASSERT_TRUE(Start({device}));
-  ASSERT_TRUE(FirstReadEnds());
-  InterTreeNode* page = ReadPage(23);
-  ASSERT_NE(page, nullptr);
-  LeafTreeNode* master = PageItem(page, 301);
-  ASSERT_NE(master, nullptr);
-  ui_.AnswerModal("unitconf-user-func-guard-v3", [&](winkit::DialogController& d) {
-    auto& guard = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
-    guard.OnInitDialog();
-    EXPECT_FALSE(guard.state.userRows.empty());
-    if (guard.state.userRows.empty()) return winkit::IDCANCEL;
-    guard.state.userRows[0][1] = plat::ToUtf16(renamed);
-    return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
-  });
-  PressFeatureButton(301);
-  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
-  // The edit checks the group's master and the page, and they stay checked when shown.
-  ChoosePage(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), 23);
-  EXPECT_EQ(master->checked, 1);
-  EXPECT_EQ(page->checked, 1);
-  ASSERT_TRUE(SendSettings());
-  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
-  EXPECT_EQ(SnmpGet(device, kGuard3UserName1), renamed);
-  SnmpSet(device, kGuard3UserName1, "s", before);
-  Close();
+  const struct {
+    const char* personality;
+    int32_t page;
+    uint32_t master;
+    bool password;
+  } cases[] = {{"fullmfp", 23, 301, true}, {"fullprinter", 29, 338, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.personality);
+    const DeviceRecord device = FieldRecord(c.personality);
+    testsupport::DeviceLock lock(device.ipAddress);
+    const std::string before = SnmpGet(device, kGuard3UserName1);
+    const std::string renamed = before == "dora" ? "erik" : "dora";
+    ASSERT_TRUE(Start({device}, c.password));
+    ASSERT_TRUE(FirstReadEnds());
+    InterTreeNode* page = ReadPage(c.page);
+    ASSERT_NE(page, nullptr);
+    LeafTreeNode* master = PageItem(page, c.master);
+    ASSERT_NE(master, nullptr);
+    ui_.AnswerModal("unitconf-user-func-guard-v3", [&](winkit::DialogController& d) {
+      auto& guard = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
+      guard.OnInitDialog();
+      EXPECT_FALSE(guard.state.userRows.empty());
+      if (guard.state.userRows.empty()) return winkit::IDCANCEL;
+      guard.state.userRows[0][1] = plat::ToUtf16(renamed);
+      return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+    PressFeatureButton(c.master);
+    EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+    // The edit checks the group's master and the page, and they stay checked when shown.
+    ChoosePage(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), c.page);
+    EXPECT_EQ(master->checked, 1);
+    EXPECT_EQ(page->checked, 1);
+    ASSERT_TRUE(SendSettings());
+    EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+    EXPECT_EQ(SnmpGet(device, kGuard3UserName1), renamed);
+    SnmpSet(device, kGuard3UserName1, "s", before);
+    Close();
+  }
 }
 
 // The complete multifunction device's wired 802.1x page: its dialog, opened from the row,
@@ -174,6 +186,43 @@ TEST_F(WindowFeaturesTest, TheWired8021xDialogsEditReachesTheDevice) {
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
   EXPECT_EQ(SnmpGet(device, kDot1xAuth), std::to_string(method));
   SnmpSet(device, kDot1xAuth, "i", before);
+  Close();
+}
+
+// The complete multifunction device's wireless tab: asked first, its network dialog opened
+// from the SSID's row renames the network, and the card has the new name after the send.
+TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kWirelessSsid);
+  const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  int wireless_tab = -1;
+  for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
+    if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
+  }
+  ASSERT_GE(wireless_tab, 0) << "no wireless tab";
+  ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
+  form.Tabs()->setCurrentIndex(wireless_tab);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+  ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
+  ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
+    auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
+    wireless.OnInitDialog();
+    wireless.state.ssid = plat::ToUtf16(renamed);
+    return wireless.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(423);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kWirelessSsid), renamed);
+  SnmpSet(device, kWirelessSsid, "s", before);
   Close();
 }
 

@@ -57,14 +57,17 @@ class WindowFleetListTest : public ShellFleetListTest {
     winkit::qt::EnsureApplication();
     views::RegisterShellViews();
   }
-  // Starts the application with these devices; the password prompt answered with "mfpadmin".
-  bool Start(const std::vector<DeviceRecord>& records) {
+  // Starts the application with these devices; the password prompt answered with "mfpadmin"
+  // (devices without a password ask none).
+  bool Start(const std::vector<DeviceRecord>& records, bool asks_password = true) {
     std::string line = "-d|";
     for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
-    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
-      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
-      return winkit::ClickOk(d);
-    });
+    if (asks_password) {
+      ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
+        static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
+        return winkit::ClickOk(d);
+      });
+    }
     return app_.InitInstance(line, windows_);
   }
   // The first read started and polled by the frame's timers.
