@@ -33,6 +33,7 @@ namespace {
 constexpr const char* kReadCommunity = "henzor";
 constexpr const char* kWriteCommunity = "galvoset";
 constexpr const char* kGuard3UserName1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.77.1.1";
+constexpr const char* kGuardUserCapacity = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.1.0";
 constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
@@ -151,6 +152,26 @@ TEST_F(WindowFeaturesTest, TheThirdGenerationGuardDialogsEditReachesTheDevice) {
     SnmpSet(device, kGuard3UserName1, "s", before);
     Close();
   }
+}
+
+// Two multifunction devices open together share their guard page 26: its dialog, opened from
+// the master's row, checks the users against every open device's capacity, and a device
+// with room for fewer users than are in use is named in the warning.
+TEST_F(WindowFeaturesTest, TheGuardOfSeveralDevicesChecksEveryDevicesCapacity) {
+  const DeviceRecord first = Listed("mfp", 0), second = Listed("mfp", 1);
+  testsupport::DeviceLock lock_first(first.ipAddress), lock_second(second.ipAddress);
+  SnmpSet(second, kGuardUserCapacity, "i", "2");   // alice, bob and carol are in use
+  ASSERT_TRUE(Start({first, second}));
+  ASSERT_TRUE(FirstReadEnds());
+  InterTreeNode* page = ReadPage(26);
+  ASSERT_NE(page, nullptr) << "page 26 is shared by several devices";
+  ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) { return winkit::ClickOk(d); });
+  ui_.AnswerModal("unitconf-guard-user-num-warning", [](winkit::DialogController& d) { return winkit::ClickOk(d); });
+  PressFeatureButton(5218);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u) << "the capacity warning was shown";
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  SnmpSet(second, kGuardUserCapacity, "i", "30");
+  Close();
 }
 
 // The complete multifunction device's wired 802.1x page: its dialog, opened from the row,
