@@ -2,6 +2,7 @@
 
 #include "catalog_binding/device_info_manager_binding.h"
 #include "catalog_binding/nic_info_manager_binding.h"
+#include "list_reader.h"
 
 bool CatalogAvailable() {
   DeviceInfoManagerBinding catalog;
@@ -20,8 +21,13 @@ int AskNicName(const DeviceRecord& record, int32_t language, char* text, bool* c
   NICInfoManagerBinding catalog;
   *catalog_missing = catalog.GetLibraryHandle() == nullptr;
   if (*catalog_missing) return -1;
-  return catalog.GetNicName(record.deviceKind, record.descriptionText, record.nicText,
-                            record.modelName, language, text);
+  // The catalog takes terminated texts: a slot without an end is taken only as far as the
+  // slot goes, never into the fields behind it.
+  const std::string description = SlotText(record.descriptionText);
+  const std::string card = SlotText(record.nicText);
+  const std::string model = SlotText(record.modelName);
+  return catalog.GetNicName(record.deviceKind, description.c_str(), card.c_str(), model.c_str(),
+                            language, text);
 }
 
 int AskDeviceStatusType(const DeviceRecord& record, int32_t* type) {

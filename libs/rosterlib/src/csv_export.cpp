@@ -35,11 +35,6 @@ constexpr char kNoUpdateTime[] = "--:--:--";
 // spreadsheet that opens the file (common/spreadsheet_cell.h).
 std::string Quoted(const std::string& text) { return common::QuotedOutsideText(text); }
 
-template <size_t N>
-std::string Slot(const char (&slot)[N]) {
-  return std::string(slot, strnlen(slot, N));
-}
-
 std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); }
 
 // The header line, in the order of the row fields: items 0..13, the four supply columns
@@ -89,11 +84,14 @@ std::string UpdateTimeText(const DeviceRecord& r) {
 }
 
 // One row. -1 only when the catalog cannot be had at all.
-int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
+int BuildRow(DeviceListObject* object, const LogDeviceSnapshot& log_devices, DeviceRecord record,
+             std::string* row) {
   char text[256];
   uint8_t found = 0;
-  *row += Quoted(Slot(record.nodeName)) + ",";
-  *row += Quoted(record.modelName[0] != '\0' ? Slot(record.modelName) : Message("MES000010100")) + ",";
+  *row += Quoted(SlotText(record.nodeName)) + ",";
+  *row += Quoted(record.modelName[0] != '\0' ? SlotText(record.modelName)
+                                             : Message("MES000010100")) +
+          ",";
   RenderItem(&record, kCsvLanguage, 0, 5007, &found, text);
   *row += Quoted(text) + ",";
   char ip[17];
@@ -110,15 +108,15 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
   *row += Quoted(address) + ",";
   char device_id[kDeviceIdLength + 1];
   RecordDeviceId(record, device_id);
-  *row += Quoted(object->log.IsLogDevice(device_id) ? "*" : "") + ",";
-  *row += Quoted(Slot(record.itemText16)) + ",";
-  *row += Quoted(Slot(record.itemText5004)) + ",";
-  *row += Quoted(Slot(record.serialNumber)) + ",";
+  *row += Quoted(log_devices.Contains(device_id) ? "*" : "") + ",";
+  *row += Quoted(SlotText(record.itemText16)) + ",";
+  *row += Quoted(SlotText(record.itemText5004)) + ",";
+  *row += Quoted(SlotText(record.serialNumber)) + ",";
   if (record.itemValue5019 != kNoValue32) *row += "\"" + std::to_string(record.itemValue5019) + "\"";
   *row += ",";
   RenderItem(&record, kCsvLanguage, 3, 1, &found, text);
   *row += Quoted(text) + ",";
-  *row += Quoted(Slot(record.firmwareVersion)) + ",";
+  *row += Quoted(SlotText(record.firmwareVersion)) + ",";
   // The network-card name: a device the catalog has no name for still gets its (empty)
   // field, so that every later field stays under its header.
   int nic = RenderItem(&record, kCsvLanguage, 3, 4, &found, text);
@@ -154,6 +152,8 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
   int result = -1;
   {
     ListReaderLock lock;
+    // The log devices are read once for the export, not once a row.
+    LogDeviceSnapshot log_devices(object->log);
     BringListFileIntoUserFolder();
     int in = OpenUserListFile(kCommittedListFile, O_RDONLY);
     if (in >= 0) {
@@ -161,7 +161,7 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
       std::string row;
       if (!ForEachRecordInFile(in, [&](uint32_t, const DeviceRecord& record) {
             row.clear();
-            result = BuildRow(object, record, &row);
+            result = BuildRow(object, log_devices, record, &row);
             if (result == 0 && !out->Write(row)) result = -1;
             return result == 0;
           })) {
