@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "internal.h"
 #include "platform/installation_access.h"
 
@@ -36,18 +39,29 @@ static std::string CanonicalFolder(const std::string& folder) {
   return folder;
 }
 
-std::string RuntimeFolder() {
+// One folder per installation: two installations on one machine never share a lock. The
+// name is worked out once per program folder and process (a realpath and a stat).
+static std::string DefaultRuntimeFolder(const std::string& program) {
+  static std::mutex mutex;
+  static auto* named = new std::unordered_map<std::string, std::string>;
+  std::lock_guard<std::mutex> hold(mutex);
+  auto found = named->find(program);
+  if (found != named->end()) return found->second;
+  struct stat st;
+  std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
+  std::string folder = base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(program))) + "/";
+  named->emplace(program, folder);
+  return folder;
+}
+
+static std::string RuntimeFolderName() {
   std::string env = EnvOrEmpty("PELORIN_RUNTIME_DIR");
-  std::string folder;
-  if (!env.empty()) {
-    folder = WithTrailingSlash(env);
-  } else {
-    // One folder per installation: two installations on one machine never share a lock.
-    struct stat st;
-    std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
-    folder = base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(ProgramFolder()))) + "/";
-  }
-  EnsureInstallationFolder(folder);
+  return env.empty() ? DefaultRuntimeFolder(ProgramFolder()) : WithTrailingSlash(env);
+}
+
+std::string RuntimeFolder() {
+  std::string folder = RuntimeFolderName();
+  EnsureInstallationFolderKept(folder, InstallationAccountOf());
   return folder;
 }
 
@@ -63,10 +77,11 @@ namespace detail {
 // Empty when the runtime folder or the subfolder is not the installation's own (another
 // account could plant or steal locks there): the object is then not made.
 std::string RuntimeSubfolder(const char* kind) {
-  const std::string runtime = RuntimeFolder();
-  if (!EnsureInstallationFolder(runtime)) return std::string();
+  const std::string runtime = RuntimeFolderName();
+  const InstallationAccount installation = InstallationAccountOf();
+  if (!EnsureInstallationFolderKept(runtime, installation)) return std::string();
   std::string folder = runtime + kind + "/";
-  return EnsureInstallationFolder(folder) ? folder : std::string();
+  return EnsureInstallationFolderKept(folder, installation) ? folder : std::string();
 }
 }  // namespace detail
 

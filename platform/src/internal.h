@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/installation_access.h"
+
 namespace plat::detail {
 
 // Open-file-description locks on single bytes. They belong to the open file (not the
@@ -19,6 +21,31 @@ bool ByteLockedByOthers(int fd, short type, off_t byte);
 // Opens (creating when missing, mode 0666 whatever the umask) a lock file.
 int OpenLockFile(const std::string& path);
 
+// What fstat said of an open file when it was last checked.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  nlink_t links = 0;
+};
+
+// A lock file's descriptor as one handle uses it (lock_file_pool.cpp).
+struct LockFile {
+  int fd = -1;
+  std::string path;
+  FileIdentity seen;
+  unsigned generation = 0;  // the process it was taken in (forks counted)
+};
+
+// The lock file at path: a descriptor kept from an earlier handle of this process (no lock
+// held on it, the file unchanged and still linked), else OpenLockFile. fd -1 on failure.
+LockFile TakeLockFile(const std::string& path);
+// Gives the descriptor back for the next handle of the name: with holds_locks every lock of
+// it is dropped first. Closed instead when it cannot be kept.
+void KeepLockFile(const LockFile& file, bool holds_locks);
+
 // Creates a folder and its missing parents, giving the ones it creates the given mode.
 bool EnsureFolder(const std::string& path, mode_t mode);
 
@@ -30,6 +57,12 @@ constexpr size_t kMaxObjectName = 259;
 
 // <runtime folder>/<kind>/, created on demand; empty when it cannot be created.
 std::string RuntimeSubfolder(const char* kind);
+
+// EnsureInstallationFolder, with a passed check kept for the process (checked_folders.cpp):
+// while one lstat shows the same folder with the same owner, group and mode, and the
+// installation's account is the same, the folder passes without the full check again.
+bool EnsureInstallationFolderKept(const std::string& folder,
+                                  const InstallationAccount& installation);
 
 uint64_t Fnv1a64(const std::string& text);
 std::string Hex64(uint64_t value);

@@ -14,12 +14,14 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "internal.h"
 
 namespace plat {
 
 struct MutexHandle {
+  detail::LockFile file;  // the descriptor goes back to the process's kept lock files
   int fd = -1;
   int owned = 0;  // recursion count, as a Windows mutex counts its owner's waits
 };
@@ -41,10 +43,12 @@ MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existe
   if (existed) *existed = false;
   std::string path = LockFilePath(name);
   if (path.empty()) return nullptr;
-  int fd = detail::OpenLockFile(path);
-  if (fd < 0) return nullptr;
+  detail::LockFile file = detail::TakeLockFile(path);
+  if (file.fd < 0) return nullptr;
+  const int fd = file.fd;
 
   auto* h = new MutexHandle;
+  h->file = std::move(file);
   h->fd = fd;
   if (detail::TryLockByte(fd, F_WRLCK, kExistenceByte)) {
     // Nobody else has it open: this handle creates it. Take ownership while still alone,
@@ -72,15 +76,17 @@ MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existe
 MutexHandle* OpenNamedMutex(const char* name) {
   std::string path = LockFilePath(name);
   if (path.empty()) return nullptr;
-  int fd = detail::OpenLockFile(path);
-  if (fd < 0) return nullptr;
+  detail::LockFile file = detail::TakeLockFile(path);
+  if (file.fd < 0) return nullptr;
+  const int fd = file.fd;
   // Look before taking a share of byte 0: a share taken on a mutex that does not exist
   // would make a creator in that moment believe it existed.
   if (!detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte)) {
-    close(fd);
+    detail::KeepLockFile(file, false);
     return nullptr;
   }
   auto* h = new MutexHandle;
+  h->file = std::move(file);
   h->fd = fd;
   // The last other handle may have closed since the look: then this one alone keeps it.
   if (!detail::WaitLockByte(fd, F_RDLCK, kExistenceByte) ||
@@ -125,7 +131,8 @@ bool ReleaseMutexOwnership(MutexHandle* h) {
 
 int CloseMutex(MutexHandle* h) {
   if (h == nullptr) return -1;
-  if (h->fd >= 0) close(h->fd);  // drops existence and ownership together
+  // Drops existence and ownership together; the descriptor, without locks, is kept.
+  detail::KeepLockFile(h->file, true);
   delete h;
   return 0;
 }
@@ -133,12 +140,12 @@ int CloseMutex(MutexHandle* h) {
 bool NamedMutexExists(const char* name) {
   std::string path = LockFilePath(name);
   if (path.empty()) return false;
-  int fd = detail::OpenLockFile(path);
-  if (fd < 0) return false;
+  detail::LockFile file = detail::TakeLockFile(path);
+  if (file.fd < 0) return false;
   // Every handle holds a read lock on the existence byte; asking for a write lock there
   // shows them without taking anything.
-  bool exists = detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte);
-  close(fd);
+  bool exists = detail::ByteLockedByOthers(file.fd, F_WRLCK, kExistenceByte);
+  detail::KeepLockFile(file, false);
   return exists;
 }
 
