@@ -2,12 +2,17 @@
 // fstat, its owner, group and mode against the installation's accounts, narrowing where
 // needed) costs a dozen system calls; every lock, block and window of a short cycle needs
 // it for the runtime folder and its subfolder. Once a folder has passed, one lstat shows
-// whether it is still the folder that passed: the same entry with the same owner, group and
-// mode, while the installation's account and the calling account are the same. Anything
-// else runs the full check again. A failed check is never kept, so a folder that is not the
+// whether it is still the folder that passed: the same entry with the same owner, group,
+// mode and change time (an entry made or removed in it, or a chmod or chown of it, changes
+// that). Anything else runs the full check again; so does a forked child (which may take
+// another account). A failed check is never kept, so a folder that is not the
 // installation's fails, with its message, on every use, the first one included.
+//
+// Each passed check has an epoch of its own: while a folder keeps the epoch of its last
+// check, nothing in it was made, removed or changed since, which is what the process's kept
+// lock files rely on (lock_file_pool.cpp).
+#include <pthread.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <mutex>
 #include <string>
@@ -25,30 +30,44 @@ struct SeenFolder {
   mode_t mode = 0;
   uid_t owner = 0;
   gid_t group = 0;
-  InstallationAccount installation;
-  uid_t caller = 0;  // the checking account: what it may narrow and trust is its own
+  struct timespec changed = {};
 
   bool operator==(const SeenFolder& other) const {
     return device == other.device && inode == other.inode && mode == other.mode &&
            owner == other.owner && group == other.group &&
-           installation.owner == other.installation.owner &&
-           installation.group == other.installation.group && caller == other.caller;
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
   }
+};
+
+struct PassedFolder {
+  SeenFolder seen;
+  unsigned epoch = 0;
 };
 
 struct CheckedFolders {
   std::mutex mutex;
-  std::unordered_map<std::string, SeenFolder> passed;
+  std::unordered_map<std::string, PassedFolder> passed;
+  unsigned last_epoch = 0;
 };
 
 CheckedFolders& Checked() {
   // Never destroyed: a lock taken by another static's destructor may still ask.
-  static auto* checked = new CheckedFolders;
+  static CheckedFolders* checked = [] {
+    // A child may take another account (the only way a program here changes its account
+    // is a child that does so before it starts another program): it checks every folder
+    // anew. The mutex is held across the fork, so the child never inherits it locked.
+    pthread_atfork([] { Checked().mutex.lock(); }, [] { Checked().mutex.unlock(); },
+                   [] {
+                     Checked().passed.clear();
+                     Checked().mutex.unlock();
+                   });
+    return new CheckedFolders;
+  }();
   return *checked;
 }
 
 // The folder as lstat sees it now (no trailing '/', so a link is seen as the link).
-bool Look(const std::string& folder, const InstallationAccount& installation, SeenFolder* out) {
+bool Look(const std::string& folder, SeenFolder* out) {
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   struct stat st;
@@ -58,29 +77,38 @@ bool Look(const std::string& folder, const InstallationAccount& installation, Se
   out->mode = st.st_mode;
   out->owner = st.st_uid;
   out->group = st.st_gid;
-  out->installation = installation;
-  out->caller = geteuid();
+  out->changed = st.st_ctim;
   return true;
 }
 
 }  // namespace
 
-bool EnsureInstallationFolderKept(const std::string& folder,
-                                  const InstallationAccount& installation) {
-  CheckedFolders& checked = Checked();
+bool InstallationFolderUnchanged(const std::string& folder, unsigned* epoch) {
   SeenFolder now;
-  if (Look(folder, installation, &now)) {
-    std::lock_guard<std::mutex> hold(checked.mutex);
-    auto found = checked.passed.find(folder);
-    if (found != checked.passed.end() && found->second == now) return true;
-  }
+  if (!Look(folder, &now)) return false;
+  CheckedFolders& checked = Checked();
+  std::lock_guard<std::mutex> hold(checked.mutex);
+  auto found = checked.passed.find(folder);
+  if (found == checked.passed.end() || !(found->second.seen == now)) return false;
+  if (epoch != nullptr) *epoch = found->second.epoch;
+  return true;
+}
+
+bool EnsureInstallationFolderKept(const std::string& folder, unsigned* epoch) {
+  if (InstallationFolderUnchanged(folder, epoch)) return true;
   const bool passed = EnsureInstallationFolder(folder);
-  const bool seen = passed && Look(folder, installation, &now);
+  SeenFolder now;
+  const bool seen = passed && Look(folder, &now);
+  CheckedFolders& checked = Checked();
   std::lock_guard<std::mutex> hold(checked.mutex);
   if (seen) {
-    checked.passed[folder] = now;
+    PassedFolder& entry = checked.passed[folder];
+    entry.seen = now;
+    entry.epoch = ++checked.last_epoch;
+    if (epoch != nullptr) *epoch = entry.epoch;
   } else {
     checked.passed.erase(folder);
+    if (epoch != nullptr) *epoch = 0;
   }
   return passed;
 }

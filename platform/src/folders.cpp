@@ -17,9 +17,13 @@ namespace plat {
 using namespace detail;
 
 std::string ExecutablePath() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+  // The process's own file does not change while it runs: read once.
+  static const std::string path = [] {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+  }();
+  return path;
 }
 
 std::string ProgramFolder() {
@@ -61,7 +65,7 @@ static std::string RuntimeFolderName() {
 
 std::string RuntimeFolder() {
   std::string folder = RuntimeFolderName();
-  EnsureInstallationFolderKept(folder, InstallationAccountOf());
+  EnsureInstallationFolderKept(folder, nullptr);
   return folder;
 }
 
@@ -76,12 +80,14 @@ std::string NativePath(const std::string& path) {
 namespace detail {
 // Empty when the runtime folder or the subfolder is not the installation's own (another
 // account could plant or steal locks there): the object is then not made.
-std::string RuntimeSubfolder(const char* kind) {
+std::string RuntimeSubfolder(const char* kind, unsigned* epoch) {
   const std::string runtime = RuntimeFolderName();
-  const InstallationAccount installation = InstallationAccountOf();
-  if (!EnsureInstallationFolderKept(runtime, installation)) return std::string();
   std::string folder = runtime + kind + "/";
-  return EnsureInstallationFolderKept(folder, installation) ? folder : std::string();
+  // An unchanged subfolder answers for its runtime folder too: a runtime folder replaced,
+  // moved or linked elsewhere shows another subfolder, or none, at the same path.
+  if (InstallationFolderUnchanged(folder, epoch)) return folder;
+  if (!EnsureInstallationFolderKept(runtime, nullptr)) return std::string();
+  return EnsureInstallationFolderKept(folder, epoch) ? folder : std::string();
 }
 }  // namespace detail
 

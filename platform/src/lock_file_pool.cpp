@@ -7,10 +7,12 @@
 // handle at a time: each handle still has an open file description of its own, so threads of
 // one process exclude each other as before.
 //
-// A kept descriptor is used again only while one fstat shows the same file with the same
-// owner, group and mode (a changed file is checked again, as a fresh open would check it)
-// and the file is still linked (a removed installation's lock file is never reused). A child
-// process never takes its parent's descriptors: they share their open file descriptions.
+// A kept descriptor is used again as it is while its folder is unchanged since the
+// descriptor was last looked at (nothing made or removed in it, checked_folders.cpp);
+// otherwise only while one fstat shows the same file with the same owner, group and mode (a
+// changed file is checked again, as a fresh open would check it) and still linked (a
+// removed installation's lock file is never reused). A child process never takes its
+// parent's descriptors: they share their open file descriptions.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -37,13 +39,15 @@ std::atomic<unsigned> g_process_generation{0};
 struct KeptFile {
   int fd = -1;
   FileIdentity seen;
+  unsigned folder_epoch = 0;
 };
 
 class LockFilePool {
  public:
   LockFilePool() {
-    static std::once_flag registered;
-    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, &LockFilePool::ForkedChild); });
+    // The mutex is held across a fork, so the child never inherits it locked.
+    pthread_atfork(&LockFilePool::BeforeFork, &LockFilePool::AfterForkInParent,
+                   &LockFilePool::AfterForkInChild);
   }
   ~LockFilePool() {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -73,7 +77,9 @@ class LockFilePool {
   }
 
  private:
-  static void ForkedChild();
+  static void BeforeFork();
+  static void AfterForkInParent();
+  static void AfterForkInChild();
 
   void CloseAll() {
     for (auto& entry : kept_) {
@@ -94,15 +100,15 @@ LockFilePool& Pool() {
   return pool;
 }
 
-void LockFilePool::ForkedChild() {
+void LockFilePool::BeforeFork() { Pool().mutex_.lock(); }
+
+void LockFilePool::AfterForkInParent() { Pool().mutex_.unlock(); }
+
+void LockFilePool::AfterForkInChild() {
   ++g_process_generation;
-  // The forking thread was the only one: nobody holds the mutex in the child unless the
-  // fork came in the middle of a take or keep, and then the kept files are dropped unseen.
   LockFilePool& pool = Pool();
-  if (pool.mutex_.try_lock()) {
-    pool.CloseAll();
-    pool.mutex_.unlock();
-  }
+  pool.CloseAll();  // the parent's descriptors: their open file descriptions are shared
+  pool.mutex_.unlock();
 }
 
 bool Identify(int fd, FileIdentity* out) {
@@ -122,8 +128,13 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
          a.owner == b.owner && a.group == b.group;
 }
 
-// A kept descriptor that may serve again, checked anew when its file changed.
-bool StillGood(const KeptFile& file, FileIdentity* now) {
+// A kept descriptor that may serve again: as it was while its folder is unchanged since
+// it was last looked at, else after one fstat (checked anew when its file changed).
+bool StillGood(const KeptFile& file, unsigned folder_epoch, FileIdentity* now) {
+  if (folder_epoch != 0 && file.folder_epoch == folder_epoch) {
+    *now = file.seen;
+    return true;
+  }
   if (!Identify(file.fd, now) || now->links == 0) return false;
   if (SameFile(file.seen, *now)) return true;
   return SecureInstallationFile(file.fd) && Identify(file.fd, now);
@@ -131,14 +142,15 @@ bool StillGood(const KeptFile& file, FileIdentity* now) {
 
 }  // namespace
 
-LockFile TakeLockFile(const std::string& path) {
+LockFile TakeLockFile(const std::string& path, unsigned folder_epoch) {
   LockFile out;
   out.path = path;
   out.generation = g_process_generation.load();
+  out.folder_epoch = folder_epoch;
   KeptFile kept;
   while (Pool().Take(path, &kept)) {
     FileIdentity now;
-    if (StillGood(kept, &now)) {
+    if (StillGood(kept, folder_epoch, &now)) {
       out.fd = kept.fd;
       out.seen = now;
       return out;
@@ -162,7 +174,9 @@ void KeepLockFile(const LockFile& file, bool holds_locks) {
     whole.l_whence = SEEK_SET;  // l_start 0, l_len 0: every byte
     keep = fcntl(file.fd, F_OFD_SETLK, &whole) == 0;
   }
-  if (!keep || !Pool().Keep(file.path, KeptFile{file.fd, file.seen})) close(file.fd);
+  if (!keep || !Pool().Keep(file.path, KeptFile{file.fd, file.seen, file.folder_epoch})) {
+    close(file.fd);
+  }
 }
 
 }  // namespace plat::detail

@@ -30,30 +30,38 @@ namespace {
 constexpr off_t kExistenceByte = 0;
 constexpr off_t kOwnershipByte = 1;
 
-std::string LockFilePath(const char* name) {
+// The lock file of the name, the process's kept descriptor of it when it has one.
+detail::LockFile TakeLockFileOf(const char* name) {
   std::string file = detail::ObjectFileName(name, detail::kMaxObjectName);
   if (file.empty()) return {};
-  std::string folder = detail::RuntimeSubfolder("locks");
+  unsigned epoch = 0;
+  std::string folder = detail::RuntimeSubfolder("locks", &epoch);
   if (folder.empty()) return {};
-  return folder + file + ".lock";
+  return detail::TakeLockFile(folder + file + ".lock", epoch);
 }
 }  // namespace
 
 MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existed) {
   if (existed) *existed = false;
-  std::string path = LockFilePath(name);
-  if (path.empty()) return nullptr;
-  detail::LockFile file = detail::TakeLockFile(path);
+  detail::LockFile file = TakeLockFileOf(name);
   if (file.fd < 0) return nullptr;
   const int fd = file.fd;
 
   auto* h = new MutexHandle;
   h->file = std::move(file);
   h->fd = fd;
-  if (detail::TryLockByte(fd, F_WRLCK, kExistenceByte)) {
-    // Nobody else has it open: this handle creates it. Take ownership while still alone,
-    // then let others in by turning the existence lock into a shared one (atomically).
+  // Nobody else has it open: this handle creates it. Take ownership while still alone (in
+  // one call with existence, when it is to be owned), then let others in by turning the
+  // existence lock into a shared one (atomically).
+  bool alone = false;
+  if (initial_owner && detail::TryLockBytes(fd, F_WRLCK, kExistenceByte, 2)) {
+    alone = true;
+    h->owned = 1;
+  } else if (detail::TryLockByte(fd, F_WRLCK, kExistenceByte)) {
+    alone = true;
     if (initial_owner && detail::TryLockByte(fd, F_WRLCK, kOwnershipByte)) h->owned = 1;
+  }
+  if (alone) {
     if (!detail::TryLockByte(fd, F_RDLCK, kExistenceByte)) {
       CloseMutex(h);
       return nullptr;
@@ -74,9 +82,7 @@ MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existe
 }
 
 MutexHandle* OpenNamedMutex(const char* name) {
-  std::string path = LockFilePath(name);
-  if (path.empty()) return nullptr;
-  detail::LockFile file = detail::TakeLockFile(path);
+  detail::LockFile file = TakeLockFileOf(name);
   if (file.fd < 0) return nullptr;
   const int fd = file.fd;
   // Look before taking a share of byte 0: a share taken on a mutex that does not exist
@@ -138,9 +144,7 @@ int CloseMutex(MutexHandle* h) {
 }
 
 bool NamedMutexExists(const char* name) {
-  std::string path = LockFilePath(name);
-  if (path.empty()) return false;
-  detail::LockFile file = detail::TakeLockFile(path);
+  detail::LockFile file = TakeLockFileOf(name);
   if (file.fd < 0) return false;
   // Every handle holds a read lock on the existence byte; asking for a write lock there
   // shows them without taking anything.
