@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,17 +67,17 @@ int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   return out->Write(line) ? 0 : -1;
 }
 
-// A device that never answered a status check has no update time.
-std::string UpdateTimeText(const DeviceRecord& r) {
-  if (!HasAnsweredPoll(r)) return kNoUpdateTime;
+// The update time of a stamp as the export writes it: the stamp normalised for the local
+// time zone (mktime), or "--:--:--" when it names no time.
+std::string UpdateTimeOfStamp(const std::array<int32_t, 7>& stamp) {
   std::tm t = {};
-  t.tm_sec = r.updateTime[0];
-  t.tm_min = r.updateTime[1];
-  t.tm_hour = r.updateTime[2];
-  t.tm_mday = r.updateTime[3];
-  t.tm_mon = r.updateTime[4];
-  t.tm_year = r.updateTime[5];
-  t.tm_isdst = r.updateTime[8];
+  t.tm_sec = stamp[0];
+  t.tm_min = stamp[1];
+  t.tm_hour = stamp[2];
+  t.tm_mday = stamp[3];
+  t.tm_mon = stamp[4];
+  t.tm_year = stamp[5];
+  t.tm_isdst = stamp[6];
   std::time_t when = std::mktime(&t);
   if (when == 0 || when == static_cast<std::time_t>(-1)) return kNoUpdateTime;
   char text[64];
@@ -83,9 +85,39 @@ std::string UpdateTimeText(const DeviceRecord& r) {
   return text;
 }
 
+// The update times of one export. A status check stamps the devices it answers within the
+// same second alike, and each mktime reads the time zone file's state again, so each stamp
+// is worked out once (the texts are the same as one mktime a row gives: the time zone does
+// not change within an export).
+class UpdateTimeTexts {
+ public:
+  // A device that never answered a status check has no update time.
+  const std::string& Of(const DeviceRecord& r) {
+    static const std::string kNone = kNoUpdateTime;
+    if (!HasAnsweredPoll(r)) return kNone;
+    const std::array<int32_t, 7> stamp = {r.updateTime[0], r.updateTime[1], r.updateTime[2],
+                                          r.updateTime[3], r.updateTime[4], r.updateTime[5],
+                                          r.updateTime[8]};
+    auto found = known_.find(stamp);
+    if (found != known_.end()) return found->second;
+    if (known_.size() >= kMaxKept) known_.clear();
+    return known_.emplace(stamp, UpdateTimeOfStamp(stamp)).first->second;
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 4096;
+  std::map<std::array<int32_t, 7>, std::string> known_;
+};
+
 // One row. -1 only when the catalog cannot be had at all.
-int BuildRow(DeviceListObject* object, const LogDeviceSnapshot& log_devices, DeviceRecord record,
-             std::string* row) {
+// The per-export state a row reads besides its record.
+struct RowContext {
+  bool tonerColumns = false;
+  const LogDeviceSnapshot& logDevices;
+  UpdateTimeTexts updateTimes;
+};
+
+int BuildRow(RowContext& context, DeviceRecord record, std::string* row) {
   char text[256];
   uint8_t found = 0;
   *row += Quoted(SlotText(record.nodeName)) + ",";
@@ -108,7 +140,7 @@ int BuildRow(DeviceListObject* object, const LogDeviceSnapshot& log_devices, Dev
   *row += Quoted(address) + ",";
   char device_id[kDeviceIdLength + 1];
   RecordDeviceId(record, device_id);
-  *row += Quoted(log_devices.Contains(device_id) ? "*" : "") + ",";
+  *row += Quoted(context.logDevices.Contains(device_id) ? "*" : "") + ",";
   *row += Quoted(SlotText(record.itemText16)) + ",";
   *row += Quoted(SlotText(record.itemText5004)) + ",";
   *row += Quoted(SlotText(record.serialNumber)) + ",";
@@ -128,7 +160,7 @@ int BuildRow(DeviceListObject* object, const LogDeviceSnapshot& log_devices, Dev
   *row += ",";
   RenderItem(&record, kCsvLanguage, 3, 5, &found, text);
   *row += Quoted(text);
-  if (object->tonerColumns) {
+  if (context.tonerColumns) {
     for (int32_t level : record.supplyLevels) {
       *row += ",";
       *row += (record.answered && level != kSupplyNotReported)
@@ -137,7 +169,7 @@ int BuildRow(DeviceListObject* object, const LogDeviceSnapshot& log_devices, Dev
     }
   }
   // The update time is the export's own text ("--:--:--" included), never a device's.
-  *row += ",\"" + UpdateTimeText(record) + "\"\n";
+  *row += ",\"" + context.updateTimes.Of(record) + "\"\n";
   return 0;
 }
 
@@ -145,15 +177,17 @@ int BuildRow(DeviceListObject* object, const LogDeviceSnapshot& log_devices, Dev
 // when "list.dat" cannot be read or the catalog cannot be had at all.
 int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
   // One reference on the catalog, and on the string codec it loads for every model
-  // request, for the whole export, so that the per-row name lookups do not map and unmap
-  // the libraries again for every device.
+  // request, and one binding of its network-card names, for the whole export, so that the
+  // per-row name lookups neither map the libraries again nor bind their exports anew.
   LibraryModule catalog = Load_Library("oidcatalog.dll");
   LibraryModule codec = Load_Library("strcodec.dll");
+  HeldNicCatalog nic_catalog;
   int result = -1;
   {
     ListReaderLock lock;
     // The log devices are read once for the export, not once a row.
     LogDeviceSnapshot log_devices(object->log);
+    RowContext context{object->tonerColumns, log_devices, {}};
     BringListFileIntoUserFolder();
     int in = OpenUserListFile(kCommittedListFile, O_RDONLY);
     if (in >= 0) {
@@ -161,7 +195,7 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
       std::string row;
       if (!ForEachRecordInFile(in, [&](uint32_t, const DeviceRecord& record) {
             row.clear();
-            result = BuildRow(object, log_devices, record, &row);
+            result = BuildRow(context, record, &row);
             if (result == 0 && !out->Write(row)) result = -1;
             return result == 0;
           })) {
