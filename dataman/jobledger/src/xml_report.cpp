@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "column_match.h"
 #include "line_reader.h"
 #include "platform/text.h"
 
@@ -177,10 +178,16 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
   out->append(skeleton, 0, head_end);
   AppendWriter to_out(out);
   values[1] = ToUtf8(ReadProductVersion());  // once a document: it does not change meanwhile
+  ColumnMatch match(items);
+  // The ID column and a column the row lacks have one empty value.
+  const std::string empty_value = ToUtf8(XmlValueText(std::string()));
   for (const LogTableRow& row : rows) {
-    const MatchedValues matched = LogReportWriter::MatchRow(items, row, std::string());
-    for (size_t i = 0; i < items.size(); ++i)
-      values[2 + i] = matched[i].empty() ? std::string() : ToUtf8(XmlValueText(matched[i].front()));
+    match.Bind(row);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::vector<std::string>* found = match.ValuesOf(i);
+      if (found == nullptr) values[2 + i] = empty_value;
+      else values[2 + i] = found->empty() ? std::string() : ToUtf8(XmlValueText(found->front()));
+    }
     pugi::xml_document filled;
     for (pugi::xml_node node : block.children()) FillNode(filled.append_copy(node), names, values);
     filled.save(to_out, "", kSaveFlags, pugi::encoding_utf8);
