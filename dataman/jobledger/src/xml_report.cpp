@@ -221,6 +221,12 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
     }
     row_document.Fill(names, values);
     row_document.Save(to_out);
+    if (&row == &rows.front()) {
+      // The first block tells the size of the others: room for all of them (and an eighth
+      // more) at once, so that the document is not moved again and again as it grows.
+      const size_t block_size = out->size() - head_end;
+      out->reserve(out->size() + (rows.size() - 1) * block_size / 8 * 9 + skeleton.size());
+    }
   }
   out->append(skeleton, tail_start + end_mark.size(), std::string::npos);
   return 0;
