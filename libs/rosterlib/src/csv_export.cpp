@@ -37,6 +37,12 @@ constexpr char kNoUpdateTime[] = "--:--:--";
 // spreadsheet that opens the file (common/spreadsheet_cell.h).
 std::string Quoted(const std::string& text) { return common::QuotedOutsideText(text); }
 
+// A row's field of an outside text followed by its comma, appended where the row ends.
+void AppendField(std::string_view text, std::string* row) {
+  common::AppendQuotedOutsideText(text, row);
+  *row += ',';
+}
+
 std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); }
 
 // The header line, in the order of the row fields: items 0..13, the four supply columns
@@ -120,12 +126,11 @@ struct RowContext {
 int BuildRow(RowContext& context, DeviceRecord record, std::string* row) {
   char text[256];
   uint8_t found = 0;
-  *row += Quoted(SlotText(record.nodeName)) + ",";
-  *row += Quoted(record.modelName[0] != '\0' ? SlotText(record.modelName)
-                                             : Message("MES000010100")) +
-          ",";
+  AppendField(SlotText(record.nodeName), row);
+  AppendField(record.modelName[0] != '\0' ? SlotText(record.modelName) : Message("MES000010100"),
+              row);
   RenderItem(&record, kCsvLanguage, 0, 5007, &found, text);
-  *row += Quoted(text) + ",";
+  AppendField(text, row);
   char ip[17];
   char ipx[23];
   CopySlotText(record.ipAddress, ip);
@@ -137,29 +142,29 @@ int BuildRow(RowContext& context, DeviceRecord record, std::string* row) {
   std::string address = default_address ? Message("MES000006000")
                         : link_local     ? Message("MES000006001")
                                          : std::string(ip);
-  *row += Quoted(address) + ",";
+  AppendField(address, row);
   char device_id[kDeviceIdLength + 1];
   RecordDeviceId(record, device_id);
-  *row += Quoted(context.logDevices.Contains(device_id) ? "*" : "") + ",";
-  *row += Quoted(SlotText(record.itemText16)) + ",";
-  *row += Quoted(SlotText(record.itemText5004)) + ",";
-  *row += Quoted(SlotText(record.serialNumber)) + ",";
+  AppendField(context.logDevices.Contains(device_id) ? "*" : "", row);
+  AppendField(SlotText(record.itemText16), row);
+  AppendField(SlotText(record.itemText5004), row);
+  AppendField(SlotText(record.serialNumber), row);
   if (record.itemValue5019 != kNoValue32) *row += "\"" + std::to_string(record.itemValue5019) + "\"";
   *row += ",";
   RenderItem(&record, kCsvLanguage, 3, 1, &found, text);
-  *row += Quoted(text) + ",";
-  *row += Quoted(SlotText(record.firmwareVersion)) + ",";
+  AppendField(text, row);
+  AppendField(SlotText(record.firmwareVersion), row);
   // The network-card name: a device the catalog has no name for still gets its (empty)
   // field, so that every later field stays under its header.
   int nic = RenderItem(&record, kCsvLanguage, 3, 4, &found, text);
   if (nic < 0) return -1;
-  *row += Quoted(found ? text : "") + ",";
+  AppendField(found ? text : "", row);
   if (record.memorySize != kNoValue32) {
     *row += "\"" + std::to_string(record.memorySize / 1048576) + "\"";
   }
   *row += ",";
   RenderItem(&record, kCsvLanguage, 3, 5, &found, text);
-  *row += Quoted(text);
+  common::AppendQuotedOutsideText(text, row);
   if (context.tonerColumns) {
     for (int32_t level : record.supplyLevels) {
       *row += ",";
