@@ -36,6 +36,7 @@ void ColumnMatch::Bind(const LogTableRow& row) {
     indexes_[c] = found == by_name.end() ? -1 : found->second;
   }
   matched_ = true;
+  ++shape_;
 }
 
 }  // namespace jobledger

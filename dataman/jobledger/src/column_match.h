@@ -18,6 +18,8 @@ class ColumnMatch {
 
   // Binds the row (kept by reference until the next Bind).
   void Bind(const LogTableRow& row);
+  // Changes whenever a Bind had to match anew (another set of row column names).
+  unsigned shape() const { return shape_; }
   bool IsId(size_t column) const { return is_id_[column] != 0; }
   // The bound row's values of a report column; null when the row has no such column (and
   // for the ID column).
@@ -32,6 +34,7 @@ class ColumnMatch {
   std::vector<int> indexes_;
   std::vector<std::string> last_names_;
   bool matched_ = false;
+  unsigned shape_ = 0;
   const LogTableRow* row_ = nullptr;
 };
 

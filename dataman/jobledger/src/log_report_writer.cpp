@@ -113,21 +113,45 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
   // Room for every row with its empty fields at least: the text is not moved as it grows.
   out->reserve(out->size() + rows.size() * (columns.size() * (separator_.size() + 2) + 1));
   ColumnMatch match(columns);
+  // The line of a set of row columns: the separators and the empty fields of the columns
+  // the rows lack run together into one text before each field that has a value.
+  struct Step {
+    std::string before;
+    size_t column;
+  };
+  std::vector<Step> steps;
+  std::string line_end;
+  unsigned planned_shape = 0;
   int number = 0;
   for (const LogTableRow& row : rows) {
     // The number is taken before the test, so a left-out row leaves a gap.
     const std::string number_text = std::to_string(++number);
     if (!local_mode && remove_connection_errors_ && row.flag != 0) continue;
     match.Bind(row);
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (c > 0) *out += separator_;
-      // Each field is the column's first value, an empty field without one.
-      const std::vector<std::string>* values = match.ValuesOf(c);
-      if (match.IsId(c)) AppendCsvDataField(number_text, out);
-      else if (values == nullptr || values->empty()) *out += empty_field;
+    if (planned_shape != match.shape()) {
+      steps.clear();
+      std::string before;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0) before += separator_;
+        if (!match.IsId(c) && match.ValuesOf(c) == nullptr) {
+          before += empty_field;
+          continue;
+        }
+        steps.push_back({before, c});
+        before.clear();
+      }
+      line_end = before + '\n';
+      planned_shape = match.shape();
+    }
+    // Each field is the column's first value, an empty field without one.
+    for (const Step& step : steps) {
+      *out += step.before;
+      const std::vector<std::string>* values = match.ValuesOf(step.column);
+      if (match.IsId(step.column)) AppendCsvDataField(number_text, out);
+      else if (values->empty()) *out += empty_field;
       else AppendCsvDataField(values->front(), out);
     }
-    *out += '\n';
+    *out += line_end;
   }
 }
 
