@@ -50,20 +50,34 @@ struct CheckedFolders {
   unsigned last_epoch = 0;
 };
 
-CheckedFolders& Checked() {
-  // Never destroyed: a lock taken by another static's destructor may still ask.
-  static CheckedFolders* checked = [] {
+// Set when the kept checks are gone (the process ends or its library is unloaded): every
+// later check is a full one. A plain flag outlives them.
+bool g_checks_gone = false;
+
+struct KeptChecks {
+  CheckedFolders folders;
+  KeptChecks() {
     // A child may take another account (the only way a program here changes its account
     // is a child that does so before it starts another program): it checks every folder
     // anew. The mutex is held across the fork, so the child never inherits it locked.
-    pthread_atfork([] { Checked().mutex.lock(); }, [] { Checked().mutex.unlock(); },
-                   [] {
-                     Checked().passed.clear();
-                     Checked().mutex.unlock();
-                   });
-    return new CheckedFolders;
-  }();
-  return *checked;
+    pthread_atfork(&LockBeforeFork, &UnlockAfterFork, &ForgetInChild);
+  }
+  ~KeptChecks() { g_checks_gone = true; }
+  static void LockBeforeFork();
+  static void UnlockAfterFork();
+  static void ForgetInChild();
+};
+
+CheckedFolders& Checked() {
+  static KeptChecks checks;
+  return checks.folders;
+}
+
+void KeptChecks::LockBeforeFork() { Checked().mutex.lock(); }
+void KeptChecks::UnlockAfterFork() { Checked().mutex.unlock(); }
+void KeptChecks::ForgetInChild() {
+  Checked().passed.clear();
+  Checked().mutex.unlock();
 }
 
 // The folder as lstat sees it now (no trailing '/', so a link is seen as the link).
@@ -84,6 +98,7 @@ bool Look(const std::string& folder, SeenFolder* out) {
 }  // namespace
 
 bool InstallationFolderUnchanged(const std::string& folder, unsigned* epoch) {
+  if (g_checks_gone) return false;
   SeenFolder now;
   if (!Look(folder, &now)) return false;
   CheckedFolders& checked = Checked();
@@ -99,6 +114,10 @@ bool EnsureInstallationFolderKept(const std::string& folder, unsigned* epoch) {
   const bool passed = EnsureInstallationFolder(folder);
   SeenFolder now;
   const bool seen = passed && Look(folder, &now);
+  if (g_checks_gone) {
+    if (epoch != nullptr) *epoch = 0;
+    return passed;
+  }
   CheckedFolders& checked = Checked();
   std::lock_guard<std::mutex> hold(checked.mutex);
   if (seen) {

@@ -36,6 +36,10 @@ constexpr size_t kKeptInAll = 64;
 // Counts forks: a descriptor taken before the last fork belongs to the parent's handles.
 std::atomic<unsigned> g_process_generation{0};
 
+// Set when the pool is gone (the process ends or its library is unloaded): a handle closed
+// by a later destructor closes its descriptor itself. A plain flag outlives the pool.
+bool g_pool_gone = false;
+
 struct KeptFile {
   int fd = -1;
   FileIdentity seen;
@@ -52,7 +56,7 @@ class LockFilePool {
   ~LockFilePool() {
     std::lock_guard<std::mutex> hold(mutex_);
     CloseAll();
-    closed_ = true;
+    g_pool_gone = true;
   }
 
   bool Take(const std::string& path, KeptFile* out) {
@@ -68,7 +72,7 @@ class LockFilePool {
   // False when the descriptor is not kept (the caller closes it).
   bool Keep(const std::string& path, const KeptFile& file) {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (closed_ || count_ >= kKeptInAll) return false;
+    if (count_ >= kKeptInAll) return false;
     std::vector<KeptFile>& files = kept_[path];
     if (files.size() >= kKeptPerFile) return false;
     files.push_back(file);
@@ -92,7 +96,6 @@ class LockFilePool {
   std::mutex mutex_;
   std::unordered_map<std::string, std::vector<KeptFile>> kept_;
   size_t count_ = 0;
-  bool closed_ = false;
 };
 
 LockFilePool& Pool() {
@@ -148,7 +151,7 @@ LockFile TakeLockFile(const std::string& path, unsigned folder_epoch) {
   out.generation = g_process_generation.load();
   out.folder_epoch = folder_epoch;
   KeptFile kept;
-  while (Pool().Take(path, &kept)) {
+  while (!g_pool_gone && Pool().Take(path, &kept)) {
     FileIdentity now;
     if (StillGood(kept, folder_epoch, &now)) {
       out.fd = kept.fd;
@@ -174,7 +177,8 @@ void KeepLockFile(const LockFile& file, bool holds_locks) {
     whole.l_whence = SEEK_SET;  // l_start 0, l_len 0: every byte
     keep = fcntl(file.fd, F_OFD_SETLK, &whole) == 0;
   }
-  if (!keep || !Pool().Keep(file.path, KeptFile{file.fd, file.seen, file.folder_epoch})) {
+  if (!keep || g_pool_gone ||
+      !Pool().Keep(file.path, KeptFile{file.fd, file.seen, file.folder_epoch})) {
     close(file.fd);
   }
 }
