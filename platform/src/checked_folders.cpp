@@ -73,9 +73,14 @@ CheckedFolders& Checked() {
   return checks.folders;
 }
 
-void KeptChecks::LockBeforeFork() { Checked().mutex.lock(); }
-void KeptChecks::UnlockAfterFork() { Checked().mutex.unlock(); }
+void KeptChecks::LockBeforeFork() {
+  if (!g_checks_gone) Checked().mutex.lock();
+}
+void KeptChecks::UnlockAfterFork() {
+  if (!g_checks_gone) Checked().mutex.unlock();
+}
 void KeptChecks::ForgetInChild() {
+  if (g_checks_gone) return;
   Checked().passed.clear();
   Checked().mutex.unlock();
 }

@@ -17,13 +17,14 @@ namespace plat {
 using namespace detail;
 
 std::string ExecutablePath() {
-  // The process's own file does not change while it runs: read once.
-  static const std::string path = [] {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+  // The process's own file does not change while it runs: read once (into plain storage,
+  // which a destructor at the process's end may still read).
+  static char path[PATH_MAX];
+  static ssize_t length = [] {
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n < 0 ? ssize_t{0} : n;
   }();
-  return path;
+  return std::string(path, static_cast<size_t>(length));
 }
 
 std::string ProgramFolder() {
@@ -43,19 +44,32 @@ static std::string CanonicalFolder(const std::string& folder) {
   return folder;
 }
 
-// One folder per installation: two installations on one machine never share a lock. The
-// name is worked out once per program folder and process (a realpath and a stat).
-static std::string DefaultRuntimeFolder(const std::string& program) {
-  static std::mutex mutex;
-  static auto* named = new std::unordered_map<std::string, std::string>;
-  std::lock_guard<std::mutex> hold(mutex);
-  auto found = named->find(program);
-  if (found != named->end()) return found->second;
+// One folder per installation: two installations on one machine never share a lock.
+static std::string WorkOutRuntimeFolder(const std::string& program) {
   struct stat st;
   std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
-  std::string folder = base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(program))) + "/";
-  named->emplace(program, folder);
-  return folder;
+  return base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(program))) + "/";
+}
+
+namespace {
+// Set when the kept names are gone (the process ends or its library is unloaded).
+bool g_names_gone = false;
+
+struct RuntimeFolderNames {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::string> of_program;
+  ~RuntimeFolderNames() { g_names_gone = true; }
+};
+}  // namespace
+
+// The name (a realpath and a stat) is worked out once per program folder and process.
+static std::string DefaultRuntimeFolder(const std::string& program) {
+  static RuntimeFolderNames names;
+  if (g_names_gone) return WorkOutRuntimeFolder(program);
+  std::lock_guard<std::mutex> hold(names.mutex);
+  auto found = names.of_program.find(program);
+  if (found != names.of_program.end()) return found->second;
+  return names.of_program.emplace(program, WorkOutRuntimeFolder(program)).first->second;
 }
 
 static std::string RuntimeFolderName() {

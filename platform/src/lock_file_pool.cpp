@@ -103,12 +103,17 @@ LockFilePool& Pool() {
   return pool;
 }
 
-void LockFilePool::BeforeFork() { Pool().mutex_.lock(); }
+void LockFilePool::BeforeFork() {
+  if (!g_pool_gone) Pool().mutex_.lock();
+}
 
-void LockFilePool::AfterForkInParent() { Pool().mutex_.unlock(); }
+void LockFilePool::AfterForkInParent() {
+  if (!g_pool_gone) Pool().mutex_.unlock();
+}
 
 void LockFilePool::AfterForkInChild() {
   ++g_process_generation;
+  if (g_pool_gone) return;
   LockFilePool& pool = Pool();
   pool.CloseAll();  // the parent's descriptors: their open file descriptions are shared
   pool.mutex_.unlock();

@@ -98,7 +98,8 @@ int GenerationText(int language, std::string* text) {
     std::string text;
   };
   static std::mutex mutex;
-  static auto* kept = new std::map<std::pair<std::string, int>, Kept>;
+  static std::map<std::pair<std::string, int>, Kept> kept_texts;
+  auto* kept = &kept_texts;
   char path[kInstallPathSize];
   Get_InstallPath(kMessageCatalogFile, path);
   const auto key = std::make_pair(std::string(path), language);
