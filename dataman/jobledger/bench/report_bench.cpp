@@ -60,7 +60,7 @@ struct ReportInstallation {
     std::string list = "0\r\nlgmfold0001," + std::to_string(kDevices) + "\r\n";
     for (int d = 1; d <= kDevices; ++d) {
       char id[40];
-      std::snprintf(id, sizeof id, "00000QSB%07d021ce0ff%04x010009000%03d", d, d, d % 1000);
+      std::snprintf(id, sizeof id, "00000QSB%07d021ce0ff%04x127009000%03d", d, d, d % 1000);
       const std::string base = user + "devlog/lgmfold0001/" + id;
       Write(base + ".sal", "\"node" + std::to_string(d) +
                                "\",\"Model\",\"Room\",\"Admin\",\"S\",\"127.9.0.1\",\"\",\"\",\"\",\"\","
