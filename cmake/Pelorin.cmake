@@ -110,3 +110,23 @@ function(pelorin_stage_files)
     configure_file(${f} ${_dest}/${_n} COPYONLY)
   endforeach()
 endfunction()
+
+# pelorin_usage(target [README file] [SECTIONS heading...]): the program's --help text, made
+# from its README (default the one beside it; its command line and exit codes,
+# cmake/usage_text.py) into the header "program_usage.h", which the program's main includes.
+function(pelorin_usage target)
+  cmake_parse_arguments(A "" "README" "SECTIONS" ${ARGN})
+  set(_readme ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+  if(A_README)
+    set(_readme ${A_README})
+  endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/usage_${target})
+  set(_header ${_dir}/program_usage.h)
+  file(MAKE_DIRECTORY ${_dir})
+  add_custom_command(OUTPUT ${_header}
+    COMMAND ${PELORIN_SYSTEM_PYTHON} ${PELORIN_CMAKE_DIR}/usage_text.py ${_readme} ${_header} ${A_SECTIONS}
+    DEPENDS ${_readme} ${PELORIN_CMAKE_DIR}/usage_text.py
+    COMMENT "usage text of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${_header})
+  target_include_directories(${target} PRIVATE ${_dir})
+endfunction()

@@ -4,6 +4,7 @@
 
 #include "alertcore/alertcore_api.h"
 #include "common/locks.h"
+#include "common/program_start.h"
 #include "common/scoped_library.h"
 #include "common/shared_names.h"
 #include "parameter_file.h"
@@ -40,7 +41,7 @@ Options ReadOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.set = true;
-      if (!ReadParameterFile(args[++i], &o.record)) {
+      if (!ReadParameterFile(common::CommandLineFile(args[++i]), &o.record)) {
         o.usable = false;
         return o;
       }
