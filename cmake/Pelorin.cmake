@@ -30,8 +30,20 @@ if(NOT PELORIN_SYSTEM_PYTHON)
   find_program(PELORIN_SYSTEM_PYTHON NAMES python3 REQUIRED)
 endif()
 
-find_package(GTest REQUIRED)
-include(GoogleTest)
+# BUILD_TESTING=OFF builds the deliverables only: no test or benchmark program, so neither
+# GoogleTest nor the benchmark library is needed. Every folder keeps its tests in tests/ and
+# its benchmarks in bench/, which are then not added; a test that pelorin_test declares
+# elsewhere is left out of the build (declared, so that the files adding to it stay valid).
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+else()
+  macro(add_subdirectory folder)
+    if(NOT "${folder}" MATCHES "(^|/)(tests|bench)/?$")
+      _add_subdirectory(${folder} ${ARGN})
+    endif()
+  endmacro()
+endif()
 
 # pelorin_shared_library(name SOURCES ... [LINK ...])
 # A run-time loaded library with extern "C" exports; every other symbol is hidden.
@@ -73,6 +85,10 @@ endfunction()
 # scripts/test --sanitize runs them under ThreadSanitizer too.
 function(pelorin_test name)
   cmake_parse_arguments(A "" "PREFIX" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
+  if(NOT BUILD_TESTING)
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_TEST_BIN})
   target_link_libraries(${name} PRIVATE ${A_LINK} testsupport GTest::gtest GTest::gtest_main)
