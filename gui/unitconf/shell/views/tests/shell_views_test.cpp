@@ -76,7 +76,7 @@ TEST_F(ShellViewsTest, MultiDeviceSendShowsEachDevicesResult) {
     records[i].deviceKind = kKindMaker;
     const unsigned number = static_cast<uint8_t>(i);
     std::snprintf(records[i].nodeName, sizeof records[i].nodeName, "node-%u", number);
-    std::snprintf(records[i].ipAddress, sizeof records[i].ipAddress, "192.0.2.%u", number + 1);
+    std::snprintf(records[i].ipAddress, sizeof records[i].ipAddress, "127.0.2.%u", number + 1);
   }
   InterTreeNode root(kRootCategory, -1, u"", 0);
   CSendMultiSettingDlg dialog(ids, records, &root, "", 1, 0, 1);
