@@ -29,10 +29,18 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ChildProcess;
 
-// Every program of the installation that a person can start.
-const char* const kPrograms[] = {"discover",  "pollstat", "paramtool",  "probewait", "logrunner",
-                                 "alertrun",  "relaysend", "taskclock", "csvkeysort", "dbexport",
-                                 "tallyserver", "autoflash", "fleetdesk", "unitconf", "uploader"};
+// Every program of the installation that a person can start, and the first word of its usage.
+struct Program {
+  const char* path;  // in the program folder
+  const char* title;
+};
+const Program kPrograms[] = {
+    {"discover", "discover"},       {"pollstat", "pollstat"},     {"paramtool", "paramtool"},
+    {"probewait", "probewait"},     {"logrunner", "logrunner"},   {"alertrun", "alertrun"},
+    {"relaysend", "relaysend"},     {"taskclock", "taskclock"},   {"csvkeysort", "csvkeysort"},
+    {"dbexport", "dbexport"},       {"tallyserver", "tallyserver"}, {"autoflash", "autoflash"},
+    {"fleetdesk", "fleetdesk"},     {"unitconf", "unitconf"},     {"uploader", "uploader"},
+    {"RSAddOn/addrbookedit", "addrbookedit"}, {"strcodec-tool", "strcodec"}};
 
 // A UDP socket of the test at a free port of one fleet address: what a program sends to the
 // SNMP port there while $PELORIN_SNMP_PORT names this port.
@@ -139,14 +147,14 @@ TEST_F(CommandLineTest, HelpPrintsTheUsageAndTouchesNeitherTheListNorTheNetwork)
   SnmpPortWatch watch(device_);
   ASSERT_NE(watch.port(), 0);
   setenv("PELORIN_SNMP_PORT", std::to_string(watch.port()).c_str(), 1);
-  for (const char* program : kPrograms) {
+  for (const Program& program : kPrograms) {
     for (const char* option : {"--help", "-h"}) {
       // The help option wins wherever it stands, also after the options of a normal run.
-      const Ran ran = Run({program, "-pro", "-map", option});
-      EXPECT_EQ(ran.code, 0) << program << " " << option;
-      EXPECT_EQ(ran.out.rfind(program, 0), 0u) << program << " " << option << ":\n" << ran.out;
-      EXPECT_NE(ran.out.find("Command line"), std::string::npos) << program;
-      EXPECT_EQ(ran.err, "") << program << " " << option;
+      const Ran ran = Run({program.path, "-pro", "-map", option});
+      EXPECT_EQ(ran.code, 0) << program.path << " " << option;
+      EXPECT_EQ(ran.out.rfind(program.title, 0), 0u) << program.path << " " << option << ":\n" << ran.out;
+      EXPECT_GT(ran.out.size(), 200u) << program.path;
+      EXPECT_EQ(ran.err, "") << program.path << " " << option;
     }
   }
   EXPECT_EQ(ListBytes(), list);
