@@ -206,6 +206,7 @@ TEST_F(CommandLineTest, EachFailureSaysInOneLineWhatFailedAndWhichFileOrValue) {
       {{"logrunner", "-pro", "-add", "/nonexistent/ids.txt"}, -1,
        "logrunner: the list file /nonexistent/ids.txt cannot be opened"},
       {{"discover", "-pro", "-S"}, 1, "discover: unusable command line"},
+      {{"relaysend", "C", "S127.0.0.1"}, -1, "relaysend: exactly one argument is needed"},
   };
   for (const Failure& f : failures) {
     const Ran ran = Run(f.args);
