@@ -8,6 +8,7 @@
 #include "winkit/list_state.h"
 #include "winkit/property_sheet.h"
 #include "winkit/scripted_interaction.h"
+#include "winkit/screen_fit.h"
 
 namespace {
 
@@ -138,6 +139,27 @@ TEST(AppProfileTest, NumbersTextsAndBytesPerSection) {
   EXPECT_TRUE(profile.GetBinary("Settings", "Bar State", &bytes));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(AppProfile("Software\\Quenmar\\Other").GetInt("Settings", "Window_X", 9), 9);
+}
+
+// A stored window on a screen whose free area starts below a 30-pixel panel, with a frame of
+// 4 pixels and a 24-pixel title bar.
+TEST(ScreenFitTest, StoredWindowsAreFittedAndFirstStartsCentred) {
+  const ScreenRect screen{0, 30, 1000, 700};
+  const FrameMargins frame{4, 28, 4, 4};
+  struct Case {
+    const char* name;
+    ScreenRect wanted, fitted;
+  };
+  const Case cases[] = {
+      {"FitsAlready", {100, 100, 600, 450}, {100, 100, 600, 450}},
+      {"TitleBarAboveTheScreen", {0, 0, 600, 450}, {4, 58, 600, 450}},
+      {"OffTheRightEdge", {900, 100, 600, 450}, {396, 100, 600, 450}},
+      {"LargerThanTheScreen", {-50, -50, 2400, 1800}, {4, 58, 992, 668}},
+      {"TallOnly", {200, 300, 300, 900}, {200, 58, 300, 668}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitIntoScreen(c.wanted, screen, frame), c.fitted) << c.name;
+  EXPECT_EQ(CentreOnScreen(600, 450, screen, frame), (ScreenRect{200, 167, 600, 450}));
+  EXPECT_EQ(CentreOnScreen(3000, 450, screen, frame), (ScreenRect{4, 167, 992, 450}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 #include "common/shared_names.h"
@@ -137,11 +138,14 @@ bool CMainFrame::OnCommand(int command) {
 void CMainFrame::PreCreateWindow(const ScreenGeometry& screen) {
   const auto& profile = ConsoleProfile();
   WindowPlacement saved;
+  constexpr int kMissing = std::numeric_limits<int>::min();
+  const bool stored = profile.GetInt(kSettingsSection, "Window_X", kMissing) != kMissing;
   saved.x = profile.GetInt(kSettingsSection, "Window_X", 0);
   saved.y = profile.GetInt(kSettingsSection, "Window_Y", 0);
   saved.width = profile.GetInt(kSettingsSection, "Window_WIDTH", 600);
   saved.height = profile.GetInt(kSettingsSection, "Window_HEIGHT", 450);
   state_.placement = PlaceWindow(saved, screen);
+  state_.placement_known = stored && state_.placement == saved;
 }
 
 void CMainFrame::BuildMenus() {
@@ -192,8 +196,9 @@ void CMainFrame::ActivateFrame() {
 }
 
 void CMainFrame::UpdateStatusBarCounts() {
+  // The rows the list shows: a status view shows fewer than the document holds.
   state_.count_text = winkit::FormatText(winkit::GetCatalogString("PRO000120003"),
-                                         {static_cast<long long>(doc_.Rows().size())});
+                                         {static_cast<long long>(view_.Items().size())});
   state_.idle_text = doc_.GetStatusSummary();
   state_.status_selection = doc_.StatusFilter();
   Changed();

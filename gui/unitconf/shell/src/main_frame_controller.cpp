@@ -1,6 +1,7 @@
 #include "unitconf/shell/main_frame_controller.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -98,14 +99,18 @@ WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeomet
   return stored;
 }
 
-WindowPlacement ReadPlacement(const ScreenGeometry& screens) {
+WindowPlacement ReadPlacement(const ScreenGeometry& screens, bool* known) {
   const winkit::AppProfile profile = Profile();
+  constexpr int kMissing = std::numeric_limits<int>::min();
+  const bool present = profile.GetInt(kProfileSection, "Window_X", kMissing) != kMissing;
   WindowPlacement stored;
   stored.x = profile.GetInt(kProfileSection, "Window_X", 0);
   stored.y = profile.GetInt(kProfileSection, "Window_Y", 0);
   stored.width = profile.GetInt(kProfileSection, "Window_WIDTH", 780);
   stored.height = profile.GetInt(kProfileSection, "Window_HEIGHT", 560);
-  return CheckPlacement(stored, screens);
+  const WindowPlacement checked = CheckPlacement(stored, screens);
+  if (known != nullptr) *known = present && checked == stored;
+  return checked;
 }
 
 void WritePlacement(const WindowPlacement& placement) {

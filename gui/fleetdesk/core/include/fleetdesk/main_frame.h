@@ -64,6 +64,9 @@ struct FrameState {
   int progress_pos = 0;
   bool commands_enabled = true;
   WindowPlacement placement;
+  // false at a first start or when the stored placement lay outside the screens: the
+  // window then opens centred on its screen with the placement's size.
+  bool placement_known = false;
 };
 
 class CMainFrame {

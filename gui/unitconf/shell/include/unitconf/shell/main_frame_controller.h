@@ -68,7 +68,9 @@ struct ScreenGeometry {
 };
 // The stored placement, or 0, 0, 780, 560 when it would be out of reach.
 WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeometry& screens);
-WindowPlacement ReadPlacement(const ScreenGeometry& screens);
+// *known (when given) is false at a first start or when the stored placement was out of
+// reach: the window then opens centred on its screen.
+WindowPlacement ReadPlacement(const ScreenGeometry& screens, bool* known = nullptr);
 void WritePlacement(const WindowPlacement& placement);
 // "Window_Row1HEIGHT" (default 185) and "Window_Col1WIDTH" (default 300), read only.
 int UpperRowHeight();
