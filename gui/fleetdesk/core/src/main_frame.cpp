@@ -18,6 +18,7 @@
 #include "frame_menus.h"
 #include "common/scoped_library.h"
 #include "platform/files.h"
+#include "winkit/help_topics.h"
 #include "platform/named_mutex.h"
 #include "platform/shared_block.h"
 #include "prefstore/prefstore_api.h"
@@ -122,9 +123,7 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(kCmdAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(kCmdCheckForUpdates, [this] { app_.OnCheckForUpdates(); });
   commands_.Add(kCmdSupportSite, [this] { app_.OnSupportSite(); });
-  auto help = [this] {
-    plat::OpenHelpTopic(app_.Settings().install_dir + "/fleetdesk.chm", "html\\Welcome.htm");
-  };
+  auto help = [] { winkit::ShowHelpTopic(kWelcomeHelpTopic); };
   commands_.Add(kCmdHelpTopics, help);
   commands_.Add(kCmdHelp, help);
 }

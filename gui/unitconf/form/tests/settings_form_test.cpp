@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <unistd.h>
 
@@ -543,7 +544,13 @@ TEST(SettingsFormHelp, EveryTopicHasItsPageInTheInstallation) {
   EXPECT_EQ(topics.size(), 29u);
   for (const std::string& topic : topics) {
     const std::string name = topic.substr(topic.find('\\') + 1);
-    EXPECT_TRUE(std::filesystem::exists(std::string(PELORIN_STAGE_DIR) + "/help/" + name)) << name;
+    const std::string path = std::string(PELORIN_STAGE_DIR) + "/help/unitconf/" + name;
+    ASSERT_TRUE(std::filesystem::exists(path)) << name;
+    // A page that helps: what the page is for and its fields, not a sentence or two.
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(text.size(), 1500u) << name;
+    EXPECT_NE(text.find("<h2>Fields</h2>"), std::string::npos) << name;
   }
 }
 
@@ -567,7 +574,7 @@ TEST_F(SettingsFormTest, HelpOpensThePagesTopicThroughTheOpener) {
     std::getline(in, opened);
     if (opened.empty()) usleep(20000);
   }
-  EXPECT_NE(opened.find("help/IP_Filtering.htm"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("help/unitconf/IP_Filtering.htm"), std::string::npos) << opened;
   std::filesystem::remove_all(dir);
 }
 

@@ -13,6 +13,7 @@
 #include "unitconf/shell/unitconf_doc.h"
 #include "winkit/app_profile.h"
 #include "winkit/catalog_text.h"
+#include "winkit/help_topics.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
 
@@ -85,11 +86,6 @@ bool OutOfReach(int at, int size, int virtual_size, int primary_size) {
 }
 
 }  // namespace
-
-std::string HelpPage(const std::string& topic) {
-  const size_t slash = topic.find_last_of("\\/");
-  return plat::ProgramFolder() + "help/" + (slash == std::string::npos ? topic : topic.substr(slash + 1));
-}
 
 WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeometry& screens) {
   if (OutOfReach(stored.x, stored.width, screens.virtualWidth, screens.primaryWidth) ||
@@ -317,7 +313,7 @@ void CMainFrame::RunCommand(int command) {
       return;
     }
     case kCmdPreferences: Preferences(); return;
-    case kCmdHelpTopics: case kCmdHelpKey: OpenDocumentOrUrl(HelpPage(kWelcomeHelpTopic)); return;
+    case kCmdHelpTopics: case kCmdHelpKey: winkit::ShowHelpTopic(kWelcomeHelpTopic); return;
     case kCmdServiceDesk: app_.OnSupportSite(); return;
     case kCmdAbout: app_.OnAppAbout(); return;
     default: return;

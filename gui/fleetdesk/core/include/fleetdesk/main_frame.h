@@ -30,6 +30,9 @@ class CfleetdeskApp;
 class CfleetdeskDoc;
 class CfleetdeskView;
 
+// Help Topics and F1 of the main window.
+inline constexpr char kWelcomeHelpTopic[] = "fleetdesk.chm::html\\Welcome.htm";
+
 struct WindowPlacement {
   int x = 0, y = 0, width = 600, height = 450;
   bool operator==(const WindowPlacement&) const = default;

@@ -54,9 +54,6 @@ inline constexpr int kCmdServiceDesk = 32793;
 inline constexpr int kCmdAbout = 57664;
 
 inline constexpr char kWelcomeHelpTopic[] = "unitconf.chm::html\\Welcome.htm";
-// A topic of the help file ("unitconf.chm::html\\X.htm") as our own HTML page: help/X.htm in
-// the program folder.
-std::string HelpPage(const std::string& topic);
 
 // Window placement ("Window_X", "Window_Y", "Window_WIDTH", "Window_HEIGHT").
 struct WindowPlacement {
