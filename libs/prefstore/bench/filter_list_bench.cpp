@@ -31,7 +31,7 @@ DeviceRecord MakeRecord(int n) {
   const uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, uint8_t(n >> 8), uint8_t(n)};
   std::memcpy(r.macAddress, mac, 6);
   std::snprintf(r.serialNumber, sizeof r.serialNumber, "QPA%07d", n);
-  std::snprintf(r.ipAddress, sizeof r.ipAddress, "10.0.%d.%d", n / 250, 1 + n % 250);
+  std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.0.%d.%d", n / 250, 1 + n % 250);
   std::snprintf(r.nodeName, sizeof r.nodeName, "printer-%05d", n);
   std::snprintf(r.modelName, sizeof r.modelName, n % 3 == 0 ? "QM-5530mf" : "QP-2040dn");
   std::snprintf(r.descriptionText, sizeof r.descriptionText, n % 3 == 0 ? "Quenmar QM-5530mf" : "Quenmar QP-2040dn");
@@ -84,7 +84,7 @@ Store& TheStore() {
   static Store store;
   static bool filters = [] {
     store.AddFilter("wildcards", 4 | 16 | 32, {"", "", "printer-0*,", "", "QP-*,", "Floor [13],Floor ?,"}, "");
-    store.AddFilter("ranges", 2, {"", "10.0.1.1-10.0.9.250,"}, "10.0.15.1-10.0.16.250");
+    store.AddFilter("ranges", 2, {"", "127.0.1.1-127.0.9.250,"}, "127.0.15.1-127.0.16.250");
     return true;
   }();
   (void)filters;
@@ -133,7 +133,7 @@ void WriteAgentLists(Store& store) {
   std::ofstream addresses(store.installation->UserFolder() + "tnega.txt", std::ios::binary);
   std::ofstream agents(store.installation->UserFolder() + "wentnega.txt", std::ios::binary);
   for (int n = 0; n < kAgents; ++n) {
-    const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+    const std::string address = "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
     addresses << address << ",0\n";
     agents << address << ",0,1,\n";
   }
@@ -171,12 +171,36 @@ void BM_AgentListEntryByEntry(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kAgents);
 }
 
+// The IP search list of 18,732 entries read entry by entry, as discover and the console's
+// search settings read it: the count, then every entry by its index.
+constexpr int kSearchEntries = 18732;
+
+void BM_IPSearchListEntryByEntry(benchmark::State& state) {
+  Store& store = TheStore();
+  {
+    std::ofstream list(store.installation->UserFolder() + "lpi.txt", std::ios::binary);
+    for (int n = 0; n < kSearchEntries; ++n)
+      list << "10." << 2 + n / 62500 << "." << (n / 250) % 250 << "." << 1 + n % 250 << "\n";
+  }
+  auto count = store.Fn<PFN_Get_IPListNumOfDeviceStringAddress>("Get_IPListNumOfDeviceStringAddress");
+  auto entry = store.Fn<PFN_Get_IPListDeviceStringAddress>("Get_IPListDeviceStringAddress");
+  for (auto _ : state) {
+    int32_t entries = 0;
+    count(&entries);
+    char address[64];
+    for (int32_t i = 0; i < entries; ++i) entry(i, address, sizeof address);
+    if (entries != kSearchEntries) state.SkipWithError("wrong count");
+  }
+  state.SetItemsProcessed(state.iterations() * kSearchEntries);
+}
+
 BENCHMARK(BM_FilterListAllDevices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterListWildcardFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterListAddressFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentAddressesEntryByEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentListEntryByEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IPSearchListEntryByEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
