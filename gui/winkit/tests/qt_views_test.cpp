@@ -244,10 +244,15 @@ TEST_F(QtViewsTest, FileDialogsStartInTheDocumentsFolderThenInTheFolderUsedLast)
   setenv("PELORIN_DOCUMENTS_DIR", documents.c_str(), 1);
   std::vector<QString> opened_in;
   bool native = true;
+  // Acts on the file dialog once it is up, however long a busy machine takes to show it.
   auto choose = [&](const std::string& pick) {
-    OnNextModal([&, pick](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, pick, poll] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
       native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
       opened_in.push_back(dialog->directory().absolutePath());
       if (pick.empty()) {
@@ -257,6 +262,7 @@ TEST_F(QtViewsTest, FileDialogsStartInTheDocumentsFolderThenInTheFolderUsedLast)
       dialog->selectFile(QString::fromStdString(pick));
       static_cast<QDialog*>(dialog)->accept();  // through the dialog's own OK
     });
+    poll->start();
   };
   FileDialogRequest save;
   save.save = true;

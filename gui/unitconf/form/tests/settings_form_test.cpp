@@ -564,9 +564,12 @@ TEST_F(SettingsFormTest, HelpOpensThePagesTopicThroughTheOpener) {
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   setenv("PELORIN_OPENER", script.c_str(), 1);
+  // The help pages are those of the staged installation.
+  setenv("PELORIN_PROGRAM_DIR", PELORIN_STAGE_DIR, 1);
   Item(Page(Tab(kNetworkCategory), 35), 1);
   FirstReadEnded();
   form_.OnHelp();
+  unsetenv("PELORIN_PROGRAM_DIR");
   unsetenv("PELORIN_OPENER");
   std::string opened;
   for (int i = 0; i < 100 && opened.empty(); ++i) {
