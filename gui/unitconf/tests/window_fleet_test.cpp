@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTreeWidgetItemIterator>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -178,8 +180,11 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
 }
 
 TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
+  WritePlacement({40, 50, 3000, 2000});   // stored on a larger screen
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
   views::ConfiguratorMainWindow& window = *windows_.Window();
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()))
+      << "fitted to the screen: " << window.width() << "x" << window.height();
   ASSERT_TRUE(FirstReadEnds());
   ASSERT_NE(window.MultiView(), nullptr);
   winkit::qt::ListControl* list = window.MultiView()->List();

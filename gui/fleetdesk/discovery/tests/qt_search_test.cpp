@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -118,6 +119,26 @@ TEST_F(QtSearchTest, EscLeavesTheSearchOpenUntilStop) {
   });
   EXPECT_EQ(search.Run(0, nullptr), 1);
   EXPECT_TRUE(still_open);
+}
+
+TEST_F(QtSearchTest, AUnicastOnlySearchShowsItsDisabledElapsedBarEmptyNotBusy) {
+  ASSERT_EQ(Fn<PFN_Set_DiscoveryMethod>("prefstore", "Set_DiscoveryMethod")(0, 4), 0);  // IP unicast
+  CDiscoverExec search;
+  bool looked = false;
+  QTimer::singleShot(100, [&] {
+    winkit::qt::DialogView* view = WaitForModal("discover-exec");
+    ASSERT_NE(view, nullptr);
+    const auto bars = view->findChildren<QProgressBar*>();
+    ASSERT_FALSE(bars.isEmpty());
+    for (QProgressBar* bar : bars) {
+      // Qt draws a bar whose range is 0..0 as busy.
+      EXPECT_LT(bar->minimum(), bar->maximum());
+      if (!bar->isEnabled()) looked = true;
+    }
+    ButtonNamed(view, "Stop Searching")->click();
+  });
+  search.Run(0, nullptr);
+  EXPECT_TRUE(looked) << "the elapsed-time bar is disabled";
 }
 
 TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {

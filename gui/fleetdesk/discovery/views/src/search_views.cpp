@@ -115,7 +115,8 @@ class DiscoverExecView : public winkit::qt::DialogView {
 
  private:
   static void ShowBar(QLabel* label, QProgressBar* bar, const ProgressBarState& state) {
-    bar->setRange(0, state.max);
+    // A range of 0..0 would make Qt draw the bar as busy; an empty bar shows 0 of 1.
+    bar->setRange(0, std::max(state.max, 1));
     bar->setValue(std::clamp(state.pos, 0, std::max(state.max, 0)));
     for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(bar)}) {
       w->setEnabled(state.enabled);
