@@ -87,19 +87,7 @@ void CDiscoverGeneralPage::Open() {
   Changed();
 }
 
-void CDiscoverGeneralPage::LoadSchedules() {
-  records_.clear();
-  TimerManagerBinding timers;
-  if (timers.GetLibraryHandle() == nullptr) return;
-  uint32_t count = 0;
-  if (timers.GetNumOfSchedule(0, &count) < 0) return;
-  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
-    prefstore::ScheduleRecord record{};
-    if (timers.GetScheduleData(0, prefstore::kTaskDiscovery, static_cast<int32_t>(i), &record) < 0)
-      return;
-    if (record.taskKind == prefstore::kTaskDiscovery) records_.push_back(record);
-  }
-}
+void CDiscoverGeneralPage::LoadSchedules() { records_ = ReadSchedules(prefstore::kTaskDiscovery); }
 
 void CDiscoverGeneralPage::FillList() {
   schedules.items.clear();

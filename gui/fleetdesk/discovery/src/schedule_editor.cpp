@@ -315,6 +315,19 @@ bool NotifyScheduleChanged(ScheduleChangeByte byte) {
   return set;
 }
 
+std::vector<prefstore::ScheduleRecord> ReadSchedules(int32_t task_kind) {
+  std::vector<prefstore::ScheduleRecord> records;
+  TimerManagerBinding timers;
+  uint32_t count = 0;
+  if (timers.GetLibraryHandle() == nullptr || timers.GetNumOfSchedule(0, &count) < 0) return records;
+  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
+    prefstore::ScheduleRecord record{};
+    if (timers.GetScheduleData(0, task_kind, static_cast<int32_t>(i), &record) < 0) return records;
+    if (record.taskKind == task_kind) records.push_back(record);
+  }
+  return records;
+}
+
 bool DeletePickedSchedules(const ScopedLibrary* store, const winkit::ListState& list, int32_t task_kind) {
   const std::vector<int> selected = list.Selected();
   if (selected.empty()) return false;

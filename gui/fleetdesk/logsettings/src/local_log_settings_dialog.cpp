@@ -91,17 +91,7 @@ std::string BuildTallyNotificationCommand(const TallyNotificationCommand& c) {
 
 int CLogSettingsLocalDeviceDlg::Run() { return winkit::RunModal(*this); }
 
-void CLogSettingsLocalDeviceDlg::LoadSchedules() {
-  records_.clear();
-  TimerManagerBinding timers;
-  uint32_t count = 0;
-  if (timers.GetLibraryHandle() == nullptr || timers.GetNumOfSchedule(0, &count) < 0) return;
-  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
-    prefstore::ScheduleRecord record{};
-    if (timers.GetScheduleData(0, prefstore::kTaskTallyCollection, static_cast<int32_t>(i), &record) < 0) return;
-    if (record.taskKind == prefstore::kTaskTallyCollection) records_.push_back(record);
-  }
-}
+void CLogSettingsLocalDeviceDlg::LoadSchedules() { records_ = ReadSchedules(prefstore::kTaskTallyCollection); }
 
 void CLogSettingsLocalDeviceDlg::FillSchedules() {
   schedules.items.clear();

@@ -89,18 +89,7 @@ CLogSettingsSchedule::CLogSettingsSchedule(CLogSettingsDlg& sheet, std::u16strin
   LoadSchedules();
 }
 
-void CLogSettingsSchedule::LoadSchedules() {
-  records_.clear();
-  TimerManagerBinding timers;
-  if (timers.GetLibraryHandle() == nullptr) return;
-  uint32_t count = 0;
-  if (timers.GetNumOfSchedule(0, &count) < 0) return;
-  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
-    prefstore::ScheduleRecord record{};
-    if (timers.GetScheduleData(0, prefstore::kTaskLogCollection, static_cast<int32_t>(i), &record) < 0) return;
-    if (record.taskKind == prefstore::kTaskLogCollection) records_.push_back(record);
-  }
-}
+void CLogSettingsSchedule::LoadSchedules() { records_ = ReadSchedules(prefstore::kTaskLogCollection); }
 
 void CLogSettingsSchedule::FillList() {
   schedules.items.clear();

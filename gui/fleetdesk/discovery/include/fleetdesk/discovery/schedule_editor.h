@@ -173,6 +173,10 @@ enum ScheduleChangeByte {
 // (the service does not run). true when the byte was set.
 bool NotifyScheduleChanged(ScheduleChangeByte byte);
 
+// The stored schedules of a task kind in the scheduler's order (at most 65536 are read); those
+// read before a failed read when one fails, none without the timer manager.
+std::vector<prefstore::ScheduleRecord> ReadSchedules(int32_t task_kind);
+
 // Deletes the schedules of a task kind picked in a dialog's schedule list (each item's data:
 // the schedule's position) through the store's Delete_Schedule, highest position first,
 // once the administrator confirmed ("MES000060050"). Nothing picked: nothing asked. A store
