@@ -479,7 +479,7 @@ TEST_F(ViewCommandsTest, HandlersOfOtherAreasRunUnderTheTablesRules) {
   SetViewCommandHandler(kCmdExportSettings, [&ran](CfleetdeskApp&, ConsoleParts&) { ++ran; });
   Select(Ready, 2);
   EXPECT_FALSE(Run(kCmdExportSettings));   // two rows: refused by the rule
-  Select([](const DeviceListRow& r) { return IsUsable(r) && r.web_settings != 0; }, 1);
+  Select([](const DeviceListRow& r) { return IsUsable(r) && r.web_settings_transfer != 0; }, 1);
   if (view().SelectedCount() == 1) {
     EXPECT_TRUE(Run(kCmdExportSettings));
     EXPECT_EQ(ran, 1);

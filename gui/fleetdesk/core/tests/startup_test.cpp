@@ -15,7 +15,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/snmp_access.h"
 #include "headless_windows.h"
-#include "fleetdesk/stand_ins.h"
+#include "fleetdesk/logsettings/old_log_notice_dialog.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/window_message.h"

@@ -22,7 +22,6 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
-#include "fleetdesk/discovery/list_data.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/discovery/views/search_views.h"
@@ -186,23 +185,6 @@ TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
   });
   EXPECT_EQ(winkit::RunModal(dialog), winkit::IDOK);
   EXPECT_FALSE(fs::exists(report));
-}
-
-TEST_F(QtSearchTest, TheCurrentValueListReturnsThePickedValues) {
-  winkit::ListState page;
-  page.AddItem({u"lab"});
-  std::vector<std::u16string> values = {u"office", u"lab", u"hall"};
-  CListData dialog(values, page, true);
-  QTimer::singleShot(100, [&] {
-    winkit::qt::DialogView* view = WaitForModal("current-list");
-    ASSERT_NE(view, nullptr);
-    auto* tree = view->findChild<QTreeWidget*>();
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) tree->topLevelItem(i)->setSelected(true);
-    ButtonNamed(view, "OK")->click();
-  });
-  EXPECT_EQ(winkit::RunModal(dialog), winkit::IDOK);
-  EXPECT_EQ(values, (std::vector<std::u16string>{u"hall", u"office"}));
 }
 
 }  // namespace

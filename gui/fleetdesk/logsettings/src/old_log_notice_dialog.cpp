@@ -1,10 +1,4 @@
-#include "fleetdesk/stand_ins.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
+#include "fleetdesk/logsettings/old_log_notice_dialog.h"
 
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
@@ -38,17 +32,6 @@ bool CNoticeDeleteOldLogDlg::OnOk() {
   if (!winkit::ChooseFile(request, &path)) return false;  // the notice stays open
   backup_path = path;
   return true;
-}
-
-void RecordStandInCall(const std::string& line) {
-  const char* log = std::getenv("PELORIN_STUB_LOG");
-  if (log == nullptr || *log == '\0') return;
-  const std::string text = line + "\n";
-  const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const ssize_t written = ::write(fd, text.data(), text.size());
-  (void)written;
-  ::close(fd);
 }
 
 }  // namespace fleetdesk

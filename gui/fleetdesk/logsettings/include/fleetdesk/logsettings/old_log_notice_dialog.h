@@ -1,14 +1,9 @@
-// Dialogs and operations of console areas that are not built yet, as far as the console
-// core calls them: the old-log notice of the log-format check. The print-log operations are the log progress dialog's (fleetdesk/logsettings).
-// Each keeps the interface the core relies on; the areas that build the real ones replace
-// them.
+// The notice of the log-format check that old log data will be deleted, with the offer of
+// a backup first.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "fleetdesk/logsettings/log_progress_dialog.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk {
@@ -27,9 +22,5 @@ class CNoticeDeleteOldLogDlg : public winkit::DialogController {
   std::string backup_path;   // chosen on OK
   std::u16string title, text, check_text, ok_text;
 };
-
-// Appends one line to the file PELORIN_STUB_LOG names (nothing when it is not set), in one
-// write, so that tests see what a stand-in was asked; lines of several processes never mix.
-void RecordStandInCall(const std::string& line);
 
 }  // namespace fleetdesk
