@@ -22,13 +22,20 @@ class ReplaceFileTest : public InstallationTest {
     return st.st_mode & 07777;
   }
   // Names in the test folder other than the ones given: leftovers of temporary files.
-  int Leftovers(const std::string& folder) {
+  int Leftovers(const std::string& folder, const std::string& of = "") {
     int count = 0;
     DIR* dir = opendir(folder.c_str());
     while (dirent* e = dir ? readdir(dir) : nullptr)
-      if (std::string(e->d_name).find(".new-") != std::string::npos) ++count;
+      if (std::string(e->d_name).find(of + ".new-") != std::string::npos) ++count;
     if (dir) closedir(dir);
     return count;
+  }
+  // A real writer process that has written the file's new contents and waits before the
+  // rename; returns once its temporary file is on disk.
+  plat::ProcessHandle* StartUnfinishedWriter(const std::string& path, const std::string& ready) {
+    plat::ProcessHandle* writer = StartChild({"hold-writer", path, ready});
+    EXPECT_TRUE(plat_test::WaitForFile(ready));
+    return writer;
   }
 };
 
@@ -93,6 +100,42 @@ TEST_F(ReplaceFileTest, APlantedLinkIsReplacedNotFollowed) {
   struct stat st;
   ASSERT_EQ(0, lstat(path.c_str(), &st));
   EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(ReplaceFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
+  const std::string path = Path("schedule.dat");
+  WriteText(path, "old");
+  plat::ProcessHandle* killed = StartUnfinishedWriter(path, Path("killed.ready"));
+  plat::ProcessHandle* live = StartUnfinishedWriter(path, Path("live.ready"));
+  plat::ProcessHandle* other = StartUnfinishedWriter(Path("other.dat"), Path("other.ready"));
+  ASSERT_EQ(2, Leftovers(Path(""), "schedule.dat"));
+  for (plat::ProcessHandle* p : {killed, other}) {
+    kill(p->pid, SIGKILL);
+    plat::WaitProcess(p, -1, nullptr);
+  }
+  // A temporary file of an older version of the writer, without any lock.
+  WriteText(path + ".new-Ab12Cd", "left by an old writer");
+
+  ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("new")));
+  EXPECT_EQ("new", ReadText(path));
+  EXPECT_EQ(1, Leftovers(Path(""), "schedule.dat")) << "only the live writer's file stays";
+  EXPECT_EQ(1, Leftovers(Path(""), "other.dat")) << "another file's temporaries are not ours";
+
+  kill(live->pid, SIGKILL);
+  plat::WaitProcess(live, -1, nullptr);
+  ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("newer")));
+  EXPECT_EQ(0, Leftovers(Path(""), "schedule.dat"));
+  EXPECT_EQ("newer", ReadText(path));
+}
+
+TEST_F(ReplaceFileTest, ALiveWritersCommitSurvivesOtherWritersOfTheSameFile) {
+  const std::string path = Path("list.dat");
+  plat::ReplacingFileWriter first(path);
+  ASSERT_TRUE(first.Write(std::string("first")));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("other")));
+  ASSERT_TRUE(first.Commit());
+  EXPECT_EQ("first", ReadText(path));
+  EXPECT_EQ(0, Leftovers(Path("")));
 }
 
 }  // namespace
