@@ -55,7 +55,9 @@ std::string ReadProductVersion() {
 }
 
 std::string CsvDataField(const std::string& value) {
-  return common::QuotedOutsideText(CutCharacters(value, kMaxFieldCharacters));
+  // A report's records are lines (its readers, the key reorder and the SQL export, read
+  // them so): a device text's line break becomes a blank here.
+  return common::QuotedOutsideText(OnOneLine(CutCharacters(value, kMaxFieldCharacters)));
 }
 
 LogReportWriter::LogReportWriter() {
