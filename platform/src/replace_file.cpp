@@ -1,12 +1,10 @@
 // One-step file replacement: temporary file, fsync, rename, fsync of the folder.
 #include "platform/replace_file.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,80 +44,71 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
   return 0600;
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A writer holds a write lock on this byte of its temporary file for as long as it lives,
 // so a temporary file whose byte is free was left by a writer that died. The byte lies far
 // beyond any contents, away from byte 0, which viewers of a finished file lock.
 constexpr off_t kWriterByte = off_t{1} << 40;
 
-struct flock WriterByteLock(short type) {
+// The temporary files of a target are "<target>.new-0" to "<target>.new-15": a writer takes
+// the first free one, so finding a target's dead writers' files costs the same however many
+// files its folder holds. More writers at once than slots get a random name instead.
+constexpr int kWriterSlots = 16;
+
+std::string SlotName(const std::string& path, int slot) { return path + ".new-" + std::to_string(slot); }
+
+bool HoldWriterByte(int fd) {
   struct flock lock = {};
-  lock.l_type = type;
+  lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = kWriterByte;
   lock.l_len = 1;
-  return lock;
-}
-
-bool HoldWriterByte(int fd) {
-  struct flock lock = WriterByteLock(F_WRLCK);
   return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-bool WriterIsGone(int folder_fd, const char* name) {
-  const int fd = openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  struct flock probe = WriterByteLock(F_WRLCK);
-  const bool gone = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+// Removes the file at `name` when it is a dead writer's; true when the name is free
+// afterwards. Whoever removes a temporary file holds its writer byte (its writer while
+// alive, this function after), so while the byte is held here the name still names the
+// file it named when it was checked, and the one unlink never hits a live writer's file.
+bool RemoveIfItsWriterDied(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat held, named;
+  bool freed = false;
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && HoldWriterByte(fd) &&
+      lstat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+    freed = unlink(name.c_str()) == 0;
   close(fd);
-  return gone;
+  return freed;
 }
 
-// Removes the temporary files of this target whose writers died (killed between write and
-// rename); a live writer's file is left alone.
-void RemoveDeadWritersFiles(const std::string& path) {
-  const std::string prefix = NameOf(path) + ".new-";
-  DIR* folder = opendir(FolderOf(path).c_str());
-  if (folder == nullptr) return;
-  while (const dirent* entry = readdir(folder)) {
-    if (std::string(entry->d_name).compare(0, prefix.size(), prefix) != 0) continue;
-    if (WriterIsGone(dirfd(folder), entry->d_name)) unlinkat(dirfd(folder), entry->d_name, 0);
+// Gives the locked unnamed file the first free slot name, removing dead writers' files on
+// the way and in the slots after it (a live writer's file is left alone). false when every
+// slot is taken by a live writer.
+bool LinkIntoFreeSlot(int fd, const std::string& path, std::string* temp_path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  auto link_as = [&](const std::string& name) {
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  };
+  for (int slot = 0; slot < kWriterSlots; ++slot) {
+    const std::string name = SlotName(path, slot);
+    bool linked = link_as(name);
+    if (!linked && errno != EEXIST) return false;
+    if (!linked && RemoveIfItsWriterDied(name)) linked = link_as(name);
+    if (!linked) continue;
+    for (int later = slot + 1; later < kWriterSlots; ++later) RemoveIfItsWriterDied(SlotName(path, later));
+    *temp_path = name;
+    return true;
   }
-  closedir(folder);
-}
-
-std::string RandomSuffix() {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6] = {};
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
-  }
-  std::string suffix;
-  for (unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
-  return suffix;
+  return false;
 }
 
 // Makes the temporary file unnamed, takes the writer byte, and only then gives it its name,
 // so no other writer ever sees a live writer's file without its lock. -1 when the file
-// system has no unnamed files; the caller then names it first.
+// system has no unnamed files or every slot is in use; the caller then names it first.
 int CreateLockedUnnamedThenLink(const std::string& path, std::string* temp_path) {
   const int fd = open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 16 && HoldWriterByte(fd); ++attempt) {
-    const std::string name = path + ".new-" + RandomSuffix();
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      *temp_path = name;
-      return fd;
-    }
-    if (errno != EEXIST) break;
-  }
+  if (HoldWriterByte(fd) && LinkIntoFreeSlot(fd, path, temp_path)) return fd;
   close(fd);
   return -1;
 }
@@ -143,7 +132,6 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& path, FileAccess acc
     : path_(NativePath(path)) {
   if (path_.empty()) return;
   const mode_t mode = ModeFor(path_, access);
-  RemoveDeadWritersFiles(path_);
   // The temporary file lies in the target's folder, so the rename never crosses file
   // systems; it is created exclusively (never through a planted link).
   fd_ = CreateLockedUnnamedThenLink(path_, &temp_path_);

@@ -2,6 +2,11 @@
 #include "platform/replace_file.h"
 
 #include <dirent.h>
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,8 +118,8 @@ TEST_F(ReplaceFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritersOnly)
     kill(p->pid, SIGKILL);
     plat::WaitProcess(p, -1, nullptr);
   }
-  // A temporary file of an older version of the writer, without any lock.
-  WriteText(path + ".new-Ab12Cd", "left by an old writer");
+  // A dead writer's file in a later slot, as another killed writer left it.
+  WriteText(path + ".new-5", "left by a killed writer");
 
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("new")));
   EXPECT_EQ("new", ReadText(path));
@@ -126,6 +131,29 @@ TEST_F(ReplaceFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritersOnly)
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("newer")));
   EXPECT_EQ(0, Leftovers(Path(""), "schedule.dat"));
   EXPECT_EQ("newer", ReadText(path));
+}
+
+// Writers of one file at once, more of them than it has temporary names, beside a killed
+// writer's file: every commit succeeds and nothing is left.
+TEST_F(ReplaceFileTest, ManyWritersAtOnceAllCommitAndLeaveNothing) {
+  const std::string path = Path("list.dat");
+  plat::ProcessHandle* killed = StartUnfinishedWriter(path, Path("killed.ready"));
+  kill(killed->pid, SIGKILL);
+  plat::WaitProcess(killed, -1, nullptr);
+  std::atomic<int> failed{0};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 20; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 15; ++i) {
+        plat::ReplacingFileWriter writer(path);
+        if (!writer.Write("writer " + std::to_string(t)) || !writer.Commit()) ++failed;
+      }
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(ReadText(path).rfind("writer ", 0), 0u);
+  EXPECT_EQ(0, Leftovers(Path("")));
 }
 
 TEST_F(ReplaceFileTest, ALiveWritersCommitSurvivesOtherWritersOfTheSameFile) {
