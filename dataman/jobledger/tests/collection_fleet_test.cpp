@@ -132,6 +132,13 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
   // error (it passes on its MAC) and its replace-count block holds one byte.
   const MibLog s = MibOf(Special());
   EXPECT_EQ(s.Value("CONNECTION_ERROR"), "");
+  // Its error history text spans two lines: the record stays one line of the file, with the
+  // breaks marked in the field, and no value after it moves.
+  EXPECT_EQ(s.records.size(), 1u);
+  EXPECT_EQ(s.records.back().size(), s.names.size());
+  EXPECT_NE(ReadFile(LogFile(1, IdOf(Special()), ".mbl")).find("\"Fuser error\"r\"nCall service\""),
+            std::string::npos);
+  EXPECT_GT(Number(s.Value("ERROR_HISTORY6_PAGECOUNT")), 0);
   EXPECT_EQ(s.Value("DRUM_UNIT_REMAINING_LIFE"), "999");
   EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_1_REMAINING_LIFE"), "953");
   EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_2_REMAINING_LIFE"), "954");
