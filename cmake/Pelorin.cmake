@@ -20,6 +20,13 @@ if(DEFINED ENV{PELORIN_FLEET_BASE})
 else()
   set(PELORIN_FLEET_BASE 127.0.10.1 CACHE STRING "first address of the test fleet")
 endif()
+# The fleet owns the /24 of its base: its silent address (.254) lies there and the search
+# tests ask the whole block. So the base is a block's first host, and builds side by side
+# differ in the first three parts of their bases.
+if(NOT PELORIN_FLEET_BASE MATCHES "^127\\.[0-9]+\\.[0-9]+\\.1$")
+  message(FATAL_ERROR "PELORIN_FLEET_BASE is ${PELORIN_FLEET_BASE}: it must be the first host of "
+                      "a loopback /24 of its own (127.A.B.1)")
+endif()
 
 # The mail test peer (sim/mail/README.md): its certificates, made by the CTest fixture
 # "mailpeer", and Debian's Python, which has python3-aiosmtpd (a python3 earlier on PATH may

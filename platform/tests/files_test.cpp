@@ -102,9 +102,9 @@ TEST_F(FilesTest, OpenAccessIgnoresTheUmask) {
 
 TEST_F(FilesTest, LocalAddressCanBeSetForTests) {
   uint32_t address = 0;
-  setenv("PELORIN_LOCAL_IPV4", "10.1.2.3", 1);
+  setenv("PELORIN_LOCAL_IPV4", "127.1.2.3", 1);
   EXPECT_TRUE(plat::GetLocalIPv4(&address));
-  EXPECT_EQ(0x0A010203u, address);
+  EXPECT_EQ(0x7F010203u, address);
   setenv("PELORIN_LOCAL_IPV4", "10.1.2", 1);
   EXPECT_FALSE(plat::GetLocalIPv4(&address));
   unsetenv("PELORIN_LOCAL_IPV4");

@@ -399,12 +399,12 @@ class RunningPullTest(unittest.TestCase):
         self.assertEqual(self.note(), (0, '2'))
         # The printer's password is empty: the plain password object takes the empty text.
         self.assertEqual(snmpset(self.address, P.PRINT_SERVER + '.1.6.0', 's', ''), 0)
-        self.assertEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 'a', '10.0.0.9', *command), 0)
+        self.assertEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 'a', '127.0.0.9', *command), 0)
         self.assertEqual(self.note(), (0, '1'))
         # The address keeps the type it was set with; four octets work as well.
-        self.assertEqual(snmpget(self.address, P.PULL_SERVER_ADDRESS, *COMMUNITY), (0, '10.0.0.9'))
-        self.assertEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 'x', '0A000008'), 0)
-        self.assertEqual(snmpget(self.address, P.PULL_SERVER_ADDRESS, '-Ox', *COMMUNITY)[1], '0A 00 00 08')
+        self.assertEqual(snmpget(self.address, P.PULL_SERVER_ADDRESS, *COMMUNITY), (0, '127.0.0.9'))
+        self.assertEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 'x', '7F000008'), 0)
+        self.assertEqual(snmpget(self.address, P.PULL_SERVER_ADDRESS, '-Ox', *COMMUNITY)[1], '7F 00 00 08')
         self.assertNotEqual(snmpset(self.address, P.PULL_SERVER_ADDRESS, 's', 'too long'), 0)
 
     def test_guard_takes_only_its_number(self):

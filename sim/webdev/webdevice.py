@@ -137,7 +137,7 @@ def make_missing_certificates(folder, addresses):
     for address, kind in addresses:
         if os.path.exists(f'{folder}/{address}-{kind}.pem'):
             continue
-        san = '10.255.255.1' if kind == 'other-address' else address
+        san = '127.255.255.1' if kind == 'other-address' else address
         issuer = 'other-ca' if kind == 'other-ca' else 'ca'
         days = '-1' if kind == 'expired' else '3650'
         ext = f'{folder}/{address}.ext'

@@ -60,10 +60,10 @@ struct ReportInstallation {
     std::string list = "0\r\nlgmfold0001," + std::to_string(kDevices) + "\r\n";
     for (int d = 1; d <= kDevices; ++d) {
       char id[40];
-      std::snprintf(id, sizeof id, "00000QSB%07d021ce0ff%04x010009000%03d", d, d, d % 1000);
+      std::snprintf(id, sizeof id, "00000QSB%07d021ce0ff%04x127009000%03d", d, d, d % 1000);
       const std::string base = user + "devlog/lgmfold0001/" + id;
       Write(base + ".sal", "\"node" + std::to_string(d) +
-                               "\",\"Model\",\"Room\",\"Admin\",\"S\",\"10.9.0.1\",\"\",\"\",\"\",\"\","
+                               "\",\"Model\",\"Room\",\"Admin\",\"S\",\"127.9.0.1\",\"\",\"\",\"\",\"\","
                                "\"\",\"\",\"021ce0ff0001\",\"\",\"0\",\"1.00\",\"3\"");
       Write(base + ".mbl", MibLog(d));
       list += std::string(id) + ",1\r\n";
@@ -73,7 +73,7 @@ struct ReportInstallation {
     std::string tally = "NAME,IP_ADDRESS,MAC_ADDRESS,LOCATION,CONTACT,DATE,TOTAL_PAGE_COUNT,"
                         "MONO_PAGE_COUNT,COLOR_PAGE_COUNT,JAM_TOTAL\r\n";
     for (int r = 0; r < kTallyRows; ++r)
-      tally += "\"pc" + std::to_string(r) + "\",\"10.1.0.1\",\"021ce0ff0001\",\"Room\",\"Admin\","
+      tally += "\"pc" + std::to_string(r) + "\",\"127.1.0.1\",\"021ce0ff0001\",\"Room\",\"Admin\","
                "\"Wed Jan 02 02:03:55 2026\",\"" + std::to_string(r) + "\",\"1\",\"2\",\"3\"\r\n";
     Write(user + "tally/printer.dat", tally);
   }

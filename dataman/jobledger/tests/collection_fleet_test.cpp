@@ -230,7 +230,7 @@ TEST_F(RefreshTest, ACancelInTheDevicePhaseKeepsTheRefreshTimeAndTheRecordsWritt
 TEST_F(RefreshTest, ChangesSavedDuringARefreshSurviveItsSave) {
   const TestDevice renamed_before = Other();
   TestDevice renamed = Other();
-  renamed.ip = "10.77.0.1";
+  renamed.ip = "127.77.0.1";
   MakeFleetLogDevices({{Printer(), 1}, {PrintServer(), 1}, {renamed_before, 1}, {Silent(), 1}});
   auto set_columns = Fn<Set_LogColumnParams_Port_fn>("Set_LogColumnParams_Port");
   ASSERT_EQ(set_columns(1, 1, 1, 1, 1, 1), 0);

@@ -42,7 +42,7 @@ TEST_F(ManagerTest, ALongCallKeepsWhatOthersSavedMeanwhile) {
     LogDeviceManager other;
     ASSERT_EQ(other.Load(0), 0);
     TestDevice moved = Device(3);
-    moved.ip = "10.9.3.3";
+    moved.ip = "127.9.3.3";
     ASSERT_EQ(other.ChangeLogDevice(Device(3).mac.c_str(), moved.Id().c_str(), nullptr, nullptr,
                                     nullptr, nullptr, nullptr, moved.ip.c_str()),
               0);
@@ -54,7 +54,7 @@ TEST_F(ManagerTest, ALongCallKeepsWhatOthersSavedMeanwhile) {
   ASSERT_EQ(long_call.SaveListAndSettings(), 0);
 
   TestDevice moved = Device(3);
-  moved.ip = "10.9.3.3";
+  moved.ip = "127.9.3.3";
   EXPECT_EQ(ListedDevices(), (std::vector<Listed>{{1, Device(2).Id()}, {2, moved.Id()}}));
   EXPECT_EQ(ReadFile(Devlog("foldlist.dat")).substr(0, 6), "4000\r\n");
   const std::string ini = Devlog("LogSetting.ini");

@@ -174,7 +174,7 @@ TEST_F(DeviceListTest, ChangeRenamesTheEntryAndFilesInTheGroupThatHoldsTheDevice
   MakeLogDevices({{1, Device(1)}, {3, d}});
   WriteFile(LogFile(3, d.Id(), ".mbl"), "DATE\r\n\"x\"\r\n");
   TestDevice moved = d;
-  moved.ip = "10.9.1.33";
+  moved.ip = "127.9.1.33";
   auto change = Fn<Change_LogDevice_fn>("Change_LogDevice");
   ASSERT_EQ(change(d.mac.c_str(), moved.Id().c_str(), "renamed", nullptr, nullptr, nullptr,
                    nullptr, moved.ip.c_str(), ""),
@@ -185,7 +185,7 @@ TEST_F(DeviceListTest, ChangeRenamesTheEntryAndFilesInTheGroupThatHoldsTheDevice
   EXPECT_EQ(ReadFile(LogFile(3, moved.Id(), ".mbl")), "DATE\r\n\"x\"\r\n");
   const std::string status = ReadFile(LogFile(3, moved.Id(), ".sal"));
   EXPECT_EQ(status.substr(0, 22), "\"renamed\",\"Model X\",\"R");
-  EXPECT_NE(status.find("\"10.9.1.33\""), std::string::npos);
+  EXPECT_NE(status.find("\"127.9.1.33\""), std::string::npos);
 
   // A MAC no log device has, and identifiers that could name files elsewhere, change nothing.
   const std::string list = ReadFile(Devlog("foldlist.dat"));

@@ -36,12 +36,12 @@ struct TestDevice {
   }
 };
 
-// Device n of the tests (n from 1): serial "00000QSB000000n", MAC 021ce0ff00nn, 10.9.0.n.
+// Device n of the tests (n from 1): serial "00000QSB000000n", MAC 021ce0ff00nn, 127.9.0.n.
 inline TestDevice Device(int n) {
   char serial[16], mac[13], ip[16];
   std::snprintf(serial, sizeof serial, "00000QSB%07d", n);
   std::snprintf(mac, sizeof mac, "021ce0ff%04x", n);
-  std::snprintf(ip, sizeof ip, "10.9.0.%d", n);
+  std::snprintf(ip, sizeof ip, "127.9.0.%d", n);
   return {serial, mac, ip, "node" + std::to_string(n)};
 }
 

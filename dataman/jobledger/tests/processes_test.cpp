@@ -30,7 +30,7 @@ TEST_F(ProcessesTest, ReadersOfTheListNeverSeeHalfAFile) {
   for (int n = 1; n <= 40; ++n) devices.push_back({1 + n % 5, Device(n)});
   MakeLogDevices(devices);
   TestDevice moved = Device(40);
-  moved.ip = "10.9.40.40";
+  moved.ip = "127.9.40.40";
   // Every reader wants devices 1 to 39 and device 40 under exactly one of its identifiers.
   std::string ids;
   for (int n = 1; n <= 40; ++n) ids += Device(n).Id() + "\n";

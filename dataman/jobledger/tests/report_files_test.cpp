@@ -111,13 +111,13 @@ TEST_F(LogFileTest, TallyLogFromPrinterDat) {
   const std::string heading = ReadFile(User("tally/tallywaylog.csv"));
   EXPECT_EQ(std::count(heading.begin(), heading.end(), '\n'), 1);  // the heading line alone
   EXPECT_EQ(heading.substr(heading.size() - 2), "\r\n");
-  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"=cmd\",\"10.0.0.9\"\r\n");
+  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"=cmd\",\"127.0.0.9\"\r\n");
   ASSERT_EQ(RewriteTally(), 0);
   const Records table = ReadBack("csv", User("tally/tallywaylog.csv"));
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[1].at(0), "1");
   EXPECT_EQ(table[1].at(1), "'=cmd");  // shown as text, never run as a formula
-  EXPECT_EQ(table[1].at(3), "10.0.0.9");
+  EXPECT_EQ(table[1].at(3), "127.0.0.9");
   unlink(User("tally/printer.dat").c_str());
   EXPECT_EQ(RewriteTally(), -1);
   EXPECT_FALSE(Exists(User("tally/tallywaylog.csv")));
@@ -136,7 +136,7 @@ class SeparatorFileTest : public LogFileTest, public ::testing::WithParamInterfa
 TEST_P(SeparatorFileTest, EveryLogFileUsesTheRegistrySeparator) {
   plat::RegSetString(plat::Hive::LocalMachine, LogKey(), "CsvSeparatorCustom", GetParam().stored);
   MakeHistoryDevices(2);
-  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"pc1\",\"10.0.0.1\"\r\n");
+  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"pc1\",\"127.0.0.1\"\r\n");
   const std::string separator = GetParam().python;
   auto expect_split = [&](const std::string& file) {
     const Records table = ReadBack("csv", file, separator);

@@ -30,8 +30,8 @@ class ReportRunTest : public CollectionTest {
     WriteFile(program, ReadFile(TALLYSERVER_STUB));
     chmod(program.c_str(), 0755);
     WriteFile(installation_->folder() + "collected.dat",
-              "NAME,IP_ADDRESS,TOTAL_PAGE_COUNT\r\n\"pc1\",\"10.1.0.1\",\"5\"\r\n"
-              "\"pc2\",\"10.1.0.2\",\"6\"\r\n");
+              "NAME,IP_ADDRESS,TOTAL_PAGE_COUNT\r\n\"pc1\",\"127.1.0.1\",\"5\"\r\n"
+              "\"pc2\",\"127.1.0.2\",\"6\"\r\n");
     setenv("PELORIN_TALLY_DATA", (installation_->folder() + "collected.dat").c_str(), 1);
     devices_ = {OfFleet(fleet_.Of("printer")), OfFleet(fleet_.Of("mfp")),
                 {"QPA9999002", "021ce0fffff2", fleet_.silent_address, "gone"}};

@@ -244,7 +244,7 @@ TEST_F(MailReportTest, WithoutTheMailLibraryEveryReportAndLogFileFailsUntouched)
   testmail::MailPeer peer;
   ASSERT_TRUE(peer.ok()) << peer.error();
   MakeRecordedDevices(2);
-  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"pc1\",\"10.0.0.1\"\r\n");
+  WriteFile(User("tally/printer.dat"), "NAME,IP_ADDRESS\r\n\"pc1\",\"127.0.0.1\"\r\n");
   WriteFile(Devlog("printlog.csv"), "old");
   unlink((installation_->folder() + "mailkit.so").c_str());
   auto m = LoadedManager();
@@ -294,8 +294,8 @@ TEST_F(MailReportTest, LocalReportsFromTheTallyData) {
   testmail::MailPeer peer;
   ASSERT_TRUE(peer.ok()) << peer.error();
   WriteFile(User("tally/printer.dat"),
-            "NAME,IP_ADDRESS,TOTAL_PAGE_COUNT\r\n\"pc1\",\"10.0.0.1\",\"77\"\r\n"
-            "\"pc \"\"two\"\"\",\"10.0.0.2\",\"78\"\r\n");
+            "NAME,IP_ADDRESS,TOTAL_PAGE_COUNT\r\n\"pc1\",\"127.0.0.1\",\"77\"\r\n"
+            "\"pc \"\"two\"\"\",\"127.0.0.2\",\"78\"\r\n");
   auto m = LoadedManager();
   Point(*m, peer);
   ASSERT_EQ(m->SendLocalLogCsvReport(), 0);

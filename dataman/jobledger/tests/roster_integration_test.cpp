@@ -27,11 +27,11 @@ class RosterIntegrationTest : public LedgerTest {
     return f;
   }
 
-  // A device of the list: no serial number, MAC 02:1C:E0:0A:00:n, address 10.8.0.n.
+  // A device of the list: no serial number, MAC 02:1C:E0:0A:00:n, address 127.8.0.n.
   static TestDevice Listed(int n) {
     char mac[13], ip[16];
     std::snprintf(mac, sizeof mac, "021ce00a00%02x", n);
-    std::snprintf(ip, sizeof ip, "10.8.0.%d", n);
+    std::snprintf(ip, sizeof ip, "127.8.0.%d", n);
     return {std::string(15, '0'), mac, ip, "printer" + std::to_string(n)};
   }
   std::string Key(int n) const { return Listed(n).Id().substr(0, 27); }
@@ -92,10 +92,10 @@ TEST_F(RosterIntegrationTest, TheListsLifeWithRosterlibShowsInTheLogFiles) {
   uint8_t opened = 0;
   ASSERT_EQ(Roster<Open_ListFile_fn>("Open_ListFile")(1, &opened), 0);
   ASSERT_EQ(Roster<Set_DeviceParameter_fn>("Set_DeviceParameter")(Key(2).c_str(), 1, 12,
-                                                                   "10.8.1.2"),
+                                                                   "127.8.1.2"),
             0);
   TestDevice moved = Listed(2);
-  moved.ip = "10.8.1.2";
+  moved.ip = "127.8.1.2";
   EXPECT_EQ(ListedDevices(), (std::vector<ledger_test::Listed>{{1, Listed(1).Id()}, {2, moved.Id()}}));
   EXPECT_TRUE(Exists(LogFile(2, moved.Id(), ".sal")));
   EXPECT_FALSE(Exists(LogFile(2, Listed(2).Id(), ".sal")));

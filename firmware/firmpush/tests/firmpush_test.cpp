@@ -105,7 +105,7 @@ class FirmpushTest : public ::testing::Test {
   }
 
   int32_t Get(const testfleet::Device& device, int32_t kind, const char* password,
-              const char* server = "10.20.30.40") {
+              const char* server = "127.20.30.40") {
     return Export<PFN_FirmwareUpLoadGET>("FirmwareUpLoadGET")(
         device.address.c_str(), 1, kind, password, "second.bin", server, "first-dir", 2,
         KeyOf(device).c_str());
@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FirmpushTest, SecondVersionAfterTheFirstGetsNoAnswer) {
   ASSERT_FALSE(TestFleet().v3_only.empty());
   const testfleet::Device& device = TestFleet().v3_only[0];
-  ASSERT_EQ(Get(device, kPrinterKind, "mfpadmin", "10.0.0.7"), 0);
+  ASSERT_EQ(Get(device, kPrinterKind, "mfpadmin", "127.0.0.7"), 0);
   EXPECT_EQ(ReadBack(device, kPullLoginNoteOid).number(), kNoteAfterLogin);
   const Read address = ReadBack(device, kPullAddressOid);
   EXPECT_EQ(address.entry.type, SNMP_TYPE_OCTET_STRING);
-  EXPECT_EQ(address.text(), std::string("\x0A\x00\x00\x07", 4));
+  EXPECT_EQ(address.text(), std::string("\x7F\x00\x00\x07", 4));
   // A device that answers no version at all: 2.
   testfleet::Device silent;
   silent.address = TestFleet().silent_address;
@@ -206,12 +206,12 @@ TEST_F(FirmpushTest, PullCarriesTheGuardOnlyForPrintServers) {
   EXPECT_EQ(ReadBack(device, kPullSecondOid).text(), "second.bin");
   EXPECT_EQ(ReadBack(device, kPullCommandOid).number(), 90);
   EXPECT_EQ(ReadBack(device, kPullLoginNoteOid).number(), kNoteWithoutLogin);
-  EXPECT_NE(Pull(device, kPrintServerKind, "10.1.2.3"), 0);   // the guard number 1 is refused
+  EXPECT_NE(Pull(device, kPrintServerKind, "127.1.2.3"), 0);   // the guard number 1 is refused
 
   ASSERT_TRUE(plat::WriteProfileString("Pull", "Guard", nullptr, settings));
-  ASSERT_EQ(Pull(device, kPrintServerKind, "10.1.2.3"), 0);
+  ASSERT_EQ(Pull(device, kPrintServerKind, "127.1.2.3"), 0);
   EXPECT_EQ(ReadBack(device, kPrintServerGuardOid).number(), kPrintServerGuardNumber);
-  EXPECT_EQ(ReadBack(device, kPullAddressOid).text(), std::string("\x0A\x01\x02\x03", 4));
+  EXPECT_EQ(ReadBack(device, kPullAddressOid).text(), std::string("\x7F\x01\x02\x03", 4));
   EXPECT_EQ(Pull(device, kPrintServerKind, "10.1.2"), 99);   // no IPv4 address: nothing sent
 }
 

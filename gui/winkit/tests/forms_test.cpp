@@ -102,9 +102,9 @@ TEST(PropertySheetTest, OkAppliesTheShownPagesUnlessTheActiveOneRefuses) {
 TEST(ListStateTest, ItemDataSelectionModesAndChecks) {
   ListState list;
   list.columns = {{u"Name", 100}, {u"Address", 80, true}};
-  list.AddItem({u"b", u"10.0.0.2"}, 20);
+  list.AddItem({u"b", u"127.0.0.2"}, 20);
   list.AddItem({u"a"}, 10);
-  list.AddItem({u"c", u"10.0.0.3"}, 30);
+  list.AddItem({u"c", u"127.0.0.3"}, 30);
   EXPECT_EQ(list.FindData(10), 1);
   EXPECT_EQ(list.FindData(99), -1);
   EXPECT_EQ(list.Text(1, 1), u"");

@@ -131,12 +131,12 @@ class AddrassignTest : public ::testing::Test {
 TEST_F(AddrassignTest, AgentReceivesTheMessage) {
   Listener agent;
   SetAgentPort(agent.port());
-  EXPECT_EQ(assign_("192.168.1.20", "255.255.255.0", "192.168.1.1", "0A1B2C3D4E5F", "127.0.0.1",
+  EXPECT_EQ(assign_("127.168.1.20", "255.255.255.0", "127.168.1.1", "0A1B2C3D4E5F", "127.0.0.1",
                     0),
             0);
   const std::vector<uint8_t> expected = {0x03, 0x12, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E,
-                                         0x5F, 192,  168,  1,    20,   255,  255,
-                                         255,  0,    192,  168,  1,    1};
+                                         0x5F, 127,  168,  1,    20,   255,  255,
+                                         255,  0,    127,  168,  1,    1};
   EXPECT_EQ(agent.Receive(), expected);
 }
 
@@ -147,15 +147,15 @@ TEST_F(AddrassignTest, UnreachableAgentFails) {
     closed_port = gone.port();
   }
   SetAgentPort(closed_port);
-  EXPECT_EQ(assign_("10.0.0.5", "255.0.0.0", "10.0.0.1", "0A1B2C3D4E5F", "127.0.0.1", 0), -1);
+  EXPECT_EQ(assign_("127.0.0.5", "255.0.0.0", "127.0.0.1", "0A1B2C3D4E5F", "127.0.0.1", 0), -1);
 }
 
 TEST_F(AddrassignTest, CommunityAccessSwitchedOffSendsNothing) {
   Listener agent;
   SetAgentPort(agent.port());
   SetProtocols(0, 1);
-  EXPECT_EQ(assign_("10.0.0.5", "255.0.0.0", "10.0.0.1", "0A1B2C3D4E5F", "127.0.0.1", 0), -2);
-  EXPECT_EQ(assign_ex_("10.0.0.5", "255.0.0.0", "10.0.0.1", "0A1B2C3D4E5F", kPrintServer, 1, 3),
+  EXPECT_EQ(assign_("127.0.0.5", "255.0.0.0", "127.0.0.1", "0A1B2C3D4E5F", "127.0.0.1", 0), -2);
+  EXPECT_EQ(assign_ex_("127.0.0.5", "255.0.0.0", "127.0.0.1", "0A1B2C3D4E5F", kPrintServer, 1, 3),
             -2);
   EXPECT_TRUE(agent.Receive(300).empty());
 }

@@ -53,11 +53,11 @@ TEST_F(FirmwareTest, PutOfMissingFileLoadsNothing) {
 TEST_F(FirmwareTest, DescriptionFileNamesTheFirmware) {
   ListDevice("127.0.10.3", "");
   const std::string djf = Description("qs300_312.bin");
-  EXPECT_EQ(BRIDGE(Load_Firmware)(kDeviceKey, 0, "remote.bin", djf.c_str(), "10.0.0.9", "srv"), 0);
+  EXPECT_EQ(BRIDGE(Load_Firmware)(kDeviceKey, 0, "remote.bin", djf.c_str(), "127.0.0.9", "srv"), 0);
   const auto calls = FirmpushCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], "FirmwareUpLoad|127.0.10.3|0|0|qs300_312.bin|remote.bin|" + djf +
-                          "|10.0.0.9|srv|2|" + kDeviceKey + "|1");
+                          "|127.0.0.9|srv|2|" + kDeviceKey + "|1");
 }
 
 TEST_F(FirmwareTest, PullWithoutIPv4UsesTheSecondAddress) {
@@ -95,12 +95,12 @@ TEST_F(FirmwareTest, UnlistedDeviceGivesTheLookupResult) {
 TEST_F(FirmwareTest, GetPassesTheDeviceAndValuesOn) {
   ListDevice("127.0.10.3", "");
   setenv("PELORIN_STUB_RESULTS", "2", 1);
-  EXPECT_EQ(BRIDGE(Load_FirmwareGET)(kDeviceKey, 1, "pw", "second", "10.1.1.1", "first"), 2);
+  EXPECT_EQ(BRIDGE(Load_FirmwareGET)(kDeviceKey, 1, "pw", "second", "127.1.1.1", "first"), 2);
   const auto calls = FirmpushCalls();
   ASSERT_EQ(calls.size(), 1u);
   // The password is recorded only as its digest (SHA-1 of "pw").
   EXPECT_EQ(calls[0], std::string("FirmwareUpLoadGET|127.0.10.3|1|0|"
-                                  "sha1:1a91d62f7ca67399625a4368a6ab5d4a3baa6073|second|10.1.1.1|first|2|") +
+                                  "sha1:1a91d62f7ca67399625a4368a6ab5d4a3baa6073|second|127.1.1.1|first|2|") +
                           kDeviceKey);
 }
 

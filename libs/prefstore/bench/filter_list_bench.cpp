@@ -31,7 +31,7 @@ DeviceRecord MakeRecord(int n) {
   const uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, uint8_t(n >> 8), uint8_t(n)};
   std::memcpy(r.macAddress, mac, 6);
   std::snprintf(r.serialNumber, sizeof r.serialNumber, "QPA%07d", n);
-  std::snprintf(r.ipAddress, sizeof r.ipAddress, "10.0.%d.%d", n / 250, 1 + n % 250);
+  std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.0.%d.%d", n / 250, 1 + n % 250);
   std::snprintf(r.nodeName, sizeof r.nodeName, "printer-%05d", n);
   std::snprintf(r.modelName, sizeof r.modelName, n % 3 == 0 ? "QM-5530mf" : "QP-2040dn");
   std::snprintf(r.descriptionText, sizeof r.descriptionText, n % 3 == 0 ? "Quenmar QM-5530mf" : "Quenmar QP-2040dn");
@@ -84,7 +84,7 @@ Store& TheStore() {
   static Store store;
   static bool filters = [] {
     store.AddFilter("wildcards", 4 | 16 | 32, {"", "", "printer-0*,", "", "QP-*,", "Floor [13],Floor ?,"}, "");
-    store.AddFilter("ranges", 2, {"", "10.0.1.1-10.0.9.250,"}, "10.0.15.1-10.0.16.250");
+    store.AddFilter("ranges", 2, {"", "127.0.1.1-127.0.9.250,"}, "127.0.15.1-127.0.16.250");
     return true;
   }();
   (void)filters;
@@ -133,7 +133,7 @@ void WriteAgentLists(Store& store) {
   std::ofstream addresses(store.installation->UserFolder() + "tnega.txt", std::ios::binary);
   std::ofstream agents(store.installation->UserFolder() + "wentnega.txt", std::ios::binary);
   for (int n = 0; n < kAgents; ++n) {
-    const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+    const std::string address = "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
     addresses << address << ",0\n";
     agents << address << ",0,1,\n";
   }

@@ -22,17 +22,17 @@ class AddressListsTest : public StoreTest {
 
 TEST_F(AddressListsTest, LinesAreStoredWithSingleLineFeedsAndNoDuplicates) {
   auto add = PREF(Set_IPBroadcastDeviceAddresses);
-  EXPECT_EQ(add("192.168.1.255"), 0);
-  EXPECT_EQ(add("10.0.255.255"), 0);
-  EXPECT_EQ(add("192.168.1.255"), 0);   // already there
+  EXPECT_EQ(add("127.168.1.255"), 0);
+  EXPECT_EQ(add("127.0.255.255"), 0);
+  EXPECT_EQ(add("127.168.1.255"), 0);   // already there
   EXPECT_EQ(add("300.1.1.1"), 0);       // invalid: ignored
-  EXPECT_EQ(ReadUser("cbpi.txt"), "192.168.1.255\n10.0.255.255\n");
+  EXPECT_EQ(ReadUser("cbpi.txt"), "127.168.1.255\n127.0.255.255\n");
   int32_t count = 0;
   EXPECT_EQ(PREF(Get_IPBroadcastNumOfDeviceAddress)(&count), 0);
   EXPECT_EQ(count, 2);
   char text[32];
   EXPECT_EQ(PREF(Get_IPBroadcastDeviceAddress)(1, text, sizeof text), 0);
-  EXPECT_STREQ(text, "10.0.255.255");
+  EXPECT_STREQ(text, "127.0.255.255");
   EXPECT_EQ(PREF(Get_IPBroadcastDeviceAddress)(2, text, sizeof text), -1);
 }
 
@@ -44,20 +44,20 @@ TEST_F(AddressListsTest, AllNetworksEntryIsTheBroadcastSwitchNotALine) {
 
   // A file of an older version that still holds the entry turns it into the switch.
   ASSERT_EQ(PREF(Set_IPBroadcastMode)(0), 0);
-  WriteUser("cbpi.txt", "10.1.255.255\r\n255.255.255.255\r\n");
+  WriteUser("cbpi.txt", "127.1.255.255\r\n255.255.255.255\r\n");
   int32_t count = 0;
   EXPECT_EQ(PREF(Get_IPBroadcastNumOfDeviceAddress)(&count), 0);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(ReadUser("cbpi.txt"), "10.1.255.255\n");
+  EXPECT_EQ(ReadUser("cbpi.txt"), "127.1.255.255\n");
   EXPECT_EQ(IPBroadcastMode(), 1);
 }
 
 TEST_F(AddressListsTest, ReplacingByAnExistingLineChangesNothing) {
-  WriteUser("cbpi.txt", "10.0.0.255\n10.0.1.255\n");
-  EXPECT_EQ(PREF(Edit_IPBroadcastDeviceAddresses)("10.0.0.255", "10.0.1.255"), 0);
-  EXPECT_EQ(ReadUser("cbpi.txt"), "10.0.0.255\n10.0.1.255\n");
-  EXPECT_EQ(PREF(Edit_IPBroadcastDeviceAddresses)("10.0.0.255", "10.0.2.255"), 0);
-  EXPECT_EQ(ReadUser("cbpi.txt"), "10.0.2.255\n10.0.1.255\n");
+  WriteUser("cbpi.txt", "127.0.0.255\n127.0.1.255\n");
+  EXPECT_EQ(PREF(Edit_IPBroadcastDeviceAddresses)("127.0.0.255", "127.0.1.255"), 0);
+  EXPECT_EQ(ReadUser("cbpi.txt"), "127.0.0.255\n127.0.1.255\n");
+  EXPECT_EQ(PREF(Edit_IPBroadcastDeviceAddresses)("127.0.0.255", "127.0.2.255"), 0);
+  EXPECT_EQ(ReadUser("cbpi.txt"), "127.0.2.255\n127.0.1.255\n");
   EXPECT_EQ(LeftOverTemporaries(), "");
 }
 
@@ -71,33 +71,33 @@ TEST_F(AddressListsTest, IpxNumbersMustBeEightHexadecimalDigits) {
 }
 
 TEST_F(AddressListsTest, RangeIsStoredLowerEndFirst) {
-  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("10.0.0.9", "10.0.0.1"), 0);
-  EXPECT_EQ(PREF(Set_IPListDeviceAddress)("10.0.0.251"), 0);
-  EXPECT_EQ(ReadUser("lpi.txt"), "10.0.0.1-10.0.0.9\n10.0.0.251\n");
+  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("127.0.0.9", "127.0.0.1"), 0);
+  EXPECT_EQ(PREF(Set_IPListDeviceAddress)("127.0.0.251"), 0);
+  EXPECT_EQ(ReadUser("lpi.txt"), "127.0.0.1-127.0.0.9\n127.0.0.251\n");
 }
 
 TEST_F(AddressListsTest, ExpansionWritesOneNumberPerAddressInOrder) {
-  WriteUser("lpi.txt", "10.0.0.250-10.0.1.2\n10.0.0.251\n10.0.0.0\n");
+  WriteUser("lpi.txt", "127.0.0.250-127.0.1.2\n127.0.0.251\n127.0.0.0\n");
   EXPECT_EQ(Expand(), 8);
   EXPECT_EQ(last_result_, 0);
   EXPECT_EQ(ReadUser("iplist.tmp"),
-            "167772160\n167772410\n167772411\n167772412\n167772413\n167772414\n167772417\n167772418\n");
+            "2130706432\n2130706682\n2130706683\n2130706684\n2130706685\n2130706686\n2130706689\n2130706690\n");
   char text[16];
   EXPECT_EQ(PREF(Get_IPListDeviceAddress)(6, text, sizeof text), 0);
-  EXPECT_STREQ(text, "10.0.1.1");
+  EXPECT_STREQ(text, "127.0.1.1");
   EXPECT_EQ(PREF(Get_IPListDeviceAddress)(8, text, sizeof text), -1);
 }
 
 TEST_F(AddressListsTest, RangeOfMoreThan65536AddressesIsRefused) {
-  WriteUser("lpi.txt", "10.0.0.1\n");
+  WriteUser("lpi.txt", "127.0.0.1\n");
   struct Case {
     const char* first;
     const char* last;
     int result;
   } cases[] = {
       {"0.0.0.0", "255.255.255.255", -1},
-      {"10.0.0.0", "10.1.0.0", -1},        // 65537 addresses
-      {"10.0.0.0", "10.0.255.255", 0},     // exactly 65536
+      {"127.0.0.0", "127.1.0.0", -1},        // 65537 addresses
+      {"127.0.0.0", "127.0.255.255", 0},     // exactly 65536
   };
   for (const Case& c : cases) {
     const std::string before = ReadUser("lpi.txt");
@@ -106,8 +106,8 @@ TEST_F(AddressListsTest, RangeOfMoreThan65536AddressesIsRefused) {
       EXPECT_EQ(ReadUser("lpi.txt"), before);
     }
   }
-  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("10.0.0.1", "1.0.0.0-2.0.0.0"), -1);
-  EXPECT_EQ(ReadUser("lpi.txt"), "10.0.0.1\n10.0.0.0-10.0.255.255\n");
+  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("127.0.0.1", "1.0.0.0-2.0.0.0"), -1);
+  EXPECT_EQ(ReadUser("lpi.txt"), "127.0.0.1\n127.0.0.0-127.0.255.255\n");
 
   // A range written into the file by hand is refused by the expansion, not expanded.
   WriteUser("iplist.tmp", "1\n");
@@ -120,8 +120,8 @@ TEST_F(AddressListsTest, RangeOfMoreThan65536AddressesIsRefused) {
 // Ranges each within their bound may together cover more than the expansion holds: the
 // whole search list expands to at most 262,144 addresses (four whole /16 networks).
 TEST_F(AddressListsTest, WholeSearchListIsBoundedToo) {
-  auto network = [](int n) { return "10." + std::to_string(n) + ".0.0"; };
-  auto network_end = [](int n) { return "10." + std::to_string(n) + ".255.255"; };
+  auto network = [](int n) { return "127." + std::to_string(n) + ".0.0"; };
+  auto network_end = [](int n) { return "127." + std::to_string(n) + ".255.255"; };
   for (int n = 0; n < 4; ++n) {
     EXPECT_EQ(PREF(Set_IPListDeviceAddresses)(network(n).c_str(), network_end(n).c_str()), 0) << n;
   }
@@ -133,17 +133,17 @@ TEST_F(AddressListsTest, WholeSearchListIsBoundedToo) {
   EXPECT_EQ(PREF(Set_IPListDeviceAddresses)(network(4).c_str(), network_end(4).c_str()), -1);
   EXPECT_EQ(PREF(Set_IPListDeviceAddress)((network(4) + "-" + network_end(4)).c_str()), -1);
   EXPECT_EQ(ReadUser("lpi.txt"), full);
-  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("10.9.0.0", "10.9.7.255"), 0);   // 2032 more
-  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("10.9.8.1", "10.9.8.16"), 0);    // the bound
+  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("127.9.0.0", "127.9.7.255"), 0);   // 2032 more
+  EXPECT_EQ(PREF(Set_IPListDeviceAddresses)("127.9.8.1", "127.9.8.16"), 0);    // the bound
   const std::string at_bound = ReadUser("lpi.txt");
-  EXPECT_EQ(PREF(Set_IPListDeviceAddress)("10.9.8.17"), -1);                 // one more
+  EXPECT_EQ(PREF(Set_IPListDeviceAddress)("127.9.8.17"), -1);                 // one more
   EXPECT_EQ(ReadUser("lpi.txt"), at_bound);
 
   // Editing is bounded the same way.
-  EXPECT_EQ(PREF(Delete_IPListDeviceAddress)("10.3.0.0-10.3.255.255"), 0);
-  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("10.9.8.1-10.9.8.16", "10.4.0.0-10.4.255.255"), 0);
+  EXPECT_EQ(PREF(Delete_IPListDeviceAddress)("127.3.0.0-127.3.255.255"), 0);
+  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("127.9.8.1-127.9.8.16", "127.4.0.0-127.4.255.255"), 0);
   const std::string edited = ReadUser("lpi.txt");
-  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("10.9.0.0-10.9.7.255", "10.5.0.0-10.5.255.255"), -1);
+  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("127.9.0.0-127.9.7.255", "127.5.0.0-127.5.255.255"), -1);
   EXPECT_EQ(ReadUser("lpi.txt"), edited);
 
   // A list written by hand with more is not expanded: -1, "iplist.tmp" as it was. The same
@@ -162,14 +162,14 @@ TEST_F(AddressListsTest, WholeSearchListIsBoundedToo) {
 }
 
 TEST_F(AddressListsTest, ListLeftInTheInstallationFolderMovesIntoTheUserFolder) {
-  WriteInstallFile("lpi.txt", "10.9.9.9\r\n");
+  WriteInstallFile("lpi.txt", "127.9.9.9\r\n");
   int32_t count = 0;
   EXPECT_EQ(PREF(Get_IPListNumOfDeviceStringAddress)(&count), 0);
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(Exists(InstallFile("lpi.txt")));
   EXPECT_EQ(PREF(Delete_IPListDeviceAddress)("nothing"), 0);
-  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("10.9.9.9", "10.9.9.8"), 0);
-  EXPECT_EQ(ReadUser("lpi.txt"), "10.9.9.8\n");
+  EXPECT_EQ(PREF(Edit_IPListDeviceAddresses)("127.9.9.9", "127.9.9.8"), 0);
+  EXPECT_EQ(ReadUser("lpi.txt"), "127.9.9.8\n");
 }
 
 TEST_F(AddressListsTest, CallerNamedListMustStayInTheUserFolder) {

@@ -125,16 +125,16 @@ TEST_F(AgentControlTest, AddressMustBeAnIPv4Text) {
 
 TEST_F(AgentControlTest, AddingAnAgentTellsRelaysendWithTheAddressAsOneArgument) {
   InstallWebEdition();
-  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.3"), 0);
-  EXPECT_EQ(Started(), "relaysend [-S10.1.2.3]\n");
-  EXPECT_NE(ReadUser("wentnega.txt").find("10.1.2.3"), std::string::npos);
+  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("127.1.2.3"), 0);
+  EXPECT_EQ(Started(), "relaysend [-S127.1.2.3]\n");
+  EXPECT_NE(ReadUser("wentnega.txt").find("127.1.2.3"), std::string::npos);
   // Text that a shell would act on never reaches a program nor the list.
-  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.4 & touch pwned"), -1);
-  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.4;id"), -1);
-  EXPECT_EQ(Started(), "relaysend [-S10.1.2.3]\n");
-  EXPECT_EQ(ReadUser("wentnega.txt").find("10.1.2.4"), std::string::npos);
-  EXPECT_EQ(PREF(Change_AgentList)("10.1.2.3", "10.1.2.5"), 0);
-  EXPECT_EQ(Started(), "relaysend [-S10.1.2.3]\nrelaysend [C]\n");
+  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("127.1.2.4 & touch pwned"), -1);
+  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("127.1.2.4;id"), -1);
+  EXPECT_EQ(Started(), "relaysend [-S127.1.2.3]\n");
+  EXPECT_EQ(ReadUser("wentnega.txt").find("127.1.2.4"), std::string::npos);
+  EXPECT_EQ(PREF(Change_AgentList)("127.1.2.3", "127.1.2.5"), 0);
+  EXPECT_EQ(Started(), "relaysend [-S127.1.2.3]\nrelaysend [C]\n");
 }
 
 TEST_F(AgentControlTest, WithoutTheWebEditionNothingIsStarted) {
@@ -143,15 +143,15 @@ TEST_F(AgentControlTest, WithoutTheWebEditionNothingIsStarted) {
   // which must not be written through).
   fs::remove(install_->folder() + "relaysend");
   fs::copy_file(PREFSTORE_AGENT_STUB, install_->folder() + "relaysend");
-  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.3"), -1);
-  EXPECT_NE(ReadUser("wentnega.txt").find("10.1.2.3"), std::string::npos);   // the list changed
-  EXPECT_EQ(PREF(Change_AgentList)(nullptr, "10.1.2.6"), -1);
+  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("127.1.2.3"), -1);
+  EXPECT_NE(ReadUser("wentnega.txt").find("127.1.2.3"), std::string::npos);   // the list changed
+  EXPECT_EQ(PREF(Change_AgentList)(nullptr, "127.1.2.6"), -1);
   EXPECT_EQ(PREF(Set_ServerAgentPort)(12000), -1);
-  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "10.9.9.9", 12001), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "127.9.9.9", 12001), 0);
   EXPECT_EQ(Started(), "");
   // An empty folder value counts as not installed.
   plat::RegSetString(plat::Hive::LocalMachine, "Software\\Quenmar\\Web Pelorin", "Install Dir", "");
-  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("10.1.2.7"), -1);
+  EXPECT_EQ(PREF(Set_AgentDeviceAddresses)("127.1.2.7"), -1);
   EXPECT_EQ(Started(), "");
 }
 
@@ -187,20 +187,20 @@ TEST_F(AgentControlTest, PortsThatCannotBeStoredAreSkipped) {
   EXPECT_EQ(PREF(Get_ServerAgentPort)(&port), 0);
   EXPECT_EQ(port, 12001);
 
-  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "10.20.30.40", 9000), 0);
-  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(0, "10.20.30.41", 65536), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "127.20.30.40", 9000), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(0, "127.20.30.41", 65536), 0);
   unsigned char on = 9;
   char address[16] = "x";
   EXPECT_EQ(PREF(Get_AnotherAgentSettings)(&on, address, &port), 0);
   EXPECT_EQ(on, 0);
-  EXPECT_STREQ(address, "10.20.30.41");
+  EXPECT_STREQ(address, "127.20.30.41");
   EXPECT_EQ(port, 9000);
 }
 
 TEST_F(AgentControlTest, OtherAgentSettings) {
   InstallWebEdition();
   EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "0010.168.100.100", 9000), -1);   // 16 characters
-  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "10.0.0.256", 9000), -1);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "127.0.0.256", 9000), -1);
   unsigned char on = 9;
   char address[16] = "x";
   uint16_t port = 0;
@@ -208,13 +208,13 @@ TEST_F(AgentControlTest, OtherAgentSettings) {
   EXPECT_STREQ(address, "");
   // The other agent used the agent-server port so far: the web agent is paused and resumed
   // to take the new port.
-  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "10.20.30.40", 9000), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(1, "127.20.30.40", 9000), 0);
   EXPECT_EQ(Started(), "relaysend [-R]\nwebagent [-pause]\nwebagent [-resume]\n");
-  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(0, "10.20.30.41", 9001), 0);
+  EXPECT_EQ(PREF(Set_AnotherAgentSettings)(0, "127.20.30.41", 9001), 0);
   EXPECT_EQ(Started(), "relaysend [-R]\nwebagent [-pause]\nwebagent [-resume]\n");
   EXPECT_EQ(PREF(Get_AnotherAgentSettings)(&on, address, &port), 0);
   EXPECT_EQ(on, 0);
-  EXPECT_STREQ(address, "10.20.30.41");
+  EXPECT_STREQ(address, "127.20.30.41");
   EXPECT_EQ(port, 9001);
 }
 

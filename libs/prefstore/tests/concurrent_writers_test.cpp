@@ -23,7 +23,7 @@ std::set<std::string> LinesOf(const std::string& list, bool* all_ended) {
 std::set<std::string> WrittenBy(int tag, int count) {
   std::set<std::string> lines;
   for (int i = 0; i < count; ++i) {
-    lines.insert("10." + std::to_string(tag) + "." + std::to_string(i / 250) + "." +
+    lines.insert("127." + std::to_string(tag) + "." + std::to_string(i / 250) + "." +
                  std::to_string(i % 250 + 1));
   }
   return lines;

@@ -102,8 +102,8 @@ TEST_F(FileMutationsTest, FiltersAndFilterGroups) {
 }
 
 TEST_F(FileMutationsTest, AgentListsAndColumnSets) {
-  WriteUser("tnega.txt", "10.0.0.1,0\n10.0.0.2,1\nagent.example,0\n");
-  WriteUser("wentnega.txt", "10.0.0.5,1,0,\n10.0.0.6,0,3,\n");
+  WriteUser("tnega.txt", "127.0.0.1,0\n127.0.0.2,1\nagent.example,0\n");
+  WriteUser("wentnega.txt", "127.0.0.5,1,0,\n127.0.0.6,0,3,\n");
   const std::vector<Reader> agent_readers = {
       {"entries", [&] {
          int32_t count = 0;

@@ -177,13 +177,13 @@ TEST_F(FleetStoreTest, NetworkCardConditionWithoutTheCatalogFailsTheBuild) {
 
 TEST_F(FleetStoreTest, ConditionTextsAndHeader) {
   WriteFleet(1);
-  ASSERT_EQ(AddFilter("mixed", 2 | 4, {"", "127.0.10.9,", "alpha,beta,"}, "10.0.0.1\n\n10.0.0.2-10.0.0.9\n"), 0);
+  ASSERT_EQ(AddFilter("mixed", 2 | 4, {"", "127.0.10.9,", "alpha,beta,"}, "127.0.0.1\n\n127.0.0.2-127.0.0.9\n"), 0);
   int32_t size = 0;
   EXPECT_EQ(PREF(FilterList_GetFilterConditionSize)(1, 0, "NodeAddrFilter", &size, 0), 0);
   EXPECT_EQ(size, 33 * 2 + 12 + 1);
   std::vector<char> text(static_cast<size_t>(size));
   EXPECT_EQ(PREF(FilterList_GetFilterCondition)(1, 0, "NodeAddrFilter", size, text.data(), 0), 0);
-  EXPECT_STREQ(text.data(), "10.0.0.1, 10.0.0.2-10.0.0.9, 127.0.10.9, ");
+  EXPECT_STREQ(text.data(), "127.0.0.1, 127.0.0.2-127.0.0.9, 127.0.10.9, ");
   char small[16];
   EXPECT_EQ(PREF(FilterList_GetFilterCondition)(1, 0, "NodeNameFilter", sizeof small, small, 0), 0);
   EXPECT_STREQ(small, "alpha, beta, ");
@@ -281,7 +281,7 @@ TEST_F(FleetStoreTest, ReplacingKeepsNumberAndDigestUnlessANewPasswordComes) {
   d.kindMask = 4;
   const char* conditions[7] = {"", "", "x*,", "", "", "", ""};
   d.conditions = conditions;
-  char a[] = "10.1.1.1";
+  char a[] = "127.1.1.1";
   d.addresses.push_back(a);
   ASSERT_EQ(PREF(Add_FilterData)(&d, 1), 0);
   const std::string after = ReadUser("filter.dat");

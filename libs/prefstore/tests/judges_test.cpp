@@ -92,7 +92,7 @@ TEST_F(JudgeTest, SettingsOfTheStoreItself) {
   EXPECT_EQ(Checked(8, 12, 40, 0, "AdminAccessType"), 0);
   EXPECT_EQ(Checked(8, 17, 0, 0, "UseSNMPv1v2c"), 1);
   EXPECT_EQ(Checked(8, 22, 0, 0, "V3KeyType"), 1);   // the default profile has pass phrases
-  ASSERT_EQ(AddFilter("f", 4 | 16, {"", "", "a,", "", "b,"}, "10.0.0.1", 1, 1, 0), 0);
+  ASSERT_EQ(AddFilter("f", 4 | 16, {"", "", "a,", "", "b,"}, "127.0.0.1", 1, 1, 0), 0);
   EXPECT_EQ(Checked(2, 53, 1, 1, "FilterFlag"), 1);   // the address list counts as kind 1
   EXPECT_EQ(Checked(2, 53, 2, 1, "FilterFlag"), 1);
   EXPECT_EQ(Checked(2, 53, 3, 1, "FilterFlag"), 0);
@@ -118,14 +118,14 @@ TEST_F(JudgeTest, SmallExports) {
   EXPECT_STREQ(twice, text);
   EXPECT_EQ(PREF(Judge_Wildcard)(), 0);
   EXPECT_EQ(PREF(PrefstoreTest)(), 0);
-  EXPECT_EQ(PREF(Set_UnconfiguredDeviceEx)("10.0.0.2", "255.0.0.0", "10.0.0.1", "001122334455", "10.0.0.9", 0, 4), -1);
+  EXPECT_EQ(PREF(Set_UnconfiguredDeviceEx)("127.0.0.2", "255.0.0.0", "127.0.0.1", "001122334455", "127.0.0.9", 0, 4), -1);
   double version = 0;
   EXPECT_EQ(PREF(Get_VersionInfo)(&version), 0);
   EXPECT_DOUBLE_EQ(version, 1.58);
 
   EXPECT_EQ(PREF(Get_LocalDeviceNumber)(), 0);
   MakeTallyFolder();
-  WriteUser("tally/agentlist.dat", "10.0.0.1\r\n\n10.0.0.2\n10.0.0.3");
+  WriteUser("tally/agentlist.dat", "127.0.0.1\r\n\n127.0.0.2\n127.0.0.3");
   EXPECT_EQ(PREF(Get_LocalDeviceNumber)(), 2);   // the last line has no line feed
 }
 

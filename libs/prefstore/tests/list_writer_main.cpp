@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
             Find<PFN_Delete_IPBroadcastDeviceAddress>(store, "Delete_IPBroadcastDeviceAddress")};
   }
   if (list.add == nullptr || list.remove == nullptr) return 4;
-  const std::string passing = "10." + std::to_string(tag) + ".255.254";
+  const std::string passing = "127." + std::to_string(tag) + ".255.254";
   for (int i = 0; i < count; ++i) {
-    const std::string address = "10." + std::to_string(tag) + "." + std::to_string(i / 250) + "." +
+    const std::string address = "127." + std::to_string(tag) + "." + std::to_string(i / 250) + "." +
                                 std::to_string(i % 250 + 1);
     if (list.add(address.c_str()) != 0) return 5;
     if (list.add(passing.c_str()) != 0) return 6;

@@ -52,7 +52,7 @@ void MacOf(uint32_t n, uint8_t mac[6]) {
 }
 
 std::string AddressOf(uint32_t n) {
-  return "10." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "." +
+  return "127." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "." +
          std::to_string(n & 255);
 }
 

@@ -166,7 +166,7 @@ TEST_F(ConnectVersionTest, ChoiceByProtocolModeAndRecord) {
   // A DeviceId finds the record of its key, whatever its address digits.
   SetProtocols(1, 1);
   char device_id[40];
-  ASSERT_EQ(BuildDeviceId(v3_second.serialNumber, v3_second.macAddress, "10.9.8.7", 40,
+  ASSERT_EQ(BuildDeviceId(v3_second.serialNumber, v3_second.macAddress, "127.9.8.7", 40,
                           device_id), 0);
   ExpectChoice(Ask(device_id, 0), 0, 3, 1);
 }
@@ -262,7 +262,7 @@ TEST_F(ConnectVersionTest, LookupsInALongListFindTheirOwnDevice) {
   for (uint32_t n = 1; n <= kCount; ++n) {
     char serial[16], ip[16];
     std::snprintf(serial, sizeof serial, "QLA%07u", n);
-    std::snprintf(ip, sizeof ip, "10.1.%u.%u", n >> 8, n & 255);
+    std::snprintf(ip, sizeof ip, "127.1.%u.%u", n >> 8, n & 255);
     const bool v3 = n % 2 == 0;
     DeviceRecord r = MakeRecord(serial, 0, ip, v3, 0, v3 ? 3 : 1);
     r.macAddress[3] = uint8_t(n >> 16);
@@ -304,7 +304,7 @@ TEST_F(ConnectVersionTest, LookupsInALongListFindTheirOwnDevice) {
   char ip[16] = {};
   EXPECT_EQ(addresses_of_key(KeyOf(absent).c_str(), nullptr, ip, nullptr, nullptr), -1);
   uint8_t found = 1;
-  EXPECT_EQ(device_at("10.2.0.1", nullptr, nullptr, nullptr, nullptr, &found, nullptr, nullptr,
+  EXPECT_EQ(device_at("127.2.0.1", nullptr, nullptr, nullptr, nullptr, &found, nullptr, nullptr,
                       nullptr),
             -1);
   EXPECT_EQ(found, 0);

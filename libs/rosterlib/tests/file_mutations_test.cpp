@@ -23,7 +23,7 @@ class FileMutationsTest : public RosterTest {
     ASSERT_EQ(Open(), 0);
     for (uint8_t last : {3, 1, 2}) {
       uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, last};
-      ASSERT_EQ(Add(mac, ("10.0.0." + std::to_string(last)).c_str()), 0);
+      ASSERT_EQ(Add(mac, ("127.0.0." + std::to_string(last)).c_str()), 0);
     }
     ASSERT_EQ(Fn<Set_SortColumnId_fn>("Set_SortColumnId")(3), 0);
     ASSERT_NE(Fn<DeviceList_CreateObject_fn>("DeviceList_CreateObject")(&handle_), 0);

@@ -27,9 +27,9 @@ TEST_F(ListFilesTest, CommitOfEmptyWorkingListGivesEmptyListAndIndex) {
 
 TEST_F(ListFilesTest, RemovingOneDeviceRenumbersTheRestAndRewritesWorkingList) {
   ASSERT_EQ(Open(), 0);
-  ASSERT_EQ(Add(kMacA, "10.0.0.1"), 0);
-  ASSERT_EQ(Add(kMacB, "10.0.0.2"), 0);
-  ASSERT_EQ(Add(kMacC, "10.0.0.3"), 0);
+  ASSERT_EQ(Add(kMacA, "127.0.0.1"), 0);
+  ASSERT_EQ(Add(kMacB, "127.0.0.2"), 0);
+  ASSERT_EQ(Add(kMacC, "127.0.0.3"), 0);
   ASSERT_EQ(Commit(), 0);
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(Fn<Remove_DeviceRecord_fn>("Remove_DeviceRecord")("0000000000000000"
@@ -47,7 +47,7 @@ TEST_F(ListFilesTest, RemovingOneDeviceRenumbersTheRestAndRewritesWorkingList) {
 
 TEST_F(ListFilesTest, CommitWithoutRemovalsLeavesWorkingListAsItIs) {
   ASSERT_EQ(Open(), 0);
-  ASSERT_EQ(Add(kMacA, "10.0.0.1"), 0);
+  ASSERT_EQ(Add(kMacA, "127.0.0.1"), 0);
   auto before = ReadRecords("tmp.dat");
   ASSERT_EQ(Commit(), 0);
   auto after = ReadRecords("tmp.dat");
@@ -133,7 +133,7 @@ TEST_F(ListFilesTest, SoundCommittedListIsOpened) {
 
 TEST_F(ListFilesTest, OpenAfterCommitUsesTheWorkingListWithoutRebuilding) {
   ASSERT_EQ(Open(), 0);
-  ASSERT_EQ(Add(kMacA, "10.0.0.1"), 0);
+  ASSERT_EQ(Add(kMacA, "127.0.0.1"), 0);
   ASSERT_EQ(Commit(), 0);
   uint64_t before = 0;
   ASSERT_TRUE(plat::GetFileWriteTime(UserFile("tmp.dat"), &before));
@@ -150,8 +150,8 @@ TEST_F(ListFilesTest, SortByAddressPutsUnconfiguredAndAddresslessDevicesLast) {
     uint8_t last;
     const char* ip;
     int kind;
-  } devices[] = {{1, "", 1},           {2, "192.168.0.1", 1}, {3, "169.254.3.4", 1},
-                 {4, "10.0.0.10", 1},  {5, "192.0.0.192", 1}, {6, "10.0.0.2", 1}};
+  } devices[] = {{1, "", 1},           {2, "127.168.0.1", 1}, {3, "169.254.3.4", 1},
+                 {4, "127.0.0.10", 1},  {5, "192.0.0.192", 1}, {6, "127.0.0.2", 1}};
   for (const auto& d : devices) {
     uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, d.last};
     ASSERT_EQ(Fn<Add_DeviceRecord_fn>("Add_DeviceRecord")(d.kind, mac, d.ip, nullptr,
@@ -170,7 +170,7 @@ TEST_F(ListFilesTest, SortByStatusPutsDevicesThatDidNotAnswerLast) {
   ASSERT_EQ(Open(), 0);
   for (uint8_t last : {1, 2, 3}) {
     uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, last};
-    ASSERT_EQ(Add(mac, "10.0.0.1"), 0);
+    ASSERT_EQ(Add(mac, "127.0.0.1"), 0);
   }
   auto set_status = Fn<Set_DeviceParameter_fn>("Set_DeviceParameter");
   EXPECT_EQ(set_status("000000000000000021ce0000002", 0, 5007, "Alpha"), 0);
@@ -201,7 +201,7 @@ TEST_F(ListFilesTest, AnIndexThatDoesNotFitTheListIsRebuiltByReaders) {
   const struct {
     uint8_t last;
     const char* ip;
-  } devices[] = {{1, "10.0.0.30"}, {2, "10.0.0.4"}, {3, "10.0.0.200"}, {4, "10.0.0.1"}};
+  } devices[] = {{1, "127.0.0.30"}, {2, "127.0.0.4"}, {3, "127.0.0.200"}, {4, "127.0.0.1"}};
   for (const auto& d : devices) {
     uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, d.last};
     ASSERT_EQ(Add(mac, d.ip), 0);

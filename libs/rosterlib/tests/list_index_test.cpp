@@ -23,7 +23,7 @@ void MacOf(uint32_t n, uint8_t mac[6]) {
 }
 
 std::string AddressOf(uint32_t n) {
-  return "10." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "." +
+  return "127." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "." +
          std::to_string(n & 255);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ListIndexTest, AddRefreshAndFindTable) {
       {"second device", 2, nullptr, 0, 2},
       {"third device", 3, nullptr, 0, 3},
       {"known MAC, same address", 2, nullptr, 1, 3},
-      {"known MAC seen again with a new address", 2, "10.9.9.9", 1, 3},
+      {"known MAC seen again with a new address", 2, "127.9.9.9", 1, 3},
       {"fourth device", 4, nullptr, 0, 4},
   };
   for (const auto& step : steps) {
@@ -136,7 +136,7 @@ TEST_F(ListIndexTest, AddRefreshAndFindTable) {
   ASSERT_EQ(Commit(), 0);
   DeviceRecord found;
   EXPECT_TRUE(InCommittedList(4, &found));
-  EXPECT_EQ(AtAddress("10.9.9.9"), 2);
+  EXPECT_EQ(AtAddress("127.9.9.9"), 2);
   EXPECT_EQ(AtAddress(AddressOf(2)), -1);  // the old address is nobody's any more
   EXPECT_EQ(AtAddress(AddressOf(3)), 3);
 }
@@ -167,7 +167,7 @@ TEST_F(ListIndexTest, DeviceAddedByAnotherProcessBetweenTwoAddsIsKnown) {
   ASSERT_EQ(code, 0);
   ASSERT_EQ(AddDevice(2), 0);
   const uint8_t others[6] = {0x02, 0x1C, 0xE2, 0x00, 0x03, 0xE9};
-  EXPECT_EQ(Add(others, "10.1.3.233", 0), 1);  // refreshed: the index followed the worker
+  EXPECT_EQ(Add(others, "127.1.3.233", 0), 1);  // refreshed: the index followed the worker
   auto records = ReadRecords("tmp.dat");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[2].recordNumber, 3u);

@@ -33,7 +33,7 @@ void DeviceOf(int n, uint8_t mac[6], std::string* ip) {
   const uint8_t bytes[6] = {0x02, 0x1C, 0xE2, 0x00, static_cast<uint8_t>(n >> 8),
                             static_cast<uint8_t>(n)};
   std::memcpy(mac, bytes, 6);
-  *ip = "10.1." + std::to_string(n >> 8) + "." + std::to_string(n & 0xFF);
+  *ip = "127.1." + std::to_string(n >> 8) + "." + std::to_string(n & 0xFF);
 }
 
 int AddDevices(void* library, int first, int count) {
@@ -64,7 +64,7 @@ int RefreshWithFailingWrites(void* library, int n) {
   uint8_t opened = 0;
   if (open(getpid(), &opened) != 0 || opened != 1) return 2;
   fail_flushes(1);
-  const int32_t result = add(1, mac, "10.9.9.9", nullptr, 0, 0);
+  const int32_t result = add(1, mac, "127.9.9.9", nullptr, 0, 0);
   fail_flushes(0);
   close(0, getpid());
   return 100 + result;

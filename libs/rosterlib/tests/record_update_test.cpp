@@ -177,9 +177,9 @@ TEST_F(RecordUpdateTest, AddressAnswerAsIpAddressBytesOrText) {
     uint16_t read_access;
   } cases[] = {
       {"IpAddress bytes", IpAddressBytes("127.0.10.9"), "127.0.10.9", 3},
-      {"IpAddress bytes of the widest text", IpAddressBytes("203.113.254.250"),
-       "203.113.254.250", 3},
-      {"IpAddress bytes with zero octets", IpAddressBytes("10.0.0.9"), "10.0.0.9", 3},
+      {"IpAddress bytes of the widest text", IpAddressBytes("127.113.254.250"),
+       "127.113.254.250", 3},
+      {"IpAddress bytes with zero octets", IpAddressBytes("127.0.0.9"), "127.0.0.9", 3},
       {"dotted text", "127.0.10.9", "127.0.10.9", 3},
       {"three bytes", std::string("\x7f\x00\x0a", 3), "127.0.10.1", 1},
       {"five bytes", std::string("\x7f\x00\x0a\x09\x01", 5), "127.0.10.1", 1},
@@ -244,13 +244,13 @@ TEST_F(RecordUpdateTest, DeviceThatDidNotAnswerKeepsTextsAndNumbers) {
 }
 
 TEST_F(RecordUpdateTest, LinkLocalAnswerResetsToIdentityAndSingleRecordFormFails) {
-  setenv("PELORIN_LOCAL_IPV4", "192.168.0.5", 1);
+  setenv("PELORIN_LOCAL_IPV4", "127.168.0.5", 1);
   FleetDevice d = FleetPrinter(1);
   DeviceRecord current = {};
   std::memcpy(current.macAddress, d.mac, 6);
-  std::strcpy(current.ipAddress, "192.168.0.20");
+  std::strcpy(current.ipAddress, "127.168.0.20");
   std::strcpy(current.nodeName, "kept?");
-  current.referenceAddress = 0xC0A80014;  // 192.168.0.20
+  current.referenceAddress = 0x7FA80014;  // 127.168.0.20
   PollAnswers answers;
   FillFullRefresh(d, pairs_, &answers);
   answers.Answer(2, "169.254.7.7");

@@ -16,16 +16,16 @@ class RecordWritesTest : public RosterTest {
   }
 };
 
-const char kLogId7[] = "000000000000000021ce0000007010000000007";
-const char kLogId8[] = "000000000000000021ce0000007010000000008";
+const char kLogId7[] = "000000000000000021ce0000007127000000007";
+const char kLogId8[] = "000000000000000021ce0000007127000000008";
 
 TEST_F(RecordWritesTest, AddingTheSameMacTwiceRefreshesOneRecordAndTellsTheLogManager) {
-  EXPECT_EQ(Add(kMac, "10.0.0.7"), 0);
-  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
-  EXPECT_EQ(Add(kMac, "10.0.0.8"), 1);
+  EXPECT_EQ(Add(kMac, "127.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "127.0.0.7", "021ce0000007");
+  EXPECT_EQ(Add(kMac, "127.0.0.8"), 1);
   auto records = ReadRecords("tmp.dat");
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_STREQ(records[0].ipAddress, "10.0.0.8");
+  EXPECT_STREQ(records[0].ipAddress, "127.0.0.8");
   // The log manager renamed the device's entry and its files to the new identifier.
   EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{kLogId8});
   EXPECT_TRUE(LogFileExists(kLogId8, ".sal"));
@@ -34,20 +34,20 @@ TEST_F(RecordWritesTest, AddingTheSameMacTwiceRefreshesOneRecordAndTellsTheLogMa
 
 TEST_F(RecordWritesTest, KindIsSetByKindOneOnlyAndZeroMacIsIgnored) {
   auto add = Fn<Add_DeviceRecord_fn>("Add_DeviceRecord");
-  EXPECT_EQ(add(0, kMac, "10.0.0.7", nullptr, 0, 0), 0);
+  EXPECT_EQ(add(0, kMac, "127.0.0.7", nullptr, 0, 0), 0);
   EXPECT_EQ(add(4, kMac, nullptr, nullptr, 0, 0), 1);
   EXPECT_EQ(ReadRecords("tmp.dat")[0].deviceKind, 0);
   EXPECT_EQ(add(1, kMac, nullptr, nullptr, 0, 0), 1);
   EXPECT_EQ(ReadRecords("tmp.dat")[0].deviceKind, 1);
   uint8_t zero[6] = {};
-  EXPECT_EQ(add(1, zero, "10.0.0.9", nullptr, 0, 0), 1);
+  EXPECT_EQ(add(1, zero, "127.0.0.9", nullptr, 0, 0), 1);
   EXPECT_EQ(ReadRecords("tmp.dat").size(), 1u);
 }
 
 TEST_F(RecordWritesTest, RemovingTable) {
   uint8_t no_mac_serial[6] = {0x02, 0x1C, 0xE0, 0, 0, 8};
-  ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
-  ASSERT_EQ(Add(no_mac_serial, "10.0.0.8"), 0);
+  ASSERT_EQ(Add(kMac, "127.0.0.7"), 0);
+  ASSERT_EQ(Add(no_mac_serial, "127.0.0.8"), 0);
   auto remove = Fn<Remove_DeviceRecord_fn>("Remove_DeviceRecord");
   EXPECT_EQ(remove("000000000000000021ce00000ff"), -1);  // not in the list
   EXPECT_EQ(remove(kKey), 0);
@@ -61,8 +61,8 @@ TEST_F(RecordWritesTest, RemovingTable) {
 }
 
 TEST_F(RecordWritesTest, RemovingAllEmptiesWorkingListAndLogDeviceList) {
-  ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
-  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
+  ASSERT_EQ(Add(kMac, "127.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "127.0.0.7", "021ce0000007");
   EXPECT_EQ(Fn<Remove_DeviceRecord_fn>("Remove_DeviceRecord")(nullptr), 0);
   EXPECT_TRUE(ReadRecords("tmp.dat").empty());
   EXPECT_TRUE(LogDeviceIds().empty());
@@ -70,8 +70,8 @@ TEST_F(RecordWritesTest, RemovingAllEmptiesWorkingListAndLogDeviceList) {
 }
 
 TEST_F(RecordWritesTest, LogDeviceListSurvivesWhenWorkingListCannotBeEmptied) {
-  ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
-  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
+  ASSERT_EQ(Add(kMac, "127.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "127.0.0.7", "021ce0000007");
   // A working list that cannot be rewritten (the file is replaced by a folder).
   ASSERT_EQ(std::remove(UserFile("tmp.dat").c_str()), 0);
   ASSERT_EQ(mkdir(UserFile("tmp.dat").c_str(), 0777), 0);
@@ -81,8 +81,8 @@ TEST_F(RecordWritesTest, LogDeviceListSurvivesWhenWorkingListCannotBeEmptied) {
 }
 
 TEST_F(RecordWritesTest, SetParameterTable) {
-  ASSERT_EQ(Add(kMac, "10.0.0.7"), 0);
-  MakeLogDevice(kLogId7, "10.0.0.7", "021ce0000007");
+  ASSERT_EQ(Add(kMac, "127.0.0.7"), 0);
+  MakeLogDevice(kLogId7, "127.0.0.7", "021ce0000007");
   auto set = Fn<Set_DeviceParameter_fn>("Set_DeviceParameter");
   ASSERT_EQ(set(kKey, 0, 5019, "1234"), 0);
   EXPECT_EQ(ReadRecords("tmp.dat")[0].itemValue5019, 1234u);
@@ -95,12 +95,12 @@ TEST_F(RecordWritesTest, SetParameterTable) {
   ASSERT_EQ(set(kKey, 0, 5002, ""), 0);  // an empty number changes nothing
   EXPECT_EQ(set("000000000000000021ce00000ff", 0, 16, "x"), -1);
   EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{kLogId7});  // no new identity yet
-  ASSERT_EQ(set(kKey, 1, 12, "10.0.0.99"), 0);
-  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{"000000000000000021ce0000007010000000099"});
+  ASSERT_EQ(set(kKey, 1, 12, "127.0.0.99"), 0);
+  EXPECT_EQ(LogDeviceIds(), std::vector<std::string>{"000000000000000021ce0000007127000000099"});
 }
 
 TEST_F(RecordWritesTest, UnconfiguredListNeverWritesPastTheCountTheCallerWasGiven) {
-  setenv("PELORIN_LOCAL_IPV4", "192.168.1.10", 1);
+  setenv("PELORIN_LOCAL_IPV4", "127.168.1.10", 1);
   auto add = Fn<Add_DeviceRecord_fn>("Add_DeviceRecord");
   uint8_t a[6] = {0x02, 0x1C, 0xE0, 0, 1, 1};
   uint8_t b[6] = {0x02, 0x1C, 0xE0, 0, 1, 2};

@@ -25,7 +25,7 @@ class TextsTest : public RosterTest {
   void CommitOneDevice(const char* node_name) {
     uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, 9};
     ASSERT_EQ(Open(), 0);
-    ASSERT_EQ(Add(mac, "10.0.0.9"), 0);
+    ASSERT_EQ(Add(mac, "127.0.0.9"), 0);
     ASSERT_EQ(Fn<Set_DeviceParameter_fn>("Set_DeviceParameter")(kKey, 1, 24, node_name), 0);
     ASSERT_EQ(Commit(), 0);
   }
@@ -58,7 +58,7 @@ TEST_F(TextsTest, RenderTable) {
   EXPECT_EQ(Render(&r, 3, 10), "42");
   std::strcpy(r.statusText, "Ready");
   std::strcpy(r.statusDetail, "Warming up");
-  std::strcpy(r.ipAddress, "10.0.0.1");
+  std::strcpy(r.ipAddress, "127.0.0.1");
   EXPECT_EQ(Render(&r, 0, 5007), "Ready Warming up");
   Render(&r, 0, 9999, &found);
   EXPECT_EQ(found, 0);
@@ -81,14 +81,14 @@ TEST_F(TextsTest, WebPageOfMakerDeviceFollowsItsSettingBytes) {
   // A kind-3 device always has a plain http page.
   ASSERT_EQ(Open(), 0);
   uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, 9};
-  ASSERT_EQ(Fn<Add_DeviceRecord_fn>("Add_DeviceRecord")(3, mac, "10.0.0.9", nullptr, 0, 0), 1);
+  ASSERT_EQ(Fn<Add_DeviceRecord_fn>("Add_DeviceRecord")(3, mac, "127.0.0.9", nullptr, 0, 0), 1);
   auto working = ReadRecords("tmp.dat");
   working[0].deviceKind = 3;
   std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(working.data()), sizeof working[0]);
   ASSERT_EQ(Commit(), 0);
   ASSERT_EQ(url(kKey, model, web, support), 0);
-  EXPECT_STREQ(web, "http://10.0.0.9/");
+  EXPECT_STREQ(web, "http://127.0.0.9/");
 }
 
 TEST_F(TextsTest, CsvRowsKeepEveryFieldUnderItsHeader) {

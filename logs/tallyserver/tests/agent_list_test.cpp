@@ -31,7 +31,7 @@ std::vector<std::string> Names(const AgentList& list) {
 }
 
 TEST(AgentLineTest, WrittenLinesReadBackAndTextsNeverBreakTheirLine) {
-  AgentEntry e = Make("PC \"one\"", "10.0.0.7", "00:11:22:33:44:55", kReplyError);
+  AgentEntry e = Make("PC \"one\"", "127.0.0.7", "00:11:22:33:44:55", kReplyError);
   e.location = "Room 1,\"east\",\r\nwing";
   e.contact = "ops@example.test";
   e.enabled = 0;
@@ -44,7 +44,7 @@ TEST(AgentLineTest, WrittenLinesReadBackAndTextsNeverBreakTheirLine) {
   EXPECT_EQ(back.pc_name, "PC 'one'");
   EXPECT_EQ(back.location, "Room 1,'east',  wing");
   EXPECT_EQ(back.contact, "ops@example.test");
-  EXPECT_EQ(back.address, "10.0.0.7");
+  EXPECT_EQ(back.address, "127.0.0.7");
   EXPECT_EQ(back.mac, "00:11:22:33:44:55");
   EXPECT_EQ(back.version, "3.1");
   EXPECT_EQ(back.enabled, 0);
@@ -73,12 +73,12 @@ TEST_P(AgentLineCaseTest, ReadsTheFieldsByTheirSeparators) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, AgentLineCaseTest,
     ::testing::Values(
-        LineCase{"Plain", "\"pc\",\"1.2.3.4\",\"l\",\"c\",1,1,\"m\",\"v\"", AgentLineRead::kEntry, 1, 1},
-        LineCase{"EnabledTwoIsDisabled", "\"pc\",\"1.2.3.4\",\"l\",\"c\",2,0,\"m\",\"v\"", AgentLineRead::kEntry, 0, 0},
-        LineCase{"StatusSevenIsTwo", "\"pc\",\"1.2.3.4\",\"l\",\"c\",1,7,\"m\",\"v\"", AgentLineRead::kEntry, 1, 2},
-        LineCase{"NoLeadingQuote", "pc,\"1.2.3.4\",\"l\",\"c\",1,1,\"m\",\"v\"", AgentLineRead::kNotAnEntry, 0, 0},
-        LineCase{"MissingVersion", "\"pc\",\"1.2.3.4\",\"l\",\"c\",1,1,\"m\"", AgentLineRead::kMalformed, 0, 0},
-        LineCase{"CutAfterTheDigits", "\"pc\",\"1.2.3.4\",\"l\",\"c\",1,", AgentLineRead::kMalformed, 0, 0},
+        LineCase{"Plain", "\"pc\",\"127.2.3.4\",\"l\",\"c\",1,1,\"m\",\"v\"", AgentLineRead::kEntry, 1, 1},
+        LineCase{"EnabledTwoIsDisabled", "\"pc\",\"127.2.3.4\",\"l\",\"c\",2,0,\"m\",\"v\"", AgentLineRead::kEntry, 0, 0},
+        LineCase{"StatusSevenIsTwo", "\"pc\",\"127.2.3.4\",\"l\",\"c\",1,7,\"m\",\"v\"", AgentLineRead::kEntry, 1, 2},
+        LineCase{"NoLeadingQuote", "pc,\"127.2.3.4\",\"l\",\"c\",1,1,\"m\",\"v\"", AgentLineRead::kNotAnEntry, 0, 0},
+        LineCase{"MissingVersion", "\"pc\",\"127.2.3.4\",\"l\",\"c\",1,1,\"m\"", AgentLineRead::kMalformed, 0, 0},
+        LineCase{"CutAfterTheDigits", "\"pc\",\"127.2.3.4\",\"l\",\"c\",1,", AgentLineRead::kMalformed, 0, 0},
         LineCase{"MissingAddressSeparator", "\"pc\"", AgentLineRead::kMalformed, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -86,10 +86,10 @@ class AgentListFileTest : public TallyTest {};
 
 TEST_F(AgentListFileTest, MalformedLineIsSkippedAndTheLinesAfterItStillLoadAndSave) {
   WriteAll(Tally("agentlist.dat"),
-           "\"a\",\"10.0.0.1\",\"\",\"\",1,1,\"\",\"3.0\"\r\n"
-           "\"broken\",\"10.0.0.2\"\r\n"
+           "\"a\",\"127.0.0.1\",\"\",\"\",1,1,\"\",\"3.0\"\r\n"
+           "\"broken\",\"127.0.0.2\"\r\n"
            "not an entry\r\n"
-           "\"c\",\"10.0.0.3\",\"\",\"\",0,2,\"\",\"1.0\"\r\n");
+           "\"c\",\"127.0.0.3\",\"\",\"\",0,2,\"\",\"1.0\"\r\n");
   ServerContext ctx(PathMode::kUserFolder);
   LoadAgentList(ctx.paths, &ctx.trace, &ctx.agents);
   ASSERT_EQ(ctx.agents.size(), 2u);
@@ -98,8 +98,8 @@ TEST_F(AgentListFileTest, MalformedLineIsSkippedAndTheLinesAfterItStillLoadAndSa
   ASSERT_TRUE(SaveAgentList(ctx.paths, &ctx.trace, &ctx.agents));
   EXPECT_TRUE(ctx.agents.empty());
   EXPECT_EQ(ReadAll(Tally("agentlist.dat")),
-            "\"a\",\"10.0.0.1\",\"\",\"\",1,1,\"\",\"3.0\"\r\n"
-            "\"c\",\"10.0.0.3\",\"\",\"\",0,2,\"\",\"1.0\"\r\n");
+            "\"a\",\"127.0.0.1\",\"\",\"\",1,1,\"\",\"3.0\"\r\n"
+            "\"c\",\"127.0.0.3\",\"\",\"\",0,2,\"\",\"1.0\"\r\n");
 }
 
 struct DuplicateCase {
@@ -120,29 +120,29 @@ INSTANTIATE_TEST_SUITE_P(
     Passes, DuplicateTest,
     ::testing::Values(
         DuplicateCase{"SameAddressOnlySecondNamed",
-                      {Make("", "10.0.0.1", "", 0), Make("pc1", "10.0.0.1", "", 0)},
-                      {"pc1@10.0.0.1/0"}},
+                      {Make("", "127.0.0.1", "", 0), Make("pc1", "127.0.0.1", "", 0)},
+                      {"pc1@127.0.0.1/0"}},
         DuplicateCase{"SameAddressBothNamedFirstAnswered",
-                      {Make("pc1", "10.0.0.1", "", 1), Make("pc2", "10.0.0.1", "", 0)},
-                      {"pc1@10.0.0.1/1"}},
+                      {Make("pc1", "127.0.0.1", "", 1), Make("pc2", "127.0.0.1", "", 0)},
+                      {"pc1@127.0.0.1/1"}},
         DuplicateCase{"SameAddressBothNamedFirstSilent",
-                      {Make("pc1", "10.0.0.1", "", 0), Make("pc2", "10.0.0.1", "", 1)},
-                      {"pc2@10.0.0.1/1"}},
+                      {Make("pc1", "127.0.0.1", "", 0), Make("pc2", "127.0.0.1", "", 1)},
+                      {"pc2@127.0.0.1/1"}},
         DuplicateCase{"SameMacKeepsTheFirstWhenItAnswered",
-                      {Make("a", "10.0.0.1", "00:11:22:33:44:55", 1), Make("b", "10.0.0.2", "00:11:22:33:44:55", 0)},
-                      {"a@10.0.0.1/1"}},
+                      {Make("a", "127.0.0.1", "00:11:22:33:44:55", 1), Make("b", "127.0.0.2", "00:11:22:33:44:55", 0)},
+                      {"a@127.0.0.1/1"}},
         DuplicateCase{"SameMacKeepsTheSecondOtherwise",
-                      {Make("a", "10.0.0.1", "00:11:22:33:44:55", 2), Make("b", "10.0.0.2", "00:11:22:33:44:55:66", 1)},
-                      {"b@10.0.0.2/1"}},
+                      {Make("a", "127.0.0.1", "00:11:22:33:44:55", 2), Make("b", "127.0.0.2", "00:11:22:33:44:55:66", 1)},
+                      {"b@127.0.0.2/1"}},
         DuplicateCase{"SamePcNameInOtherCase",
-                      {Make("Laptop7", "10.0.0.1", "", 1), Make("laptop7", "10.0.0.2", "", 0)},
-                      {"Laptop7@10.0.0.1/1"}},
+                      {Make("Laptop7", "127.0.0.1", "", 1), Make("laptop7", "127.0.0.2", "", 0)},
+                      {"Laptop7@127.0.0.1/1"}},
         DuplicateCase{"ThreeOfOneAddress",
-                      {Make("", "10.0.0.1", "", 0), Make("", "10.0.0.1", "", 0), Make("x", "10.0.0.1", "", 0)},
-                      {"x@10.0.0.1/0"}},
+                      {Make("", "127.0.0.1", "", 0), Make("", "127.0.0.1", "", 0), Make("x", "127.0.0.1", "", 0)},
+                      {"x@127.0.0.1/0"}},
         DuplicateCase{"EmptyTextsAreNoDuplicates",
-                      {Make("b", "", "", 0), Make("", "", "", 0), Make("a", "10.0.0.1", "", 0)},
-                      {"@/0", "a@10.0.0.1/0", "b@/0"}}),
+                      {Make("b", "", "", 0), Make("", "", "", 0), Make("a", "127.0.0.1", "", 0)},
+                      {"@/0", "a@127.0.0.1/0", "b@/0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 AgentList Numbered(int count) {
@@ -185,20 +185,20 @@ TEST_P(AddressRangeTest, Check) { EXPECT_EQ(CheckAddressRange(GetParam().text), 
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AddressRangeTest,
-    ::testing::Values(RangeCase{"Address", "192.168.0.1", 0}, RangeCase{"Range", "10.0.0.1-10.0.0.9", 0},
-                      RangeCase{"MissingParts", "10.1", 0}, RangeCase{"PartAbove255", "10.0.0.256", -1},
+    ::testing::Values(RangeCase{"Address", "127.168.0.1", 0}, RangeCase{"Range", "127.0.0.1-127.0.0.9", 0},
+                      RangeCase{"MissingParts", "10.1", 0}, RangeCase{"PartAbove255", "127.0.0.256", -1},
                       RangeCase{"FiveDigits", "10.0.0.00001", -1}, RangeCase{"FiveParts", "1.2.3.4.5", -1},
-                      RangeCase{"Letters", "pc.example", -1}, RangeCase{"TwoDashes", "1.2.3.4-1.2.3.5-1", -1}),
+                      RangeCase{"Letters", "pc.example", -1}, RangeCase{"TwoDashes", "127.2.3.4-127.2.3.5-1", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddressRangeCountTest, CountsAcrossBlocksAndRefusesBackwardsAndHugeRanges) {
-  EXPECT_EQ(CountAddressRange("192.168.0.250", "192.168.1.5"), 12);
-  EXPECT_EQ(CountAddressRange("192.168.1.5", "192.168.0.250"), 0);
-  EXPECT_EQ(CountAddressRange("10.0.0.0", "10.0.39.14"), 9999);
-  EXPECT_EQ(CountAddressRange("10.0.0.0", "10.0.39.15"), 0);
-  std::string address = "192.168.0.255";
+  EXPECT_EQ(CountAddressRange("127.168.0.250", "127.168.1.5"), 12);
+  EXPECT_EQ(CountAddressRange("127.168.1.5", "127.168.0.250"), 0);
+  EXPECT_EQ(CountAddressRange("127.0.0.0", "127.0.39.14"), 9999);
+  EXPECT_EQ(CountAddressRange("127.0.0.0", "127.0.39.15"), 0);
+  std::string address = "127.168.0.255";
   NextAddress(&address);
-  EXPECT_EQ(address, "192.168.1.0");
+  EXPECT_EQ(address, "127.168.1.0");
 }
 
 }  // namespace

@@ -87,16 +87,16 @@ TEST_F(TallyRecordTest, EngineKindFollowsTheLastEngineTypeAcrossPcs) {
 TEST_F(TallyRecordTest, AgentColumnsComeFromTheListByPcName) {
   AgentEntry agent;
   agent.pc_name = "pc-a";
-  agent.address = "10.0.0.5";
+  agent.address = "127.0.0.5";
   agent.location = "Room 5";
   agent.mac = "00:11:22:33:44:55";
   agents_.push_back(agent);
   TallyRecordBuilder builder(Columns({"NAME", "IP_ADDRESS", "LOCATION", "CONTACT", "MAC_ADDRESS"}, {"SERIAL_NUMBER"}),
                              &agents_);
-  const std::string records = Build(&builder, {"<Client PC>", "NAME,\"PC-A\"", "IP_ADDRESS,\"1.1.1.1\"",
+  const std::string records = Build(&builder, {"<Client PC>", "NAME,\"PC-A\"", "IP_ADDRESS,\"127.1.1.1\"",
                                                "<Printer>", "SERIAL_NUMBER,\"S1\"", "<Client PC>", "NAME,\"PC-B\""});
   EXPECT_EQ(records,
-            "\"PC-A\",\"10.0.0.5\",\"Room 5\",\"\",\"00:11:22:33:44:55\",\"S1\"\n"
+            "\"PC-A\",\"127.0.0.5\",\"Room 5\",\"\",\"00:11:22:33:44:55\",\"S1\"\n"
             "\"PC-B\",\"\",\"\",\"\",\"\",\"\"\n");
 }
 

@@ -114,9 +114,9 @@ TEST_F(TallyServerTest, SettingsAreDefaultedAndTheFileIsForOwnerAndGroupOnly) {
   EXPECT_FALSE(std::filesystem::exists(Tally("agentlist.dat")));  // without -c no list run
 
   // "-c" alone loads and saves the list in its own form.
-  WriteAll(Tally("agentlist.dat"), "\"a\",\"10.0.0.1\",\"\",\"\",1,0,\"\",\"\"\n\n");
+  WriteAll(Tally("agentlist.dat"), "\"a\",\"127.0.0.1\",\"\",\"\",1,0,\"\",\"\"\n\n");
   ASSERT_EQ(RunServer("-c"), 0);
-  EXPECT_EQ(ReadAll(Tally("agentlist.dat")), "\"a\",\"10.0.0.1\",\"\",\"\",1,0,\"\",\"\"\r\n");
+  EXPECT_EQ(ReadAll(Tally("agentlist.dat")), "\"a\",\"127.0.0.1\",\"\",\"\",1,0,\"\",\"\"\r\n");
 }
 
 // The console's "-cm -d": five agents answer the loopback broadcast and fill the list.
@@ -286,6 +286,8 @@ TEST_F(TallyServerTest, CancelThroughTheProgressBlockStopsTheCollection) {
   ASSERT_TRUE(testsupport::WaitUntil([&] { return (block = plat::OpenSharedBlock(names::kCommonProgressBlock)) != nullptr; },
                                      20000));
   auto* progress = static_cast<ProgressStatusBlock*>(plat::BlockData(block));
+  // The server makes the block first and fills it in afterwards.
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return progress->total != 0; }, 20000));
   EXPECT_EQ(progress->total, 16);  // two steps per agent
   ASSERT_TRUE(testsupport::WaitUntil([&] { return progress->done >= 2; }, 20000));
   {
@@ -318,11 +320,11 @@ TEST_F(TallyServerTest, SettingsCommandsReachTheEnabledAgentsToTheByte) {
                                                                   std::string(1, '\0'))});
   const std::string list_before = ReadAll(Tally("agentlist.dat"));
   EXPECT_EQ(RunServer("-c -i0"), 1);
-  EXPECT_EQ(RunServer("-c -i10.1.2.3"), 1);
+  EXPECT_EQ(RunServer("-c -i127.1.2.3"), 1);
   const std::string host = tally::LocalHostName();
   EXPECT_EQ(sim_->Received(Agent(1), "AAGENTSET:"),
             (std::vector<std::string>{Datagram("AAGENTSET:", std::string(1, char(host.size())) + host + std::string(1, '\0')),
-                                      Datagram("AAGENTSET:", std::string("\x08" "10.1.2.3") + std::string(1, '\0'))}));
+                                      Datagram("AAGENTSET:", std::string("\x09" "127.1.2.3") + std::string(1, '\0'))}));
   EXPECT_EQ(ReadAll(Tally("agentlist.dat")), list_before);  // " -i" saves nothing
   EXPECT_TRUE(sim_->Received(Agent(2)).empty());
 

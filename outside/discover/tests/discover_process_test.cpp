@@ -123,13 +123,13 @@ TEST_F(DiscoverTest, StoredLinesThatCannotBeSearchedAreReported) {
   StoreMethod(4);
   StoreUnicastAddress(fleet_[0].address);
   std::string list = ReadText(UserFile("lpi.txt"));
-  list += "10.0.0.0-10.2.0.0\nprinter-7\n";
+  list += "127.0.0.0-127.2.0.0\nprinter-7\n";
   WriteText(UserFile("lpi.txt"), list);
   EXPECT_EQ(RunDiscover({"-pro", "-map"}), 10);
   ASSERT_EQ(ReadList().size(), 1u);
   EXPECT_EQ(MacText(ReadList()[0]), fleet_[0].mac);
   const std::string report = ReadText(UserFile(names::kDiscoverErrorReportFile));
-  EXPECT_NE(report.find("line 2: \"10.0.0.0-10.2.0.0\": the range covers 131073 addresses"),
+  EXPECT_NE(report.find("line 2: \"127.0.0.0-127.2.0.0\": the range covers 131073 addresses"),
             std::string::npos) << report;
   EXPECT_NE(report.find("line 3: \"printer-7\""), std::string::npos) << report;
 }
@@ -139,7 +139,7 @@ TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
   const std::string range = fleet_[1].address + "-" + fleet_[3].address;
   WriteText(UserFile("$$ADDDEVICE$$.TXT"),
             fleet_[0].address + "\r\n" + range + "\r\n" + silent_ + "\r\nbad.entry\r\n" +
-                "10.0.0.9-10.0.0.1\r\n" + fleet_[2].address + "\r\n");
+                "127.0.0.9-127.0.0.1\r\n" + fleet_[2].address + "\r\n");
   WriteText(UserFile(names::kDiscoverErrorReportFile), "left over from an earlier run\n");
   const std::string added = install_.folder() + "AD0001.tmp";
   WriteText(added, "");
@@ -156,7 +156,7 @@ TEST_F(DiscoverTest, RequestModeAddsTheEntriesAndReportsTheRest) {
   EXPECT_EQ(report.find("left over"), std::string::npos);
   EXPECT_NE(report.find("line 3: \"" + silent_ + "\": no device answered"), std::string::npos) << report;
   EXPECT_NE(report.find("line 4: \"bad.entry\""), std::string::npos) << report;
-  EXPECT_NE(report.find("line 5: \"10.0.0.9-10.0.0.1\": the range ends below its start"),
+  EXPECT_NE(report.find("line 5: \"127.0.0.9-127.0.0.1\": the range ends below its start"),
             std::string::npos) << report;
   EXPECT_EQ(report.find(fleet_[0].address + "\""), std::string::npos) << report;
 }
@@ -168,8 +168,8 @@ TEST_F(DiscoverTest, BadRequestInputIsReportedAndTheGoodEntriesStillAdded) {
   };
   const std::vector<Case> cases = {
       {std::string(2100, '7'), "longer than 2047 bytes"},
-      {"10.0.0.0-10.0.128.0", "more than the limit of 32767"},
-      {"1.2.3.256", "not an IPv4 address"},
+      {"127.0.0.0-127.0.128.0", "more than the limit of 32767"},
+      {"127.2.3.256", "not an IPv4 address"},
       {"-printer", "not an IPv4 address"},
       {std::string(40, 'n'), "longer than any address or node name"},
   };

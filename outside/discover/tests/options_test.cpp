@@ -23,8 +23,8 @@ TEST(Options, TheCallersCommandLines) {
   EXPECT_EQ(request.request_file, "$$ADDDEVICE$$.TXT");
   EXPECT_TRUE(request.IsRequestRun() && !request.IsSingleDevice());
 
-  Options single = Parse(" -pro  -S\"192.168.0.5\"");
-  EXPECT_EQ(single.address, "192.168.0.5");
+  Options single = Parse(" -pro  -S\"127.168.0.5\"");
+  EXPECT_EQ(single.address, "127.168.0.5");
   EXPECT_TRUE(single.IsSingleDevice() && single.added_file.empty());
 
   Options named = Parse(" -pro -L\"/tmp/x\" -M\"printer-7\"");

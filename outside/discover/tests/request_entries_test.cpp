@@ -45,24 +45,24 @@ const std::string kName33(33, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Entries, RequestEntryTable,
     ::testing::Values(
-        EntryCase{"SingleAddress", "192.168.0.1", true, 1, ""},
-        EntryCase{"ThreeAddressRange", "10.0.0.1-10.0.0.3", true, 3, ""},
-        EntryCase{"RangeOverAnOctet", "10.0.0.200-10.0.1.1", true, 58, ""},
+        EntryCase{"SingleAddress", "127.168.0.1", true, 1, ""},
+        EntryCase{"ThreeAddressRange", "127.0.0.1-127.0.0.3", true, 3, ""},
+        EntryCase{"RangeOverAnOctet", "127.0.0.200-127.0.1.1", true, 58, ""},
         EntryCase{"FifthPartIgnored", "1.2.3.4.5", true, 1, ""},                  // the fifth part is not looked at
         EntryCase{"NodeNameWithDash", "printer-7", true, 1, ""},
         EntryCase{"NodeNameWithUnderscore", "Printer_01", true, 1, ""},
-        EntryCase{"RangeEndsBelowStart", "10.0.0.9-10.0.0.1", false, 0, "ends below its start"},
-        EntryCase{"RangeOverTheLimit", "10.0.0.0-10.0.128.0", false, 0, "more than the limit"},
+        EntryCase{"RangeEndsBelowStart", "127.0.0.9-127.0.0.1", false, 0, "ends below its start"},
+        EntryCase{"RangeOverTheLimit", "127.0.0.0-127.0.128.0", false, 0, "more than the limit"},
         EntryCase{"RangeWithInvalidEnd", "0.0.0.0-255.255.255.255", false, 0, "not two IPv4 addresses"},
         EntryCase{"WholeSpaceRange", "0.0.0.0-255.255.255.254", false, 0, "more than the limit"},
         EntryCase{"AllOnesAddress", "255.255.255.255", false, 0, "not an IPv4 address"},
-        EntryCase{"PartAbove255", "1.2.3.256", false, 0, "not an IPv4 address"},
+        EntryCase{"PartAbove255", "127.2.3.256", false, 0, "not an IPv4 address"},
         EntryCase{"ThreePartAddress", "1.2.3", false, 0, "not an IPv4 address"},
         EntryCase{"DottedName", "abc.example", false, 0, "not an IPv4 address"},
         EntryCase{"NameBeginningWithDash", "-printer", false, 0, "not an IPv4 address"},
-        EntryCase{"RangeWithNameEnd", "10.0.0.1-abc", false, 0, "not two IPv4 addresses"},
+        EntryCase{"RangeWithNameEnd", "127.0.0.1-abc", false, 0, "not two IPv4 addresses"},
         EntryCase{"AddressTooLong", "1234567890.1234567", false, 0, "address is longer"},
-        EntryCase{"RangeTooLong", "10.0.0.100-10.0.0.200.1234567890", false, 0, "range is longer"},
+        EntryCase{"RangeTooLong", "127.0.0.100-10.0.0.200.1234567890", false, 0, "range is longer"},
         EntryCase{"NameTooLong", kName33.c_str(), false, 0, "longer than any address or node name"},
         EntryCase{"LineTooLong", kLongLine.c_str(), false, 0, "longer than 2047 bytes"}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 // no node names.
 TEST(RequestList, StoredListTakesWhatTheStoreAccepts) {
   RequestList list;
-  AddRequestLine("10.1.0.0-10.1.255.255", 1, &list, kStoredListLimits);
-  AddRequestLine("10.2.0.0-10.3.0.0", 2, &list, kStoredListLimits);
+  AddRequestLine("127.1.0.0-127.1.255.255", 1, &list, kStoredListLimits);
+  AddRequestLine("127.2.0.0-127.3.0.0", 2, &list, kStoredListLimits);
   AddRequestLine("printer-1", 3, &list, kStoredListLimits);
   ASSERT_EQ(list.entries.size(), 1u);
   EXPECT_EQ(list.address_count, 65536u);
@@ -85,22 +85,22 @@ TEST(RequestList, StoredListTakesWhatTheStoreAccepts) {
 TEST(RequestList, EmptyLinesAndRepeatsArePassedOver) {
   RequestList list;
   int line = 0;
-  for (const char* text : {"10.0.0.1\r\n", "", "10.0.0.1", "10.0.0.2-10.0.0.4", "10.0.0.3"}) {
+  for (const char* text : {"127.0.0.1\r\n", "", "127.0.0.1", "127.0.0.2-127.0.0.4", "127.0.0.3"}) {
     AddRequestLine(text, ++line, &list);
   }
   ASSERT_EQ(list.entries.size(), 3u);
   EXPECT_TRUE(list.errors.empty());
-  // 10.0.0.3 lies in the range: one probe each.
+  // 127.0.0.3 lies in the range: one probe each.
   const std::vector<uint32_t> addresses = ExpandAddresses(list);
   ASSERT_EQ(addresses.size(), 4u);
-  EXPECT_EQ(FormatAddress(addresses[0]), "10.0.0.1");
-  EXPECT_EQ(FormatAddress(addresses[3]), "10.0.0.4");
+  EXPECT_EQ(FormatAddress(addresses[0]), "127.0.0.1");
+  EXPECT_EQ(FormatAddress(addresses[3]), "127.0.0.4");
 }
 
 TEST(RequestList, TheWholeRequestKeepsToTheLimit) {
   RequestList list;
-  AddRequestLine("10.0.0.1-10.0.127.255", 1, &list);   // exactly 32767 addresses
-  AddRequestLine("10.1.0.1", 2, &list);
+  AddRequestLine("127.0.0.1-127.0.127.255", 1, &list);   // exactly 32767 addresses
+  AddRequestLine("127.1.0.1", 2, &list);
   AddRequestLine("printer-1", 3, &list);
   EXPECT_EQ(list.entries.size(), 1u);
   ASSERT_EQ(list.errors.size(), 2u);
@@ -110,20 +110,20 @@ TEST(RequestList, TheWholeRequestKeepsToTheLimit) {
 
 TEST(RequestList, RangesLeaveOutNetworkAndBroadcastAddresses) {
   RequestList list;
-  AddRequestLine("10.0.0.250-10.0.1.2", 1, &list);
-  AddRequestLine("10.0.2.0", 2, &list);   // a single address is taken as given
+  AddRequestLine("127.0.0.250-127.0.1.2", 1, &list);
+  AddRequestLine("127.0.2.0", 2, &list);   // a single address is taken as given
   const std::vector<uint32_t> addresses = ExpandAddresses(list);
   ASSERT_EQ(addresses.size(), 8u);
-  EXPECT_EQ(FormatAddress(addresses[4]), "10.0.0.254");
-  EXPECT_EQ(FormatAddress(addresses[5]), "10.0.1.1");
-  EXPECT_EQ(FormatAddress(addresses[7]), "10.0.2.0");
+  EXPECT_EQ(FormatAddress(addresses[4]), "127.0.0.254");
+  EXPECT_EQ(FormatAddress(addresses[5]), "127.0.1.1");
+  EXPECT_EQ(FormatAddress(addresses[7]), "127.0.2.0");
 }
 
 TEST(RequestFile, ReadsCrLfLinesAndReportsBadOnesByLine) {
   const std::string path = ::testing::TempDir() + "discover-request.txt";
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  std::fputs("192.168.0.1\r\nbad.entry\r\n192.168.0.2-192.168.0.3\r\nnode_1", f);
+  std::fputs("127.168.0.1\r\nbad.entry\r\n127.168.0.2-127.168.0.3\r\nnode_1", f);
   std::fputc('\0', f);
   std::fputs("x\r\n", f);
   std::fclose(f);

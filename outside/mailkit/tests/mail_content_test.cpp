@@ -54,7 +54,7 @@ class MailContent : public ::testing::Test {
 
 TEST_F(MailContent, ReportArrivesAttachedUnderItsNameWithEnvelopeAndMailer) {
   MailArguments mail;
-  mail.content = "No.,IP Address,Model\r\n1,192.0.2.1,QP-2040dn\r\n";
+  mail.content = "No.,IP Address,Model\r\n1,127.0.2.1,QP-2040dn\r\n";
   mail.subject = "Network devices log report (1/3)";
   mail.attachment = "net_prn_log_001.csv";
   const ReceivedMail received = SendAndReceive(mail);

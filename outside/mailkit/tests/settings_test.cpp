@@ -24,7 +24,7 @@ TEST(ServerText, HostAndOptionalPort) {
   const Case cases[] = {
       {"mail.example.test", true, "mail.example.test", 0},
       {"mail.example.test:2525", true, "mail.example.test", 2525},
-      {"192.0.2.7:587", true, "192.0.2.7", 587},
+      {"127.0.2.7:587", true, "127.0.2.7", 587},
       {"[2001:db8::25]:465", true, "2001:db8::25", 465},
       {"[2001:db8::25]", true, "2001:db8::25", 0},
       {"2001:db8::25", true, "2001:db8::25", 0},

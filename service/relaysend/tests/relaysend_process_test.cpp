@@ -82,14 +82,14 @@ TEST_F(RelaysendTest, CheckOfOneAgentStoresOnlyItsStatus) {
 TEST_F(RelaysendTest, PortChangeReachesTheAgentsAtTheGivenPortAndTellsTheStoredOne) {
   StartAgents(3, "{}", {}, 8000);
   StorePort(9123);
-  setenv("PELORIN_LOCAL_IPV4", "10.1.2.3", 1);
+  setenv("PELORIN_LOCAL_IPV4", "127.1.2.3", 1);
   setenv("PELORIN_SILENT_ADDRESSES", Agent(3).c_str(), 1);
   ASSERT_EQ(Run({"-P8000"}), 0);
   WaitForMessages({1, 2});
   for (int n : {1, 2}) {
     const std::vector<AgentMessage> got = simulator_->Of("message", Agent(n));
     ASSERT_EQ(got.size(), 1u) << n;
-    EXPECT_EQ(got[0].value, "01080a010203000023a3");
+    EXPECT_EQ(got[0].value, "01087f010203000023a3");
   }
   EXPECT_TRUE(simulator_->Of("message", Agent(3)).empty());
   EXPECT_EQ(Started(), "agentrecv -stop\nagentrecv -start\n");
@@ -97,12 +97,12 @@ TEST_F(RelaysendTest, PortChangeReachesTheAgentsAtTheGivenPortAndTellsTheStoredO
 
 TEST_F(RelaysendTest, SettingsStorePortChangeReachesTheAgentsThroughRelaysend) {
   StartAgents(2, "{}");
-  setenv("PELORIN_LOCAL_IPV4", "10.1.2.3", 1);
+  setenv("PELORIN_LOCAL_IPV4", "127.1.2.3", 1);
   const uint16_t old_port = simulator_->port();
   const uint16_t new_port = old_port == 65535 ? 1024 : uint16_t(old_port + 1);
   ASSERT_EQ(Store<PFN_Set_ServerAgentPortRed3>("Set_ServerAgentPortRed3")(new_port), 0);
   char expected[32];
-  std::snprintf(expected, sizeof expected, "01080a010203%08x", new_port);
+  std::snprintf(expected, sizeof expected, "01087f010203%08x", new_port);
   WaitForMessages({1, 2}, "01");
   for (int n : {1, 2}) {
     const std::vector<AgentMessage> got = simulator_->Of("message", Agent(n), "01");
@@ -114,7 +114,7 @@ TEST_F(RelaysendTest, SettingsStorePortChangeReachesTheAgentsThroughRelaysend) {
 
 TEST_F(RelaysendTest, OtherAgentSettingsGoOutOnlyWhenTheOtherServerIsSwitchedOn) {
   StartAgents(1, "{}");
-  setenv("PELORIN_LOCAL_IPV4", "10.1.2.3", 1);
+  setenv("PELORIN_LOCAL_IPV4", "127.1.2.3", 1);
   auto set = Store<PFN_Set_AnotherAgentSettings>("Set_AnotherAgentSettings");
   ASSERT_EQ(set(0, Agent(1).c_str(), simulator_->port()), 0);
   ASSERT_EQ(Run({"-R"}), 0);
@@ -124,7 +124,7 @@ TEST_F(RelaysendTest, OtherAgentSettingsGoOutOnlyWhenTheOtherServerIsSwitchedOn)
   WaitForMessages({1});
   const std::vector<AgentMessage> got = simulator_->Of("message", Agent(1));
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].value, "80380a0102030a010203");
+  EXPECT_EQ(got[0].value, "80387f0102037f010203");
 }
 
 TEST_F(RelaysendTest, DiscoveryAddsTheReportedDevicesAndRaisesTheFoundCount) {

@@ -41,15 +41,15 @@ TEST(CommandLine, RunKindsOfTheCallers) {
 // earlier option, or empty) leave a command line that must not run.
 TEST(CommandLine, DeviceOptionsWithoutAValueAreUnusable) {
   const std::vector<std::vector<std::string>> unusable = {
-      {"-pro", "-i"},  {"-ix"}, {"-i", ""}, {"-i", "1.2.3.4", "-nouselist"},
-      {"-i", "1.2.3.4", "-nouselist", ""}, {"-reflesh", "f", "-i"},
+      {"-pro", "-i"},  {"-ix"}, {"-i", ""}, {"-i", "127.2.3.4", "-nouselist"},
+      {"-i", "127.2.3.4", "-nouselist", ""}, {"-reflesh", "f", "-i"},
   };
   for (const auto& args : unusable) {
     ParseResult r = Parse(args);
     EXPECT_TRUE(r.unusable) << args.back();
     EXPECT_FALSE(r.bad_argument);
   }
-  EXPECT_FALSE(Parse({"-pro", "-i", "1.2.3.4"}).unusable);
+  EXPECT_FALSE(Parse({"-pro", "-i", "127.2.3.4"}).unusable);
   EXPECT_FALSE(Parse({"-ver", "-i"}).unusable);   // "-ver" answers whatever else is given
 }
 
@@ -63,25 +63,25 @@ TEST(CommandLine, FileOptionWithoutFileIsABadArgumentUnlessVersionIsAsked) {
 }
 
 TEST(CommandLine, AddressesOfSingleDeviceRuns) {
-  ParseResult r = Parse({"-i", "192.168.100.200XYZ:021CE0001D4D"});
-  EXPECT_EQ(r.options.ip_text, "192.168.100.200");
+  ParseResult r = Parse({"-i", "127.168.100.200XYZ:021CE0001D4D"});
+  EXPECT_EQ(r.options.ip_text, "127.168.100.200");
   EXPECT_EQ(r.options.mac_text, "021CE0001D4D");
 
-  r = Parse({"-i", "10.0.0.1"});
-  EXPECT_EQ(r.options.ip_text, "10.0.0.1");
+  r = Parse({"-i", "127.0.0.1"});
+  EXPECT_EQ(r.options.ip_text, "127.0.0.1");
   EXPECT_EQ(r.options.mac_text, "");
 
   // The node of the IPX address is the MAC, and replaces the one of "-i".
-  r = Parse({"-ix", "0000ABCD:021CE0001D4F", "-i", "10.0.0.1:111111111111"});
+  r = Parse({"-ix", "0000ABCD:021CE0001D4F", "-i", "127.0.0.1:111111111111"});
   EXPECT_TRUE(r.options.single_ip && r.options.single_ipx);
   EXPECT_EQ(r.options.ipx_text, "0000ABCD:021CE0001D4F");
   EXPECT_EQ(r.options.mac_text, "021CE0001D4F");
 }
 
 TEST(CommandLine, PrivateRunNeedsAUsableBufferName) {
-  EXPECT_TRUE(Parse({"-i", "1.2.3.4:AABBCCDDEEFF", "-nouselist", std::string(49, 'x')}).options.private_run);
+  EXPECT_TRUE(Parse({"-i", "127.2.3.4:AABBCCDDEEFF", "-nouselist", std::string(49, 'x')}).options.private_run);
   // A longer name would make the run one through the list: the command line is unusable.
-  ParseResult r = Parse({"-i", "1.2.3.4:AABBCCDDEEFF", "-nouselist", std::string(50, 'x')});
+  ParseResult r = Parse({"-i", "127.2.3.4:AABBCCDDEEFF", "-nouselist", std::string(50, 'x')});
   EXPECT_FALSE(r.options.private_run);
   EXPECT_TRUE(r.unusable);
   // Without a device it is still asked for; the run refuses it.

@@ -32,21 +32,21 @@ TEST(DeviceListFile, EveryLineCountsAndTheFileIsDeleted) {
 
 TEST(DeviceListFile, LinesAreMatchedByAddressAndMac) {
   DeviceRecord records[3] = {};
-  const char* addresses[] = {"10.0.0.1", "10.0.0.2", "10.0.0.2"};
+  const char* addresses[] = {"127.0.0.1", "127.0.0.2", "127.0.0.2"};
   for (int i = 0; i < 3; ++i) {
     std::strcpy(records[i].ipAddress, addresses[i]);
     uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, 0, static_cast<uint8_t>(i)};
     std::memcpy(records[i].macAddress, mac, 6);
   }
   std::vector<JobTarget> targets;
-  ASSERT_TRUE(MatchListedDevices({"10.0.0.2,021ce0000002", "10.0.0.1,021CE0000000"}, records, 3, &targets));
+  ASSERT_TRUE(MatchListedDevices({"127.0.0.2,021ce0000002", "127.0.0.1,021CE0000000"}, records, 3, &targets));
   ASSERT_EQ(targets.size(), 2u);
   EXPECT_EQ(targets[0].position, 2);
   EXPECT_EQ(targets[0].mac_text, "021ce0000002");
   EXPECT_EQ(targets[1].position, 0);
   // A line without a record, a MAC part too short or a line without comma fails the run.
-  EXPECT_FALSE(MatchListedDevices({"10.0.0.3,021CE0000000"}, records, 3, &targets));
-  EXPECT_FALSE(MatchListedDevices({"10.0.0.1,021CE00000"}, records, 3, &targets));
+  EXPECT_FALSE(MatchListedDevices({"127.0.0.3,021CE0000000"}, records, 3, &targets));
+  EXPECT_FALSE(MatchListedDevices({"127.0.0.1,021CE00000"}, records, 3, &targets));
   EXPECT_FALSE(MatchListedDevices({""}, records, 3, &targets));
 }
 

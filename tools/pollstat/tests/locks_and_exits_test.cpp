@@ -157,7 +157,7 @@ TEST_F(LocksTest, ADeviceAddedDuringARunIsNotUndoneByItsCommit) {
   uint8_t opened = 0;
   const int32_t owner = 4242;
   ASSERT_EQ(Roster<Open_ListFile_fn>("Open_ListFile")(owner, &opened), 0);
-  ASSERT_EQ(Roster<Add_DeviceRecord_fn>("Add_DeviceRecord")(1, added.data(), "10.77.0.1", nullptr,
+  ASSERT_EQ(Roster<Add_DeviceRecord_fn>("Add_DeviceRecord")(1, added.data(), "127.77.0.1", nullptr,
                                                             0, 0), 0);
   ASSERT_EQ(Roster<Close_ListFile_fn>("Close_ListFile")(1, owner), 0);
   ASSERT_NE(FindByMac(ReadList("list.dat"), added), nullptr);

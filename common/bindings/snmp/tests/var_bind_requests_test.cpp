@@ -227,7 +227,7 @@ TEST(VarBindText, DisplayFormats) {
     EXPECT_EQ(text, c.text) << c.name;
   }
   // Records made to be sent.
-  SNMPVarBind address("1", "10.0.0.1", 64, 1);
+  SNMPVarBind address("1", "127.0.0.1", 64, 1);
   EXPECT_EQ(address.type, 64);
   EXPECT_EQ(address.status, 5);
   EXPECT_EQ(address.sendAlone, 1);

@@ -169,10 +169,10 @@ TEST(FirmwareFileName, IsRefusedInAnyCaseOnlyByItsExtension) {
 
 TEST(RefreshList, LineIsAddressCommaAndLowerCaseMac) {
   DeviceListRow row;
-  row.ipv4 = "10.1.2.3";
+  row.ipv4 = "127.1.2.3";
   const uint8_t mac[6] = {0x00, 0x1A, 0xBC, 0x0d, 0xEF, 0x09};
   std::copy(mac, mac + 6, row.mac);
-  EXPECT_EQ(RefreshListLine(row), "10.1.2.3,001abc0def09\n");
+  EXPECT_EQ(RefreshListLine(row), "127.1.2.3,001abc0def09\n");
 }
 
 TEST(LogSlots, HoldEachIdCutTo39BytesAndEndedByNul) {

@@ -418,7 +418,7 @@ TEST_F(ViewCommandsTest, LoadFirmwareOffersTheMethodsEveryDeviceAllows) {
     auto& settings = static_cast<FirmwareSettingsDialog&>(d);
     settings.OnInitDialog();
     settings.file = "fw.bin";
-    if (auto* get = dynamic_cast<CLoadFirmwareGetDlg*>(&d)) get->server = "192.0.2.50";
+    if (auto* get = dynamic_cast<CLoadFirmwareGetDlg*>(&d)) get->server = "127.0.2.50";
     settings.OnEditChanged();
     return settings.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   };

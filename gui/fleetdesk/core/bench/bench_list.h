@@ -38,7 +38,7 @@ inline DeviceRecord MakeRecord(uint32_t n) {
     std::snprintf(r.ipAddress, sizeof r.ipAddress, "169.254.%u.%u", (n >> 8) & 255, n & 255);
     r.referenceAddress = 0xC0A8010A;
   } else {
-    std::snprintf(r.ipAddress, sizeof r.ipAddress, "10.%u.%u.%u", (n >> 16) & 255, (n >> 8) & 255, n & 255);
+    std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.%u.%u.%u", (n >> 16) & 255, (n >> 8) & 255, n & 255);
   }
   std::snprintf(r.nodeName, sizeof r.nodeName, "printer-%05u", n);
   std::snprintf(r.modelName, sizeof r.modelName, maker ? "QP-2040dn" : "LX-710");

@@ -80,14 +80,14 @@ TEST_F(DocumentTest, StatusClassesAndColoursAfterARealCheck) {
 }
 
 TEST_F(DocumentTest, UnconfiguredRowsFromRecordsOfTestCode) {
-  const uint32_t pc = 0xC0A8010A;  // 192.168.1.10
+  const uint32_t pc = 0x7FA8010A;  // 127.168.1.10
   WriteList({
       {"192.0.0.192", TestMac(1), 1, "", 0, 0},                 // the factory address
       {"192.0.0.192", TestMac(2), 1, "0000000a:0000c0a8010a", 0, 0},  // with a second address
       {"169.254.3.4", TestMac(3), 1, "", pc, 0},                // added while the PC had an address
       {"169.254.3.5", TestMac(4), 1, "", 0xA9FE0101, 0},        // added while the PC had none
       {"169.254.3.6", TestMac(5), 1, "", 0, 1},                 // the PC's present address decides
-      {"10.20.30.40", TestMac(6), 1, "", pc, 0},
+      {"127.20.30.40", TestMac(6), 1, "", pc, 0},
   });
   struct Case {
     const char* local;
@@ -96,12 +96,12 @@ TEST_F(DocumentTest, UnconfiguredRowsFromRecordsOfTestCode) {
     const char* shown;   // the address column's catalog text, or null for the address
   };
   const Case cases[] = {
-      {"192.168.1.10", "192.0.0.192", true, "MES000006000"},
-      {"192.168.1.10", "169.254.3.4", true, "MES000006001"},
-      {"192.168.1.10", "169.254.3.5", false, nullptr},
-      {"192.168.1.10", "169.254.3.6", true, "MES000006001"},
+      {"127.168.1.10", "192.0.0.192", true, "MES000006000"},
+      {"127.168.1.10", "169.254.3.4", true, "MES000006001"},
+      {"127.168.1.10", "169.254.3.5", false, nullptr},
+      {"127.168.1.10", "169.254.3.6", true, "MES000006001"},
       {"169.254.9.9", "169.254.3.6", false, nullptr},
-      {"192.168.1.10", "10.20.30.40", false, nullptr},
+      {"127.168.1.10", "127.20.30.40", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ipv4 + " with the PC at " + c.local);

@@ -39,20 +39,20 @@ std::vector<std::string> Texts(const winkit::ListState& list) {
 
 TEST_F(SettingsTest, BroadcastAddressesRefusedAddedEditedAndDeleted) {
   CDiscoverIpPage page(u"IP Broadcast", true);
-  page.addresses = {"192.168.1.255", "172.16.255.255", "192.168.1.255"};
+  page.addresses = {"127.168.1.255", "127.16.255.255", "127.168.1.255"};
   page.OnSetActive();
-  EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"172.16.255.255", "192.168.1.255"}));
+  EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"127.16.255.255", "127.168.1.255"}));
 
   ui_.AnswerModal("address-input", TypeAddress({u"255", u"255", u"255", u"255"}))
       .AnswerMessageBox(winkit::IDOK)
-      .AnswerModal("address-input", TypeAddress({u"172", u"16", u"255", u"255"}))
+      .AnswerModal("address-input", TypeAddress({u"127", u"16", u"255", u"255"}))
       .AnswerMessageBox(winkit::IDOK)
-      .AnswerModal("address-input", TypeAddress({u"10", u"0", u"0", u"255"}));
+      .AnswerModal("address-input", TypeAddress({u"127", u"0", u"0", u"255"}));
   page.OnAdd();
   page.OnAdd();
   page.OnAdd();
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000050102", "PRO000050102"}));
-  EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"10.0.0.255", "172.16.255.255", "192.168.1.255"}));
+  EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"127.0.0.255", "127.16.255.255", "127.168.1.255"}));
   EXPECT_EQ(page.addresses, Texts(page.list));
 
   // Editing an item to its own text changes nothing and says nothing; to another listed
@@ -60,15 +60,15 @@ TEST_F(SettingsTest, BroadcastAddressesRefusedAddedEditedAndDeleted) {
   page.list.Select(1);
   ui_.AnswerModal("address-input", [](winkit::DialogController& d) {
        d.OnInitDialog();
-       EXPECT_EQ(static_cast<CInputIpAddr&>(d).address.fields[0], u"172");
+       EXPECT_EQ(static_cast<CInputIpAddr&>(d).address.fields[0], u"127");
        return winkit::ClickOk(d);
      })
-      .AnswerModal("address-input", TypeAddress({u"10", u"0", u"0", u"255"}))
+      .AnswerModal("address-input", TypeAddress({u"127", u"0", u"0", u"255"}))
       .AnswerMessageBox(winkit::IDOK);
   page.OnEdit();
   page.OnEdit();
   EXPECT_EQ(ui_.MessageIds().size(), 3u);
-  EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"10.0.0.255", "172.16.255.255", "192.168.1.255"}));
+  EXPECT_EQ(Texts(page.list), (std::vector<std::string>{"127.0.0.255", "127.16.255.255", "127.168.1.255"}));
 
   page.list.ClearSelection();
   page.list.Select(0);
@@ -78,7 +78,7 @@ TEST_F(SettingsTest, BroadcastAddressesRefusedAddedEditedAndDeleted) {
   EXPECT_TRUE(page.controls.Enabled(kPageDelete));
   ui_.AnswerMessageBox(winkit::IDYES);
   page.OnDelete();
-  EXPECT_EQ(page.addresses, std::vector<std::string>{"172.16.255.255"});
+  EXPECT_EQ(page.addresses, std::vector<std::string>{"127.16.255.255"});
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, AddressDialogTakesWhatIsTyped) {
   };
   const Case cases[] = {
       {u"", {u"", u"", u"", u""}, u"0.0.0.0"},
-      {u"", {u"10", u"", u"7", u""}, u"10.0.7.0"},
+      {u"", {u"127", u"", u"7", u""}, u"127.0.7.0"},
       {u"not an address", {u"", u"", u"", u""}, u"0.0.0.0"},
   };
   for (const Case& c : cases) {
@@ -130,21 +130,21 @@ TEST_F(SettingsTest, UnicastDialogRangesInAddressOrder) {
     u.OnInitDialog();
     EXPECT_TRUE(u.controls.Enabled(kUnicastChoiceFile));
     u.OnFocus(kUnicastRangeEnd);
-    SetFields(&u.range_start, "10.0.0.9");
-    SetFields(&u.range_end, "10.0.0.1");
+    SetFields(&u.range_start, "127.0.0.9");
+    SetFields(&u.range_end, "127.0.0.1");
     ui_.AnswerMessageBox(winkit::IDOK);
     EXPECT_FALSE(u.OnOk());
-    SetFields(&u.range_end, "10.0.1.1");
-    SetFields(&u.range_start, "10.0.0.200");
+    SetFields(&u.range_end, "127.0.1.1");
+    SetFields(&u.range_start, "127.0.0.200");
     return u.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   });
   ASSERT_EQ(dialog.EditRange(&buffer), winkit::IDOK);
-  EXPECT_EQ(buffer.text, u"10.0.0.200-10.0.1.1");
+  EXPECT_EQ(buffer.text, u"127.0.0.200-127.0.1.1");
   EXPECT_EQ(buffer.load_file, 0);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000180003"});
 
   // An existing entry opens as its range and can no longer become a file.
-  buffer.text = u"10.0.0.200-10.0.1.1";
+  buffer.text = u"127.0.0.200-127.0.1.1";
   ui_.AnswerModal("unicast-input", [](winkit::DialogController& d) {
     auto& u = static_cast<CInputUnicast&>(d);
     u.OnInitDialog();
@@ -155,11 +155,11 @@ TEST_F(SettingsTest, UnicastDialogRangesInAddressOrder) {
     u.OnFocus(kUnicastPath);
     EXPECT_EQ(u.choice, CInputUnicast::kRange);
     u.OnFocus(kUnicastSingle);
-    SetFields(&u.single, "10.0.0.5");
+    SetFields(&u.single, "127.0.0.5");
     return u.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   });
   ASSERT_EQ(dialog.EditRange(&buffer), winkit::IDOK);
-  EXPECT_EQ(buffer.text, u"10.0.0.5");
+  EXPECT_EQ(buffer.text, u"127.0.0.5");
 }
 
 class UnicastPageTest : public SettingsTest {
@@ -192,16 +192,16 @@ class UnicastPageTest : public SettingsTest {
 };
 
 TEST_F(UnicastPageTest, LargeListsAskAndHugeOnesAreUndone) {
-  page.entries = {"10.0.0.1"};
+  page.entries = {"127.0.0.1"};
   page.OnSetActive();
-  AddRange("10.0.1.0", "10.0.1.199");                // 201 addresses: no question
-  AddRange("10.0.2.0", "10.0.2.99", {winkit::IDCANCEL});   // 301: asked, declined, undone
-  EXPECT_EQ(page.entries, (std::vector<std::string>{"10.0.0.1", "10.0.1.0-10.0.1.199"}));
-  AddRange("10.0.2.0", "10.0.2.98", {winkit::IDOK});       // 300: asked, kept
+  AddRange("127.0.1.0", "127.0.1.199");                // 201 addresses: no question
+  AddRange("127.0.2.0", "127.0.2.99", {winkit::IDCANCEL});   // 301: asked, declined, undone
+  EXPECT_EQ(page.entries, (std::vector<std::string>{"127.0.0.1", "127.0.1.0-127.0.1.199"}));
+  AddRange("127.0.2.0", "127.0.2.98", {winkit::IDOK});       // 300: asked, kept
   EXPECT_EQ(page.entries.size(), 3u);
-  AddRange("10.1.0.0", "10.1.156.63", {winkit::IDOK});     // 40,000 more: refused, undone
+  AddRange("127.1.0.0", "127.1.156.63", {winkit::IDOK});     // 40,000 more: refused, undone
   EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000030009", "MES000030009", "MES000030010"}));
-  EXPECT_EQ(page.entries, (std::vector<std::string>{"10.0.0.1", "10.0.1.0-10.0.1.199", "10.0.2.0-10.0.2.98"}));
+  EXPECT_EQ(page.entries, (std::vector<std::string>{"127.0.0.1", "127.0.1.0-127.0.1.199", "127.0.2.0-127.0.2.98"}));
   EXPECT_EQ(Texts(page.list), page.entries);
   EXPECT_TRUE(fs::is_empty(temp_)) << "the size check leaves no file behind";
 }
@@ -212,16 +212,16 @@ TEST_F(UnicastPageTest, SizeCheckNeverWritesThroughAPreparedName) {
   std::ofstream(victim) << "unchanged\n";
   for (const char* name : {"UNI0001.TMP", "UNI1.tmp", "UNICAST1.tmp"}) fs::create_symlink(victim, temp_ + "/" + name);
   page.OnSetActive();
-  AddRange("10.0.0.1", "10.0.0.3");
-  EXPECT_EQ(page.entries, std::vector<std::string>{"10.0.0.1-10.0.0.3"});
+  AddRange("127.0.0.1", "127.0.0.3");
+  EXPECT_EQ(page.entries, std::vector<std::string>{"127.0.0.1-127.0.0.3"});
   EXPECT_EQ(FileBytes(victim), "unchanged\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(temp_), fs::directory_iterator()), 3);
 }
 
 TEST_F(UnicastPageTest, EntriesFromAFileSkipWhatIsListed) {
   const std::string file = InstallPath("addresses.txt");
-  std::ofstream(file) << "10.0.0.1,10.0.0.7\n10.0.0.20-10.0.0.21\n";
-  page.entries = {"10.0.0.7"};
+  std::ofstream(file) << "127.0.0.1,127.0.0.7\n127.0.0.20-127.0.0.21\n";
+  page.entries = {"127.0.0.7"};
   page.OnSetActive();
   ui_.AnswerModal("unicast-input", [](winkit::DialogController& d) {
        auto& u = static_cast<CInputUnicast&>(d);
@@ -232,19 +232,19 @@ TEST_F(UnicastPageTest, EntriesFromAFileSkipWhatIsListed) {
      })
       .AnswerFile(file);
   page.OnAdd();
-  EXPECT_EQ(page.entries, (std::vector<std::string>{"10.0.0.1", "10.0.0.7", "10.0.0.20-10.0.0.21"}));
+  EXPECT_EQ(page.entries, (std::vector<std::string>{"127.0.0.1", "127.0.0.7", "127.0.0.20-127.0.0.21"}));
   EXPECT_TRUE(ui_.MessageIds().empty());
   ASSERT_EQ(ui_.Asked().size(), 2u);
   EXPECT_EQ(winkit::Narrow(ui_.Asked()[1].file.filter),
             winkit::Narrow(winkit::GetCatalogString("MES000051607")) + " (*.txt)|*.txt||");
 
   // Typing an entry that is listed is refused; editing one to another listed entry too.
-  AddRange("10.0.0.20", "10.0.0.21", {winkit::IDOK});
+  AddRange("127.0.0.20", "127.0.0.21", {winkit::IDOK});
   page.list.Select(0);
   ui_.AnswerModal("unicast-input", [](winkit::DialogController& d) {
     auto& u = static_cast<CInputUnicast&>(d);
     u.OnInitDialog();
-    SetFields(&u.single, "10.0.0.7");
+    SetFields(&u.single, "127.0.0.7");
     return u.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   });
   ui_.AnswerMessageBox(winkit::IDOK);

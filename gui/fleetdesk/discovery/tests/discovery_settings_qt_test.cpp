@@ -140,7 +140,7 @@ TEST_F(QtSettingsTest, BroadcastAddressAndAgentsThroughTheirPages) {
     Click(Control<QPushButton>(Tab(sheet, 1), kPageAdd));
   });
   person_.Then([](QWidget* input) {
-    TypeAddress(input, kInputAddress, "10.0.0.255");
+    TypeAddress(input, kInputAddress, "127.0.0.255");
     ClickOk(input);
     QTimer::singleShot(300, [] {
       QWidget* sheet = QApplication::activeModalWidget();
@@ -151,7 +151,7 @@ TEST_F(QtSettingsTest, BroadcastAddressAndAgentsThroughTheirPages) {
   });
   EXPECT_EQ(RunSheet(), winkit::IDOK);
   EXPECT_TRUE(person_.Done());
-  EXPECT_EQ(ListFile("cbpi.txt"), std::vector<std::string>{"10.0.0.255"});
+  EXPECT_EQ(ListFile("cbpi.txt"), std::vector<std::string>{"127.0.0.255"});
 }
 
 }  // namespace

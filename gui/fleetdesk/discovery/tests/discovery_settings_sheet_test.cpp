@@ -39,12 +39,12 @@ class SheetTest : public SettingsTest {
 
   void StoreLists() {
     auto broadcast = Store<PFN_Set_IPBroadcastDeviceAddresses>("Set_IPBroadcastDeviceAddresses");
-    ASSERT_EQ(broadcast("192.168.1.255"), 0);
-    ASSERT_EQ(broadcast("172.16.255.255"), 0);
-    ASSERT_EQ(Store<PFN_Set_IPListDeviceAddresses>("Set_IPListDeviceAddresses")("10.0.0.1", "10.0.0.20"), 0);
-    ASSERT_EQ(Store<PFN_Set_IPListDeviceAddress>("Set_IPListDeviceAddress")("10.0.0.5"), 0);
-    ASSERT_EQ(Store<PFN_Set_AgentDeviceAddressesEx>("Set_AgentDeviceAddressesEx")("10.0.0.30", 1, 2), 0);
-    ASSERT_EQ(Store<PFN_Set_AgentDeviceAddressesEx>("Set_AgentDeviceAddressesEx")("10.0.0.31", 0, 0), 0);
+    ASSERT_EQ(broadcast("127.168.1.255"), 0);
+    ASSERT_EQ(broadcast("127.16.255.255"), 0);
+    ASSERT_EQ(Store<PFN_Set_IPListDeviceAddresses>("Set_IPListDeviceAddresses")("127.0.0.1", "127.0.0.20"), 0);
+    ASSERT_EQ(Store<PFN_Set_IPListDeviceAddress>("Set_IPListDeviceAddress")("127.0.0.5"), 0);
+    ASSERT_EQ(Store<PFN_Set_AgentDeviceAddressesEx>("Set_AgentDeviceAddressesEx")("127.0.0.30", 1, 2), 0);
+    ASSERT_EQ(Store<PFN_Set_AgentDeviceAddressesEx>("Set_AgentDeviceAddressesEx")("127.0.0.31", 0, 0), 0);
   }
   int32_t Method() {
     int32_t bits = -1;
@@ -79,8 +79,8 @@ TEST_F(SheetTest, LoadsEverySetting) {
               EXPECT_FALSE(s.General().ip_unicast);
               EXPECT_TRUE(s.General().agent_broadcast);
               EXPECT_FALSE(s.Broadcast().all_ones);
-              EXPECT_EQ(s.Broadcast().addresses, (std::vector<std::string>{"192.168.1.255", "172.16.255.255"}));
-              EXPECT_EQ(s.Unicast().entries, (std::vector<std::string>{"10.0.0.1-10.0.0.20", "10.0.0.5"}));
+              EXPECT_EQ(s.Broadcast().addresses, (std::vector<std::string>{"127.168.1.255", "127.16.255.255"}));
+              EXPECT_EQ(s.Unicast().entries, (std::vector<std::string>{"127.0.0.1-127.0.0.20", "127.0.0.5"}));
               EXPECT_EQ(s.Agents().entries.size(), 2u);
               EXPECT_EQ(s.Agents().entries[0].status_text, winkit::GetCatalogString("MES000010101"));
               EXPECT_EQ(s.Agents().entries[1].enabled, 0);
@@ -126,18 +126,18 @@ TEST_F(SheetTest, StoresWhatChangedThroughTheRightCalls) {
   UseAgentProgramStub();
   EXPECT_EQ(Run([](CDiscoverSettingSheet& s) {
               Open(s, 1);
-              s.Broadcast().addresses = {"192.168.1.255", "10.0.0.255"};
+              s.Broadcast().addresses = {"127.168.1.255", "127.0.0.255"};
               s.Broadcast().all_ones = false;
               Open(s, 2);
-              s.Unicast().entries = {"10.0.0.5", "10.0.1.1-10.0.1.30", "10.0.2.9"};
+              s.Unicast().entries = {"127.0.0.5", "127.0.1.1-127.0.1.30", "127.0.2.9"};
               Open(s, 3);
               s.Agents().entries[1].enabled = 1;
               s.Agents().port_text = u"11562";
               return PressOk(s);
             }),
             winkit::IDOK);
-  EXPECT_EQ(ListFile("cbpi.txt"), (std::vector<std::string>{"192.168.1.255", "10.0.0.255"}));
-  EXPECT_EQ(ListFile("lpi.txt"), (std::vector<std::string>{"10.0.0.5", "10.0.1.1-10.0.1.30", "10.0.2.9"}));
+  EXPECT_EQ(ListFile("cbpi.txt"), (std::vector<std::string>{"127.168.1.255", "127.0.0.255"}));
+  EXPECT_EQ(ListFile("lpi.txt"), (std::vector<std::string>{"127.0.0.5", "127.0.1.1-127.0.1.30", "127.0.2.9"}));
   uint16_t port = 0;
   ASSERT_EQ(Store<PFN_Get_ServerAgentPort>("Get_ServerAgentPort")(&port), 0);
   EXPECT_EQ(port, 11562);
@@ -247,7 +247,7 @@ TEST_F(SheetTest, ListTheStoreCannotWriteKeepsTheSheetOpen) {
   const std::string before = FileBytes(UserPath("lpi.txt"));
   bool first_ok = true;
   EXPECT_EQ(Run([&](CDiscoverSettingSheet& s) {
-              s.Unicast().entries = {"10.0.0.5"};
+              s.Unicast().entries = {"127.0.0.5"};
               MakeUnreplaceable("lpi.txt");
               ui_.AnswerMessageBox(winkit::IDOK);
               first_ok = s.OnOk();
@@ -258,7 +258,7 @@ TEST_F(SheetTest, ListTheStoreCannotWriteKeepsTheSheetOpen) {
             winkit::IDOK);
   EXPECT_FALSE(first_ok);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000050110"});
-  EXPECT_EQ(ListFile("lpi.txt"), std::vector<std::string>{"10.0.0.5"});
+  EXPECT_EQ(ListFile("lpi.txt"), std::vector<std::string>{"127.0.0.5"});
 }
 
 TEST_F(SheetTest, SearchFindsTheFleetThroughWhatTheSheetStored) {

@@ -142,7 +142,7 @@ TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
       EXPECT_TRUE(setup->windowTitle().endsWith(QString::fromStdU16String(MacDisplayText(TestMac(7).data()))));
       // Typing into the gateway selects Static.
       auto edits = setup->findChildren<QLineEdit*>();
-      QTest::keyClicks(edits[2], "10.0.0.1");
+      QTest::keyClicks(edits[2], "127.0.0.1");
       EXPECT_EQ(static_cast<CSettingUnconfigureDevice&>(setup->Controller()).state.method, kMethodStatic);
       ButtonNamed(setup, "Cancel")->click();
     });
@@ -156,7 +156,7 @@ TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
 
   // The result dialog: OK deletes the report.
   const std::string report = UserPath(names::kDiscoverErrorReportFile);
-  std::ofstream(report) << "line 2: \"10.0.0.9\": no device answered\n";
+  std::ofstream(report) << "line 2: \"127.0.0.9\": no device answered\n";
   CAddDeviceResultDlg dialog;
   QTimer::singleShot(100, [&] {
     winkit::qt::DialogView* view = WaitForModal("add-device-result");

@@ -178,7 +178,7 @@ TEST_F(FilterStoreTest, RecordCarriesEveryListAndThePasswordWhateverTheKinds) {
   filter.header.passwordFlag = 1;
   for (uint8_t i = 0; i < 16; ++i) filter.header.passwordDigest[i] = static_cast<uint8_t>(0xA0 + i);
   FilterData2Record record{};
-  ASSERT_TRUE(filter.BuildFilterRecord(&record, {u"10.0.0.1", u"10.0.0.2-10.0.0.3"}));
+  ASSERT_TRUE(filter.BuildFilterRecord(&record, {u"127.0.0.1", u"127.0.0.2-127.0.0.3"}));
   EXPECT_EQ(record.kindMask, 0u);
   EXPECT_EQ(std::string(record.name), std::string(30, 'n'));
   EXPECT_EQ(record.combineMode, 1);
@@ -186,7 +186,7 @@ TEST_F(FilterStoreTest, RecordCarriesEveryListAndThePasswordWhateverTheKinds) {
   EXPECT_EQ(record.passwordFlag, 1);
   EXPECT_EQ(record.newPasswordFlag, 0);
   EXPECT_EQ(std::memcmp(record.password, filter.header.passwordDigest, 16), 0);
-  EXPECT_STREQ(record.addresses, "10.0.0.1\n10.0.0.2-10.0.0.3\n");
+  EXPECT_STREQ(record.addresses, "127.0.0.1\n127.0.0.2-127.0.0.3\n");
   EXPECT_STREQ(record.conditions[kKindMac], "0080771234ab,");
   EXPECT_STREQ(record.conditions[kKindNodeName], "alpha,beta,");
   EXPECT_EQ(record.conditions[kKindContact], nullptr);
@@ -215,11 +215,11 @@ TEST_F(FilterStoreTest, NamesComeInCodeUnitOrderAcrossNumberGaps) {
 
 TEST_F(FilterStoreTest, SaveChecksStopAtTheFirstProblemWithItsMessage) {
   std::u16string many_addresses;
-  for (int i = 0; i < 600; ++i) many_addresses += u"10.1." + winkit::Widen(std::to_string(i / 200)) + u"." + winkit::Widen(std::to_string(i % 200)) + u",";
+  for (int i = 0; i < 600; ++i) many_addresses += u"127.1." + winkit::Widen(std::to_string(i / 200)) + u"." + winkit::Widen(std::to_string(i % 200)) + u",";
   std::string many_lines;
-  for (int i = 0; i < 401; ++i) many_lines += "10.2." + std::to_string(i / 200) + "." + std::to_string(i % 200) + "\n";
+  for (int i = 0; i < 401; ++i) many_lines += "127.2." + std::to_string(i / 200) + "." + std::to_string(i % 200) + "\n";
   const std::string big_list = WriteDocument("big.txt", many_lines);
-  const std::string hash_list = WriteDocument("hash.txt", "# list\n10.0.0.1\n");
+  const std::string hash_list = WriteDocument("hash.txt", "# list\n127.0.0.1\n");
   std::u16string many_names;
   for (int i = 0; i <= 1000; ++i) many_names += u"n" + winkit::Widen(std::to_string(i)) + u",";
 
@@ -256,7 +256,7 @@ TEST_F(FilterStoreTest, SaveChecksStopAtTheFirstProblemWithItsMessage) {
        {"MES000020583"}},
       {"list file with a letter",
        [&](FilterEditorState& s) {
-         kind(kKindNodeAddress, u"10.0.0.1")(s);
+         kind(kKindNodeAddress, u"127.0.0.1")(s);
          s.ip_list_file = winkit::Widen(hash_list);
        },
        {"PRO000000107"}},
@@ -288,23 +288,23 @@ TEST_F(FilterStoreTest, SaveChecksStopAtTheFirstProblemWithItsMessage) {
 }
 
 TEST_F(FilterStoreTest, AddressesInTextAndListAreStoredOnceAndUncheckedKindsLoseTheirItems) {
-  const std::string file = WriteDocument("list.txt", "10.0.0.1\n10.0.0.2\n");
+  const std::string file = WriteDocument("list.txt", "127.0.0.1\n127.0.0.2\n");
   FilterEditorState state;
   ASSERT_EQ(PrepareFilterEditor(&state, u""), 0);
   state.name = u"Both";
   state.checked[kKindNodeAddress] = 1;
-  state.texts[kKindNodeAddress] = u"10.0.0.1";
+  state.texts[kKindNodeAddress] = u"127.0.0.1";
   state.ip_list_file = winkit::Widen(file);
   state.model->node_names = {u"stale"};
   ASSERT_TRUE(ValidateConditions(&state));
-  EXPECT_EQ(state.ip_list_entries, std::vector<std::u16string>{u"10.0.0.2"});
+  EXPECT_EQ(state.ip_list_entries, std::vector<std::u16string>{u"127.0.0.2"});
   EXPECT_TRUE(state.ip_list_file.empty());
   EXPECT_TRUE(state.model->node_names.empty());
   ASSERT_TRUE(StoreFilter(&state));
   FilterEditorState loaded;
   ASSERT_EQ(PrepareFilterEditor(&loaded, u"Both"), 0);
-  EXPECT_EQ(loaded.texts[kKindNodeAddress], u"10.0.0.1, ");
-  EXPECT_EQ(loaded.ip_list_entries, std::vector<std::u16string>{u"10.0.0.2"});
+  EXPECT_EQ(loaded.texts[kKindNodeAddress], u"127.0.0.1, ");
+  EXPECT_EQ(loaded.ip_list_entries, std::vector<std::u16string>{u"127.0.0.2"});
   // A node-address kind with only a list file is accepted.
   FilterEditorState only_list;
   ASSERT_EQ(PrepareFilterEditor(&only_list, u""), 0);
@@ -372,14 +372,14 @@ TEST_F(FilterStoreTest, IpListFilesGiveOneEntryPerLineOrNothing) {
     std::vector<std::string> messages;
   };
   std::string thousand_and_one;
-  for (int i = 0; i <= 1000; ++i) thousand_and_one += "10.3." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "\n";
+  for (int i = 0; i <= 1000; ++i) thousand_and_one += "127.3." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "\n";
   const Case cases[] = {
-      {"blank line and duplicate", "10.0.0.1\n\n 10.0.0.9-10.0.0.20 \r\n10.0.0.1\n", true,
-       {u"10.0.0.1", u"10.0.0.9-10.0.0.20"}, {}},
-      {"first item of a line", "10.0.0.1,10.0.0.2\n", true, {u"10.0.0.1"}, {}},
-      {"leading zeros", "010.000.000.005", true, {u"10.0.0.5"}, {}},
-      {"open range", "10.0.0.7-\n", true, {u"10.0.0.7"}, {}},
-      {"wrong third line", "10.0.0.1\n10.0.0.2\n10.0.0.300\n", false, {}, {"MES000020576"}},
+      {"blank line and duplicate", "127.0.0.1\n\n 127.0.0.9-127.0.0.20 \r\n127.0.0.1\n", true,
+       {u"127.0.0.1", u"127.0.0.9-127.0.0.20"}, {}},
+      {"first item of a line", "127.0.0.1,127.0.0.2\n", true, {u"127.0.0.1"}, {}},
+      {"leading zeros", "127.000.000.005", true, {u"127.0.0.5"}, {}},
+      {"open range", "127.0.0.7-\n", true, {u"127.0.0.7"}, {}},
+      {"wrong third line", "127.0.0.1\n127.0.0.2\n127.0.0.300\n", false, {}, {"MES000020576"}},
       {"1001 addresses", thousand_and_one, false, {}, {"MES000020583"}},
   };
   for (const Case& c : cases) {
@@ -400,13 +400,13 @@ TEST_F(FilterStoreTest, IpListFilesGiveOneEntryPerLineOrNothing) {
   EXPECT_EQ(missing.ip_list_file, u"missing.txt");
   // A relative name is looked for in the documents folder, an absolute one where it is.
   FilterEditorState kept;
-  kept.ip_list_file = winkit::Widen(WriteDocument("kept.txt", "10.0.0.1\n"));
+  kept.ip_list_file = winkit::Widen(WriteDocument("kept.txt", "127.0.0.1\n"));
   EXPECT_TRUE(ReadIPListFile(&kept, false));
   EXPECT_EQ(kept.ip_list_file, u"kept.txt");
   FilterEditorState absolute;
   absolute.ip_list_file = winkit::Widen(documents_ + "/kept.txt");
   EXPECT_TRUE(ReadIPListFile(&absolute, true));
-  EXPECT_EQ(absolute.ip_list_entries, std::vector<std::u16string>{u"10.0.0.1"});
+  EXPECT_EQ(absolute.ip_list_entries, std::vector<std::u16string>{u"127.0.0.1"});
 }
 
 }  // namespace

@@ -53,32 +53,32 @@ class LocalDevicesPageTest : public ConsoleTest {
 };
 
 TEST_F(LocalDevicesPageTest, SwitchesAreWrittenBackAndLinesBeyondThoseReadKept) {
-  WriteAgents("header line\r\n" + Agent(1, "10.0.0.1", 1, 1) + Agent(2, "10.0.0.2", 0, 0) + Agent(3, "10.0.0.3", 1, 2));
+  WriteAgents("header line\r\n" + Agent(1, "127.0.0.1", 1, 1) + Agent(2, "127.0.0.2", 0, 0) + Agent(3, "127.0.0.3", 1, 2));
   EXPECT_TRUE(SaveClientSwitches(AgentListPath(), {false, true}));
-  EXPECT_EQ(ReadAgents(), Agent(1, "10.0.0.1", 0, 1) + Agent(2, "10.0.0.2", 1, 0) + Agent(3, "10.0.0.3", 1, 2));
-  WriteAgents(Agent(1, "10.0.0.1", 1, 1) + "\"broken\r\n");
+  EXPECT_EQ(ReadAgents(), Agent(1, "127.0.0.1", 0, 1) + Agent(2, "127.0.0.2", 1, 0) + Agent(3, "127.0.0.3", 1, 2));
+  WriteAgents(Agent(1, "127.0.0.1", 1, 1) + "\"broken\r\n");
   EXPECT_FALSE(SaveClientSwitches(AgentListPath(), {false}));
-  EXPECT_EQ(ReadAgents(), Agent(1, "10.0.0.1", 1, 1) + "\"broken\r\n");   // unchanged
+  EXPECT_EQ(ReadAgents(), Agent(1, "127.0.0.1", 1, 1) + "\"broken\r\n");   // unchanged
 }
 
 TEST_F(LocalDevicesPageTest, SortsByAddressAndColoursTheStatusCell) {
-  WriteAgents(Agent(1, "192.168.0.1", 1, 1) + Agent(2, "10.0.0.1", 1, 0) + Agent(3, "10.0.0.20", 0, 2));
+  WriteAgents(Agent(1, "127.168.0.1", 1, 1) + Agent(2, "127.0.0.1", 1, 0) + Agent(3, "127.0.0.20", 0, 2));
   CLogSettingsDlg sheet;
   sheet.OnInitDialog();
   sheet.SetActivePage(3);
   CLogSettingsLocalDevice& page = sheet.LocalPage();
   ASSERT_EQ(page.clients.items.size(), 3u);
   page.OnSort(1);
-  EXPECT_EQ(page.clients.items[0].texts[1], u"10.0.0.1");
-  EXPECT_EQ(page.clients.items[1].texts[1], u"10.0.0.20");
-  EXPECT_EQ(page.clients.items[2].texts[1], u"192.168.0.1");
+  EXPECT_EQ(page.clients.items[0].texts[1], u"127.0.0.1");
+  EXPECT_EQ(page.clients.items[1].texts[1], u"127.0.0.20");
+  EXPECT_EQ(page.clients.items[2].texts[1], u"127.168.0.1");
   page.OnSort(1);
-  EXPECT_EQ(page.clients.items[0].texts[1], u"192.168.0.1");
+  EXPECT_EQ(page.clients.items[0].texts[1], u"127.168.0.1");
   EXPECT_EQ(ClientStatusClass(page.clients.items[0].texts[4]), 2);   // answered
   EXPECT_EQ(ClientStatusClass(page.clients.items[1].texts[4]), 4);   // error
   EXPECT_EQ(ClientStatusClass(page.clients.items[2].texts[4]), 4);   // no answer
   // Leaving the page writes the marks, whatever the order of the rows.
-  page.clients.items[0].checked = false;   // 192.168.0.1, the first line
+  page.clients.items[0].checked = false;   // 127.168.0.1, the first line
   sheet.SetActivePage(0);
   EXPECT_EQ(LoadClients(AgentListPath())[0].enabled, 0);
   EXPECT_EQ(LoadClients(AgentListPath())[1].enabled, 1);
@@ -86,7 +86,7 @@ TEST_F(LocalDevicesPageTest, SortsByAddressAndColoursTheStatusCell) {
 
 TEST_F(LocalDevicesPageTest, DeletingAgentsRunsCommandsOfAtMostFiveHundredIndexes) {
   std::string text;
-  for (int n = 0; n < 600; ++n) text += Agent(n, "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250), 1, 1);
+  for (int n = 0; n < 600; ++n) text += Agent(n, "127.1." + std::to_string(n / 250) + "." + std::to_string(n % 250), 1, 1);
   WriteAgents(text);
   CLogSettingsDlg sheet;
   sheet.OnInitDialog();
@@ -105,7 +105,7 @@ TEST_F(LocalDevicesPageTest, DeletingAgentsRunsCommandsOfAtMostFiveHundredIndexe
 }
 
 TEST_F(LocalDevicesPageTest, ClientRefreshLeavesAOnceScheduleAndTellsTheScheduler) {
-  WriteAgents(Agent(1, "10.0.0.1", 1, 1));
+  WriteAgents(Agent(1, "127.0.0.1", 1, 1));
   bool existed = false;
   plat::SharedBlock* change = plat::CreateSharedBlock(names::kScheduleChangeBlock, 4, &existed);
   CLogSettingsDlg sheet;

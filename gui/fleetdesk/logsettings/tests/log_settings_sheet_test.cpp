@@ -210,7 +210,7 @@ TEST_F(LogSettingsSheetTest, TheUsersOwnLogItemsLeaveOnlyTheFirstColumnChoice) {
 TEST_F(LogSettingsSheetTest, LocalSchedulesAreDerivedAQuarterHourEarlierAndSentToTheServer) {
   fs::create_directories(UserPath(names::kTallyFolder));
   std::ofstream(UserPath("tally/agentlist.dat"), std::ios::binary)
-      << "\"pc1\",\"10.0.0.1\",\"room\",\"admin\",1,1,\"00:11:22:33:44:55\",\"1.0\"\r\n";
+      << "\"pc1\",\"127.0.0.1\",\"room\",\"admin\",1,1,\"00:11:22:33:44:55\",\"1.0\"\r\n";
   CLogSettingsDlg sheet;
   sheet.Bind();
   sheet.OnInitDialog();

@@ -211,8 +211,8 @@ TEST_F(AddressBookRunTest, AStopDuringTheFirstOfThreeWaitsForItsRealResult) {
 }
 
 TEST_F(AddressBookRunTest, AWorkerThatCannotStartFailsItsRowAndEveryLaterOne) {
-  const std::vector<AddressBookUploadTarget> targets = {{"192.0.2.1", "a", kModel, "", ""},
-                                                        {"192.0.2.2", "b", kModel, "", ""}};
+  const std::vector<AddressBookUploadTarget> targets = {{"127.0.2.1", "a", kModel, "", ""},
+                                                        {"127.0.2.2", "b", kModel, "", ""}};
   CAddressBookUploadDlg dialog;
   dialog.targets = &targets;
   dialog.work = nullptr;

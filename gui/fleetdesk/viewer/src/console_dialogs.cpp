@@ -93,7 +93,7 @@ std::function<Made(CfleetdeskApp&)> AutoFirm(int which) {
       autofirm::AutoFirmDeviceInfo device;
       device.model_name = models[i];
       device.node_name = i == 0 ? "printer-2f" : "mfp-3f";
-      device.ipv4 = which == 0 ? "" : i == 0 ? "192.168.10.21" : "192.168.10.22";
+      device.ipv4 = which == 0 ? "" : i == 0 ? "127.168.10.21" : "127.168.10.22";
       device.ipx = "00000001:00C0EE000001";
       device.list_text9 = "Floor " + std::to_string(i + 2);
       device.list_text11 = "Ops";
@@ -138,7 +138,7 @@ std::function<Made(CfleetdeskApp&)> AutoFirm(int which) {
 // Two devices for the firmware settings dialogs to list.
 const std::vector<LoadFirmwareTarget>& SampleFirmwareTargets() {
   static const std::vector<LoadFirmwareTarget> targets = {
-      {"PRN-2F-EAST", "192.168.10.21", "QP-2040dn", ""}, {"MFP-3F-WEST", "192.168.10.34", "QM-4055ci", ""}};
+      {"PRN-2F-EAST", "127.168.10.21", "QP-2040dn", ""}, {"MFP-3F-WEST", "127.168.10.34", "QM-4055ci", ""}};
   return targets;
 }
 
@@ -156,7 +156,7 @@ ConsoleDialog FilterPage(const char* screen, int kind) {
             static CFilter model;
             model.Clear();
             model.mac_entries = {{u"", u"00:80:77:12:34:ab", u"00:80:77:12:34:ab"}, {u"", u"00:80:77:*", u"00:80:77:*"}};
-            model.node_address_entries = {{u"", u"10.0.0.1", u"10.0.0.1"}, {u"10.0.0.20", u"10.0.0.9", u"10.0.0.9-10.0.0.20"}};
+            model.node_address_entries = {{u"", u"127.0.0.1", u"127.0.0.1"}, {u"127.0.0.20", u"127.0.0.9", u"127.0.0.9-127.0.0.20"}};
             model.node_names = model.node_types = model.device_types = model.locations = model.contacts = {u"first", u" second", u" "};
             return std::make_unique<CFilterPage>(kind, &model, std::vector<std::u16string>{}, false);
           }, nullptr};
@@ -425,7 +425,7 @@ std::vector<ConsoleDialog> MakeTable() {
       {"address-book-download", nullptr,
        [](CfleetdeskApp&) -> Made {
          auto download = std::make_unique<CAddressBookDownloadDlg>();
-         download->job = {"192.168.10.21", "QM-4055ci", kAddressBookRms, "/home/admin/addressbook.RMS", "", ""};
+         download->job = {"127.168.10.21", "QM-4055ci", kAddressBookRms, "/home/admin/addressbook.RMS", "", ""};
          download->start_worker = false;   // the picture only: no add-on starts
          return download;
        },
@@ -433,7 +433,7 @@ std::vector<ConsoleDialog> MakeTable() {
       {"address-book-upload", nullptr,
        [](CfleetdeskApp&) -> Made {
          static const std::vector<AddressBookUploadTarget> targets = {
-             {"192.168.10.20", "office-1", "QM-4055ci", "", ""}, {"192.168.10.21", "office-2", "QM-4055ci", "", ""}};
+             {"127.168.10.20", "office-1", "QM-4055ci", "", ""}, {"127.168.10.21", "office-2", "QM-4055ci", "", ""}};
          auto upload = std::make_unique<CAddressBookUploadDlg>();
          upload->targets = &targets;
          upload->file = "/home/admin/addressbook.RMS";
@@ -445,7 +445,7 @@ std::vector<ConsoleDialog> MakeTable() {
       // the records say the devices offer nothing or could not be queried).
       {"transfer-capability-progress", nullptr,
        [](CfleetdeskApp&) -> Made {
-         static ControlImportExportDevice device(u"key", u"office-mfp", "192.0.2.10", u"QM-4055ci", u"QMA0002502", true);
+         static ControlImportExportDevice device(u"key", u"office-mfp", "127.0.2.10", u"QM-4055ci", u"QMA0002502", true);
          auto dialog = std::make_unique<CImportExportProgressDlg>();
          dialog->maxQueries = 0;  // the picture only: no query starts
          dialog->AddDevice(&device);
@@ -455,7 +455,7 @@ std::vector<ConsoleDialog> MakeTable() {
       {"transfer-password", nullptr, Plain<CImportExportPasswordDlg>(true), nullptr},
       {"transfer-export", nullptr,
        [](CfleetdeskApp&) -> Made {
-         ControlImportExportDevice device(u"key", u"office-mfp", "192.0.2.10", u"QM-4055ci", u"QMA0002502", false);
+         ControlImportExportDevice device(u"key", u"office-mfp", "127.0.2.10", u"QM-4055ci", u"QMA0002502", false);
          auto dialog = std::make_unique<CControlExportDlg>(device);
          dialog->SetExportFolder(".");
          return dialog;
@@ -465,8 +465,8 @@ std::vector<ConsoleDialog> MakeTable() {
       {"transfer-import", nullptr,
        [](CfleetdeskApp&) -> Made {
          auto dialog = std::make_unique<CControlImportDlg>();
-         dialog->AddDevice(ControlImportExportDevice(u"k1", u"office-mfp", "192.0.2.10", u"QM-4055ci", u"QMA0002502", false));
-         dialog->AddDevice(ControlImportExportDevice(u"k2", u"lab-mfp", "192.0.2.11", u"QM-4055ci", u"QMA0002506", true));
+         dialog->AddDevice(ControlImportExportDevice(u"k1", u"office-mfp", "127.0.2.10", u"QM-4055ci", u"QMA0002502", false));
+         dialog->AddDevice(ControlImportExportDevice(u"k2", u"lab-mfp", "127.0.2.11", u"QM-4055ci", u"QMA0002506", true));
          dialog->SetImportFiles({{"./AddressSpeed.xml", "AddressSpeed.xml", kAddressSpeed},
                                  {"./ShortCut.xml", "ShortCut.xml", kShortCut}});
          return dialog;
@@ -484,8 +484,8 @@ std::vector<ConsoleDialog> MakeTable() {
       {"kdx-enabling", nullptr,
        [](CfleetdeskApp&) -> Made {
          auto enabling = std::make_unique<CKdxEnablingDlg>();
-         enabling->devices.emplace_back(KdxDevice("id-1", "office-mfp", "192.168.10.21", "QM-4055ci"));
-         enabling->devices.emplace_back(KdxDevice("id-2", "office-printer", "192.168.10.20", "QP-2040dn"));
+         enabling->devices.emplace_back(KdxDevice("id-1", "office-mfp", "127.168.10.21", "QM-4055ci"));
+         enabling->devices.emplace_back(KdxDevice("id-2", "office-printer", "127.168.10.20", "QP-2040dn"));
          enabling->start_workers = false;   // the rows only: no device is contacted
          return enabling;
        },

@@ -24,7 +24,7 @@ class ParamtoolRunsTest : public EngineInstallationTest {
     SetParamtoolProgram(PARAMTOOL_STAND_IN);
     log_ = UserFile("stand-in.log");
     setenv("PELORIN_TEST_PARAMTOOL_LOG", log_.c_str(), 1);
-    std::strcpy(record_.ipAddress, "10.1.2.3");
+    std::strcpy(record_.ipAddress, "127.1.2.3");
     record_.deviceKind = kKindMaker;
     device_ = root_.AddChildNode(kDeviceCategory, u"Device", 1);
     page_ = device_->AddChildNode(1, u"General", 1);
@@ -128,7 +128,7 @@ TEST_F(ParamtoolRunsTest, CommandLinesAndTheSecretOnStandardInput) {
   plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Get Community", "readme");
   // A read of an IPX-only device: no IPv4 address; the read community as hex on stdin.
   EXPECT_EQ(Read(page_, 2), 0);
-  EXPECT_EQ(Logged().find("-i\n10.1.2.3"), std::string::npos);
+  EXPECT_EQ(Logged().find("-i\n127.1.2.3"), std::string::npos);
   EXPECT_NE(Logged().find("-g\n-f\n"), std::string::npos);
   EXPECT_NE(Logged().find("-dp\n1\n-ix\n00000001:0000c0a80001\n-m\n2\n-p\n-\n-l\n"),
             std::string::npos);
@@ -137,7 +137,7 @@ TEST_F(ParamtoolRunsTest, CommandLinesAndTheSecretOnStandardInput) {
   // A page send: the password as two digits a byte, never on the command line.
   EXPECT_EQ(Send(page_, u"psadmin"), 0);
   EXPECT_NE(Logged().find("-s\n-f\n"), std::string::npos);
-  EXPECT_NE(Logged().find("-dp\n1\n-i\n10.1.2.3\n-ix\n"), std::string::npos);
+  EXPECT_NE(Logged().find("-dp\n1\n-i\n127.1.2.3\n-ix\n"), std::string::npos);
   EXPECT_NE(Logged().find("stdin:707361646d696e\n"), std::string::npos);
   EXPECT_EQ(Logged().find("psadmin"), std::string::npos);
   // A code below 16 and a letter of the ANSI code page: still two digits a byte.

@@ -104,7 +104,7 @@ class DeviceViewsTest : public FrameControlsTest {
     FrameControlsTest::SetUp();
     InitSettingTables();
   }
-  // The document with `count` devices: node-1.. at 192.0.2.1..; the second one silent.
+  // The document with `count` devices: node-1.. at 127.0.2.1..; the second one silent.
   void Open(size_t count) {
     app_.deviceIds.clear();
     app_.records.assign(count, DeviceRecord{});
@@ -112,7 +112,7 @@ class DeviceViewsTest : public FrameControlsTest {
       DeviceRecord& r = app_.records[i];
       r.answered = i == 1 ? 0 : 1;
       std::snprintf(r.nodeName, sizeof r.nodeName, "node-%zu", i + 1);
-      std::snprintf(r.ipAddress, sizeof r.ipAddress, "192.0.2.%zu", i + 1);
+      std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.0.2.%zu", i + 1);
       std::snprintf(r.ipxAddress, sizeof r.ipxAddress, "00000001:0000%zu", i + 1);
       std::snprintf(r.statusText, sizeof r.statusText, "Ready");
       std::snprintf(r.modelName, sizeof r.modelName, "QM-4055ci");
@@ -205,7 +205,7 @@ TEST_F(DeviceViewsTest, OneDevicesLinesAreAlignedAndTheTitleFollows) {
     view.OnUpdate(kHintSetUp);
     EXPECT_EQ(view.state.statusText, u"Ready");
     EXPECT_EQ(view.state.statusColour, GetColumnColor(kRowReady));
-    EXPECT_EQ(view.state.frameTitle, u"node-1 | 192.0.2.1 | " + GetCatalogString("PRO000100015"));
+    EXPECT_EQ(view.state.frameTitle, u"node-1 | 127.0.2.1 | " + GetCatalogString("PRO000100015"));
     // Six lines, each after a line break, the values starting in one column after a tab.
     const std::u16string& info = view.state.info;
     ASSERT_EQ(info.substr(0, 2), u"\r\n");

@@ -83,7 +83,7 @@ class MainFrameTest : public ::testing::Test {
     app_.deviceIds.clear();
     for (size_t i = 0; i < count; ++i) {
       std::snprintf(app_.records[i].nodeName, sizeof app_.records[i].nodeName, "node-%zu", i + 1);
-      std::snprintf(app_.records[i].ipAddress, sizeof app_.records[i].ipAddress, "192.0.2.%zu", i + 1);
+      std::snprintf(app_.records[i].ipAddress, sizeof app_.records[i].ipAddress, "127.0.2.%zu", i + 1);
       app_.deviceIds.push_back(std::u16string(39, static_cast<char16_t>(u'A' + i)));
     }
     app_.reauthenticationEnabled = reauthentication_minutes > 0 ? 1 : 0;
@@ -125,7 +125,7 @@ class MainFrameTest : public ::testing::Test {
 TEST_F(MainFrameTest, CreationForOneDeviceAndForSeveral) {
   Open(1, 15);
   frame_->OnCreate();
-  EXPECT_EQ(frame_->state.title, u"node-1 | 192.0.2.1 | " + GetCatalogString("PRO000100015"));
+  EXPECT_EQ(frame_->state.title, u"node-1 | 127.0.2.1 | " + GetCatalogString("PRO000100015"));
   EXPECT_EQ(frame_->state.statusPanes.size(), 2u);
   EXPECT_EQ(timers_.TimerPeriod(kTimerAutoRefresh), 300000);
   EXPECT_EQ(timers_.TimerPeriod(kTimerReauthentication), 15 * 60000);

@@ -46,7 +46,7 @@ TEST(ValueTextTest, ValuesLabelsAndUnits) {
       {17, u"Size,0,KB", u"1025", u""},
       {93, u"Start,-1,0,h", u"0905", u"9:5 h"},
       {35, u"Info", u"a,,b,c", u"b"},
-      {60, u"Addresses,Address", u"10.0.0.1", u"Address : 10.0.0.1"},
+      {60, u"Addresses,Address", u"127.0.0.1", u"Address : 127.0.0.1"},
       {0, u"T", u"1", u""},
       {9, u"Hidden", u"1", u""},
   };

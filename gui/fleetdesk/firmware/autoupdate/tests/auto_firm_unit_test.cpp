@@ -239,7 +239,7 @@ TEST(Relocate, LimitsLatchAtTheFirstAnswer) {
 
 // ---- Report texts ----
 
-AutoFirmDeviceInfo ReportDevice(int32_t status, const std::string& ipv4 = "10.1.2.3") {
+AutoFirmDeviceInfo ReportDevice(int32_t status, const std::string& ipv4 = "127.1.2.3") {
   AutoFirmDeviceInfo device;
   device.model_name = "QP-2040dn";
   device.node_name = "node \"one\"";

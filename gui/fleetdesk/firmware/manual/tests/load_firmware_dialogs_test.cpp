@@ -35,8 +35,8 @@ TEST(MethodMaskTest, IsTheIntersectionOverTheConnectionTypes) {
 
 class FirmwareDialogTest : public ConsoleTest {
  protected:
-  std::vector<LoadFirmwareTarget> devices_ = {{"node-a", "192.0.2.1", "QP-2040dn", "id-a"},
-                                              {"node-b", "192.0.2.2", "QM-4055ci", "id-b"}};
+  std::vector<LoadFirmwareTarget> devices_ = {{"node-a", "127.0.2.1", "QP-2040dn", "id-a"},
+                                              {"node-b", "127.0.2.2", "QM-4055ci", "id-b"}};
 };
 
 TEST_F(FirmwareDialogTest, TheChooserChecksTheFirstAllowedMethodAndKeepsDisabledOnesOff) {

@@ -257,7 +257,7 @@ TEST_F(FirmwareGetTest, TftpAndNetwareGetsReachThePullObjects) {
     std::string server;
     std::vector<std::string> objects;
   } cases[] = {
-      {"TFTP GET", kMethodTftpGet, "192.0.2.50", {"192.0.2.50", "", "qm4055.bin", "90", "1"}},
+      {"TFTP GET", kMethodTftpGet, "127.0.2.50", {"127.0.2.50", "", "qm4055.bin", "90", "1"}},
       {"NETWARE GET", kMethodNetwareGet, "NWSERVER1", {"0.0.0.0", "NWSERVER1", "qm4055.bin", "90", "1"}},
   };
   for (const auto& c : cases) {
@@ -278,7 +278,7 @@ TEST_F(FirmwareGetTest, TftpAndNetwareGetsReachThePullObjects) {
 TEST_F(FirmwareGetTest, ACancelLeavesTheLaterRowsNotSent) {
   std::vector<LoadFirmwareTarget> targets = Unlisted(5);
   LoadFirmwareGetParams params;
-  params.tftp_server = "192.0.2.50";
+  params.tftp_server = "127.0.2.50";
   params.file = "fw.bin";
   CLoadFirmwareGETProgress run(&targets, params);
   RunGet(targets, params, &run, true);

@@ -133,7 +133,7 @@ class DeviceViewWidgetsTest : public FrameViewsTest {
       DeviceRecord& r = app_.records[i];
       r.answered = i == 1 ? 0 : 1;
       std::snprintf(r.nodeName, sizeof r.nodeName, "node-%zu", i + 1);
-      std::snprintf(r.ipAddress, sizeof r.ipAddress, "192.0.2.%zu", i + 1);
+      std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.0.2.%zu", i + 1);
       std::snprintf(r.statusText, sizeof r.statusText, "Ready");
       std::snprintf(r.modelName, sizeof r.modelName, "QM-4055ci");
       app_.deviceIds.push_back(std::u16string(39, static_cast<char16_t>(u'A' + i)));

@@ -75,7 +75,7 @@ TEST_F(ShellViewsTest, MultiDeviceSendShowsEachDevicesResult) {
   for (size_t i = 0; i < records.size(); ++i) {
     records[i].deviceKind = kKindMaker;
     std::snprintf(records[i].nodeName, sizeof records[i].nodeName, "node-%zu", i);
-    std::snprintf(records[i].ipAddress, sizeof records[i].ipAddress, "192.0.2.%zu", i + 1);
+    std::snprintf(records[i].ipAddress, sizeof records[i].ipAddress, "127.0.2.%zu", i + 1);
   }
   InterTreeNode root(kRootCategory, -1, u"", 0);
   CSendMultiSettingDlg dialog(ids, records, &root, "", 1, 0, 1);
