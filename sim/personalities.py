@@ -339,6 +339,8 @@ LOG_SPECIAL, LOG_FULL, LOG_STALL_ALERTS, LOG_STALL_HISTORY = (
 # (UTF-8), so the device list flags its record, and its location, contact and error history
 # hold UTF-8 texts.
 LOG_UTF8 = 'utf8'
+# A device whose identity (the MAC) is on interface 2, behind the software loopback.
+LOG_LOOPBACK_FIRST = 'loopfirst'
 UTF8_LOCALIZATION = '1.3.6.1.2.1.43.5.1.1.2.1'           # prtGeneralCurrentLocalization
 UTF8_CHARACTER_SET = '1.3.6.1.2.1.43.7.1.1.4.1.1'        # prtLocalizationCharacterSet of 1
 UTF8_CHARACTER_SET_NUMBER = 106                          # IANA's number of UTF-8
@@ -697,12 +699,17 @@ STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_varia
 STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
 # Its administrator password is not ASCII: it takes only the UTF-8 bytes of 'büro-admin'.
 UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8, password='b\u00fcro-admin')
+# The maker's multifunction device as some of its models ship: interface 1 is the software
+# loopback, the Ethernet MAC is on interface 2; its cyan toner runs low, as on every
+# multifunction device, so a notification check mails it.
+LOOPBACK_FIRST_MFP = dataclasses.replace(MULTIFUNCTION, key='loopmfp', log_variant=LOG_LOOPBACK_FIRST,
+                                         loopback_first=True)
 
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
 # Log devices (after the field devices) take these, in this order, round and round.
 LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER,
-                UTF8_PRINTER)
+                UTF8_PRINTER, LOOPBACK_FIRST_MFP)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -728,7 +735,9 @@ def _loopback_first_interfaces(device):
         _text('1.3.6.1.2.1.2.2.1.2.2', 'eth0'),
         ('1.3.6.1.2.1.2.2.1.3.2', INTEGER, IF_TYPE_ETHERNET),
         ('1.3.6.1.2.1.2.2.1.5.2', GAUGE, '100000000'),
-        _hex('1.3.6.1.2.1.2.2.1.6.2', device.mac),
+        # Where the MAC is, its reads start the device's log generations.
+        _behaviour('1.3.6.1.2.1.2.2.1.6.2', OCTETS, 'mode=identity,hexvalue=' + device.mac_text)
+        if device.personality.log_variant else _hex('1.3.6.1.2.1.2.2.1.6.2', device.mac),
         ('1.3.6.1.2.1.2.2.1.8.2', INTEGER, '1'),
         ('1.3.6.1.2.1.4.20.1.2.' + device.address, INTEGER, '2'),
     ]

@@ -3,7 +3,8 @@
 // formula, so a device that names itself "=HYPERLINK(...)" would act in the reader's
 // spreadsheet. Such a text gets a leading apostrophe, the common rule: spreadsheets show
 // the text as it is, and the system's own readers, which take the field as text, see one
-// character more.
+// character more. A negative number ("-" followed by digits with at most one point, as
+// counters and levels are written) runs nothing and stays as it is, so that it still sums.
 #pragma once
 
 #include <string>
@@ -11,9 +12,25 @@
 
 namespace common {
 
+// "-" followed by digits with at most one point: a number, whatever a spreadsheet does.
+inline bool IsNegativeNumber(std::string_view text) {
+  if (text.size() < 2 || text.front() != '-') return false;
+  bool digit = false, point = false;
+  for (char c : text.substr(1)) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 // True when a spreadsheet would take a cell with this text for a formula.
 inline bool StartsLikeAFormula(std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty() || IsNegativeNumber(text)) return false;
   switch (text.front()) {
     case '=': case '+': case '-': case '@': case '\t': case '\r': return true;
     default: return false;

@@ -195,6 +195,17 @@ bool NotificationSettings::RemoveAdminsByName(const std::string& name, bool* sen
   return removed;
 }
 
+bool NotificationSettings::RenameAdmin(NotificationAdmin* admin, const std::string& name) {
+  if (name.size() > kMaxNameLength) return false;
+  for (size_t i = admins_.size(); i-- > 0;) {
+    if (admins_[i].get() != admin && admins_[i]->name == name) RemoveAdmin(static_cast<int32_t>(i));
+  }
+  if (!admin->filePath.empty()) std::remove(admin->filePath.c_str());
+  admin->name = name;
+  admin->filePath = folder_ + AdminFileName(name);
+  return true;
+}
+
 bool NotificationSettings::AnyMailsOn() const {
   return std::any_of(admins_.begin(), admins_.end(), [](const auto& a) { return a->MailsOn(); });
 }

@@ -103,25 +103,41 @@ TEST_F(SettingsExportsTest, NamesDecideWhichRecipientARecordChanges) {
   char mode = 9;
   ASSERT_EQ(ALERT(Get_SendMailMode)(0, &mode), 0);
   EXPECT_EQ(mode, 0);
-  // The index of a recipient with another name adds a second one; the first stays.
+  // The index of a recipient with another name is an edit that renames it: no second
+  // recipient, the old name's file gone (it would go on getting mails), the switch kept.
   r.name = "Second";
   r.address = "second@example.test";
   Apply(r, 0);
   ASSERT_EQ(Read(0, &p), 0);
-  EXPECT_STREQ(p.name, "Operator");
-  EXPECT_STREQ(p.address, "new@example.test");
-  ASSERT_EQ(Read(1, &p), 0);
   EXPECT_STREQ(p.name, "Second");
-  ASSERT_EQ(ALERT(Get_SendMailMode)(1, &mode), 0);
+  EXPECT_STREQ(p.address, "second@example.test");
+  EXPECT_EQ(Read(1, &p), -1);
+  EXPECT_FALSE(plat::FileExists(NotifFolder() + "Operator.not"));
+  EXPECT_TRUE(plat::FileExists(NotifFolder() + "Second.not"));
+  ASSERT_EQ(ALERT(Get_SendMailMode)(0, &mode), 0);
+  EXPECT_EQ(mode, 0);
+  // Renamed to the name of another recipient: the edited one stays, the other goes.
+  r.name = "Third";
+  r.address = "third@example.test";
+  Apply(r, -1);
+  ASSERT_EQ(Read(1, &p), 0);
+  r.name = "Second";
+  Apply(r, 1);
+  ASSERT_EQ(Read(0, &p), 0);
+  EXPECT_STREQ(p.name, "Second");
+  EXPECT_STREQ(p.address, "third@example.test");
+  EXPECT_EQ(Read(1, &p), -1);
+  EXPECT_FALSE(plat::FileExists(NotifFolder() + "Third.not"));
+  ASSERT_EQ(ALERT(Get_SendMailMode)(0, &mode), 0);
   EXPECT_EQ(mode, 1);
   // An empty address switches the mails off.
   r.address = "";
-  Apply(r, 1);
-  ASSERT_EQ(ALERT(Get_SendMailMode)(1, &mode), 0);
+  Apply(r, 0);
+  ASSERT_EQ(ALERT(Get_SendMailMode)(0, &mode), 0);
   EXPECT_EQ(mode, 0);
   ASSERT_EQ(ALERT(Delete_Admin)(0), 0);
-  EXPECT_EQ(Read(1, &p), -1);
-  EXPECT_FALSE(plat::FileExists(NotifFolder() + "Operator.not"));
+  EXPECT_EQ(Read(0, &p), -1);
+  EXPECT_FALSE(plat::FileExists(NotifFolder() + "Second.not"));
 }
 
 TEST_F(SettingsExportsTest, ARecipientsFileAlwaysLiesInTheFolderAndKeepsTheName) {

@@ -136,8 +136,9 @@ std::vector<std::string> CsvFields(const std::string& line) {
   return fields;
 }
 
-// Device texts never start a formula in the spreadsheet that opens "list.csv", and a text
-// that fills its slot without an end is taken only as far as its slot goes.
+// Device texts never start a formula in the spreadsheet that opens "list.csv" (a negative
+// number is no formula and stays a number), and a text that fills its slot without an end is
+// taken only as far as its slot goes.
 TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
   CommitOneDevice("plain");
   auto working = ReadRecords("tmp.dat");
@@ -167,12 +168,12 @@ TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
   EXPECT_EQ(fields[0], "'=HYPERLINK(\"http://x\",\"y\")");
   EXPECT_EQ(fields[1], "'+1+2");
   EXPECT_EQ(fields[5], "'@SUM(A1)");
-  EXPECT_EQ(fields[6], "'-3");
+  EXPECT_EQ(fields[6], "-3");
   EXPECT_EQ(fields[7], std::string(sizeof r.serialNumber, 'S'));
   EXPECT_EQ(fields[10], std::string(sizeof r.firmwareVersion, 'F'));
   for (const std::string& field : fields) {
     EXPECT_FALSE(!field.empty() && std::string("=+-@").find(field[0]) != std::string::npos &&
-                 field != "--:--:--")
+                 field != "--:--:--" && field != "-3")
         << field;
   }
 }
