@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "internal.h"
 #include "platform/folders.h"
 
 namespace plat {
@@ -34,9 +35,11 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
   struct stat st;
   const bool exists = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   switch (access) {
-    case FileAccess::kKeepOrOpen: return exists ? (st.st_mode & 07777) : 0666;
+    // Whatever an older version left, no account outside the installation may write it.
+    case FileAccess::kKeepOrShared: return exists ? (st.st_mode & 07770 & ~S_IXGRP) : 0660;
     case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 07777) : 0600;
-    case FileAccess::kOpen: return 0666;
+    case FileAccess::kShared: return 0660;
+    case FileAccess::kUserChoice: return 0666 & ~detail::CurrentUmask();
     case FileAccess::kOwnerGroup: return 0660;
     case FileAccess::kOwnerOnly: return 0600;
     case FileAccess::kPublicRead: return 0644;
