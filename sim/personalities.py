@@ -348,6 +348,8 @@ UTF8_CHARACTER_SET_NUMBER = 106                          # IANA's number of UTF-
 UTF8_LOCATION = 'Büro Süd, 2. Stock'
 UTF8_CONTACT = 'Jürgen Weiß'
 UTF8_HISTORY_TEXT = 'Fixierung überhitzt'
+# The special model's error history row 6 spans two lines, as some devices report them.
+SPECIAL_HISTORY_TEXT = b'Fuser error\r\nCall service'
 
 
 def _history_text(device, n):
@@ -357,6 +359,8 @@ def _history_text(device, n):
         return ('E%04d ' % (1100 + n) + 'x' * 255)[:255].encode()
     if n == 4:
         return b'--'                      # two bytes: no entry
+    if n == 6 and device.personality.log_variant == LOG_SPECIAL:
+        return SPECIAL_HISTORY_TEXT
     if n == 5 and device.personality.log_variant == LOG_UTF8:
         return UTF8_HISTORY_TEXT.encode('utf-8')
     if n == 5:

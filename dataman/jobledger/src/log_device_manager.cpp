@@ -134,7 +134,29 @@ bool LogDeviceManager::usesUserLogItems() const {
   return uses_user_items_ == 1;
 }
 
-LogDeviceManager::~LogDeviceManager() { DestroyLogDevices(); }
+LogDeviceManager::~LogDeviceManager() {
+  DropDevicesListedNoMore();
+  DestroyLogDevices();
+}
+
+void LogDeviceManager::DropDevicesListedNoMore() {
+  if (devices_.empty()) return;
+  ReaderLock reader(kListLock);
+  if (!reader.held()) return;
+  std::vector<std::string> lines;
+  if (ReadListLines(paths_.listFile, &lines) != ListFileState::kCurrentLayout) return;
+  const LogDeviceList listed = ParseDeviceList(lines);
+  std::unordered_set<std::string> ids;
+  for (const LogDeviceGroup& group : listed.groups)
+    for (const LogDeviceGroupEntry& entry : group.entries) ids.insert(entry.deviceId);
+  for (const auto& device : devices_) {
+    if (ids.count(device->deviceId()) != 0) continue;
+    LEDGER_TRACE_ERROR("DropDevicesListedNoMore() removed meanwhile. deviceid[%s]\n",
+                       device->deviceId().c_str());
+    device->SetSaved();
+    RemoveDeviceFiles(device->folder(), device->deviceId());
+  }
+}
 
 int LogDeviceManager::Open() { return BindOpenLibraries(); }
 
@@ -372,6 +394,9 @@ int LogDeviceManager::SaveDeviceList() {
     for (const ListChange& change : list_changes_) ApplyChange(change, &content);
   }
   if (WriteListFile(content) != 0) return -1;
+  for (const RemovedDevice& removed : removed_devices_)
+    if (content.GroupOf(removed.deviceId) < 0) RemoveDeviceFiles(removed.folder, removed.deviceId);
+  removed_devices_.clear();
   index_valid_ = false;
   list_ = content;
   list_changes_.clear();
