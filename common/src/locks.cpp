@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -114,4 +116,18 @@ LockHandle Acquire_GlobalLock(const char* name) {
     if (!existed) return handle;
     std::this_thread::sleep_for(kRetryPause);
   }
+}
+
+std::unique_lock<std::mutex> LockBesideNamedLock(const char* name) {
+  // Kept for the whole life of the process: threads may still take turns during its end.
+  static std::mutex& table_guard = *new std::mutex;
+  static auto& table = *new std::map<std::string, std::unique_ptr<std::mutex>>;
+  std::mutex* beside = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(table_guard);
+    std::unique_ptr<std::mutex>& slot = table[name != nullptr ? name : ""];
+    if (!slot) slot = std::make_unique<std::mutex>();
+    beside = slot.get();
+  }
+  return std::unique_lock<std::mutex>(*beside);
 }

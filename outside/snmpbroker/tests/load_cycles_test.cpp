@@ -39,6 +39,12 @@ void OneLoadedOperation(bool ask_device) {
 }
 
 TEST(LoadCycles, TenThousandLoadsKeepTheMemoryFlat) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer keeps its own records of every mapping of the library, which grow with
+    // each load; the leak this measures is the plain build's (and AddressSanitizer's leak
+    // check's).
+    GTEST_SKIP() << "the sanitizer's own records grow with each load";
+#endif
     for (int i = 0; i < 200; ++i) OneLoadedOperation(i % 20 == 0);
     const long settled = ResidentKiB();
     for (int i = 0; i < 10000; ++i) OneLoadedOperation(i % 1000 == 0);
