@@ -119,9 +119,10 @@ LockHandle Acquire_GlobalLock(const char* name) {
 }
 
 std::unique_lock<std::mutex> LockBesideNamedLock(const char* name) {
-  // Kept for the whole life of the process: threads may still take turns during its end.
-  static std::mutex& table_guard = *new std::mutex;
-  static auto& table = *new std::map<std::string, std::unique_ptr<std::mutex>>;
+  // Destroyed with the library (or program) that holds this copy of the code, so that a
+  // library loaded and freed again and again leaves nothing behind.
+  static std::mutex table_guard;
+  static std::map<std::string, std::unique_ptr<std::mutex>> table;
   std::mutex* beside = nullptr;
   {
     std::lock_guard<std::mutex> hold(table_guard);

@@ -39,10 +39,10 @@ void OneLoadedOperation(bool ask_device) {
 }
 
 TEST(LoadCycles, TenThousandLoadsKeepTheMemoryFlat) {
-#if defined(__SANITIZE_THREAD__)
-    // ThreadSanitizer keeps its own records of every mapping of the library, which grow with
-    // each load; the leak this measures is the plain build's (and AddressSanitizer's leak
-    // check's).
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // The sanitizers keep records of their own that grow with each load (ThreadSanitizer's of
+    // every mapping, AddressSanitizer's quarantine of freed memory); the leak this measures is
+    // the plain build's, and AddressSanitizer's leak check finds it at the end of the run.
     GTEST_SKIP() << "the sanitizer's own records grow with each load";
 #endif
     for (int i = 0; i < 200; ++i) OneLoadedOperation(i % 20 == 0);
