@@ -36,6 +36,7 @@ WLAN_NETWORKS = (('office-net', 6, 78, 1), ('guest', 11, 52, 1), ('lab-adhoc', 3
 WIRELESS_INTERFACE = MAKER_PRIVATE + '.2.4.3.100.1.12.1.0'
 WIRELESS_ACTIVE = MAKER_PRIVATE + '.2.4.3.100.1.12.2.0'
 DEVICE_CLOCK = MAKER_SETTINGS + '.33.20.0'
+COLOUR_MODE = MAKER_SETTINGS + '.33.24.0'   # writable; .33.16.0 beside it is the KDX status
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
 
@@ -339,6 +340,8 @@ LOG_SPECIAL, LOG_FULL, LOG_STALL_ALERTS, LOG_STALL_HISTORY = (
 # (UTF-8), so the device list flags its record, and its location, contact and error history
 # hold UTF-8 texts.
 LOG_UTF8 = 'utf8'
+# A device whose identity (the MAC) is on interface 2, behind the software loopback.
+LOG_LOOPBACK_FIRST = 'loopfirst'
 UTF8_LOCALIZATION = '1.3.6.1.2.1.43.5.1.1.2.1'           # prtGeneralCurrentLocalization
 UTF8_CHARACTER_SET = '1.3.6.1.2.1.43.7.1.1.4.1.1'        # prtLocalizationCharacterSet of 1
 UTF8_CHARACTER_SET_NUMBER = 106                          # IANA's number of UTF-8
@@ -460,6 +463,7 @@ def _maker_settings(device):
         # The KDX status: 1 on the multifunction devices, 0 on the printers; the print sink
         # makes it 2 (state control "kdx=2") once it received the enabling file.
         _behaviour(MAKER_SETTINGS + '.33.16.0', INTEGER, 'mode=kdxstatus,value=%d' % (1 if p.colour else 0)),
+        _rw(COLOUR_MODE, INTEGER, 1 if p.colour else 0),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
         # The device clock (DateAndTime without a UTC offset): 2024-05-17 09:30.
@@ -693,12 +697,17 @@ STALL_ALERTS_PRINTER = dataclasses.replace(PRINTER, key='stallalerts', log_varia
 STALL_HISTORY_PRINTER = dataclasses.replace(PRINTER, key='stallhistory', log_variant=LOG_STALL_HISTORY)
 # Its administrator password is not ASCII: it takes only the UTF-8 bytes of 'büro-admin'.
 UTF8_PRINTER = dataclasses.replace(PRINTER, key='logutf8', log_variant=LOG_UTF8, password='b\u00fcro-admin')
+# The maker's multifunction device as some of its models ship: interface 1 is the software
+# loopback, the Ethernet MAC is on interface 2; its cyan toner runs low, as on every
+# multifunction device, so a notification check mails it.
+LOOPBACK_FIRST_MFP = dataclasses.replace(MULTIFUNCTION, key='loopmfp', log_variant=LOG_LOOPBACK_FIRST,
+                                         loopback_first=True)
 
 # Field devices take these personalities in this order, round and round.
 FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LOOPBACK_ONLY)
 # Log devices (after the field devices) take these, in this order, round and round.
 LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER,
-                UTF8_PRINTER)
+                UTF8_PRINTER, LOOPBACK_FIRST_MFP)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -724,7 +733,9 @@ def _loopback_first_interfaces(device):
         _text('1.3.6.1.2.1.2.2.1.2.2', 'eth0'),
         ('1.3.6.1.2.1.2.2.1.3.2', INTEGER, IF_TYPE_ETHERNET),
         ('1.3.6.1.2.1.2.2.1.5.2', GAUGE, '100000000'),
-        _hex('1.3.6.1.2.1.2.2.1.6.2', device.mac),
+        # Where the MAC is, its reads start the device's log generations.
+        _behaviour('1.3.6.1.2.1.2.2.1.6.2', OCTETS, 'mode=identity,hexvalue=' + device.mac_text)
+        if device.personality.log_variant else _hex('1.3.6.1.2.1.2.2.1.6.2', device.mac),
         ('1.3.6.1.2.1.2.2.1.8.2', INTEGER, '1'),
         ('1.3.6.1.2.1.4.20.1.2.' + device.address, INTEGER, '2'),
     ]
@@ -736,7 +747,6 @@ def _catalog_pages(device):
     settings, the wireless settings of a wireless card and the user function guard pages."""
     p = device.personality
     rows = [
-        _rw(MAKER_SETTINGS + '.33.16.0', INTEGER, 1 if p.colour else 0),    # colour mode
         _rw(MAKER_SETTINGS + '.33.4.0', INTEGER, 5),                        # sleep timer
         _rw(MAKER_SETTINGS + '.33.5.0', INTEGER, 1),                        # auto continue
         _rw(MAKER_SETTINGS + '.33.6.0', INTEGER, 0),                        # job accounting
@@ -749,6 +759,10 @@ def _catalog_pages(device):
         _rw(MAKER_NIC + '.6.5.0', OCTETS, ''),                              # server ID
         (MAKER_NIC + '.6.6.0', INTEGER, '1'),                               # certificates installed
         (MAKER_NIC + '.3.621.0', INTEGER, '1'),                             # long mail addresses
+        # The card's capability answers the status check keeps among the device's setting
+        # bytes: wired 802.1x (setting byte 34), and the wireless interface (byte 32).
+        (MAKER_NIC + '.3.422.0', INTEGER, '1'),
+        (MAKER_NIC + '.3.421.0', INTEGER, '1' if p.wireless else '0'),
     ]
     if p.wireless:
         rows += [
@@ -818,6 +832,8 @@ PC_ENTRIES = 5
 GUARD3_FUNCTIONS = 24            # third generation: function numbers 1..24
 GUARD3_SCAN_UNSUPPORTED = (23,)  # the scanner page's HTTP destination
 GUARD3_ENTRY_COUNT_SCAN = GUARD + '.91.0'
+GUARD3_LOCK = GUARD + '.87.0'           # the guard of page 23 on or off (its group's master)
+GUARD3_SCAN_LOCK = GUARD + '.92.0'      # the scanner page's guard on or off
 GUARD3_ENTRY_NAMES = ('sales', 'guests')
 GUARD3_OUTPUT_KINDS = ('mailbox-1', 'tray-1')
 
@@ -887,10 +903,10 @@ def _guard3_objects(scan):
     function number."""
     rows = [_rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS), _rw(GUARD + '.81.0', INTEGER, 0)]
     if scan:
-        rows += [_rw(GUARD3_ENTRY_COUNT_SCAN, INTEGER, GUARD3_ENTRIES)]
+        rows += [_rw(GUARD3_SCAN_LOCK, INTEGER, 1), _rw(GUARD3_ENTRY_COUNT_SCAN, INTEGER, GUARD3_ENTRIES)]
         rows += _guard_functions(GUARD + '.13.1', GUARD + '.89.1', '', GUARD3_FUNCTIONS, GUARD3_SCAN_UNSUPPORTED)
     else:
-        rows += [_rw(GUARD + '.86.0', INTEGER, 1)]
+        rows += [_rw(GUARD3_LOCK, INTEGER, 1), _rw(GUARD + '.86.0', INTEGER, 1)]
         rows += [_text('%s.88.1.%d' % (GUARD, k), kind) for k, kind in enumerate(GUARD3_OUTPUT_KINDS, 1)]
     for r in range(1, GUARD3_ENTRIES + 1):
         name = GUARD3_ENTRY_NAMES[r - 1] if r <= len(GUARD3_ENTRY_NAMES) else ''

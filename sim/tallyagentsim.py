@@ -3,6 +3,7 @@
 
     tallyagentsim.py --state DIR [--base 127.0.162.1] [--count N] [--port 11562]
                      [--discovery-port 11563] [--broadcast 127.255.255.255] [--config FILE]
+                     [--burst M --burst-base 127.0.170.1]
 
 Agent i has one UDP socket at --base + i (one /24 block, below .255) and --port (0: one port
 free on every address, chosen here). Each datagram it receives is answered as the agent
@@ -48,6 +49,11 @@ whenever it changes, so that a test can change an agent between two runs. Settin
                          "known_mac" (answers with the mac of setting "mac" but PC name
                          "RENAMED")
 
+--burst M answers every discovery broadcast for M more agents as well, all at once as an
+office's agents do: M replies sent back to back from one socket, reply i from the loopback
+address --burst-base + i (given as the packet's source, nothing bound there), named
+BURST-<i> with the MAC 02:1c:e6:<i as three bytes>. They answer nothing else.
+
 SIGTERM ends it.
 """
 
@@ -58,6 +64,7 @@ import json
 import os
 import signal
 import socket
+import struct
 import sys
 
 DISCOVER = b'AAGENTDISCOVER:'
@@ -144,6 +151,7 @@ class Discovery(asyncio.DatagramProtocol):
         if data.startswith(DISCOVER):
             for agent in self.sim.agents:
                 asyncio.ensure_future(self.sim.discovery_answer(agent, peer))
+            self.sim.burst_answer(peer)
 
 
 class Simulator:
@@ -243,6 +251,19 @@ class Simulator:
             return [report[at:at + chunk] for at in range(0, len(report), chunk)] or [b'']
         return [b'OK']
 
+    def burst_answer(self, peer):
+        """The burst's replies back to back, each from its own loopback source address."""
+        if not self.args.burst:
+            return
+        first = ipaddress.IPv4Address(self.args.burst_base)
+        target = (peer[0], self.discovery_port)
+        for i in range(self.args.burst):
+            address = str(first + i)
+            info = struct.pack('=I4s4s', 0, socket.inet_aton(address), bytes(4))
+            self.burst_socket.sendmsg([DISCOVER + burst_identity(i, address)],
+                                      [(socket.IPPROTO_IP, IP_PKTINFO, info)], 0, target)
+        self.note('burst', self.args.burst)
+
     async def discovery_answer(self, agent, peer):
         s = self.settings(agent)
         mode = s['discovery']
@@ -258,6 +279,15 @@ class Simulator:
         if s['delay_ms']:
             await asyncio.sleep(s['delay_ms'] / 1000.0)
         agent.transport.sendto(DISCOVER + self.identity(s, address), (peer[0], self.discovery_port))
+
+
+IP_PKTINFO = getattr(socket, 'IP_PKTINFO', 8)
+
+
+def burst_identity(i, address):
+    mac = '02:1c:e6:%02x:%02x:%02x' % ((i >> 16) & 0xFF, (i >> 8) & 0xFF, i & 0xFF)
+    return (counted('BURST-%05d' % i) + counted(address) + counted('Burst room') +
+            counted('burst@example.test') + counted(mac) + counted('3.1'))
 
 
 def agent_addresses(base, count):
@@ -297,11 +327,18 @@ async def main():
     parser.add_argument('--discovery-port', type=int, default=11563)
     parser.add_argument('--broadcast', default='127.255.255.255')
     parser.add_argument('--config')
+    parser.add_argument('--burst', type=int, default=0)
+    parser.add_argument('--burst-base', default='127.0.170.1')
     args = parser.parse_args()
     if not ipaddress.IPv4Address(args.base).is_loopback:
         raise SystemExit('agents serve loopback addresses only')
+    last_burst = ipaddress.IPv4Address(args.burst_base) + max(args.burst - 1, 0)
+    if not (ipaddress.IPv4Address(args.burst_base).is_loopback and last_burst.is_loopback):
+        raise SystemExit('burst replies come from loopback addresses only')
     os.makedirs(args.state, exist_ok=True)
     sim = Simulator(args)
+    sim.burst_socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sim.burst_socket.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 22)
     loop = asyncio.get_running_loop()
     sockets, port = bind_all(agent_addresses(args.base, args.count), args.port)
     for number, s in enumerate(sockets):

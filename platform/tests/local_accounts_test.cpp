@@ -150,6 +150,36 @@ TEST_F(LocalAccountsTest, ARuntimeFolderOfAnotherAccountOrALinkIsNotUsed) {
   setenv("PELORIN_RUNTIME_DIR", install_->runtime_folder().c_str(), 1);
 }
 
+// A folder check that passed is kept for the process, but never past a change: a runtime
+// folder put in its place by another account (or a link to ours) after the first lock is
+// refused at the next use, like on the first.
+TEST_F(LocalAccountsTest, ARuntimeFolderReplacedAfterItsCheckIsRefused) {
+  const std::string runtime = install_->runtime_folder();
+  MutexHandle* first = CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr);
+  ASSERT_NE(nullptr, first);
+  CloseMutex(first);
+  std::string trimmed = runtime;
+  while (trimmed.back() == '/') trimmed.pop_back();
+  const std::string aside = trimmed + "-aside";
+  ASSERT_EQ(0, rename(trimmed.c_str(), aside.c_str()));
+  ASSERT_EQ(0, mkdir(trimmed.c_str(), 0777));
+  ASSERT_EQ(0, mkdir((runtime + "locks").c_str(), 0777));
+  for (const std::string& folder : {trimmed, runtime + "locks"})
+    ASSERT_EQ(0, chown(folder.c_str(), kOtherAccount, kOtherGroup));
+  EXPECT_EQ(nullptr, CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr));
+  EXPECT_EQ(nullptr, CreateSharedBlock("Qm_Status_Check_Progress_Info_Pro", 12, nullptr));
+
+  ASSERT_EQ(0, rmdir((runtime + "locks").c_str()));
+  ASSERT_EQ(0, rmdir(trimmed.c_str()));
+  ASSERT_EQ(0, symlink(aside.c_str(), trimmed.c_str()));
+  EXPECT_EQ(nullptr, CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr));
+  ASSERT_EQ(0, unlink(trimmed.c_str()));
+  ASSERT_EQ(0, rename(aside.c_str(), trimmed.c_str()));
+  MutexHandle* again = CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr);
+  EXPECT_NE(nullptr, again);
+  CloseMutex(again);
+}
+
 TEST_F(LocalAccountsTest, ALinkPlantedAsALockFileIsNotFollowed) {
   MutexHandle* warm_up = CreateNamedMutex("Global\\warm-up", false, nullptr);
   ASSERT_NE(nullptr, warm_up);

@@ -36,11 +36,20 @@ TEST_F(ReplaceFileTest, ReplacesKeepingTheOldModeOrSettingTheAskedOne) {
   const std::string path = Path("settings.dat");
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("first")));
   EXPECT_EQ("first", ReadText(path));
-  EXPECT_EQ(0666u, ModeOf(path));
+  EXPECT_EQ(0660u, ModeOf(path));  // the installation's accounts only
   chmod(path.c_str(), 0640);
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("second")));
   EXPECT_EQ("second", ReadText(path));
   EXPECT_EQ(0640u, ModeOf(path));
+  // An older version's file open to everyone keeps its mode without the others' access.
+  chmod(path.c_str(), 0666);
+  ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("again")));
+  EXPECT_EQ(0660u, ModeOf(path));
+  // A file the user exports to a folder of their own follows the umask.
+  const mode_t mask = umask(027);
+  ASSERT_EQ(0, plat::ReplaceFileContents(Path("export.csv"), std::string("e"), plat::FileAccess::kUserChoice));
+  umask(mask);
+  EXPECT_EQ(0640u, ModeOf(Path("export.csv")));
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("third"), plat::FileAccess::kOwnerOnly));
   EXPECT_EQ(0600u, ModeOf(path));
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("secret.dat"), std::string("s"), plat::FileAccess::kKeepOrOwner));

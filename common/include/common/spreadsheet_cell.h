@@ -3,7 +3,8 @@
 // formula, so a device that names itself "=HYPERLINK(...)" would act in the reader's
 // spreadsheet. Such a text gets a leading apostrophe, the common rule: spreadsheets show
 // the text as it is, and the system's own readers, which take the field as text, see one
-// character more.
+// character more. A negative number ("-" followed by digits with at most one point, as
+// counters and levels are written) runs nothing and stays as it is, so that it still sums.
 #pragma once
 
 #include <string>
@@ -11,9 +12,25 @@
 
 namespace common {
 
+// "-" followed by digits with at most one point: a number, whatever a spreadsheet does.
+inline bool IsNegativeNumber(std::string_view text) {
+  if (text.size() < 2 || text.front() != '-') return false;
+  bool digit = false, point = false;
+  for (char c : text.substr(1)) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 // True when a spreadsheet would take a cell with this text for a formula.
 inline bool StartsLikeAFormula(std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty() || IsNegativeNumber(text)) return false;
   switch (text.front()) {
     case '=': case '+': case '-': case '@': case '\t': case '\r': return true;
     default: return false;
@@ -30,14 +47,25 @@ inline std::string SpreadsheetSafeText(std::string_view text) {
 }
 
 // A quoted CSV field of a text from outside (a device, a file): safe for a spreadsheet,
-// quotation marks doubled, enclosed in quotation marks.
-inline std::string QuotedOutsideText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : SpreadsheetSafeText(text)) {
-    if (c == '"') out += '"';
-    out += c;
+// quotation marks doubled, enclosed in quotation marks; appended to out.
+inline void AppendQuotedOutsideText(std::string_view text, std::string* out) {
+  out->reserve(out->size() + text.size() + 3);
+  *out += '"';
+  if (StartsLikeAFormula(text)) *out += '\'';
+  size_t start = 0;
+  for (size_t quote = text.find('"'); quote != std::string_view::npos;
+       quote = text.find('"', start)) {
+    out->append(text, start, quote + 1 - start);
+    *out += '"';
+    start = quote + 1;
   }
-  out += '"';
+  out->append(text, start, std::string_view::npos);
+  *out += '"';
+}
+
+inline std::string QuotedOutsideText(std::string_view text) {
+  std::string out;
+  AppendQuotedOutsideText(text, &out);
   return out;
 }
 

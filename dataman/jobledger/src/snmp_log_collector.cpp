@@ -7,10 +7,12 @@
 
 #include "common/codepage_map.h"
 #include "common/error_text.h"
+#include "common/interface_mac.h"
 #include "common/library_utils.h"
 #include "library_bindings.h"
 #include "log_collector.h"
 #include "platform/text.h"
+#include "snmp_binding/interface_answer.h"
 
 namespace jobledger {
 
@@ -68,7 +70,6 @@ int BindAll(CollectorBinding& b) {
 
 // ---- Objects and item tables ----
 
-constexpr char kIfPhysAddress[] = "1.3.6.1.2.1.2.2.1.6.1";
 #define MAKER "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5"
 constexpr char kSerialNumber[] = MAKER ".1.0";
 constexpr char kPartsBlock[] = MAKER ".8.0";
@@ -107,7 +108,6 @@ constexpr size_t kCommunityBuffer = 261;
 constexpr size_t kDeviceTextLimit = 255;
 constexpr size_t kHistoryTextBuffer = 4097;
 constexpr int kErrorTextBuffer = 256;
-constexpr int kMacBytes = 6;
 constexpr int kSerialCompareLimit = 12;
 
 struct PageItem { const char* name; int id; };  // id -1: the Printer MIB's life count
@@ -266,13 +266,21 @@ int SnmpLogCollector::Connect() {
 }
 
 bool SnmpLogCollector::CheckIdentity() {
-  std::vector<SnmpRequestEntry> mac = {SnmpRequestEntry(kIfPhysAddress)};
-  if (RunRequests(&mac, false) != 0 || !mac[0].answered()) return false;
-  char text[2 * kMacBytes + 1] = {};
-  for (int i = 0; i < kMacBytes; ++i)
-    std::snprintf(text + 2 * i, 3, "%02x", mac[0].entry.value[i]);
-  if (target_.macAddress.size() < 2 * kMacBytes ||
-      target_.macAddress.compare(0, 2 * kMacBytes, text) != 0)
+  // The MAC as discovery and the status check find it: behind a loopback interface 1 too.
+  auto get = [this](const char* oid) {
+    std::vector<SnmpRequestEntry> request = {SnmpRequestEntry(oid)};
+    if (RunRequests(&request, false) != 0) return common::InterfaceAnswer{};
+    if (!request[0].answered()) {
+      common::InterfaceAnswer error_reply;
+      error_reply.kind = common::InterfaceAnswer::Kind::kErrorReply;
+      return error_reply;
+    }
+    return InterfaceValueOf(request[0].entry);
+  };
+  uint8_t mac[common::kMacBytes] = {};
+  if (common::ReadInterfaceMac(get, mac) != common::MacRead::kFound) return false;
+  const std::string text = common::MacDigits(mac);
+  if (target_.macAddress.size() < text.size() || target_.macAddress.compare(0, text.size(), text) != 0)
     return false;
   std::vector<SnmpRequestEntry> serial = {SnmpRequestEntry(kSerialNumber)};
   if (RunRequests(&serial, false) != 0) return false;

@@ -159,6 +159,27 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
   EXPECT_EQ(MibOf(Silent()).records.size(), 2u);
 }
 
+// The maker's multifunction device whose interface 1 is the software loopback: its identity
+// check finds the MAC on interface 2, as discovery and the status check do, so its records
+// hold its values (no connection error) and a second refresh logs its grown page counter.
+TEST_F(RefreshTest, ADeviceWhoseMacIsBehindALoopbackInterfaceIsLoggedWithItsValues) {
+  const testfleet::Device& loop = fleet_.Log("loopmfp");
+  MakeFleetLogDevices({{OfFleet(loop), 4}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  ASSERT_EQ(Refresh(), 0);
+  const MibLog log = MibOf(OfFleet(loop));
+  ASSERT_EQ(log.records.size(), 2u);
+  const int pages = 10000 + 97 * loop.number;
+  for (int record = 0; record < 2; ++record) {
+    EXPECT_EQ(log.Value("CONNECTION_ERROR", record), "") << record;
+    EXPECT_EQ(log.Value("STATUS1", record), "Tray 1 empty") << record;
+    EXPECT_GE(Number(log.Value("TOTAL_PAGE_COUNT", record)), pages) << record;
+  }
+  EXPECT_GT(Number(log.Value("TOTAL_PAGE_COUNT", 1)), Number(log.Value("TOTAL_PAGE_COUNT", 0)));
+  EXPECT_GT(Number(log.Value("COLOR_PAGE_COUNT", 1)), 0);
+}
+
 // With the administrator's item table in use the toner and coverage groups are read too: the
 // parts block's toner lives in hundredths, the coverage block's whole and hundredths.
 TEST_F(RefreshTest, WithTheUserItemTableTheTonerAndCoverageGroupsAreCollected) {

@@ -123,6 +123,27 @@ TEST_F(WriterTest, DataFieldsAreCutQuotedAndNeverRunAsFormulas) {
   EXPECT_NE(text.find("\"\"\n"), std::string::npos);  // the missing item is an empty field
 }
 
+// Negative counters and levels stay numbers a spreadsheet sums; every other text that starts
+// like a formula, a minus sign before anything but a number included, is guarded.
+TEST_F(WriterTest, NegativeNumbersStayNumbersAndOtherMinusTextsAreGuarded) {
+  const struct {
+    const char* value;
+    const char* written;
+  } cases[] = {{"-1", "-1"},         {"-42.5", "-42.5"}, {"-.5", "-.5"},   {"-7.", "-7."},
+               {"-", "'-"},           {"-.", "'-."},      {"-1.2.3", "'-1.2.3"},
+               {"-1+A1", "'-1+A1"},   {"-2e5", "'-2e5"},  {"- 3", "'- 3"},  {"+1", "'+1"},
+               {"--:--", "'--:--"},   {"12", "12"}};
+  const ReportColumns columns = {Item("ID", "No."), Item("V", "Value")};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string text;
+    LogReportWriter().BuildRowTable(columns, {Row({{"V", {c.value}}})}, false, &text);
+    const Records back = ReadBackText("csv", text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1], (std::vector<std::string>{"1", c.written}));
+  }
+}
+
 TEST_F(WriterTest, LocalModeWithThePlaceholderRowIsTheHeadingLineAlone) {
   const ReportColumns columns = {Item("ID", "No.", "Nr"), Item("NAME", "Name", "PC")};
   std::string text;

@@ -201,38 +201,6 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
 
 // ---- the editor panes on a multifunction device ----
 
-// The form's tree item of a device settings page, made current; its page, or null.
-InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, int32_t page_id) {
-  for (size_t i = 0; i < controller.state.tree.size(); ++i) {
-    InterTreeNode* page = controller.state.tree[i].page;
-    if (page->categoryId != kDeviceCategory || page->pageId != page_id) continue;
-    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
-      if ((*it)->data(0, Qt::UserRole + 1).toInt() == static_cast<int>(i)) {
-        form.Tree()->setCurrentItem(*it);
-        return page;
-      }
-    }
-  }
-  return nullptr;
-}
-
-// The row of the item made current; its pane's view, or null.
-winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, uint32_t item) {
-  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
-    if (controller.state.rows[i].leaf->ItemId() != item) continue;
-    form.List()->setCurrentItem(form.List()->topLevelItem(static_cast<int>(i)));
-    return form.PaneView();
-  }
-  return nullptr;
-}
-
-LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {
-  for (auto& child : page->children) {
-    if (child->AsLeaf()->ItemId() == item) return child->AsLeaf();
-  }
-  return nullptr;
-}
-
 void TypeInto(QLineEdit* edit, const QString& text) {
   edit->selectAll();   // the first key replaces the whole text
   QTest::keyClicks(edit, text);

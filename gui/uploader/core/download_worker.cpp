@@ -34,12 +34,23 @@ struct HttpFunctions {
   PFN_GetHttpDataWithAuth get_with_auth;
 };
 
+constexpr int32_t kServerAsks = 401;
+
+int32_t FetchWith(const HttpFunctions& http, const DownloadOrder& order, const std::string& url,
+                  const std::string& folder, const std::string& name, int32_t mode) {
+  int32_t flags = 3;   // as the console passes it; bit 0 takes the settings store's proxy
+  return http.get_with_auth(url.c_str(), 0, folder.c_str(), name.c_str(), order.user.c_str(),
+                            order.password.c_str(), mode, &flags);
+}
+
+// The credentials the check for updates was answered with: for the proxy first, and for the
+// server when the server asks for them (401), as the check sends them.
 int32_t Fetch(const HttpFunctions& http, const DownloadOrder& order, const std::string& url,
               const std::string& folder, const std::string& name) {
   if (order.no_credentials) return http.get(url.c_str(), 0, folder.c_str(), name.c_str());
-  int32_t flags = 3;   // as the console passes it; bit 0 takes the settings store's proxy
-  return http.get_with_auth(url.c_str(), 0, folder.c_str(), name.c_str(), order.user.c_str(),
-                            order.password.c_str(), HTTPKIT_PROXY_CREDENTIALS, &flags);
+  const int32_t status = FetchWith(http, order, url, folder, name, HTTPKIT_PROXY_CREDENTIALS);
+  if (status != kServerAsks) return status;
+  return FetchWith(http, order, url, folder, name, HTTPKIT_SERVER_CREDENTIALS);
 }
 
 // The signature fetched into a folder of this process only, checked and removed again.

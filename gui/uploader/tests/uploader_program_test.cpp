@@ -30,8 +30,8 @@ class UploaderProgramTest : public uploadertest::UploaderFixture {
  protected:
   void SetUp() override {
     testsupport::HttpServerOptions options;
-    options.proxy_user = "office user";
-    options.proxy_password = "pr\xc3\xb6xy";
+    options.proxy_user = options.user = "office user";
+    options.proxy_password = options.password = "pr\xc3\xb6xy";
     StartServer(options);
     ::mkdir(Path("documents").c_str(), 0777);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -121,6 +121,25 @@ TEST_F(UploaderProgramTest, CredentialsGoToTheProxy) {
   EXPECT_NE(std::find(requests.begin(), requests.end(), "proxy GET /files/setup.exe"), requests.end());
   for (const std::string& request : requests) EXPECT_EQ(request.rfind("proxy ", 0), 0u) << request;
   // A wrong password gets no file.
+  std::remove(Path("documents/setup.exe").c_str());
+  EXPECT_EQ(Run("\"/UN:office user\" /PW: /URL:" + url, std::string("x\0", 2)), 0);
+  EXPECT_EQ(Saved("setup.exe"), "");
+  EXPECT_EQ(ReadLog(notice_log_), "The update could not be downloaded.\n");
+}
+
+// An update behind the server's authentication: the server's question (401) is answered with
+// the credentials as server credentials, for the file and for its signature; a wrong
+// password still gets nothing.
+TEST_F(UploaderProgramTest, TheServersQuestionIsAnsweredWithTheServerCredentials) {
+  ServeUpdate("setup.exe", true);
+  const std::string url = server_->Url("http", "/auth/setup.exe");
+  const std::u16string password = u"pr\u00f6xy";
+  std::string input;
+  for (char16_t unit : password) input += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  EXPECT_EQ(Run("\"/UN:office user\" /PW: /URL:" + url, input), 0);
+  EXPECT_EQ(Saved("setup.exe"), program_);
+  EXPECT_EQ(ReadLog(opener_log_), Path("documents/setup.exe\n"));
+  EXPECT_EQ(ReadLog(notice_log_), "");
   std::remove(Path("documents/setup.exe").c_str());
   EXPECT_EQ(Run("\"/UN:office user\" /PW: /URL:" + url, std::string("x\0", 2)), 0);
   EXPECT_EQ(Saved("setup.exe"), "");

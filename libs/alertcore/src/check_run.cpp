@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "app_log.h"
+#include "common/interface_mac.h"
 #include "common/mail_password_placeholder.h"
 #include "common/message_manager.h"
 #include "condition_rules.h"
@@ -19,13 +20,13 @@
 #include "mail_queue.h"
 #include "oid_manager.h"
 #include "registry_settings.h"
+#include "snmp_binding/interface_answer.h"
 #include "wildcard.h"
 
 namespace alertcore {
 namespace {
 
 constexpr char kSerialOid[] = "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.1.0";
-constexpr char kMacOid[] = "1.3.6.1.2.1.2.2.1.6.1";
 constexpr char kCategoryOid[] = "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.58.1.1.2.1";
 constexpr char kStatusOid[] = "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.8.0";
 constexpr char kLevelsOid[] = "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.20.0";
@@ -79,13 +80,6 @@ std::vector<int> AccessVersions(const CheckContext& c, const std::string& key) {
   return versions;
 }
 
-std::string MacText(const OidMessEntry& entry) {
-  if (entry.type != SNMP_TYPE_OCTET_STRING || entry.number < 6) return "";
-  char text[13];
-  for (int i = 0; i < 6; ++i) std::snprintf(text + 2 * i, 3, "%02x", entry.value[i]);
-  return text;
-}
-
 // The serial number as the DeviceKey carries it: left-padded with '0' to 15 characters, or
 // its first 15.
 std::string SerialKeyPart(const std::string& serial) {
@@ -126,8 +120,7 @@ class DeviceCheck {
       OidMessEntry entry;
       if (snmp_.Get(version, address_.c_str(), kSerialOid, &entry, Retry::kWhileNegative) == kReadOk)
         serial = OctetText(entry);
-      if (snmp_.Get(version, address_.c_str(), kMacOid, &entry, Retry::kWhileNegative) == kReadOk)
-        mac = MacText(entry);
+      mac = ReadMac(version);
     }
     const std::string& key = record_.key;
     if (serial.empty() && mac.empty()) {
@@ -143,6 +136,22 @@ class DeviceCheck {
       return false;
     }
     return true;
+  }
+
+  // The MAC as discovery and the status check find it (behind a loopback interface 1 too);
+  // empty when the device has none or does not answer.
+  std::string ReadMac(int version) {
+    auto get = [&](const char* oid) {
+      OidMessEntry entry;
+      const int result = snmp_.Get(version, address_.c_str(), oid, &entry, Retry::kWhileNegative);
+      if (result == kReadOk) return InterfaceValueOf(entry);
+      common::InterfaceAnswer failed;
+      failed.kind = result == kNoAnswer || result == kRequestFailed ? common::InterfaceAnswer::Kind::kNoAnswer
+                                                                    : common::InterfaceAnswer::Kind::kErrorReply;
+      return failed;
+    };
+    uint8_t mac[common::kMacBytes] = {};
+    return common::ReadInterfaceMac(get, mac) == common::MacRead::kFound ? common::MacDigits(mac) : "";
   }
 
   int32_t ReadCategory() {
@@ -355,6 +364,13 @@ bool ServerAnswers(const MailSettings& m, const MailLibrary& mail) {
   return answered;
 }
 
+// Failures of one mail, not of the session: the server refused its recipient or its
+// message, or the mail library refused one of its texts before sending.
+bool RefusesThisMailOnly(int result) {
+  return result == MAILKIT_E_RECIPIENT_REFUSED || result == MAILKIT_E_MESSAGE_REFUSED ||
+         result == MAILKIT_E_ARGUMENT;
+}
+
 void SendQueuedMails(NotificationSettings* settings, MailQueue* queue) {
   const long records = queue->Rewind();
   if (records <= 0) return;
@@ -377,13 +393,16 @@ void SendQueuedMails(NotificationSettings* settings, MailQueue* queue) {
       if (admin == nullptr) continue;
       record.subject[sizeof record.subject - 1] = '\0';
       record.body[sizeof record.body - 1] = '\0';
-      bool sent = false;
-      for (int attempt = 0; attempt < kSendTries && !sent; ++attempt) {
-        sent = mail.sendSingle(record.body, record.subject, admin->mailAddress.c_str(), admin->language,
-                               nullptr, static_cast<int>(kQueueBodySize), mailer.c_str()) == 0;
+      int result = -1;
+      for (int attempt = 0; attempt < kSendTries && result != 0; ++attempt) {
+        result = mail.sendSingle(record.body, record.subject, admin->mailAddress.c_str(), admin->language,
+                                 nullptr, static_cast<int>(kQueueBodySize), mailer.c_str());
       }
-      // A mail refused twice stops the sending: the rest keeps its state and is asked for again.
-      if (!sent) break;
+      // A mail that fails twice keeps its state and is asked for again at the next check. Only
+      // a failure of the session stops the sending of the rest; a refused recipient (or
+      // message) concerns this mail alone, and the others still go out.
+      if (result != 0 && !RefusesThisMailOnly(result)) break;
+      if (result != 0) continue;
       if (record.recordIndex >= 0 && static_cast<size_t>(record.recordIndex) < admin->devices.size())
         ApplySentMail(&admin->devices[record.recordIndex], admin->kinds, record.mode, record.kind,
                       record.subkind, record.colour, record.checkTime);

@@ -47,9 +47,12 @@ std::string FilterNameOf(const NotificationSettings& s, int32_t filter_number) {
 
 // The recipient the record names: the one at the index when its name is the same, else a new
 // one that replaces every recipient of that name (keeping the send switch of the replaced).
+// The recipient a record is for: the listed one of its index, renamed when the record names
+// it anew (an edit replaces the recipient, it never adds a second one), or a new one.
 NotificationAdmin* TargetOf(NotificationSettings* s, int32_t index, const std::string& name) {
   NotificationAdmin* admin = s->Admin(index);
   if (admin != nullptr && admin->name == name) return admin;
+  if (admin != nullptr && s->RenameAdmin(admin, name)) return admin;
   bool send_mail_mode = true;
   const bool replaced = s->RemoveAdminsByName(name, &send_mail_mode);
   admin = s->AddAdmin(name);

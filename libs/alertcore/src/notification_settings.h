@@ -50,6 +50,10 @@ class NotificationSettings {
   // Removes every administrator of that name with its file; true with the SendMailMode of
   // the last one removed when there was one.
   bool RemoveAdminsByName(const std::string& name, bool* send_mail_mode);
+  // Gives a listed administrator another name and the file of that name (its old file goes,
+  // with every other administrator of the new name). false, nothing changed, for a name too
+  // long for a file.
+  bool RenameAdmin(NotificationAdmin* admin, const std::string& name);
   // Switches SendMailMode off when the filter no longer exists or the address is empty.
   void CheckMailsStillPossible(NotificationAdmin* admin) const;
 

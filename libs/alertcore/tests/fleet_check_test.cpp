@@ -1,4 +1,5 @@
 // The notification check against the simulated fleet and the mail test peer.
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -52,6 +53,57 @@ TEST_F(FleetCheckTest, LowCyanIsReportedOnceAndItsRefillResolvesIt) {
   EXPECT_NE(mails[1].subject.find("Resolved"), std::string::npos) << mails[1].subject;
   EXPECT_NE(mails[1].body.find("Resolved: Toner low\r\n"), std::string::npos) << mails[1].body;
   EXPECT_NE(mails[0].session, mails[1].session);
+}
+
+// The maker's multifunction device whose interface 1 is the software loopback is the listed
+// device (its MAC is found on interface 2) and gets its low-cyan mail. A recipient the mail
+// server refuses for good (550 on RCPT) keeps its mail requested, asked for again at the next
+// check, while the recipients after it get theirs; no mail goes to it.
+TEST_F(FleetCheckTest, ARefusedRecipientKeepsItsMailAndTheOthersStillGetTheirs) {
+  const testfleet::Device& loop = fleet_.Log("loopmfp");
+  ListDevices({loop});
+  testmail::MailPeer peer(testmail::PeerOptions().RefuseRecipient("gone@example.test"));
+  UseMailServer(peer);
+  Recipient first, second;
+  first.name = "Former operator";
+  second.name = "Operator";
+  Apply(first);
+  Apply(second);
+  // The refused address goes to the recipient whose mails are sent first.
+  char name[1024] = {}, address[1024] = {}, filter[1024] = {}, ignored[1024] = {}, notify[16] = {}, once[16] = {};
+  char o[5] = {};
+  int32_t wait[16] = {};
+  int16_t filter_index = 0;
+  ASSERT_EQ(ALERT(Get_NotificationParams)(0, name, address, notify, wait, once, &o[0], &o[1], &o[2], &filter_index,
+                                          filter, &o[3], &o[4], ignored),
+            0);
+  Recipient& refused = first.name == name ? first : second;
+  Recipient& operator_ = first.name == name ? second : first;
+  refused.address = "gone@example.test";
+  operator_.address = "operator@example.test";
+  Apply(refused, 0);
+  Apply(operator_, 1);
+
+  auto refusals = [&] {
+    const std::vector<std::string> events = peer.SmtpEvents();
+    return std::count_if(events.begin(), events.end(), [](const std::string& e) {
+      return e.find("rcpt gone@example.test refused") != std::string::npos;
+    });
+  };
+  ASSERT_EQ(Check(), 0);
+  std::vector<testmail::ReceivedMail> mails = peer.Messages();
+  ASSERT_EQ(mails.size(), 1u) << AppLog();
+  EXPECT_EQ(MailsOf(mails, loop).size(), 1u) << mails[0].subject;
+  EXPECT_NE(mails[0].subject.find("[Toner low (C)]"), std::string::npos) << mails[0].subject;
+  EXPECT_EQ(mails[0].rcpt_to, std::vector<std::string>{"operator@example.test"});
+  EXPECT_GE(refusals(), 1) << testing::PrintToString(peer.SmtpEvents());
+  EXPECT_EQ(AppLog().find("conncetion error"), std::string::npos) << AppLog();
+
+  // The refused mail is still due; the one that went out is not sent again.
+  const auto refused_before = refusals();
+  ASSERT_EQ(Check(), 0);
+  EXPECT_EQ(peer.Messages().size(), 1u);
+  EXPECT_GT(refusals(), refused_before);
 }
 
 // Sixteen listed devices on fifteen workers: every device is looked at once. The
@@ -135,6 +187,8 @@ TEST_F(FleetCheckTest, WaitTimeAndRepeatedMailsFollowTheListTimeStamps) {
 // and the mail use the same settings.
 TEST_F(FleetCheckTest, MailGoesOutWithEveryLoginAndEncryption) {
   testmail::MailPeer::TrustTestCa();
+  // The APOP login over a plain POP connection: the installation's choice.
+  testmail::MailPeer::AllowLoginsInClear();
   struct Case {
     const char* name;
     testmail::PeerOptions options;
@@ -171,9 +225,11 @@ TEST_F(FleetCheckTest, MailGoesOutWithEveryLoginAndEncryption) {
   }
 }
 
-// A mail that the server refuses twice stops the sending: the mail of the next recipient
-// stays unsent and both are asked for again at the next check.
-TEST_F(FleetCheckTest, RefusedMailStopsTheSendingAndTheRestIsSentLater) {
+// A failure of the session (here the server refuses the sender of every mail) stops the
+// sending after the first mail's two tries: the mail of the next recipient stays unsent and
+// both are asked for again at the next check. A refused recipient is no failure of the
+// session: the next recipient still gets its mail, and the refused one is asked for again.
+TEST_F(FleetCheckTest, AFailedSessionStopsTheSendingARefusedRecipientDoesNot) {
   ListDevicesOverSnmpV3({fleet_.v3_only.at(0)});
   Recipient first, second;
   first.name = "A first";
@@ -182,23 +238,36 @@ TEST_F(FleetCheckTest, RefusedMailStopsTheSendingAndTheRestIsSentLater) {
   second.address = "second@example.test";
   Apply(first);
   Apply(second);
+  auto count = [](const testmail::MailPeer& peer, const std::string& event) {
+    int n = 0;
+    for (const std::string& e : peer.SmtpEvents())
+      if (e.find(event) != std::string::npos) ++n;
+    return n;
+  };
+  {
+    testmail::MailPeer refusing(testmail::PeerOptions().RefuseSender("pelorin@example.test"));
+    UseMailServer(refusing);
+    ASSERT_EQ(Check(), 0);
+    EXPECT_TRUE(refusing.Messages().empty());
+    EXPECT_EQ(count(refusing, "mail pelorin@example.test refused"), 2)
+        << testing::PrintToString(refusing.SmtpEvents());
+  }
   {
     testmail::MailPeer refusing(testmail::PeerOptions().RefuseRecipient("refused@example.test"));
     UseMailServer(refusing);
     ASSERT_EQ(Check(), 0);
-    EXPECT_TRUE(refusing.Messages().empty());
-    int refusals = 0;
-    for (const std::string& event : refusing.SmtpEvents())
-      if (event.find("rcpt refused@example.test refused") != std::string::npos) ++refusals;
-    EXPECT_EQ(refusals, 2) << testing::PrintToString(refusing.SmtpEvents());
+    const auto mails = refusing.Messages();
+    ASSERT_EQ(mails.size(), 1u) << testing::PrintToString(refusing.SmtpEvents());
+    EXPECT_EQ(mails[0].rcpt_to, std::vector<std::string>{"second@example.test"});
+    EXPECT_EQ(count(refusing, "rcpt refused@example.test refused"), 2)
+        << testing::PrintToString(refusing.SmtpEvents());
   }
   testmail::MailPeer peer;
   UseMailServer(peer);
   ASSERT_EQ(Check(), 0);
   const auto mails = peer.Messages();
-  ASSERT_EQ(mails.size(), 2u);
+  ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].rcpt_to, std::vector<std::string>{"refused@example.test"});
-  EXPECT_EQ(mails[1].rcpt_to, std::vector<std::string>{"second@example.test"});
 }
 
 // Remaining unit life at or below the installation's threshold is reported once, with its

@@ -171,12 +171,36 @@ void BM_AgentListEntryByEntry(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kAgents);
 }
 
+// The IP search list of 18,732 entries read entry by entry, as discover and the console's
+// search settings read it: the count, then every entry by its index.
+constexpr int kSearchEntries = 18732;
+
+void BM_IPSearchListEntryByEntry(benchmark::State& state) {
+  Store& store = TheStore();
+  {
+    std::ofstream list(store.installation->UserFolder() + "lpi.txt", std::ios::binary);
+    for (int n = 0; n < kSearchEntries; ++n)
+      list << "10." << 2 + n / 62500 << "." << (n / 250) % 250 << "." << 1 + n % 250 << "\n";
+  }
+  auto count = store.Fn<PFN_Get_IPListNumOfDeviceStringAddress>("Get_IPListNumOfDeviceStringAddress");
+  auto entry = store.Fn<PFN_Get_IPListDeviceStringAddress>("Get_IPListDeviceStringAddress");
+  for (auto _ : state) {
+    int32_t entries = 0;
+    count(&entries);
+    char address[64];
+    for (int32_t i = 0; i < entries; ++i) entry(i, address, sizeof address);
+    if (entries != kSearchEntries) state.SkipWithError("wrong count");
+  }
+  state.SetItemsProcessed(state.iterations() * kSearchEntries);
+}
+
 BENCHMARK(BM_FilterListAllDevices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterListWildcardFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterListAddressFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentAddressesEntryByEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentListEntryByEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IPSearchListEntryByEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

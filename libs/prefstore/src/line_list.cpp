@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "common/locks.h"
@@ -50,21 +51,23 @@ bool Recent(const timespec& when) {
 }
 
 // The lines of the list files as last read in this process, by path. A caller that reads a
-// list entry by entry (a count, then every index) reads the file once, while every process
-// still sees the others' last write: a cached list is used only while the file on disk is
-// the version it was read from.
+// list entry by entry (a count, then every index) reads the file once, and each entry costs
+// a look at the file's version, never a copy of the list, while every process still sees the
+// others' last write: a cached list is used only while the file on disk is the version it
+// was read from.
+using SharedLines = std::shared_ptr<const std::vector<std::string>>;
+
 class ListCache {
  public:
-  bool Find(const std::string& path, std::vector<std::string>* lines) {
+  SharedLines Find(const std::string& path) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     std::lock_guard<std::mutex> guard(lock_);
     auto it = lists_.find(path);
-    if (it == lists_.end() || !(it->second.version == VersionOf(st))) return false;
-    *lines = it->second.lines;
-    return true;
+    if (it == lists_.end() || !(it->second.version == VersionOf(st))) return nullptr;
+    return it->second.lines;
   }
-  void Keep(const std::string& path, const struct stat& st, const std::vector<std::string>& lines) {
+  void Keep(const std::string& path, const struct stat& st, const SharedLines& lines) {
     if (Recent(st.st_mtim) || Recent(st.st_ctim)) return;
     std::lock_guard<std::mutex> guard(lock_);
     if (lists_.size() >= kCachedLists && lists_.count(path) == 0) lists_.erase(lists_.begin());
@@ -74,7 +77,7 @@ class ListCache {
  private:
   struct Cached {
     FileVersion version;
-    std::vector<std::string> lines;
+    SharedLines lines;
   };
   std::mutex lock_;
   std::map<std::string, Cached> lists_;
@@ -83,6 +86,30 @@ class ListCache {
 ListCache& Cache() {
   static ListCache cache;
   return cache;
+}
+
+// The list's lines, from the cache while the file is unchanged; null when it cannot be read.
+// A list that is not there yet is made (empty), as every list is on its first use.
+SharedLines ReadSharedLines(const char* file) {
+  const std::string path = prefstore::UserPath(file);
+  if (SharedLines cached = Cache().Find(path)) return cached;
+  if (!prefstore::UserFileExists(file)) {
+    CBaseDiscoveryConfig::MoveFromInstallFolder(file);
+    CQmLogrunnerFile made;
+    if (made.OpenAppend(file, 0) != 0) return nullptr;
+  }
+  // Read only: the user folder's own open gives a file its access again at every open,
+  // which stamps a new change time on it, so that no read would find the version it cached.
+  CQmLogrunnerFile stream;
+  if (stream.OpenToRead(file) != 0) return nullptr;
+  struct stat before;
+  const bool known = stream.Status(&before);
+  auto lines = std::make_shared<std::vector<std::string>>();
+  char buffer[kLineBufferSize];
+  while (stream.ReadLine(buffer, sizeof buffer) >= 0) lines->emplace_back(buffer);
+  SharedLines shared = std::move(lines);
+  if (known) Cache().Keep(path, before, shared);
+  return shared;
 }
 
 }  // namespace
@@ -95,22 +122,15 @@ void CBaseDiscoveryConfig::MoveFromInstallFolder(const char* file) {
   const std::string target = prefstore::UserPath(file);
   if (!plat::FileExists(installed) || plat::FileExists(target)) return;
   if (plat::MoveFileNoReplaceWriteThrough(installed, target) == 0) {
-    UserFolder::SetOpenAccess(target.c_str());
+    UserFolder::SetInstallationAccess(target.c_str());
   }
 }
 
 int CBaseDiscoveryConfig::LoadLines(const char* file) {
   lines_.clear();
-  const std::string path = prefstore::UserPath(file);
-  if (Cache().Find(path, &lines_)) return static_cast<int>(lines_.size());
-  if (!prefstore::UserFileExists(file)) MoveFromInstallFolder(file);
-  CQmLogrunnerFile stream;
-  if (stream.OpenAppend(file, 0) != 0) return -1;
-  struct stat before;
-  const bool known = stream.Status(&before);
-  char buffer[kLineBufferSize];
-  while (stream.ReadLine(buffer, sizeof buffer) >= 0) lines_.emplace_back(buffer);
-  if (known) Cache().Keep(path, before, lines_);
+  const SharedLines lines = ReadSharedLines(file);
+  if (lines == nullptr) return -1;
+  lines_ = *lines;
   return static_cast<int>(lines_.size());
 }
 
@@ -177,23 +197,18 @@ int CBaseDiscoveryConfig::ReplaceLine(const std::string& old_line, const std::st
 int CBaseDiscoveryConfig::ReadLineAt(int index, const char* file, char* out, int size) {
   GlobalLockGuard lock(file);
   if (!lock.held() || out == nullptr || size <= 0) return -1;
-  const int count = LoadLines(file);
-  int result = -1;
-  if (index >= 0 && index < count) {
-    const std::string& line = lines_[index];
-    const size_t length = std::min(line.size(), size_t(size - 1));
-    std::memcpy(out, line.data(), length);
-    out[length] = '\0';
-    result = 0;
-  }
-  lines_.clear();
-  return result;
+  const SharedLines lines = ReadSharedLines(file);
+  if (lines == nullptr || index < 0 || size_t(index) >= lines->size()) return -1;
+  const std::string& line = (*lines)[size_t(index)];
+  const size_t length = std::min(line.size(), size_t(size - 1));
+  std::memcpy(out, line.data(), length);
+  out[length] = '\0';
+  return 0;
 }
 
 int CBaseDiscoveryConfig::CountLines(const char* file) {
   GlobalLockGuard lock(file);
   if (!lock.held()) return -1;
-  const int count = LoadLines(file);
-  lines_.clear();
-  return count;
+  const SharedLines lines = ReadSharedLines(file);
+  return lines == nullptr ? -1 : static_cast<int>(lines->size());
 }

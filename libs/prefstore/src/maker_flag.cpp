@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kKindOid = 1;
 constexpr int kKindMac = 2;
+constexpr int kKindSecondMac = 6;
 constexpr int kKindNumber = 9;
 
 bool StartsWithMakerPrefix(const MakerAnswerEntry& e) { return IsMakerMacPrefix(e.value); }
@@ -85,6 +86,11 @@ int ClassifyMakerAnswer(int kind, int count, const MakerAnswerEntry* entries, ui
       }
       if (!number_24) return -1;
       *flag = vendor_text ? 3 : 0;
+      // The maker's own device behind its loopback interface: its interface-2 MAC carries
+      // the maker's prefix, as the status check then finds it.
+      if (const MakerAnswerEntry* mac = FirstOfKind(kKindSecondMac, count, entries)) {
+        if (StartsWithMakerPrefix(*mac)) *flag = 1;
+      }
       return 0;
     }
     default:

@@ -1,5 +1,7 @@
 #include "settings_text_file.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "store_folder.h"
@@ -24,6 +26,15 @@ int CQmLogrunnerFile::OpenAppend(const char* name, int mode) {
   if (OpenWith(name, kModes[mode]) != 0) return -1;
   if (mode == 0) std::fseek(stream_, 0, SEEK_SET);
   return 0;
+}
+
+int CQmLogrunnerFile::OpenToRead(const char* name) {
+  if (stream_ != nullptr || name == nullptr) return -1;
+  const int fd = prefstore::OpenUserFileDescriptor(name, "rb", 0);
+  if (fd < 0) return -1;
+  stream_ = fdopen(fd, "rb");
+  if (stream_ == nullptr) ::close(fd);
+  return stream_ != nullptr ? 0 : -1;
 }
 
 int CQmLogrunnerFile::ReadLine(char* buffer, int size) {

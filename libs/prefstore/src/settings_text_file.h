@@ -16,6 +16,9 @@ class CQmLogrunnerFile {
   int OpenNew(const char* name, int mode);
   // mode 0 "a+b" read from the start (a missing file is created), 1 "ab", 2 "a+b".
   int OpenAppend(const char* name, int mode);
+  // An existing file of the user folder for reading only, its access left as it is (a read
+  // that gave the file its access again would stamp a new change time on it). 0 or -1.
+  int OpenToRead(const char* name);
   // One line of at most size-1 bytes without its CR/LF; its length, or -1 at the end.
   int ReadLine(char* buffer, int size);
   // The text and a line feed. 0, or -1 without a stream or when the write fails.

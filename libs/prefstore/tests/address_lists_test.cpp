@@ -223,6 +223,29 @@ TEST_F(AddressListsTest, DiscoveryTablesAndMakerFlag) {
   }
 }
 
+// Type 4 judges devices whose interface 1 is the loopback by their interface-2 MAC (id 6): the
+// maker's prefix there makes the maker's device, whatever the object identifier.
+TEST_F(AddressListsTest, LoopbackFirstTypeTakesTheMakersPrefixOnTheSecondInterface) {
+  struct Case {
+    bool maker_mac;
+    const char* object_id;
+    unsigned flag;
+  } cases[] = {{true, "1.3.6.1.4.1.6947.1.1.4055", 1}, {true, "1.3.6.1.4.1.11.2", 1},
+               {false, "1.3.6.1.4.1.6947.1.1.4055", 0}, {false, "1.3.6.1.4.1.11.2", 3}};
+  for (const Case& c : cases) {
+    prefstore::MakerAnswerEntry entries[3] = {};
+    entries[0].kind = 6;
+    std::memcpy(entries[0].value, c.maker_mac ? kMakerMacPrefixes[1] : (const uint8_t*)"\x02\x54\x52", 3);
+    entries[1].kind = 1;
+    std::strcpy(reinterpret_cast<char*>(entries[1].value), c.object_id);
+    entries[2].kind = 9;
+    entries[2].number = 24;
+    unsigned char flag = 77;
+    EXPECT_EQ(PREF(Get_MakerFlag)(4, 3, entries, &flag), 0) << c.object_id;
+    EXPECT_EQ(flag, c.flag) << c.object_id << " maker MAC " << c.maker_mac;
+  }
+}
+
 // The vendor subtrees are compared arc by arc: another enterprise whose number merely begins
 // with the same digits is no such vendor.
 TEST_F(AddressListsTest, MakerFlagComparesWholeArcsOfTheObjectId) {

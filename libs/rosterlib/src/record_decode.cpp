@@ -7,8 +7,10 @@
 #include <type_traits>
 
 #include "common/flag_array.h"
+#include "common/interface_mac.h"
 #include "common/ip_text.h"
 #include "common/number_text.h"
+#include "counted_number.h"
 #include "textconv_link.h"
 
 namespace {
@@ -57,17 +59,29 @@ void DecodeSerial(const PollView& poll, bool utf8, DeviceRecord* r) {
   Convert(r->serialNumber, utf8);
 }
 
+}  // namespace
+
+bool FirstInterfaceIsLoopback(const PollView& poll) {
+  return poll.Usable(123) && poll.Length(123) <= 3 && Number11(poll, 123) == common::kSoftwareLoopbackType;
+}
+
+namespace {
+
 void DecodeInterfaceByte(const PollView& poll, DeviceRecord* r) {
   if (poll.Usable(123) && poll.Length(123) <= 3) {
     r->interfaceByte = static_cast<uint8_t>(Number11(poll, 123));
   }
 }
 
+// The print server's MAC; interface 2's behind a loopback interface 1 (another maker's
+// device, or the maker's whose interface 1 has no address: every identity check finds it
+// there too); interface 1's.
 void DecodeMac(const PollView& poll, DeviceRecord* r) {
   int chosen = -1;
+  const bool behind_loopback = poll.Answered(16) && r->interfaceByte == common::kSoftwareLoopbackType;
   if (poll.Answered(17)) {
     chosen = 17;
-  } else if (poll.Answered(16) && r->deviceKind != kKindMaker && r->interfaceByte == 24) {
+  } else if (behind_loopback && (r->deviceKind != kKindMaker || !poll.Answered(1))) {
     chosen = 16;
   } else if (poll.Answered(1)) {
     chosen = 1;
@@ -201,26 +215,21 @@ void DecodePlainText(const PollView& poll, int p, bool utf8, char (&slot)[N]) {
 template <class Field>
 void DecodeCounted(const PollView& poll, int p, Field no_value, Field* field) {
   if (!poll.Requested(p)) return;
-  const int64_t largest =
-      std::is_signed_v<Field> ? int64_t(std::numeric_limits<Field>::max()) : int64_t(no_value) - 1;
   const int64_t number = poll.Usable(p) && poll.Length(p) <= 10 ? Number11(poll, p) : -1;
-  *field = number < 0 || number > largest ? no_value : static_cast<Field>(number);
+  *field = CountedOrNoValue(number, no_value);
 }
 
-// The memory size item is hrMemorySize, which counts KiB; the record keeps bytes. Sizes of
-// 4 GiB and more keep the largest value below the "no value" marker.
+// The memory size item is hrMemorySize, which counts KiB; the record keeps bytes in 32 bits.
+// A size of 4 GiB or more does not fit: it is stored as "no value" rather than as a
+// plausible wrong number.
 void DecodeMemorySize(const PollView& poll, DeviceRecord* r) {
-  constexpr int64_t kLargest = 0xFFFFFFFE;
+  constexpr int64_t kLargestKib = int64_t(kNoValue32 - 1) / 1024;
   if (!poll.Requested(30)) return;
   if (!poll.Usable(30)) {
     r->memorySize = kNoValue32;
   } else if (poll.Length(30) <= 10) {
     const int64_t kib = Number11(poll, 30);
-    if (kib < 0) {
-      r->memorySize = kNoValue32;
-    } else {
-      r->memorySize = static_cast<uint32_t>(kib > kLargest / 1024 ? kLargest : kib * 1024);
-    }
+    r->memorySize = kib < 0 || kib > kLargestKib ? kNoValue32 : static_cast<uint32_t>(kib * 1024);
   }
 }
 

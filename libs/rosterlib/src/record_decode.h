@@ -16,6 +16,9 @@ void ClearRequestedFields(const PollView& poll, DeviceRecord* record);
 bool UpdateCharsetChoice(const PollView& poll, DeviceRecord* record, uint32_t* flag_words,
                          int flag_count);
 
+// Interface 1 is the software loopback: network-card item 552 (position 123) answered 24.
+bool FirstInterfaceIsLoopback(const PollView& poll);
+
 // The device kind from the answers (full and all-position refreshes).
 uint8_t DetectDeviceKind(const PollView& poll, uint8_t kind);
 

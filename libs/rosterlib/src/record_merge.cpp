@@ -203,8 +203,14 @@ void MergeAnswering(DeviceRecord fresh, const PollView& poll, DeviceRecord* stor
   TakeNumbers(fresh, stored);
   if (stored->deviceKind == kKindMaker) {
     int level = FillSupplyStates(poll, stored);
+    // The status text is built from the record as this merge leaves it: on the first check
+    // of a device its model is only in the fresh record, and the catalog that names the
+    // device's error table must see it then as at every later check, so that the Status
+    // column shows one text whichever check wrote it.
+    DeviceRecord merged = *stored;
+    TakeTexts(fresh, poll, &merged);
     char built[256] = {};
-    if (BuildStatusText(stored, -1, built, sizeof built, level)) {
+    if (BuildStatusText(&merged, -1, built, sizeof built, level)) {
       std::memcpy(fresh.statusText, built, sizeof fresh.statusText);
       std::memset(fresh.statusDetail, 0, sizeof fresh.statusDetail);
     } else if (!TextsAreUtf8(&fresh)) {

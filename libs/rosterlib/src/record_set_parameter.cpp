@@ -7,6 +7,7 @@
 #include "catalog_link.h"
 #include "common/error_text.h"
 #include "common/number_text.h"
+#include "counted_number.h"
 #include "jobledger_link.h"
 #include "list_lock.h"
 #include "list_reader.h"
@@ -28,6 +29,14 @@ template <class Field>
 void StoreCounted(Field* field, const char* text) {
   int64_t value = Parse_Number11(text);
   if (value >= 0) *field = static_cast<Field>(value);
+}
+
+// A count with a "no value" marker: a text that is no number changes nothing, a number beyond
+// the field is stored as unknown, as a device's answer of it is.
+template <class Field>
+void StoreCountWithMarker(Field* field, const char* text, Field no_value) {
+  const int64_t value = Parse_Number11(text);
+  if (value >= 0) *field = CountedOrNoValue(value, no_value);
 }
 
 // The error-table text of the status code replaces the status text of the maker's device.
@@ -58,7 +67,7 @@ bool ApplyParameter(DeviceRecord* r, uint8_t kind, int32_t id, const char* text)
         break;
       case 5014: StoreText(r->descriptionText, text); break;
       case 5018: StoreText(r->itemText5018, text); break;
-      case 5019: StoreCounted(&r->itemValue5019, text); break;
+      case 5019: StoreCountWithMarker(&r->itemValue5019, text, kNoValue32); break;
       case 5021: StoreText(r->supportPage, text); break;
       case 5022: StoreCounted(&r->statusCode, text); break;
       case 5026:

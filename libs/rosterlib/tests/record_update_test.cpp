@@ -95,13 +95,14 @@ TEST_F(RecordUpdateTest, LoopbackFirstPrinterOfAnotherEnterprise) {
   EXPECT_STREQ(r.descriptionText, d.description.c_str());
 }
 
-// The memory size answer counts KiB; the record keeps bytes (at most what 32 bits hold).
+// The memory size answer counts KiB; the record keeps bytes. 4 GiB and more do not fit in
+// 32 bits and are stored as no value, never as a smaller size.
 TEST_F(RecordUpdateTest, MemorySizeFromKibibytes) {
   const struct {
     const char* answer;
     uint32_t stored;
   } cases[] = {{"65536", 67108864u}, {"1", 1024u}, {"4194303", 4294966272u},
-               {"4194304", 0xFFFFFFFEu}, {"9000000000", 0xFFFFFFFEu}, {"unknown", kNoValue32}};
+               {"4194304", kNoValue32}, {"8388608", kNoValue32}, {"9000000000", kNoValue32}, {"unknown", kNoValue32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     PollAnswers answers;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/csv_quote_scanner.h"
+
 namespace keysort {
 
 inline constexpr size_t kMaxRecordLength = 9999;  // characters of a record, line ends included
@@ -23,21 +25,7 @@ inline constexpr std::string_view kEmptyQuoted = "\"\"";
 using KeyColumns = std::vector<int>;
 
 // Follows the quote rule one character at a time, across the lines of a record.
-class QuoteScanner {
- public:
-  void Feed(char c) {
-    if (state_ == State::kClosing) state_ = c == '"' ? State::kInside : State::kOutside;
-    else if (c == '"') state_ = state_ == State::kOutside ? State::kInside : State::kClosing;
-  }
-  // True while a quoted part is open. A quote that would close the part counts as closing
-  // when nothing follows it: the end of the text ends the part.
-  bool InQuote() const { return state_ == State::kInside; }
-  void Reset() { state_ = State::kOutside; }
-
- private:
-  enum class State { kOutside, kInside, kClosing };
-  State state_ = State::kOutside;
-};
+using QuoteScanner = common::CsvQuoteScanner;
 
 // The index just past the quoted part that opens at text[open] (a double quote); text.size()
 // when the part stays open to the end.

@@ -1,5 +1,7 @@
 #include "data_line_reader.h"
 
+#include "common/csv_quote_scanner.h"
+
 namespace sqlexport {
 
 namespace {
@@ -30,10 +32,22 @@ bool ReadPhysicalLine(std::FILE* file, size_t limit, std::string* line, bool* ov
 
 bool DataLineReader::ReadDataLine(std::string* line) {
   bool over_long = false;
+  std::string next;
   while (ReadPhysicalLine(file_, kMaxLineLength, line, &over_long)) {
-    ++line_number_;
+    record_line_ = ++line_number_;
+    common::CsvQuoteScanner quotes;
+    for (char c : *line) quotes.Feed(c);
+    // A quoted field left open goes on in the next line (an over-long line ends the record:
+    // its quotes past the limit were not seen).
+    while (!over_long && quotes.InQuote() && ReadPhysicalLine(file_, kMaxLineLength, &next, &over_long)) {
+      ++line_number_;
+      *line += '\n';
+      for (char c : next) quotes.Feed(c);
+      *line += next;
+      over_long = over_long || line->size() > kMaxLineLength;
+    }
     if (!over_long) return true;
-    if (report_ != nullptr) report_->Say(line_number_, "the line is longer than 8191 characters and is not converted");
+    if (report_ != nullptr) report_->Say(record_line_, "the line is longer than 8191 characters and is not converted");
   }
   return false;
 }

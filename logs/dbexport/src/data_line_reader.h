@@ -8,7 +8,7 @@
 
 namespace sqlexport {
 
-// The longest line converted; a longer one is reported and passed over whole.
+// The longest record converted; a longer one is reported and passed over whole.
 inline constexpr size_t kMaxLineLength = 8191;
 
 class DataLineReader {
@@ -16,16 +16,19 @@ class DataLineReader {
   // file: open for reading, owned by the caller.
   DataLineReader(std::FILE* file, ConversionReport* report) : file_(file), report_(report) {}
 
-  // The next line without its line end (a CR before the line feed goes too). The last line
-  // counts also without a line feed. false at the end of the file.
+  // The next record without its line end (a CR before the line feed goes too): one line, or
+  // several joined by a line feed while a quoted field is open, as the log writers write a
+  // value with a line break. The last line counts also without a line feed. false at the end
+  // of the file.
   bool ReadDataLine(std::string* line);
-  // The 1-based number of the line read last.
-  long line_number() const { return line_number_; }
+  // The 1-based number of the first line of the record read last.
+  long line_number() const { return record_line_; }
 
  private:
   std::FILE* file_;
   ConversionReport* report_;
   long line_number_ = 0;
+  long record_line_ = 0;
 };
 
 // The first line of the file, up to its line feed or the end of the file (a CR before the

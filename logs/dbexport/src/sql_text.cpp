@@ -34,8 +34,22 @@ size_t NextCsvField(std::string_view line, size_t pos, std::string* field, bool*
   };
   size_t i = pos;
   if (i < line.size() && line[i] == '"') {
-    for (++i; i < line.size() && line[i] != '"'; ++i) keep(line[i]);
-    // i rests on the closing quote, which the loop below reads.
+    // A quoted field as the log writers write it: a doubled quote is one quote of the value,
+    // a line break (the record then runs over lines) one blank; the next single quote ends it.
+    for (++i; i < line.size(); ++i) {
+      if (line[i] == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          keep('"');
+          ++i;
+          continue;
+        }
+        break;
+      }
+      if (line[i] == '\n') keep(' ');
+      else keep(line[i]);
+    }
+    if (i >= line.size()) return kLineDone;
+    ++i;   // past the closing quote
   }
   for (; i < line.size(); ++i) {
     const char c = line[i];

@@ -18,9 +18,11 @@ inline constexpr size_t kLineDone = std::string_view::npos;
 
 // Reads the field of line that begins at pos into *field and returns where the next field
 // begins, or kLineDone when this one ended the line (also for pos == kLineDone, with an
-// empty field). A field that opens with a double quote runs to the next double quote and may
-// hold commas; a double quote just before a comma or the line end is dropped, any other one
-// is kept. Control characters other than tab are left out. A field over kMaxFieldLength
+// empty field). A field that opens with a double quote is read as the log writers write it:
+// it runs to the next single double quote and may hold commas and line breaks (each becomes
+// one blank); a doubled double quote inside it is one double quote of the value. In a field
+// without the opening quote a double quote just before a comma or the line end is dropped,
+// any other one is kept. Control characters other than tab are left out. A field over kMaxFieldLength
 // characters keeps its first kMaxFieldLength and *cut is set; the rest of it is passed over,
 // so the fields after it keep their columns.
 size_t NextCsvField(std::string_view line, size_t pos, std::string* field, bool* cut);

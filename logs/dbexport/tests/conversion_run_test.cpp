@@ -61,6 +61,31 @@ TEST_F(DbexportRun, SqliteLoadsTheScriptAndGivesBackTheValues) {
             "P6|60|xyz|2024-05-01\n");
 }
 
+// Fields as the log writers write them: a doubled quote inside a quoted value is one quote, a
+// quoted value with a line break keeps its record whole (the break becomes a blank), and the
+// records after it keep their values and columns.
+TEST_F(DbexportRun, QuotedValuesAreReadAsTheLogWritersWriteThem) {
+  WriteUser("sqltemp.dat", SqliteTemplateEntry("printlog.csv", "sql\\printlog.sql", "printlog", "LocalDevices"));
+  WriteUser("printlog.csv",
+            "Printer Name,Page Count (Total),Note,Printed\r\n"
+            "\"P7\",\"70\",\"say \"\"hi\"\", then go\",\"2024/06/01\"\r\n"
+            "\"P8\",\"80\",\"first line\r\nsecond, line\",\"2024/07/01\"\r\n"
+            "\"P9\",\"90\",\"\"\"\",\"2024/08/01\"\r\n");
+  RunResult run = Run({"-p3"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string database = installation_.folder() + "tally.db";
+  std::string said;
+  ASSERT_EQ(Shell("sqlite3 -bail '" + database + "' < '" + User("sql/printlog.sql") + "'", &said), 0) << said;
+  ASSERT_EQ(Shell("sqlite3 -separator '|' '" + database +
+                      "' \"SELECT Device, Page_Count__Total, Note, Printed FROM printlog ORDER BY rowid\"",
+                  &said), 0) << said;
+  EXPECT_EQ(said,
+            "P7|70|say \"hi\", then go|2024-06-01\n"
+            "P8|80|first line second, line|2024-07-01\n"
+            "P9|90|\"|2024-08-01\n");
+}
+
 TEST_F(DbexportRun, EntriesConvertedByTheMaintenanceOptionsAndTheInput) {
   const std::string log = "Printer Name,Note\nP1,n\n";
   WriteUser("t.dat", SqliteTemplateEntry("a.csv", "sql\\maintenance_latest.sql", "t1", "") +

@@ -29,8 +29,9 @@ TEST(CsvFields, QuotesCommasAndEmptyFields) {
       {"a,b,c", {"a", "b", "c"}},
       {"a,,c,", {"a", "", "c", ""}},
       {"\"a,b\",c", {"a,b", "c"}},
-      {"\"a\"\"b\",c", {"a\"\"b", "c"}},          // both quotes of a pair are kept
-      {"\"say \"\"hi\"\"\"", {"say \"\"hi\"\""}},   // the quote before the line end goes
+      {"\"a\"\"b\",c", {"a\"b", "c"}},              // a doubled quote is one quote
+      {"\"say \"\"hi\"\"\"", {"say \"hi\""}},       // as the log writers write it
+      {"\"two\nlines\",x", {"two lines", "x"}},       // a line break in a value: one blank
       {"ab\"c,d\",e", {"ab\"c", "d", "e"}},        // a quote before a comma is dropped
       {"\"open,to the end", {"open,to the end"}},
       {"", {""}},

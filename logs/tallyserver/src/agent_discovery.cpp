@@ -17,6 +17,15 @@ namespace {
 // between waits, as the console expects within a fraction of a second.
 constexpr int kReceiveSliceMs = 100;
 
+// The replies of a broadcast arrive at once: the reply socket holds those of every agent an
+// office can have (kOfficeAgents) while the server takes them one by one. Each waiting
+// datagram costs the system its bookkeeping besides the reply itself, about 1 KiB on top of a
+// reply of up to a few hundred bytes.
+constexpr int kOfficeAgents = 5000;
+constexpr int kBytesPerWaitingReply = 2048;
+constexpr int kDiscoveryReceiveBuffer = kOfficeAgents * kBytesPerWaitingReply;
+constexpr int kDrainPerLook = 1024;
+
 // The agents of the list by MAC address (17 characters) and by PC name, lower case, so that
 // a reply costs the same however long the list is. The first entry of a key counts.
 class ReplyIndex {
@@ -83,6 +92,11 @@ int DiscoverAgents(ServerContext* ctx, int broadcast_timeout) {
     trace.Write("bind failed (%s:%d)", s.bind_address.c_str(), s.discovery_port);
     return -1;
   }
+  const int granted = receiver.SetReceiveBuffer(kDiscoveryReceiveBuffer);
+  if (granted < kDiscoveryReceiveBuffer)
+    trace.Write("Discovery receive buffer %d bytes of %d asked (net.core.rmem_max): replies of more "
+                "than about %d agents at once may be lost",
+                granted, kDiscoveryReceiveBuffer, granted < 0 ? 0 : granted / kBytesPerWaitingReply);
   {
     UdpSocket sender;
     if (!sender.ok()) {
@@ -109,10 +123,16 @@ int DiscoverAgents(ServerContext* ctx, int broadcast_timeout) {
     std::string datagram, source;
     int source_port = 0, error = 0;
     bool cut = false;
-    if (receiver.ReceiveFrom(kReceiveSliceMs, kMaxDiscoveryReply, &datagram, &source, &source_port,
-                             &cut, &error) == UdpSocket::Receive::kData &&
-        !cut && TakeReply(ctx, &index, datagram, source))
-      start = std::time(nullptr);
+    // The replies waiting are taken before the clock and the progress are looked at again (at
+    // most kDrainPerLook, so that a flood of datagrams cannot hold off a cancel).
+    int wait_ms = kReceiveSliceMs;
+    for (int taken = 0; taken < kDrainPerLook &&
+                        receiver.ReceiveFrom(wait_ms, kMaxDiscoveryReply, &datagram, &source, &source_port,
+                                             &cut, &error) == UdpSocket::Receive::kData;
+         ++taken) {
+      wait_ms = 0;
+      if (!cut && TakeReply(ctx, &index, datagram, source)) start = std::time(nullptr);
+    }
     const long elapsed = long(std::time(nullptr) - start);
     if (ctx->progress_mode) {
       bool cancel = false;

@@ -15,6 +15,9 @@ class CommandLine {
   // The text directly after the first occurrence of the option up to the next blank (or the
   // end); empty when the option does not occur.
   std::string ArgumentAfter(const char* option) const;
+  // The argument written directly after the option or, when nothing is, the next word (a
+  // word that is no other option): "-a10.0.0.5" and "-a 10.0.0.5" alike.
+  std::string ArgumentAfterOrNext(const char* option) const;
   // The whole rest of the command line after the option.
   std::string RestAfter(const char* option) const;
 

@@ -73,7 +73,7 @@ void Add(ServerContext* ctx, const CommandLine& line) {
     if (!path.empty() && WithinWidth(ctx, " -al", path, kMaxFileArgument)) AddAgents(ctx, path, true);
     return;
   }
-  const std::string text = line.ArgumentAfter(" -a");
+  const std::string text = line.ArgumentAfterOrNext(" -a");
   ctx->trace.Write("Agent Add(%s)", text.c_str());
   if (!text.empty() && WithinWidth(ctx, " -a", text, kMaxAgentArgument)) AddAgents(ctx, text, false);
 }

@@ -57,6 +57,17 @@ bool UdpSocket::EnableBroadcast() {
   return ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
 }
 
+int UdpSocket::SetReceiveBuffer(int bytes) {
+  // As root the buffer may exceed the system's ceiling (net.core.rmem_max); otherwise the
+  // ceiling applies.
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0 &&
+      ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) != 0)
+    return -1;
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  return ::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 ? granted : -1;
+}
+
 bool UdpSocket::WaitWritable(int timeout_ms) { return WaitFor(fd_, POLLOUT, timeout_ms); }
 
 bool UdpSocket::SendTo(const std::string& address, int port, const std::string& data) {
@@ -72,7 +83,8 @@ UdpSocket::Receive UdpSocket::ReceiveFrom(int timeout_ms, size_t max_bytes, std:
   *cut = false;
   *error = 0;
   if (!WaitFor(fd_, POLLIN, timeout_ms)) return Receive::kTimeout;
-  std::vector<char> buffer(kReceiveBuffer);
+  if (buffer_.size() != kReceiveBuffer) buffer_.resize(kReceiveBuffer);
+  std::vector<char>& buffer = buffer_;
   sockaddr_in peer {};
   socklen_t peer_length = sizeof peer;
   const ssize_t received = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_TRUNC | MSG_DONTWAIT,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tally {
 
@@ -16,6 +17,9 @@ class UdpSocket {
   bool ok() const { return fd_ >= 0; }
   bool Bind(const std::string& address, int port);
   bool EnableBroadcast();
+  // Asks for a receive buffer of the size (beyond the system's ceiling where the process may);
+  // the size the system granted (it counts its own bookkeeping in), or -1.
+  int SetReceiveBuffer(int bytes);
   // True when the socket can send within the time (milliseconds; 0 only looks).
   bool WaitWritable(int timeout_ms);
   bool SendTo(const std::string& address, int port, const std::string& data);
@@ -28,6 +32,7 @@ class UdpSocket {
 
  private:
   int fd_ = -1;
+  std::vector<char> buffer_;   // one datagram, kept between receives
 };
 
 // True for a dotted IPv4 text.

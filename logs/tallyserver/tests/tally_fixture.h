@@ -31,6 +31,15 @@ inline const std::string kLoopbackBroadcast = "127.255.255.255";
 
 inline std::string Agent(int n) { return kAgentBlock + std::to_string(150 + n); }
 
+// The first source address of a burst of agents: the agent block's address .1 with the second
+// part two up (beyond the fleet's own and its moved block), so that a burst of thousands
+// stays on loopback addresses of this build's own.
+inline std::string BurstBase() {
+  const size_t first = kAgentBlock.find('.'), second = kAgentBlock.find('.', first + 1);
+  const int part = std::stoi(kAgentBlock.substr(first + 1, second - first - 1)) + 2;
+  return kAgentBlock.substr(0, first + 1) + std::to_string(part) + kAgentBlock.substr(second) + "1";
+}
+
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -71,7 +80,9 @@ struct SimMessage {
 
 class TallyAgentSimulator {
  public:
-  TallyAgentSimulator(const std::string& folder, int count, const std::string& config)
+  // burst: that many more agents answer each discovery broadcast at once, from the
+  // addresses from BurstBase() (sim/tallyagentsim.py).
+  TallyAgentSimulator(const std::string& folder, int count, const std::string& config, int burst = 0)
       : folder_(folder) {
     ::mkdir(folder.c_str(), 0777);
     WriteConfig(config);
@@ -80,7 +91,8 @@ class TallyAgentSimulator {
                                  std::string(PELORIN_SOURCE_DIR) + "/sim/tallyagentsim.py", "--state",
                                  folder, "--base", Agent(1), "--count", std::to_string(count),
                                  "--port", "0", "--discovery-port", "0", "--broadcast",
-                                 kLoopbackBroadcast, "--config", folder + "/config.json"},
+                                 kLoopbackBroadcast, "--config", folder + "/config.json", "--burst",
+                                 std::to_string(burst), "--burst-base", BurstBase()},
         folder + "/simulator");
     ready_ = testsupport::WaitUntil([&] { return ReadState(); }, 20000);
   }
@@ -186,8 +198,8 @@ class TallyTest : public ::testing::Test {
   }
 
   // Starts count simulated agents with the configuration and aims the settings at them.
-  void StartAgents(int count, const std::string& config = "{}") {
-    sim_ = std::make_unique<TallyAgentSimulator>(install_.folder() + "agents", count, config);
+  void StartAgents(int count, const std::string& config = "{}", int burst = 0) {
+    sim_ = std::make_unique<TallyAgentSimulator>(install_.folder() + "agents", count, config, burst);
     ASSERT_TRUE(sim_->ready()) << sim_->Errors();
     SetIni("Port Number", std::to_string(sim_->port()));
     SetIni("Discovery Port Number", std::to_string(sim_->discovery_port()));

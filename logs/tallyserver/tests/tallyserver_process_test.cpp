@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "common/locks.h"
@@ -146,6 +147,25 @@ TEST_F(TallyServerTest, DiscoveryFillsTheAgentList) {
   EXPECT_TRUE(broadcast);
   // Agents that answered the broadcast get no unicast test.
   for (int n = 1; n <= 5; ++n) EXPECT_TRUE(sim_->Received(Agent(n)).empty()) << Agent(n);
+}
+
+// The agents of a large office answer a broadcast all at once: 5,000 replies sent back to
+// back reach the list, none lost in the reply socket, each under its own address and MAC.
+TEST_F(TallyServerTest, DiscoveryKeepsEveryReplyOfABurstOfFiveThousandAgents) {
+  constexpr int kBurst = 5000;
+  StartAgents(1, "{}", kBurst);
+  ASSERT_EQ(RunServer("-c -d", 120000), 0);
+  const std::vector<AgentEntry> list = ListedAgents();
+  ASSERT_EQ(list.size(), size_t(kBurst + 1));
+  std::set<std::string> addresses, macs;
+  for (const AgentEntry& e : list) {
+    addresses.insert(e.address);
+    macs.insert(e.mac);
+    EXPECT_EQ(e.status, tally::kAnswered) << e.address;
+  }
+  EXPECT_EQ(addresses.size(), list.size());
+  EXPECT_EQ(macs.size(), list.size());
+  EXPECT_NE(Listed(list, BurstBase()), nullptr);
 }
 
 TEST_F(TallyServerTest, DiscoveryKnowsAgentsByMacTestsTheSilentOnesAndRefusesForgedReplies) {
@@ -420,6 +440,11 @@ TEST_F(TallyServerTest, AgentsAddedByAddressRangeAndFileAreRefreshed) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].pc_name, "PC-01");
   EXPECT_EQ(list[1].pc_name, "PC-02");
+  // The agent text as the next word: the same as written directly after the option.
+  ASSERT_EQ(RunServer("-c -a " + Agent(3)), 0);
+  list = ListedAgents();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].pc_name, "PC-03");
   // A file whose first line is an address: every line is an address (or a range).
   WriteAll(install_.folder() + "agents list.txt", Agent(3) + "\n\n" + Agent(1) + "-" + Agent(2) + "\nDESK9\nDESK-10\n");
   ASSERT_EQ(RunServer("-c -al" + install_.folder() + "agents list.txt"), 0);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/interface_mac.h"
 #include "discovery_oids.h"
 
 namespace discover {
@@ -15,12 +16,12 @@ PrefMakerAnswerEntry MakerEntry(int id, const OidMessEntry& answer) {
   return entry;
 }
 
+// A hardware address by the rule every identity check shares (common/interface_mac.h).
 bool TakeMac(const OidMessEntry& answer, uint8_t mac[6]) {
-  const bool octets = answer.type == SNMP_TYPE_OCTET_STRING;
-  if (!octets || answer.number != 6) return false;
-  static const uint8_t kZero[6] = {};
-  if (std::memcmp(answer.value, kZero, 6) == 0) return false;
-  std::memcpy(mac, answer.value, 6);
+  if (answer.type != SNMP_TYPE_OCTET_STRING || answer.number != int32_t(common::kMacBytes)) return false;
+  if (!common::IsHardwareAddress(std::string_view(reinterpret_cast<const char*>(answer.value), common::kMacBytes)))
+    return false;
+  std::memcpy(mac, answer.value, common::kMacBytes);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "discover_fixture.h"
+#include "testsupport/fleet.h"
 
 namespace discover_test {
 namespace {
@@ -62,6 +63,26 @@ TEST_F(FieldDevicesTest, SearchListsEachPrinterWithModelSerialMacAndPages) {
   const DeviceRecord& loop = list.at(Field("loopfirst").mac);
   EXPECT_EQ(loop.deviceKind, 0);
   EXPECT_EQ(loop.memorySize, 262144u * 1024u);
+}
+
+// The maker's multifunction device whose interface 1 is the software loopback: the search and
+// the status check list it with the MAC of interface 2, as every identity check finds it,
+// with its model, serial number and page count, as the maker's device it is.
+TEST_F(FieldDevicesTest, TheMakersDeviceBehindALoopbackInterfaceIsListedAsTheMakers) {
+  const testfleet::Device& loop = testfleet::TestFleet().Log("loopmfp");
+  StoreMethod(4);
+  StoreUnicastRange(loop.address, loop.address);
+  ASSERT_EQ(RunDiscover({"-pro", "-map"}), 0);
+  ASSERT_EQ(RunProgram({"pollstat.exe", "-pro", "-map"}), 0);
+  const std::map<std::string, DeviceRecord> list = ListByMac();
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list.begin()->first, loop.mac_text);
+  const DeviceRecord& r = list.begin()->second;
+  EXPECT_EQ(r.answered, 1);
+  EXPECT_STREQ(r.serialNumber, loop.serial.c_str());
+  EXPECT_NE(std::string(r.modelName).find(loop.model), std::string::npos) << r.modelName;
+  EXPECT_GE(r.itemValue5019, uint32_t(10000 + 97 * loop.number));
+  EXPECT_EQ(r.deviceKind, loop.kind);
 }
 
 // The add-device dialog's one address: the loopback-first printer is identified although

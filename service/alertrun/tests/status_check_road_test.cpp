@@ -76,5 +76,25 @@ TEST_F(StatusCheckRoadTest, AWholeListCheckMailsTheLowCyanOnceAndItsRefill) {
   EXPECT_NE(mails[1].subject.find("Resolved"), std::string::npos) << mails[1].subject;
 }
 
+// The maker's multifunction device whose interface 1 is the software loopback, through the
+// whole road: the whole-list check lists it as answering, and the notification run it starts
+// identifies it by the MAC on interface 2 and mails its low cyan.
+TEST_F(StatusCheckRoadTest, TheDeviceBehindALoopbackInterfaceGetsItsLowTonerMail) {
+  const testfleet::Fleet fleet = testfleet::ReadFleet();
+  ASSERT_TRUE(fleet.ok());
+  const testfleet::Device& loop = fleet.Log("loopmfp");
+  ListDevices({loop});
+  testmail::MailPeer peer;
+  UseMailServer(peer);
+  Apply(Recipient());
+  CheckTheListAndWaitForTheNotifications(1);
+  const auto mails = peer.Messages();
+  ASSERT_EQ(mails.size(), 1u) << AppLog();
+  EXPECT_EQ(MailsOf(mails, loop).size(), 1u) << mails[0].subject;
+  EXPECT_NE(mails[0].subject.find("[Toner low (C)]"), std::string::npos) << mails[0].subject;
+  EXPECT_NE(mails[0].body.find("Serial Number: " + loop.serial), std::string::npos) << mails[0].body;
+  EXPECT_EQ(AppLog().find("Not Match."), std::string::npos) << AppLog();
+}
+
 }  // namespace
 }  // namespace alertcore_test

@@ -90,6 +90,12 @@ class WholeListTest : public PollstatTest {
     }
   }
 
+  // The Status column's text: the status text, a blank and the second status line.
+  static std::string StatusColumn(const DeviceRecord& r) {
+    const std::string detail = Text(r.statusDetail, sizeof r.statusDetail);
+    return Text(r.statusText, sizeof r.statusText) + (detail.empty() ? "" : " " + detail);
+  }
+
   void ExpectNotificationRun() {
     for (int i = 0; i < 100 && !AlertrunStarted(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -136,6 +142,14 @@ TEST_F(WholeListTest, FullThenLightRunKeepEveryAnsweringDeviceAndDropTheNeverIde
   list = ReadList("list.dat");
   EXPECT_EQ(list.size(), fleet_.devices.size() + fleet_.v3_only.size());
   ExpectEveryAnsweringDeviceFilled(list, "light after full", true);
+  // The Status column shows the same text whichever check wrote the record.
+  for (const DeviceRecord& now : list) {
+    std::array<uint8_t, 6> mac;
+    std::memcpy(mac.data(), now.macAddress, mac.size());
+    const DeviceRecord* before = FindByMac(after_full, mac);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(StatusColumn(now), StatusColumn(*before)) << Text(now.ipAddress, sizeof now.ipAddress);
+  }
   // The light check read the v3-only device again rather than leaving the full check's record:
   // its community tries alone take longer than the clock's second.
   for (const fleet::Device& d : fleet_.v3_only) {

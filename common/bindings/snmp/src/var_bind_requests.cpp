@@ -255,30 +255,29 @@ int RunVarBindRequests(const SnmpEntryPoints* entries, Operation operation,
   for (SNMPVarBind& record : *records) {
     if (record.sendAlone != 0) {
       std::vector<SNMPVarBind*> alone{&record};
-      result = SendBatch(entries, operation, alone, target, target.sessionNumber + counter);
+      // Every request takes the next number, answered or not, so a later one never reuses
+      // the number of a request that failed.
+      result = SendBatch(entries, operation, alone, target, target.sessionNumber + counter++);
       if (!AloneGoesOn(result, operation)) {
         walk_failed = true;
         break;
       }
-      ++counter;
       continue;
     }
     ordinary.push_back(&record);
     if (ordinary.size() == static_cast<size_t>(kRequestBatchSize)) {
-      result = SendBatch(entries, operation, ordinary, target, target.sessionNumber + counter);
+      result = SendBatch(entries, operation, ordinary, target, target.sessionNumber + counter++);
       if (result != 0) {
         walk_failed = true;
         break;
       }
-      ++counter;
       ordinary.clear();
     }
   }
   // The records still waiting go once more: a failed full batch a second time, the
   // ordinary records met before a failed send-alone record as a last batch.
   if (!ordinary.empty()) {
-    result = SendBatch(entries, operation, ordinary, target, target.sessionNumber + counter);
-    if (!walk_failed && result == 0) ++counter;
+    result = SendBatch(entries, operation, ordinary, target, target.sessionNumber + counter++);
   }
   if (batches_sent != nullptr) *batches_sent = counter;
   return result;

@@ -120,9 +120,10 @@ TEST_F(VarBindRequestsTest, AFailedFullBatchIsSentOnceMore) {
   target_.address = fleet_.silent_address;
   std::vector<SNMPVarBind> records(26, SNMPVarBind(kSysDescr, 0, 0));
   EXPECT_EQ(Run(Operation::kGet, &records), -1);
-  // The full batch twice, with the same session number; the 26th record never went.
+  // The full batch twice, the second time with the next session number (a failed request
+  // takes its number too); the 26th record never went.
   EXPECT_EQ(watch.sizes, (std::vector<int>{25, 25}));
-  EXPECT_EQ(watch.sessionNumbers, (std::vector<int>{200, 200}));
+  EXPECT_EQ(watch.sessionNumbers, (std::vector<int>{200, 201}));
   for (const SNMPVarBind& r : records) EXPECT_EQ(r.status, 5);
 }
 

@@ -113,12 +113,17 @@ void DeleteSelectedDevices(ConsoleParts& parts) {
   for (const DeviceListRow* row : SelectedDeviceRows(parts.view)) ids.insert(winkit::Widen(row->device_id));
   if (ids.empty()) return;
   winkit::CurrentInteraction().SetBusyCursor(true);
-  const bool deleted = parts.doc.DeleteDevices(ids);
+  const CfleetdeskDoc::DeleteOutcome outcome = parts.doc.DeleteDevices(ids);
   winkit::CurrentInteraction().SetBusyCursor(false);
-  if (deleted) {
-    parts.doc.ReloadAfterDeletion();
-  } else {
-    winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
+  switch (outcome) {
+    case CfleetdeskDoc::DeleteOutcome::kDeleted:
+      parts.doc.ReloadAfterDeletion();
+      break;
+    case CfleetdeskDoc::DeleteOutcome::kListUnavailable:
+      winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);
+      break;
+    case CfleetdeskDoc::DeleteOutcome::kCommitFailed:
+      break;   // reported by the document; the list is as it was
   }
 }
 

@@ -1,6 +1,7 @@
 #include "fleetdesk/commands/log_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -91,8 +92,10 @@ void ViewDeviceLog(ConsoleParts& parts) {
   char path[260] = {};
   if (log_path(path, sizeof path) != 0) return;
   path[sizeof path - 1] = '\0';
-  // A log that could not be written was reported already.
-  if (RunWithDevices(4, SelectedDeviceIds(parts), path) != 1) return;
+  // The log of an earlier view must not stand in for one this run could not write.
+  std::remove(path);
+  // A failed write was reported by the operation; the missing log is said as well.
+  RunWithDevices(4, SelectedDeviceIds(parts), path);
   if (NotEmptyFile(path)) {
     plat::ShellOpen(path);
   } else {

@@ -257,11 +257,33 @@ TEST_F(ViewCommandsTest, DeleteRemovesTheRowsWithoutAskingAndTellsTheLog) {
   EXPECT_TRUE(ui_.Asked().empty());   // no confirmation, no message: the log forgot them too
 }
 
+// A delete whose commit fails says so once (PRO000100054): no second box claims that the list
+// could not be opened, and every row stays.
+TEST_F(ViewCommandsTest, AFailedCommitOfDeleteIsReportedOnce) {
+  StartConsole();
+  ASSERT_EQ(Select(Ready, 1).size(), 1u);
+  const size_t rows = doc().Rows().size();
+  std::filesystem::create_directory(UserPath("tmptmp.dat"));   // the commit cannot write its list
+  ui_.AnswerMessageBox(winkit::IDOK);
+  ASSERT_TRUE(Run(kCmdDeleteDevice));
+  std::filesystem::remove(UserPath("tmptmp.dat"));
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100054"});
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(ReadList().size(), rows);
+}
+
 TEST_F(ViewCommandsTest, ExportedCsvEqualsTheShownList) {
   StartConsole();
   const std::string path = InstallPath("list.csv");
   ui_.AnswerFile(InstallPath("no-such-folder/list.csv")).AnswerFile(path);
-  ASSERT_TRUE(Run(kCmdExportDeviceList));
+  // A file the user exports to a folder of their own follows the user's umask.
+  const mode_t mask = umask(027);
+  const bool ran = Run(kCmdExportDeviceList);
+  umask(mask);
+  ASSERT_TRUE(ran);
+  struct stat st = {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000200003"});   // then asked again
   ASSERT_EQ(ui_.Asked().size(), 3u);
   EXPECT_EQ(ui_.Asked()[0].file.file_name, "pserver");
@@ -373,11 +395,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   StartConsole();
-  // Nothing logged: the log cannot be written.
+  // Nothing logged: the log cannot be written, and there is no log to show.
   Select(Ready, 1);
   ui_.AnswerMessageBox(winkit::IDOK);
+  ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(Run(kCmdViewDeviceLog));
-  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100", "MES000070076"}));
   EXPECT_TRUE(Lines(opener_log_).empty());
 
   ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
@@ -390,7 +413,7 @@ TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   }
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_GT(std::filesystem::file_size(opened[0]), 0u);
-  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100", "MES000070076"}));
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

@@ -198,7 +198,7 @@ const std::u16string* CfleetdeskDoc::GetCellText(size_t row, size_t column) cons
   return column < cells.size() ? &cells[column] : nullptr;
 }
 
-bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
+CfleetdeskDoc::DeleteOutcome CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
   ScopedLibrary roster("rosterlib.dll");
   auto open = roster.Get<Open_ListFile_fn>("Open_ListFile");
   auto close = roster.Get<Close_ListFile_fn>("Close_ListFile");
@@ -206,7 +206,7 @@ bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
   const int32_t owner = plat::CurrentProcessId();
   uint8_t opened = 0;
   if (open == nullptr || close == nullptr || remove == nullptr || open(owner, &opened) < 0) {
-    return false;
+    return DeleteOutcome::kListUnavailable;
   }
   std::vector<char> slots(device_ids.size() * kLogSlotSize, '\0');
   size_t n = 0;
@@ -219,7 +219,7 @@ bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
   // The print log forgets the devices only once the device list really did.
   if (close(1, owner) < 0) {
     winkit::ShowCatalogMessage("PRO000100054", winkit::MB_OK | winkit::MB_ICONERROR);
-    return false;
+    return DeleteOutcome::kCommitFailed;
   }
   LogOperationRequest request;
   request.type = 2;
@@ -227,7 +227,7 @@ bool CfleetdeskDoc::DeleteDevices(const std::set<std::u16string>& device_ids) {
   request.device_slots = slots.data();
   const std::string log_path = std::string(Get_UserFolder().GetPath()) + "deviceslog";
   CLogProgressDlg::RunOperation(request, log_path.c_str());
-  return true;
+  return DeleteOutcome::kDeleted;
 }
 
 void CfleetdeskDoc::AddObserver(DocumentObserver* observer) { observers_.push_back(observer); }

@@ -1,9 +1,12 @@
 #include "fleetdesk/main_frame.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 #include "common/shared_names.h"
@@ -173,10 +176,14 @@ bool CMainFrame::OnCreate() {
   return true;
 }
 
-// A count of 0 starts nothing, and leaves a running timer at its old period.
+// A count of 0 starts nothing, and leaves a running timer at its old period. A count of up
+// to 65,535 minutes is more milliseconds than a timer's int holds: such a period runs at the
+// longest one a timer takes (about 24.8 days) instead of wrapping to a negative or short one.
 void CMainFrame::StartScheduleTimer() {
   const int minutes = ScheduleMinutes();
-  if (minutes != 0) timers_.SetTimer(kTimerSchedule, minutes * kMinutesMs);
+  if (minutes == 0) return;
+  const int64_t period = int64_t(minutes) * kMinutesMs;
+  timers_.SetTimer(kTimerSchedule, int(std::min<int64_t>(period, std::numeric_limits<int>::max())));
 }
 
 void CMainFrame::ActivateFrame() {

@@ -160,12 +160,12 @@ TEST_F(DocumentTest, DeletedDevicesLeaveTheLogListOnlyOnceTheListCommitted) {
   // The commit cannot write its new list.
   fs::create_directory(UserPath("tmptmp.dat"));
   ui_.AnswerMessageBox(winkit::IDOK);
-  EXPECT_FALSE(doc().DeleteDevices({winkit::Widen(id)}));
+  EXPECT_EQ(doc().DeleteDevices({winkit::Widen(id)}), CfleetdeskDoc::DeleteOutcome::kCommitFailed);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100054"});
   EXPECT_TRUE(log_listed());
   EXPECT_EQ(ReadList().size(), before);
   fs::remove(UserPath("tmptmp.dat"));
-  EXPECT_TRUE(doc().DeleteDevices({winkit::Widen(id)}));
+  EXPECT_EQ(doc().DeleteDevices({winkit::Widen(id)}), CfleetdeskDoc::DeleteOutcome::kDeleted);
   EXPECT_FALSE(log_listed());
   EXPECT_EQ(ReadList().size(), before - 1);
 }

@@ -4,6 +4,8 @@
 // timer, and the editions' menus.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +190,29 @@ TEST_F(FrameTest, TheScheduleIntervalIsTakenAsMinutes) {
   frame().OnTimer(kTimerSchedule);
   ASSERT_TRUE(ui_.RunPostedUntil([&] { return refills_ > refills; }, 30000));
   EXPECT_FALSE(frame().OwnRunActive());  // the scheduler runs the check itself
+}
+
+// Intervals whose milliseconds do not fit a timer's int run at the longest period a timer
+// takes, never at a wrapped one: 35,791 minutes still fit, 35,792 and the largest count
+// (65,535) do not.
+TEST_F(FrameTest, ALongScheduleIntervalNeverWrapsTheTimersPeriod) {
+  const struct {
+    int32_t minutes;
+    int period;
+  } cases[] = {{35791, 35791 * 60000}, {35792, std::numeric_limits<int>::max()},
+               {65535, std::numeric_limits<int>::max()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    prefstore::ScheduleRequest request{};
+    request.taskKind = prefstore::kTaskStatusRefresh;
+    request.timingType = prefstore::kTimingInterval;
+    request.intervalUnit = prefstore::kUnitMinutes;
+    request.intervalCount = c.minutes;
+    ASSERT_EQ(Fn<PFN_Set_Schedule>("prefstore", "Set_Schedule")(&request), 0);
+    StartConsole();
+    EXPECT_EQ(timers().TimerPeriod(kTimerSchedule), c.period);
+    StopConsole();
+  }
 }
 
 TEST_F(FrameTest, EditionsShapeTheMenusAndBars) {

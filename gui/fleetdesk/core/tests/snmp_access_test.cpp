@@ -99,10 +99,14 @@ TEST_F(SnmpAccessTest, SendAloneRecordsGoByThemselvesAndASilentOneEndsTheRun) {
   silent.address = Fleet().silent_address;
   std::vector<SNMPVarBind> records = {SNMPVarBind(kSysDescr, 0, 0), SNMPVarBind(kSysName, 0, 1),
                                       SNMPVarBind(kSysDescr, 0, 0)};
+  silent.request_number = 40;
   EXPECT_EQ(SnmpGetRequest(silent, records, kFamilyIPv4), -1);
   // The silent alone record ends the walk; the record that waited before it goes once more
-  // as a last batch, the one after it is never sent.
+  // as a last batch, the one after it is never sent. Each unanswered request took its
+  // number: the next request of the target gets a new one.
   EXPECT_EQ(watch.sizes, (std::vector<int>{1, 1}));
+  EXPECT_EQ(watch.request_numbers, (std::vector<int>{40, 41}));
+  EXPECT_EQ(silent.request_number, 42);
   for (const SNMPVarBind& r : records) EXPECT_EQ(r.status, 5);
 
   // At a device: an error answer to a send-alone record marks it and the run goes on; the

@@ -1,6 +1,7 @@
 #include "fleetdesk/logsettings/notification_dialogs.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,6 @@ constexpr int kTextBuffer = 1024;
 constexpr size_t kNameMaxBytes = 128;
 constexpr size_t kAddressMaxBytes = 255;
 constexpr int kRunnerPollMs = 100;
-constexpr auto kRunnerStartPause = std::chrono::milliseconds(500);
 
 constexpr const char* kKindNames[kStatusKinds] = {
     "MES000090204", "MES000090205", "MES000090206", "MES000090207", "MES000090212",
@@ -113,9 +113,23 @@ NotificationParamsRecord MakeNotificationRecord(const AdminSettings& admin) {
   return record;
 }
 
+// The settings runner this console started last and has not yet seen end. The runner takes
+// its lock only after it has read its file, so a wait for the lock alone can come too early.
+std::optional<plat::ProcessHandle>& PendingSettingsRunner() {
+  static std::optional<plat::ProcessHandle> runner;
+  return runner;
+}
+
 void WaitForSettingsRunner() {
-  if (!plat::NamedMutexExists(names::kAlertrunSetLock)) return;
+  std::optional<plat::ProcessHandle>& pending = PendingSettingsRunner();
+  const bool held = plat::NamedMutexExists(names::kAlertrunSetLock);
+  if (!pending && !held) return;
   winkit::BusyCursor busy;
+  if (pending) {
+    winkit::WaitForProcessModal(&*pending);
+    pending.reset();
+  }
+  // A runner of another console may still apply its record.
   winkit::WaitModal([] { return !plat::NamedMutexExists(names::kAlertrunSetLock); }, kRunnerPollMs);
 }
 
@@ -304,10 +318,9 @@ bool CNtfAdminSettingsDlg::Apply() {
     std::remove(path.c_str());
     return false;
   }
-  // The runner deletes the file once it has read it; the console does not wait for it here.
-  std::this_thread::sleep_for(kRunnerStartPause);
-  // Reaped in the background: the next Add, Edit or Delete waits for its lock instead.
-  std::thread([runner]() mutable { plat::WaitProcess(&runner, -1, nullptr); }).detach();
+  // The runner deletes the file once it has read it. The next Add, Edit or Delete, and the
+  // end of the settings (OK keeps, Cancel restores the files), wait until it has ended.
+  PendingSettingsRunner() = runner;
   return true;
 }
 

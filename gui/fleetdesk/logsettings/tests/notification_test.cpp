@@ -204,6 +204,31 @@ TEST_F(NotificationDialogsTest, CancelRemovesTheRecipientAfterTheRunnerEnded) {
   plat::WaitProcess(&holder, -1, nullptr);
 }
 
+// Cancel right after an Add restores the files only after the runner that applies the new
+// recipient has ended, however late it gets to its record: here it starts its work 1.5 s
+// after it was started, before it reads its file or takes its lock.
+TEST_F(NotificationDialogsTest, CancelWaitsForALateRunnerAndRemovesItsRecipient) {
+  const std::string runner = InstallPath("alertrun");
+  fs::rename(runner, InstallPath("alertrun-late"));
+  {
+    std::ofstream script(runner);
+    script << "#!/bin/sh\nsleep 1.5\nexec \"$(dirname \"$0\")/alertrun-late\" \"$@\"\n";
+  }
+  fs::permissions(runner, fs::perms::owner_all);
+  ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
+    auto& settings = static_cast<CNtfSettingsDlg&>(d);
+    settings.OnInitDialog();
+    AnswerNewAdmin(u"late");
+    settings.OnAdd();
+    return winkit::IDCANCEL;
+  });
+  EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDCANCEL);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(Admins(), 0);
+  for (const auto& entry : fs::directory_iterator(UserPath("")))
+    EXPECT_NE(entry.path().filename().string().rfind("NTF", 0), 0u) << entry.path();
+}
+
 TEST_F(NotificationDialogsTest, SendSwitchesDeleteAndTextsTooLong) {
   ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
     auto& settings = static_cast<CNtfSettingsDlg&>(d);

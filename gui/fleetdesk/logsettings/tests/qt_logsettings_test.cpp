@@ -96,6 +96,8 @@ class QtLogSettingsTest : public ConsoleTest {
 
 TEST_F(QtLogSettingsTest, MailServerCheckedThenSheetStoredThenCollectedAndMailed) {
   UseFleetList();
+  // The peer offers no STARTTLS: the installation chose to let the login go in clear.
+  testmail::MailPeer::AllowLoginsInClear();
   testmail::MailPeer peer(testmail::PeerOptions().Auth("PLAIN").Auth("LOGIN"));
   ASSERT_TRUE(peer.ok()) << peer.error();
   const QString port = QString::number(peer.smtp_port());

@@ -103,8 +103,9 @@ WindowPlacement ReadPlacement(const ScreenGeometry& screens) {
   WindowPlacement stored;
   stored.x = profile.GetInt(kProfileSection, "Window_X", 0);
   stored.y = profile.GetInt(kProfileSection, "Window_Y", 0);
-  stored.width = profile.GetInt(kProfileSection, "Window_WIDTH", 780);
-  stored.height = profile.GetInt(kProfileSection, "Window_HEIGHT", 560);
+  const WindowPlacement first_start;
+  stored.width = profile.GetInt(kProfileSection, "Window_WIDTH", first_start.width);
+  stored.height = profile.GetInt(kProfileSection, "Window_HEIGHT", first_start.height);
   return CheckPlacement(stored, screens);
 }
 

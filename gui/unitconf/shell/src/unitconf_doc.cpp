@@ -234,7 +234,11 @@ int CunitconfDoc::ReadConsoleText() {
   consoleLines.clear();
   consoleLineCount = 0;
   const int result = WalkConsoleText();
-  if (result != 0 && result != 2) {
+  // A device that answers the walk with an error status of its own (a print server whose
+  // Printer MIB is partly there) has no panel text to show: it opens all the same. Only no
+  // answer, or the SNMP components failing, ends the read.
+  const bool device_error = result > 0;
+  if (result != 0 && !device_error) {
     ShowCatalogMessage(result == -1 ? "MES000010101" : "PRO000000100", winkit::MB_OK);
     return result == -1 ? -1 : -2;
   }

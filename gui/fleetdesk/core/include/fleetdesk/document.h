@@ -90,8 +90,10 @@ class CfleetdeskDoc {
   const std::u16string* GetCellText(size_t row, size_t column) const;
 
   // Removes the devices from the device list and, once that is committed, from the print
-  // log's device list. false when the list could not be opened or committed.
-  bool DeleteDevices(const std::set<std::u16string>& device_ids);
+  // log's device list. A commit that fails is reported here (PRO000100054); a list that
+  // cannot be opened is left to the caller to report.
+  enum class DeleteOutcome { kDeleted, kListUnavailable, kCommitFailed };
+  DeleteOutcome DeleteDevices(const std::set<std::u16string>& device_ids);
 
   void AddObserver(DocumentObserver* observer);
   void RemoveObserver(DocumentObserver* observer);

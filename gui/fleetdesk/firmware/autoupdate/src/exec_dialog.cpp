@@ -16,6 +16,7 @@
 #include "fleetdesk/firmware/autoupdate/update_dialogs.h"
 #include "common/device_record.h"
 #include "common/http_download_progress.h"
+#include "common/interface_mac.h"
 #include "common/shared_names.h"
 #include "fleetdesk/snmp_access.h"
 #include "common/locks.h"
@@ -30,6 +31,7 @@
 #include "platform/program_result.h"
 #include "platform/shared_block.h"
 #include "prefstore/prefstore_api.h"
+#include "snmp_binding/interface_answer.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -527,15 +529,19 @@ bool CAutoFirmLoadExecDlg::SameDeviceAt(const AutoFirmDeviceInfo& device, const 
     target.address = ipv4;
     target.access_mode = mode == 1 ? kAccessSnmpV3 : kAccessCommunity;
     target.v3 = have_profile ? &profile : nullptr;
-    std::vector<SNMPVarBind> records{SNMPVarBind("1.3.6.1.2.1.2.2.1.6.1", snmpreq::kShowHex, 0)};
-    if (SnmpGetRequest(target, records, kFamilyIPv4) != 0 || records[0].status != 0) continue;
-    std::string mac;
-    for (int32_t i = 0; i < records[0].valueLength && i < 6; ++i) {
-      char digits[3];
-      std::snprintf(digits, sizeof digits, "%02x", records[0].value[i]);
-      mac += digits;
-    }
-    mac_matches = records[0].valueLength == 6 && mac == device.mac;
+    // The MAC as discovery and the status check find it: behind a loopback interface 1 too.
+    auto get = [&target](const char* oid) {
+      std::vector<SNMPVarBind> records{SNMPVarBind(oid, snmpreq::kShowHex, 0)};
+      const int result = SnmpGetRequest(target, records, kFamilyIPv4);
+      if (result == 0 && records[0].status == snmpreq::kAnswered) return InterfaceValueOf(records[0]);
+      common::InterfaceAnswer failed;
+      failed.kind = result < 0 ? common::InterfaceAnswer::Kind::kNoAnswer : common::InterfaceAnswer::Kind::kErrorReply;
+      return failed;
+    };
+    uint8_t mac[common::kMacBytes] = {};
+    const common::MacRead read = common::ReadInterfaceMac(get, mac);
+    if (read == common::MacRead::kNoAnswer) continue;
+    mac_matches = read == common::MacRead::kFound && common::MacDigits(mac) == device.mac;
     break;
   }
   if (!mac_matches) return false;

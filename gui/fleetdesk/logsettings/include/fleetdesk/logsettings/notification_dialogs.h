@@ -58,8 +58,9 @@ struct AdminSettings {
 // The parameter file's record: entries 1..15 of the arrays at positions 0..14.
 NotificationParamsRecord MakeNotificationRecord(const AdminSettings& admin);
 
-// Waits, with the windows painting and input held back, while the settings runner applies
-// a record ("ALERTRUN_EXE_MUTEX_FOR_PELORIN_PRO_FOR_SET" exists).
+// Waits, with the windows painting and input held back, until the settings runner this
+// console started last has ended, and while any settings runner applies a record
+// ("ALERTRUN_EXE_MUTEX_FOR_PELORIN_PRO_FOR_SET" exists).
 void WaitForSettingsRunner();
 
 struct StatusKindSetting {

@@ -59,14 +59,16 @@ inline constexpr char kWelcomeHelpTopic[] = "unitconf.chm::html\\Welcome.htm";
 std::string HelpPage(const std::string& topic);
 
 // Window placement ("Window_X", "Window_Y", "Window_WIDTH", "Window_HEIGHT").
+// The first start's size gives the page tree room for its longest labels (the guard pages
+// below page 22) and the item list room for a page's items beside the pane.
 struct WindowPlacement {
-  int x = 0, y = 0, width = 780, height = 560;
+  int x = 0, y = 0, width = 1100, height = 740;
   bool operator==(const WindowPlacement&) const = default;
 };
 struct ScreenGeometry {
   int virtualWidth = 0, virtualHeight = 0, primaryWidth = 0, primaryHeight = 0;
 };
-// The stored placement, or 0, 0, 780, 560 when it would be out of reach.
+// The stored placement, or the first start's (0, 0, 1100, 740) when it would be out of reach.
 WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeometry& screens);
 WindowPlacement ReadPlacement(const ScreenGeometry& screens);
 void WritePlacement(const WindowPlacement& placement);
