@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -154,4 +156,19 @@ LockHandle Acquire_GlobalLock(const char* name) {
     if (!existed) return handle;
     std::this_thread::sleep_for(kRetryPause);
   }
+}
+
+std::unique_lock<std::mutex> LockBesideNamedLock(const char* name) {
+  // Destroyed with the library (or program) that holds this copy of the code, so that a
+  // library loaded and freed again and again leaves nothing behind.
+  static std::mutex table_guard;
+  static std::map<std::string, std::unique_ptr<std::mutex>> table;
+  std::mutex* beside = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(table_guard);
+    std::unique_ptr<std::mutex>& slot = table[name != nullptr ? name : ""];
+    if (!slot) slot = std::make_unique<std::mutex>();
+    beside = slot.get();
+  }
+  return std::unique_lock<std::mutex>(*beside);
 }

@@ -3,6 +3,12 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include "internal.h"
 #include "platform/folders.h"
 
@@ -17,6 +23,35 @@ void SetLastError(const std::string& text) {
   size_t n = text.copy(t_last_error, sizeof t_last_error - 1);
   t_last_error[n] = '\0';
 }
+
+// The loader runs the constructors and destructors of a library under its own lock, so a
+// library that one thread frees and another loads again (landing at the same address, its
+// constructors writing the same globals) is ordered. ThreadSanitizer does not see that lock.
+// So loads and frees through this code also hold a process-local lock of their own
+// (recursive: a constructor may load another library; constant-initialized and never
+// destroyed, so a late load at exit still finds it), and tell ThreadSanitizer of the order on
+// the loader's own entry point, the one address that every library's copy of this code
+// shares.
+std::recursive_mutex g_loader_lock;
+
+class LoaderOrder {
+ public:
+  LoaderOrder() : hold_(g_loader_lock) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(reinterpret_cast<void*>(&dlopen));
+#endif
+  }
+  ~LoaderOrder() {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(reinterpret_cast<void*>(&dlopen));
+#endif
+  }
+  LoaderOrder(const LoaderOrder&) = delete;
+  LoaderOrder& operator=(const LoaderOrder&) = delete;
+
+ private:
+  std::lock_guard<std::recursive_mutex> hold_;
+};
 }
 
 std::string ResolveLibrary(const std::string& name) {
@@ -41,7 +76,11 @@ void* LoadLibraryByName(const std::string& name) {
     SetLastError("no library name");
     return nullptr;
   }
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* module = nullptr;
+  {
+    LoaderOrder order;
+    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (module == nullptr) {
     const char* why = dlerror();
     SetLastError(why ? why : "cannot load " + path);
@@ -56,6 +95,7 @@ void* GetLibraryExport(void* module, const char* name) {
 
 int FreeLibraryModule(void* module) {
   if (module == nullptr) return -1;
+  LoaderOrder order;
   return dlclose(module) == 0 ? 0 : -1;
 }
 

@@ -5,6 +5,8 @@
 // threads of one process exclude each other as well.
 #pragma once
 
+#include <mutex>
+
 #include "platform/named_mutex.h"
 
 typedef plat::MutexHandle* LockHandle;
@@ -68,3 +70,11 @@ class GlobalLockGuard {
  private:
   LockHandle handle_;
 };
+
+// The process-local mutex beside a named lock. A named lock is a file lock, which
+// ThreadSanitizer cannot see: a program whose threads take turns under a named lock also
+// holds this mutex while it holds the named lock (taken after the named lock, given back
+// before it), so that the order the named lock gives the threads is one the sanitizer sees.
+// The named lock already keeps the threads apart, so the mutex is never waited for long.
+// Locked; names are compared as given.
+std::unique_lock<std::mutex> LockBesideNamedLock(const char* name);

@@ -31,13 +31,17 @@ void Unlock(LockHandle* handle);
 // Holds a WaitLock for one scope.
 class WaitedLock {
  public:
-  explicit WaitedLock(const char* name) : handle_(WaitLock(name)) {}
-  ~WaitedLock() { Unlock(&handle_); }
+  explicit WaitedLock(const char* name) : handle_(WaitLock(name)), beside_(LockBesideNamedLock(name)) {}
+  ~WaitedLock() {
+    beside_.unlock();
+    Unlock(&handle_);
+  }
   WaitedLock(const WaitedLock&) = delete;
   WaitedLock& operator=(const WaitedLock&) = delete;
 
  private:
   LockHandle handle_;
+  std::unique_lock<std::mutex> beside_;   // for the run's threads (LockBesideNamedLock)
 };
 
 }  // namespace jobledger

@@ -209,7 +209,7 @@ TEST_F(XmlTest, DeviceTextsArriveAsTheDeviceGaveThem) {
       "<i>[]ID[]</i><m>[]MISSING[]</m><o>[]OTHER[]</o></d>");
   const ReportColumns items = {Item("ID", "No."), Item("NAME", "Name"), Item("LOCATION", "L"),
                                Item("CONTACT", "C"), Item("MISSING", "M")};
-  const std::string location = std::string("a\"b'c&d<e>f\x01g\x1bh\nline", 25) + std::string("\0tail", 5);
+  const std::string location = std::string("a\"b'c&d<e>f\x01g\x1bh\nline") + std::string("\0tail", 5);
   const LogTable rows = {Row({{"NAME", {"[]LOCATION[] and []CONTACT[]"}},
                               {"LOCATION", {location}},
                               {"CONTACT", {"\t[]NAME[]"}}})};

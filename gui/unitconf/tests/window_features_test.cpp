@@ -310,9 +310,9 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
   auto* edit = view->findChild<QLineEdit*>("edit-1013");
   ASSERT_NE(edit, nullptr);
   edit->selectAll();
-  QTest::keyClicks(edit, "010.77.0.9");
+  QTest::keyClicks(edit, "127.077.0.9");
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(ip->setValues[u"0"], u"10.77.0.9") << "checked and written as the device takes it";
+  EXPECT_EQ(ip->setValues[u"0"], u"127.77.0.9") << "checked and written as the device takes it";
   EXPECT_EQ(ip->checked, 1);
   ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDCANCEL);
   windows_.Window()->Action(kCmdSendSettings)->trigger();

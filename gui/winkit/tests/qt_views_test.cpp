@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "platform/files.h"
@@ -103,6 +104,30 @@ TEST_F(QtViewsTest, ModalRunKeepsTheDialogOpenUntilItsControllerAcceptsOk) {
   TickFirstDialog cancelled;
   OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(RunModal(cancelled), IDCANCEL);
+}
+
+// A caller that ends the controller before its view: the view lets go of it, its buttons
+// only close it, and its end touches nothing of the controller.
+TEST_F(QtViewsTest, ViewOutlivingItsControllerNeitherCallsNorReleasesIt) {
+  auto dialog = std::make_unique<TickFirstDialog>();
+  std::unique_ptr<qt::DialogView> view(qt::MakeDialogView(*dialog, nullptr));
+  ASSERT_NE(view, nullptr);
+  view->Initialize();
+  view->show();
+  ASSERT_TRUE(view->HasController());
+  dialog.reset();
+  EXPECT_FALSE(view->HasController());
+  view->accept();
+  EXPECT_EQ(view->result(), IDOK);
+  EXPECT_FALSE(view->isVisible());
+  view->Initialize();
+  view.reset();
+
+  // A copy of a controller has no view: ending it leaves the view's own controller in place.
+  TickFirstDialog original;
+  std::unique_ptr<qt::DialogView> kept(qt::MakeDialogView(original, nullptr));
+  { TickFirstDialog copy = original; }
+  EXPECT_TRUE(kept->HasController());
 }
 
 TEST_F(QtViewsTest, MessageBoxButtonsAndResultsFollowTheFlags) {

@@ -183,11 +183,27 @@ TEST_F(AddressListsTest, CallerNamedListMustStayInTheUserFolder) {
 }
 
 TEST_F(AddressListsTest, DiscoveryTablesAndMakerFlag) {
-  int32_t ids[4] = {};
-  int32_t* out = ids;
-  EXPECT_EQ(PREF(Get_DiscoveryOidId)(3, 0, &out), 0);
-  EXPECT_EQ(std::vector<int32_t>(ids, ids + 4), (std::vector<int32_t>{8, 2, 9, 4}));
-  EXPECT_EQ(PREF(Get_DiscoveryOidId)(5, 0, &out), -1);
+  // The four object ids the search asks for, per discovery type: the whole table, and
+  // nothing written for a type outside it.
+  const std::vector<std::vector<int32_t>> oid_ids = {
+      {1, 2, 9, 3}, {1, 2, 9, 4}, {1, 7, 9, 4}, {8, 2, 9, 4}, {1, 6, 9, 3}};
+  int32_t count = 0;
+  EXPECT_EQ(PREF(Get_NumOfDiscoveryType)(&count), 0);
+  EXPECT_EQ(size_t(count), oid_ids.size());
+  EXPECT_EQ(PREF(Get_NumOfDiscoveryOid)(0, &count), 0);
+  EXPECT_EQ(count, 4);
+  for (int32_t type = 0; type < int32_t(oid_ids.size()); ++type) {
+    int32_t ids[4] = {};
+    int32_t* out = ids;
+    EXPECT_EQ(PREF(Get_DiscoveryOidId)(type, 0, &out), 0) << type;
+    EXPECT_EQ(std::vector<int32_t>(ids, ids + 4), oid_ids[size_t(type)]) << type;
+  }
+  for (int32_t type : {-1, 5}) {
+    int32_t ids[4] = {7, 7, 7, 7};
+    int32_t* out = ids;
+    EXPECT_EQ(PREF(Get_DiscoveryOidId)(type, 0, &out), -1) << type;
+    EXPECT_EQ(std::vector<int32_t>(ids, ids + 4), (std::vector<int32_t>{7, 7, 7, 7})) << type;
+  }
 
   prefstore::MakerAnswerEntry entries[3] = {};
   entries[0].kind = 2;

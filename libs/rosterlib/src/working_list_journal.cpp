@@ -4,8 +4,39 @@
 
 namespace {
 
-uint64_t LoadVersion(const WorkingListJournal& journal) {
-  return __atomic_load_n(&journal.version, __ATOMIC_ACQUIRE);
+// Every field of the journal is read and written by atomic operations, since readers hold no
+// lock. The writer's stores are release stores made after it set the version odd, and the
+// reader's loads are acquire loads made before its second look at the version: a reader that
+// saw any part of a change also sees the version that change set odd or moved on. No
+// standalone fence is needed (ThreadSanitizer does not model those).
+template <typename T>
+T Load(const T& field) {
+  return __atomic_load_n(&field, __ATOMIC_ACQUIRE);
+}
+
+template <typename T>
+void Store(T& field, T value) {
+  __atomic_store_n(&field, value, __ATOMIC_RELEASE);
+}
+
+FileStamp LoadStamp(const FileStamp& stamp) {
+  FileStamp copy;
+  copy.device = Load(stamp.device);
+  copy.inode = Load(stamp.inode);
+  copy.size = Load(stamp.size);
+  copy.modifiedNs = Load(stamp.modifiedNs);
+  copy.exists = Load(stamp.exists);
+  copy.settled = Load(stamp.settled);
+  return copy;
+}
+
+void StoreStamp(FileStamp& stamp, const FileStamp& value) {
+  Store(stamp.device, value.device);
+  Store(stamp.inode, value.inode);
+  Store(stamp.size, value.size);
+  Store(stamp.modifiedNs, value.modifiedNs);
+  Store(stamp.exists, value.exists);
+  Store(stamp.settled, value.settled);
 }
 
 // The writer's half of the sequence lock.
@@ -15,7 +46,6 @@ class JournalChange {
     // A writer that died half-way left the version odd: make it even before going on.
     uint64_t version = __atomic_load_n(&journal_.version, __ATOMIC_RELAXED);
     __atomic_store_n(&journal_.version, version | 1, __ATOMIC_RELAXED);
-    __atomic_thread_fence(__ATOMIC_RELEASE);
   }
   ~JournalChange() {
     uint64_t version = __atomic_load_n(&journal_.version, __ATOMIC_RELAXED);
@@ -30,11 +60,11 @@ class JournalChange {
 
 JournalHead HeadOf(const WorkingListJournal& journal) {
   JournalHead head;
-  head.epoch = journal.epoch;
-  head.changes = journal.changes;
-  head.stamp = journal.stamp;
-  head.committedList = journal.committedList;
-  head.committedIndex = journal.committedIndex;
+  head.epoch = Load(journal.epoch);
+  head.changes = Load(journal.changes);
+  head.stamp = LoadStamp(journal.stamp);
+  head.committedList = LoadStamp(journal.committedList);
+  head.committedIndex = LoadStamp(journal.committedIndex);
   return head;
 }
 
@@ -42,16 +72,10 @@ JournalHead HeadOf(const WorkingListJournal& journal) {
 
 bool ReadJournalHead(JournalHead* head) {
   const WorkingListJournal& journal = SharedWorkingListJournal();
-  uint64_t before = LoadVersion(journal);
+  uint64_t before = Load(journal.version);
   if (before & 1) return false;
-  JournalHead copy;
-  copy.epoch = __atomic_load_n(&journal.epoch, __ATOMIC_RELAXED);
-  copy.changes = __atomic_load_n(&journal.changes, __ATOMIC_RELAXED);
-  copy.stamp = journal.stamp;
-  copy.committedList = journal.committedList;
-  copy.committedIndex = journal.committedIndex;
-  __atomic_thread_fence(__ATOMIC_ACQUIRE);
-  if (LoadVersion(journal) != before) return false;
+  JournalHead copy = HeadOf(journal);
+  if (Load(journal.version) != before) return false;
   *head = copy;
   return true;
 }
@@ -60,16 +84,13 @@ bool ReadJournalPositions(const JournalHead& head, uint64_t from, std::vector<ui
   out->clear();
   if (from > head.changes || head.changes - from > kJournalLength) return false;
   const WorkingListJournal& journal = SharedWorkingListJournal();
-  uint64_t before = LoadVersion(journal);
+  uint64_t before = Load(journal.version);
   if (before & 1) return false;
   out->reserve(static_cast<size_t>(head.changes - from));
-  for (uint64_t n = from; n < head.changes; ++n) {
-    out->push_back(__atomic_load_n(&journal.positions[n % kJournalLength], __ATOMIC_RELAXED));
-  }
-  __atomic_thread_fence(__ATOMIC_ACQUIRE);
+  for (uint64_t n = from; n < head.changes; ++n) out->push_back(Load(journal.positions[n % kJournalLength]));
   // Still the same journal: nothing was overwritten while the positions were copied.
   JournalHead now;
-  return LoadVersion(journal) == before && ReadJournalHead(&now) && now.epoch == head.epoch &&
+  return Load(journal.version) == before && ReadJournalHead(&now) && now.epoch == head.epoch &&
          now.changes == head.changes;
 }
 
@@ -78,30 +99,29 @@ JournalHead JournalRecordWrites(const std::vector<uint32_t>& positions, const Fi
   JournalChange change(journal);
   if (positions.size() > kJournalLength / 2) {
     // More than other processes could replay from the journal: they rebuild instead.
-    ++journal.epoch;
-    journal.changes = 0;
+    Store(journal.epoch, Load(journal.epoch) + 1);
+    Store(journal.changes, uint64_t{0});
   } else {
-    for (uint32_t position : positions) {
-      journal.positions[journal.changes % kJournalLength] = position;
-      ++journal.changes;
-    }
+    uint64_t changes = Load(journal.changes);
+    for (uint32_t position : positions) Store(journal.positions[changes++ % kJournalLength], position);
+    Store(journal.changes, changes);
   }
-  journal.stamp = stamp;
+  StoreStamp(journal.stamp, stamp);
   return HeadOf(journal);
 }
 
 JournalHead JournalNewEpoch(const FileStamp& stamp) {
   WorkingListJournal& journal = SharedWorkingListJournal();
   JournalChange change(journal);
-  ++journal.epoch;
-  journal.changes = 0;
-  journal.stamp = stamp;
+  Store(journal.epoch, Load(journal.epoch) + 1);
+  Store(journal.changes, uint64_t{0});
+  StoreStamp(journal.stamp, stamp);
   return HeadOf(journal);
 }
 
 void JournalCommit(const FileStamp& list, const FileStamp& index) {
   WorkingListJournal& journal = SharedWorkingListJournal();
   JournalChange change(journal);
-  journal.committedList = list;
-  journal.committedIndex = index;
+  StoreStamp(journal.committedList, list);
+  StoreStamp(journal.committedIndex, index);
 }

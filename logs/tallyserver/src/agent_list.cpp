@@ -66,7 +66,10 @@ AgentListLock::AgentListLock() {
   for (int attempt = 0; attempt < kListLockTries; ++attempt) {
     bool busy = false;
     if (TryCreateMutex(&handle_, kListLockName, &busy) != 0) return;
-    if (!busy) return;
+    if (!busy) {
+      beside_ = LockBesideNamedLock(kListLockName);
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -20,13 +20,17 @@ using AgentList = std::vector<AgentEntry>;
 class AgentListLock {
  public:
   AgentListLock();
-  ~AgentListLock() { Release_GlobalMutex(&handle_); }
+  ~AgentListLock() {
+    if (beside_.owns_lock()) beside_.unlock();
+    Release_GlobalMutex(&handle_);
+  }
   AgentListLock(const AgentListLock&) = delete;
   AgentListLock& operator=(const AgentListLock&) = delete;
   bool held() const { return handle_ != nullptr; }
 
  private:
   LockHandle handle_ = nullptr;
+  std::unique_lock<std::mutex> beside_;   // for the server's threads (LockBesideNamedLock)
 };
 
 // Empties the list and reads "agentlist.dat"; a missing file leaves it empty. A malformed

@@ -39,6 +39,12 @@ void OneLoadedOperation(bool ask_device) {
 }
 
 TEST(LoadCycles, TenThousandLoadsKeepTheMemoryFlat) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // The sanitizers keep records of their own that grow with each load (ThreadSanitizer's of
+    // every mapping, AddressSanitizer's quarantine of freed memory); the leak this measures is
+    // the plain build's, and AddressSanitizer's leak check finds it at the end of the run.
+    GTEST_SKIP() << "the sanitizer's own records grow with each load";
+#endif
     for (int i = 0; i < 200; ++i) OneLoadedOperation(i % 20 == 0);
     const long settled = ResidentKiB();
     for (int i = 0; i < 10000; ++i) OneLoadedOperation(i % 1000 == 0);

@@ -9,6 +9,7 @@
 
 #include "agent_connection.h"
 #include "check_dat_file.h"
+#include "common/locks.h"
 #include "device_report.h"
 #include "platform/folders.h"
 #include "platform/named_mutex.h"
@@ -79,6 +80,7 @@ class OwnedLock {
     while (true) {
       bool existed = false;
       handle_ = plat::CreateNamedMutex(name, true, &existed);
+      if (handle_ != nullptr && !existed) beside_ = LockBesideNamedLock(name);
       if (handle_ == nullptr || !existed) return;
       plat::CloseMutex(handle_);
       handle_ = nullptr;
@@ -86,6 +88,7 @@ class OwnedLock {
     }
   }
   ~OwnedLock() {
+    if (beside_.owns_lock()) beside_.unlock();
     if (handle_ != nullptr) plat::CloseMutex(handle_);
   }
   OwnedLock(const OwnedLock&) = delete;
@@ -94,6 +97,7 @@ class OwnedLock {
 
  private:
   plat::MutexHandle* handle_ = nullptr;
+  std::unique_lock<std::mutex> beside_;
 };
 
 // The accepting agents and which of them a worker has taken; the worker lock guards the
@@ -109,11 +113,15 @@ class AgentQueue {
       bool existed = false;
       plat::MutexHandle* lock = plat::CreateNamedMutex(lock_name_, false, &existed);
       if (lock != nullptr && !existed) {
-        const auto next = std::find(taken_.begin(), taken_.end(), false);
-        const bool found = next != taken_.end();
-        if (found) {
-          *next = true;
-          *agent = agents_[size_t(next - taken_.begin())];
+        bool found = false;
+        {
+          const std::unique_lock<std::mutex> beside = LockBesideNamedLock(lock_name_);
+          const auto next = std::find(taken_.begin(), taken_.end(), false);
+          found = next != taken_.end();
+          if (found) {
+            *next = true;
+            *agent = agents_[size_t(next - taken_.begin())];
+          }
         }
         plat::CloseMutex(lock);
         std::this_thread::sleep_for(kLockPause);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "alertcore/alertcore_api.h"
@@ -15,6 +16,7 @@
 #include "console_fixture.h"
 #include "fleetdesk/logsettings/notification_dialogs.h"
 #include "platform/process.h"
+#include "winkit/catalog_text.h"
 
 namespace fleetdesk_test {
 namespace {
@@ -110,6 +112,37 @@ class NotificationDialogsTest : public ConsoleTest {
     });
   }
 };
+
+// The 15 rows of the recipient dialog are the status kinds in the order the console shows
+// them, each named as its status-code group in the installation's "ntfcode.dat" names it (the
+// notification manager's mails of that kind carry the same text).
+TEST_F(NotificationDialogsTest, KindRowsAreTheInstallationsStatusCodeGroupsInTheirOrder) {
+  const char* const row_messages[kStatusKinds] = {
+      "MES000090204", "MES000090205", "MES000090206", "MES000090207", "MES000090212",
+      "MES000090208", "MES000090209", "MES000090210", "MES000090211", "MES000090213",
+      "MES000090214", "MES000090215", "MES000090216", "MES000090217", "MES000090218"};
+  std::map<int, std::string> group_messages;   // group number -> its message id
+  std::ifstream groups(std::string(PELORIN_STAGE_DIR) + "/ntfcode.dat");
+  std::string line;
+  while (std::getline(groups, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t comma = line.find(',');
+    group_messages[std::stoi(line.substr(0, comma))] = line.substr(comma + 1, line.find(',', comma + 1) - comma - 1);
+  }
+  ASSERT_EQ(group_messages.size(), size_t(kStatusKinds + 1));
+
+  CNtfAdminSettingsDlg dialog;
+  dialog.Prepare(-1);
+  dialog.OnInitDialog();
+  ASSERT_EQ(dialog.kinds.items.size(), size_t(kStatusKinds));
+  for (int row = 0; row < kStatusKinds; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(group_messages[row + 1], row_messages[row]);
+    ASSERT_FALSE(dialog.kinds.items[size_t(row)].texts.empty());
+    EXPECT_EQ(dialog.kinds.items[size_t(row)].texts[0], winkit::GetCatalogString(row_messages[row]));
+    EXPECT_EQ(dialog.kinds.items[size_t(row)].data, row);
+  }
+}
 
 TEST_F(NotificationDialogsTest, ARecipientAddedIsAppliedByTheRunnerAndKeptOnOk) {
   ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {

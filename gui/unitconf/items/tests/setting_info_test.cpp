@@ -54,7 +54,8 @@ TEST(SettingInfoGrammarTest, NumbersAndFlags) {
   for (const Case& c : cases) {
     const std::string shown(c.field.begin(), c.field.end());
     EXPECT_EQ(SettingInfoReader::NumberOf(c.field), c.number) << shown;
-    SettingInfoReader r(c.field + u",tail");
+    const std::u16string field = c.field + u",tail";   // the reader keeps a view of it
+    SettingInfoReader r(field);
     int32_t flag = -1;
     ASSERT_TRUE(r.Flag(&flag)) << shown;
     EXPECT_EQ(flag, c.flag) << shown;

@@ -18,7 +18,19 @@ namespace winkit {
 
 class DialogController {
  public:
-  virtual ~DialogController() = default;
+  // A view may outlive its controller (a caller that ends the controller first): the view
+  // learns of the end and lets go of it.
+  virtual ~DialogController() {
+    if (end_observer_) end_observer_();
+  }
+  DialogController() = default;
+  // A copy has no view: the observers stay with the controller the view was made for.
+  DialogController(const DialogController& other) : ended_(other.ended_), result_(other.result_) {}
+  DialogController& operator=(const DialogController& other) {
+    ended_ = other.ended_;
+    result_ = other.result_;
+    return *this;
+  }
 
   // The key under which the dialog's view is registered (winkit/qt/dialog_view.h) and
   // under which scripts/screens saves its picture.
@@ -34,8 +46,12 @@ class DialogController {
   // has no help.
   virtual std::string HelpTopic() const { return {}; }
 
-  // The view registers here to learn of state changes made by the handlers.
-  void SetStateObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+  // The view registers here to learn of state changes made by the handlers, and of the
+  // controller's end.
+  void SetStateObserver(std::function<void()> observer, std::function<void()> end_observer = nullptr) {
+    observer_ = std::move(observer);
+    end_observer_ = std::move(end_observer);
+  }
   void StateChanged() {
     if (observer_) observer_();
   }
@@ -52,6 +68,7 @@ class DialogController {
 
  private:
   std::function<void()> observer_;
+  std::function<void()> end_observer_;
   bool ended_ = false;
   int result_ = 0;
 };

@@ -23,28 +23,35 @@ std::map<std::string, DialogViewFactory>& Factories() {
 }  // namespace
 
 DialogView::DialogView(DialogController& controller, QWidget* parent)
-    : QDialog(parent), controller_(controller) {
-  controller_.SetStateObserver([this] { OnStateChanged(); });
+    : QDialog(parent), controller_(&controller) {
+  controller_->SetStateObserver([this] { OnStateChanged(); }, [this] { OnControllerEnded(); });
 }
 
-DialogView::~DialogView() { controller_.SetStateObserver(nullptr); }
+DialogView::~DialogView() {
+  if (controller_ != nullptr) controller_->SetStateObserver(nullptr);
+}
 
 void DialogView::Initialize() {
-  controller_.OnInitDialog();
+  if (controller_ == nullptr) return;
+  controller_->OnInitDialog();
   ShowState();
 }
 
 void DialogView::OnStateChanged() {
   ShowState();
-  if (controller_.Ended()) done(controller_.Result());
+  if (controller_->Ended()) done(controller_->Result());
 }
 
+// Called from the controller's destructor: the widgets keep what they last showed, and OK or
+// Cancel only close the view.
+void DialogView::OnControllerEnded() { controller_ = nullptr; }
+
 void DialogView::accept() {
-  if (controller_.OnOk()) done(IDOK);
+  if (controller_ == nullptr || controller_->OnOk()) done(IDOK);
 }
 
 void DialogView::reject() {
-  controller_.OnCancel();
+  if (controller_ != nullptr) controller_->OnCancel();
   done(IDCANCEL);
 }
 

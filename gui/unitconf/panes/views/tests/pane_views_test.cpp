@@ -41,6 +41,7 @@ class PaneViewsTest : public ::testing::Test {
   winkit::qt::DialogView* Show(const char* screen) {
     for (const PaneSampleEntry& entry : PaneSamples()) {
       if (std::string(entry.screen) != screen) continue;
+      view_.reset();   // the view observes the sample's pane: it goes first
       sample_ = entry.make();
       view_.reset(winkit::qt::MakeDialogView(*sample_->pane, nullptr));
       view_->Initialize();

@@ -26,7 +26,10 @@ class DialogView : public QDialog {
   DialogView(DialogController& controller, QWidget* parent);
   ~DialogView() override;
 
-  DialogController& Controller() { return controller_; }
+  // The controller, while it lives (a view whose controller ended shows nothing more and
+  // closes on OK or Cancel).
+  DialogController& Controller() { return *controller_; }
+  bool HasController() const { return controller_ != nullptr; }
 
   // Copies the controller's state into the widgets; called after OnInitDialog and after
   // every StateChanged().
@@ -44,7 +47,8 @@ class DialogView : public QDialog {
 
  private:
   void OnStateChanged();
-  DialogController& controller_;
+  void OnControllerEnded();
+  DialogController* controller_;
 };
 
 using DialogViewFactory = std::function<DialogView*(DialogController&, QWidget* parent)>;
