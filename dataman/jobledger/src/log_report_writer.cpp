@@ -102,7 +102,8 @@ ReportColumns LogReportWriter::ChooseCsvColumns(const OutputFlags& flags, int fo
 }
 
 void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable& rows,
-                                    bool local_mode, std::string* out) const {
+                                    bool local_mode, ReportText* text) const {
+  std::string* const out = &text->text();
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) *out += separator_;
     *out += local_mode ? columns[i].localCaption : columns[i].caption;
@@ -111,7 +112,7 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
   if (!rows.empty() && rows.front().flag != 0 && local_mode) return;  // no tally record
   const std::string empty_field = CsvDataField(std::string());
   // Room for every row with its empty fields at least: the text is not moved as it grows.
-  out->reserve(out->size() + rows.size() * (columns.size() * (separator_.size() + 2) + 1));
+  text->Expect(rows.size() * (columns.size() * (separator_.size() + 2) + 1));
   ColumnMatch match(columns);
   // The line of a set of row columns: the separators and the empty fields of the columns
   // the rows lack run together into one text before each field that has a value.
@@ -152,12 +153,14 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
       else AppendCsvDataField(values->front(), out);
     }
     *out += line_end;
+    text->LineEnded();
   }
 }
 
 void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogTable& rows,
-                                        std::string* out) const {
+                                        ReportText* text) const {
   if (rows.empty()) return;
+  std::string* const out = &text->text();
   const std::string title = CatalogText(kHistoryTitleId, kHistoryTitleSize);
   const std::string empty_field = CsvDataField(std::string());
   std::string numbering_caption;  // lasts across the rows
@@ -169,7 +172,7 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
     for (const LogColumn& column : row.columns) records = std::max(records, column.values.size());
     lines += records + 4;
   }
-  out->reserve(out->size() + lines * (columns.size() * (separator_.size() + 2) + 4));
+  text->Expect(lines * (columns.size() * (separator_.size() + 2) + 4));
   ColumnMatch match(columns);
   for (const LogTableRow& row : rows) {
     match.Bind(row);
@@ -225,17 +228,32 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
         append_value(c, r);
       }
       *out += '\n';
+      text->LineEnded();
     }
+    text->LineEnded();
   }
+}
+
+void LogReportWriter::AppendNetworkLog(const OutputFlags& flags, int form,
+                                       const LogItemLists& lists, const LogTable& rows,
+                                       ReportText* out) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
+  if (FormHasAllRecords(form)) BuildHistoryTable(columns, rows, out);
+  else BuildRowTable(columns, rows, false, out);
+}
+
+void LogReportWriter::AppendLocalLog(const OutputFlags& flags, int form,
+                                     const LogItemLists& lists, const LogTable& rows,
+                                     ReportText* out) const {
+  BuildRowTable(ChooseCsvColumns(flags, form, lists), rows, true, out);
 }
 
 std::string LogReportWriter::NetworkLogText(const OutputFlags& flags, int form,
                                             const LogItemLists& lists,
                                             const LogTable& rows) const {
-  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
   std::string text;
-  if (FormHasAllRecords(form)) BuildHistoryTable(columns, rows, &text);
-  else BuildRowTable(columns, rows, false, &text);
+  ReportText out(&text);
+  AppendNetworkLog(flags, form, lists, rows, &out);
   return text;
 }
 
@@ -243,22 +261,40 @@ std::string LogReportWriter::LocalLogText(const OutputFlags& flags, int form,
                                           const LogItemLists& lists,
                                           const LogTable& rows) const {
   std::string text;
-  BuildRowTable(ChooseCsvColumns(flags, form, lists), rows, true, &text);
+  ReportText out(&text);
+  AppendLocalLog(flags, form, lists, rows, &out);
   return text;
 }
 
-int LogReportWriter::WriteTextFile(const std::string& path, const std::string& text) {
+namespace {
+
+// Replaces the file with the text append_text makes, passed on as it is made.
+template <class AppendText>
+int WriteReportFile(const std::string& path, const AppendText& append_text) {
   const std::string full = ResolveReportPath(path);
   if (full.empty()) return -1;
   plat::ReplacingFileWriter file(full);
-  size_t start = 0;
-  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    file.Write(text.data() + start, end - start);
-    file.Write("\r\n", 2);
-    start = end + 1;
-  }
-  file.Write(text.data() + start, text.size() - start);
-  return file.Commit() ? 0 : -1;
+  ReportText text(&file);
+  append_text(&text);
+  return text.PassOn() && file.Commit() ? 0 : -1;
+}
+
+}  // namespace
+
+int LogReportWriter::WriteNetworkLogFile(const std::string& path, const OutputFlags& flags,
+                                         int form, const LogItemLists& lists,
+                                         const LogTable& rows) const {
+  return WriteReportFile(path, [&](ReportText* out) {
+    AppendNetworkLog(flags, form, lists, rows, out);
+  });
+}
+
+int LogReportWriter::WriteLocalLogFile(const std::string& path, const OutputFlags& flags,
+                                       int form, const LogItemLists& lists,
+                                       const LogTable& rows) const {
+  return WriteReportFile(path, [&](ReportText* out) {
+    AppendLocalLog(flags, form, lists, rows, out);
+  });
 }
 
 std::string ResolveReportPath(const std::string& path) {

@@ -228,8 +228,7 @@ int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bo
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  return LogReportWriter::WriteTextFile(
-      path, writer.NetworkLogText(FlagsOf(settings_), form, items_, table));
+  return writer.WriteNetworkLogFile(path, FlagsOf(settings_), form, items_, table);
 }
 
 int LogDeviceManager::RewriteTallyLog() {
@@ -241,8 +240,7 @@ int LogDeviceManager::RewriteTallyLog() {
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  return LogReportWriter::WriteTextFile(
-      paths_.tallyLog, writer.LocalLogText(FlagsOf(settings_), form, items_, table));
+  return writer.WriteLocalLogFile(paths_.tallyLog, FlagsOf(settings_), form, items_, table);
 }
 
 }  // namespace jobledger
