@@ -133,6 +133,11 @@ class LogDeviceManager {
   int DownloadOldVersionLog(const std::string& path) const;
   int BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
                            LogTable* table) const;
+  // Appends the rows of the listed devices (a device without MIB log header gives none).
+  // False when a device's columns could not be read.
+  bool AppendNetworkRows(std::vector<std::string>::const_iterator first,
+                         std::vector<std::string>::const_iterator last, int form,
+                         LogTable* table) const;
   int BuildLocalLogTable(LogTable* table) const;
   bool HasTallyDataFile() const;
   // The identifiers of the log devices in list order.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "column_match.h"
 #include "common/message_manager.h"
@@ -268,24 +269,38 @@ std::string LogReportWriter::LocalLogText(const OutputFlags& flags, int form,
 
 namespace {
 
-// Replaces the file with the text append_text makes, passed on as it is made.
+// Replaces the file with the text append_text makes, passed on as it is made; -1 and the file
+// left as it was when append_text returns false.
 template <class AppendText>
 int WriteReportFile(const std::string& path, const AppendText& append_text) {
   const std::string full = ResolveReportPath(path);
   if (full.empty()) return -1;
   plat::ReplacingFileWriter file(full);
   ReportText text(&file);
-  append_text(&text);
+  // A text that could not be made leaves the file as it was.
+  if (!append_text(&text)) return -1;
   return text.PassOn() && file.Commit() ? 0 : -1;
 }
 
 }  // namespace
 
-int LogReportWriter::WriteNetworkLogFile(const std::string& path, const OutputFlags& flags,
-                                         int form, const LogItemLists& lists,
-                                         const LogTable& rows) const {
+int LogReportWriter::WriteNetworkLogFile(
+    const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
+    const std::function<int(LogTable*)>& next_part) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
+  bool any_row = false;
   return WriteReportFile(path, [&](ReportText* out) {
-    AppendNetworkLog(flags, form, lists, rows, out);
+    LogTable rows, part;
+    int got = 0;
+    while ((got = next_part(&part)) == 1) {
+      any_row = any_row || !part.empty();
+      // A history block stands alone; the row layout numbers the rows of the whole table.
+      if (FormHasAllRecords(form)) BuildHistoryTable(columns, part, out);
+      else std::move(part.begin(), part.end(), std::back_inserter(rows));
+    }
+    if (got != 0 || !any_row) return false;
+    if (!FormHasAllRecords(form)) BuildRowTable(columns, rows, false, out);
+    return true;
   });
 }
 
@@ -294,6 +309,7 @@ int LogReportWriter::WriteLocalLogFile(const std::string& path, const OutputFlag
                                        const LogTable& rows) const {
   return WriteReportFile(path, [&](ReportText* out) {
     AppendLocalLog(flags, form, lists, rows, out);
+    return true;
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,12 @@ class LogReportWriter {
   // Replace the file with the text of NetworkLogText or LocalLogText, each "\n" written as
   // CR LF. 0, or -1 when it cannot be written. The path is resolved as the user folder
   // resolves names.
+  // The network table comes in parts: next_part fills the next part's rows and returns 1,
+  // 0 when none is left, -1 when it failed (nothing is written then). The history layout is
+  // written a part at a time; a file without any row is not written (-1).
   int WriteNetworkLogFile(const std::string& path, const OutputFlags& flags, int form,
-                          const LogItemLists& lists, const LogTable& rows) const;
+                          const LogItemLists& lists,
+                          const std::function<int(LogTable*)>& next_part) const;
   int WriteLocalLogFile(const std::string& path, const OutputFlags& flags, int form,
                         const LogItemLists& lists, const LogTable& rows) const;
 

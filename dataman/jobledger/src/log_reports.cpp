@@ -25,6 +25,7 @@ namespace {
 constexpr int kCatalogColumn = 1;
 constexpr int kCatalogTextSize = 256;
 constexpr int kMaxReportParts = 999;
+constexpr size_t kDevicesPerFilePart = 32;
 constexpr char kNetworkSubjectId[] = "PRO000100043";
 constexpr char kLocalSubjectId[] = "PRO000100044";
 constexpr char kDeviceListSubjectId[] = "PRO000100045";
@@ -220,15 +221,23 @@ int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bo
   RemoveReport(paths_.selectedDevicesLog);
   if (GetLogDeviceCount() == 0) return -1;
   const std::vector<std::string> listed = all || ids == nullptr ? LogDeviceIds() : *ids;
+  if (listed.empty()) return -1;
   const int form = GetFileReportForm();
-  LogTable table;
-  if (BuildNetworkLogTable(listed, form, &table) != 0) return -1;
   const std::string& path = all ? paths_.networkLog : paths_.selectedDevicesLog;
   LogReportWriter writer;
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  return writer.WriteNetworkLogFile(path, FlagsOf(settings_), form, items_, table);
+  // The devices' rows are read a part at a time, so the file is written while they are.
+  size_t next = 0;
+  return writer.WriteNetworkLogFile(path, FlagsOf(settings_), form, items_, [&](LogTable* part) {
+    part->clear();
+    if (next == listed.size()) return 0;
+    const size_t end = std::min(listed.size(), next + kDevicesPerFilePart);
+    const bool read = AppendNetworkRows(listed.begin() + next, listed.begin() + end, form, part);
+    next = end;
+    return read ? 1 : -1;
+  });
 }
 
 int LogDeviceManager::RewriteTallyLog() {

@@ -55,19 +55,23 @@ bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed)
 int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
                                            LogTable* table) const {
   table->clear();
-  if (device_ids.empty()) return -1;
-  bool matched = false;
-  for (const std::string& id : device_ids) {
+  if (!AppendNetworkRows(device_ids.begin(), device_ids.end(), form, table)) return -1;
+  return table->empty() ? -1 : 0;
+}
+
+bool LogDeviceManager::AppendNetworkRows(std::vector<std::string>::const_iterator first,
+                                         std::vector<std::string>::const_iterator last,
+                                         int form, LogTable* table) const {
+  for (; first != last; ++first) {
     for (const auto& device : devices_) {
-      if (device->deviceId() != id) continue;
-      matched = true;
+      if (device->deviceId() != *first) continue;
       LogTableRow row;
       bool failed = false;
       if (MakeNetworkRow(device.get(), form, &row, &failed)) table->push_back(std::move(row));
-      if (failed) return -1;
+      if (failed) return false;
     }
   }
-  return matched && !table->empty() ? 0 : -1;
+  return true;
 }
 
 int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
