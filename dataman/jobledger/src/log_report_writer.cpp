@@ -111,6 +111,13 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
   }
   *out += '\n';
   if (!rows.empty() && rows.front().flag != 0 && local_mode) return;  // no tally record
+  int number = 0;
+  AppendRowLines(columns, rows, local_mode, &number, text);
+}
+
+void LogReportWriter::AppendRowLines(const ReportColumns& columns, const LogTable& rows,
+                                     bool local_mode, int* row_number, ReportText* text) const {
+  std::string* const out = &text->text();
   const std::string empty_field = CsvDataField(std::string());
   // Room for every row with its empty fields at least: the text is not moved as it grows.
   text->Expect(rows.size() * (columns.size() * (separator_.size() + 2) + 1));
@@ -124,7 +131,7 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
   std::vector<Step> steps;
   std::string line_end;
   unsigned planned_shape = 0;
-  int number = 0;
+  int& number = *row_number;
   for (const LogTableRow& row : rows) {
     // The number is taken before the test, so a left-out row leaves a gap.
     const std::string number_text = std::to_string(++number);
@@ -304,12 +311,18 @@ int LogReportWriter::WriteNetworkLogFile(
   });
 }
 
-int LogReportWriter::WriteLocalLogFile(const std::string& path, const OutputFlags& flags,
-                                       int form, const LogItemLists& lists,
-                                       const LogTable& rows) const {
+int LogReportWriter::WriteLocalLogFile(
+    const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
+    const std::function<bool(const std::function<void(const LogTable&)>&)>& read_parts) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
   return WriteReportFile(path, [&](ReportText* out) {
-    AppendLocalLog(flags, form, lists, rows, out);
-    return true;
+    // The captions, then the rows numbered on from part to part: the layout of the whole
+    // table (without data lines, the captions alone).
+    BuildRowTable(columns, LogTable(), true, out);
+    int number = 0;
+    return read_parts([&](const LogTable& part) {
+      AppendRowLines(columns, part, true, &number, out);
+    });
   });
 }
 

@@ -99,10 +99,16 @@ class LogReportWriter {
   int WriteNetworkLogFile(const std::string& path, const OutputFlags& flags, int form,
                           const LogItemLists& lists,
                           const std::function<int(LogTable*)>& next_part) const;
-  int WriteLocalLogFile(const std::string& path, const OutputFlags& flags, int form,
-                        const LogItemLists& lists, const LogTable& rows) const;
+  // The local table comes in parts: read_parts hands each part of its rows to the function
+  // it is given and returns false when the table could not be read (nothing is written then).
+  int WriteLocalLogFile(
+      const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
+      const std::function<bool(const std::function<void(const LogTable&)>&)>& read_parts) const;
 
  private:
+  // The lines of the rows in the row layout, numbered on from *row_number.
+  void AppendRowLines(const ReportColumns& columns, const LogTable& rows, bool local_mode,
+                      int* row_number, ReportText* out) const;
   void AppendNetworkLog(const OutputFlags& flags, int form, const LogItemLists& lists,
                         const LogTable& rows, ReportText* out) const;
   void AppendLocalLog(const OutputFlags& flags, int form, const LogItemLists& lists,

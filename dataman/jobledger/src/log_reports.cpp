@@ -26,6 +26,7 @@ constexpr int kCatalogColumn = 1;
 constexpr int kCatalogTextSize = 256;
 constexpr int kMaxReportParts = 999;
 constexpr size_t kDevicesPerFilePart = 32;
+constexpr size_t kTallyRowsPerFilePart = 1024;
 constexpr char kNetworkSubjectId[] = "PRO000100043";
 constexpr char kLocalSubjectId[] = "PRO000100044";
 constexpr char kDeviceListSubjectId[] = "PRO000100045";
@@ -243,13 +244,18 @@ int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bo
 int LogDeviceManager::RewriteTallyLog() {
   RemoveReport(paths_.tallyLog);
   const int form = WithoutHistory(GetFileReportForm());
-  LogTable table;
-  if (BuildLocalLogTable(&table) != 0) return -1;
   LogReportWriter writer;
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  return writer.WriteLocalLogFile(paths_.tallyLog, FlagsOf(settings_), form, items_, table);
+  // The tally rows are read a part at a time, so the file is written while they are.
+  return writer.WriteLocalLogFile(
+      paths_.tallyLog, FlagsOf(settings_), form, items_,
+      [&](const std::function<void(const LogTable&)>& write_part) {
+        std::vector<std::string> names;
+        return ReadLocalLogParts(kTallyRowsPerFilePart, &names,
+                                 [&](LogTable* part) { write_part(*part); });
+      });
 }
 
 }  // namespace jobledger
