@@ -14,11 +14,13 @@ make_installation() {
   cd "$install"
 }
 
-# start_fleet <root> <state> <count> <base>: the fleet, stopped again when the script ends.
+# start_fleet <root> <state> <count> <base> [fleet-start options...]: the fleet, stopped
+# again when the script ends.
 start_fleet() {
   local root=$1 state=$2 count=$3 base=$4
+  shift 4
   "$root/sim/fleet-stop" --state "$state" >/dev/null 2>&1 || true
-  "$root/sim/fleet-start" --state "$state" --count "$count" --base "$base"
+  "$root/sim/fleet-start" --state "$state" --count "$count" --base "$base" "$@"
   # shellcheck disable=SC2064
   trap "\"$root/sim/fleet-stop\" --state \"$state\" >/dev/null 2>&1 || true" EXIT
 }

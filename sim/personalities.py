@@ -36,6 +36,7 @@ WLAN_NETWORKS = (('office-net', 6, 78, 1), ('guest', 11, 52, 1), ('lab-adhoc', 3
 WIRELESS_INTERFACE = MAKER_PRIVATE + '.2.4.3.100.1.12.1.0'
 WIRELESS_ACTIVE = MAKER_PRIVATE + '.2.4.3.100.1.12.2.0'
 DEVICE_CLOCK = MAKER_SETTINGS + '.33.20.0'
+COLOUR_MODE = MAKER_SETTINGS + '.33.24.0'   # writable; .33.16.0 beside it is the KDX status
 TEST_GENERR = MAKER_SETTINGS + '.200.1.0'
 TEST_LONG_TEXT = MAKER_SETTINGS + '.200.2.0'
 
@@ -347,6 +348,8 @@ UTF8_CHARACTER_SET_NUMBER = 106                          # IANA's number of UTF-
 UTF8_LOCATION = 'Büro Süd, 2. Stock'
 UTF8_CONTACT = 'Jürgen Weiß'
 UTF8_HISTORY_TEXT = 'Fixierung überhitzt'
+# The special model's error history row 6 spans two lines, as some devices report them.
+SPECIAL_HISTORY_TEXT = b'Fuser error\r\nCall service'
 
 
 def _history_text(device, n):
@@ -356,6 +359,8 @@ def _history_text(device, n):
         return ('E%04d ' % (1100 + n) + 'x' * 255)[:255].encode()
     if n == 4:
         return b'--'                      # two bytes: no entry
+    if n == 6 and device.personality.log_variant == LOG_SPECIAL:
+        return SPECIAL_HISTORY_TEXT
     if n == 5 and device.personality.log_variant == LOG_UTF8:
         return UTF8_HISTORY_TEXT.encode('utf-8')
     if n == 5:
@@ -462,6 +467,7 @@ def _maker_settings(device):
         # The KDX status: 1 on the multifunction devices, 0 on the printers; the print sink
         # makes it 2 (state control "kdx=2") once it received the enabling file.
         _behaviour(MAKER_SETTINGS + '.33.16.0', INTEGER, 'mode=kdxstatus,value=%d' % (1 if p.colour else 0)),
+        _rw(COLOUR_MODE, INTEGER, 1 if p.colour else 0),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.1', OCTETS, 'admin@example.test'),
         _rw(MAKER_PRIVATE + '.2.4.3.99.2.5.1.2.2', OCTETS, ''),
         # The device clock (DateAndTime without a UTC offset): 2024-05-17 09:30.
@@ -745,7 +751,6 @@ def _catalog_pages(device):
     settings, the wireless settings of a wireless card and the user function guard pages."""
     p = device.personality
     rows = [
-        _rw(MAKER_SETTINGS + '.33.16.0', INTEGER, 1 if p.colour else 0),    # colour mode
         _rw(MAKER_SETTINGS + '.33.4.0', INTEGER, 5),                        # sleep timer
         _rw(MAKER_SETTINGS + '.33.5.0', INTEGER, 1),                        # auto continue
         _rw(MAKER_SETTINGS + '.33.6.0', INTEGER, 0),                        # job accounting
@@ -758,6 +763,10 @@ def _catalog_pages(device):
         _rw(MAKER_NIC + '.6.5.0', OCTETS, ''),                              # server ID
         (MAKER_NIC + '.6.6.0', INTEGER, '1'),                               # certificates installed
         (MAKER_NIC + '.3.621.0', INTEGER, '1'),                             # long mail addresses
+        # The card's capability answers the status check keeps among the device's setting
+        # bytes: wired 802.1x (setting byte 34), and the wireless interface (byte 32).
+        (MAKER_NIC + '.3.422.0', INTEGER, '1'),
+        (MAKER_NIC + '.3.421.0', INTEGER, '1' if p.wireless else '0'),
     ]
     if p.wireless:
         rows += [
@@ -827,6 +836,8 @@ PC_ENTRIES = 5
 GUARD3_FUNCTIONS = 24            # third generation: function numbers 1..24
 GUARD3_SCAN_UNSUPPORTED = (23,)  # the scanner page's HTTP destination
 GUARD3_ENTRY_COUNT_SCAN = GUARD + '.91.0'
+GUARD3_LOCK = GUARD + '.87.0'           # the guard of page 23 on or off (its group's master)
+GUARD3_SCAN_LOCK = GUARD + '.92.0'      # the scanner page's guard on or off
 GUARD3_ENTRY_NAMES = ('sales', 'guests')
 GUARD3_OUTPUT_KINDS = ('mailbox-1', 'tray-1')
 
@@ -896,10 +907,10 @@ def _guard3_objects(scan):
     function number."""
     rows = [_rw(GUARD3_USER_CAPACITY, INTEGER, GUARD_ROWS), _rw(GUARD + '.81.0', INTEGER, 0)]
     if scan:
-        rows += [_rw(GUARD3_ENTRY_COUNT_SCAN, INTEGER, GUARD3_ENTRIES)]
+        rows += [_rw(GUARD3_SCAN_LOCK, INTEGER, 1), _rw(GUARD3_ENTRY_COUNT_SCAN, INTEGER, GUARD3_ENTRIES)]
         rows += _guard_functions(GUARD + '.13.1', GUARD + '.89.1', '', GUARD3_FUNCTIONS, GUARD3_SCAN_UNSUPPORTED)
     else:
-        rows += [_rw(GUARD + '.86.0', INTEGER, 1)]
+        rows += [_rw(GUARD3_LOCK, INTEGER, 1), _rw(GUARD + '.86.0', INTEGER, 1)]
         rows += [_text('%s.88.1.%d' % (GUARD, k), kind) for k, kind in enumerate(GUARD3_OUTPUT_KINDS, 1)]
     for r in range(1, GUARD3_ENTRIES + 1):
         name = GUARD3_ENTRY_NAMES[r - 1] if r <= len(GUARD3_ENTRY_NAMES) else ''

@@ -3,9 +3,14 @@
 #include <strings.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/folders.h"
+#include "platform/installation_access.h"
 
 namespace {
 
@@ -21,6 +26,33 @@ std::string GlobalName(const char* name) {
   return full;
 }
 
+// The first subfolder of the runtime folder that is not the installation's own; empty when
+// all are (a failure of another kind, which a retry may get past).
+std::string UnusableRuntimeFolder() {
+  const std::string runtime = plat::RuntimeFolder();
+  if (!plat::EnsureInstallationFolder(runtime)) return runtime;
+  if (!plat::EnsureInstallationFolder(runtime + "locks/")) return runtime + "locks/";
+  return std::string();
+}
+
+// A lock that cannot be made because another account owns (or could change) the runtime
+// folder never comes free by waiting: the process says so once and the caller fails.
+bool RuntimeFolderRefused() {
+  const std::string folder = UnusableRuntimeFolder();
+  if (folder.empty()) return false;
+  static std::mutex lock;
+  static std::string told;  // once per folder and process
+  std::lock_guard<std::mutex> guard(lock);
+  if (told != folder)
+    std::fprintf(stderr,
+                 "pelorin: the runtime folder %s is not this installation's own (another account "
+                 "made it or can change it); no lock can be taken there. Remove it, or set "
+                 "PELORIN_RUNTIME_DIR to a folder of the installation.\n",
+                 folder.c_str());
+  told = folder;
+  return true;
+}
+
 }  // namespace
 
 bool HasGlobalPrefix(const char* name) {
@@ -34,7 +66,10 @@ LockHandle Lock_GlobalMutex(const char* name) {
   for (;;) {
     bool existed = false;
     LockHandle handle = plat::CreateNamedMutex(full.c_str(), true, &existed);
-    if (handle == nullptr) return nullptr;
+    if (handle == nullptr) {
+      RuntimeFolderRefused();
+      return nullptr;
+    }
     if (!existed) return handle;
     plat::CloseMutex(handle);
     std::this_thread::sleep_for(kRetryPause);
@@ -50,7 +85,10 @@ int Create_GlobalMutex(LockHandle* handle, const char* name, bool* existed) {
                            ? plat::CreateNamedMutex(full.c_str(), false, &found)
                            : nullptr;
   if (existed) *existed = found;
-  if (created == nullptr) return -1;
+  if (created == nullptr) {
+    if (name && *name && !full.empty()) RuntimeFolderRefused();
+    return -1;
+  }
   if (found) {
     plat::CloseMutex(created);  // busy: somebody else holds it
     return 0;
@@ -79,8 +117,10 @@ LockHandle Wait_GlobalMutex(const char* name) {
   std::string full = GlobalName(name);
   if (name == nullptr || *name == '\0' || full.empty()) return nullptr;
   LockHandle handle = nullptr;
-  while ((handle = plat::CreateNamedMutex(full.c_str(), false, nullptr)) == nullptr)
+  while ((handle = plat::CreateNamedMutex(full.c_str(), false, nullptr)) == nullptr) {
+    if (RuntimeFolderRefused()) return nullptr;
     std::this_thread::sleep_for(kRetryPause);
+  }
   plat::WaitMutex(handle, -1);
   plat::ReleaseMutexOwnership(handle);
   return handle;

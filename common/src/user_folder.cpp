@@ -61,6 +61,21 @@ bool IsAbsoluteName(const char* name) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// A file of the user folder is the installation's: 0660 and the installation's group, or
+// 0600 when it is kept private (a secret). Only its owner (or root) can change it; other
+// files keep what they have.
+void SecureUserFile(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (geteuid() != 0 && st.st_uid != geteuid()) return;
+  mode_t wanted = (st.st_mode & 0070) != 0 ? plat::kInstallationFileMode : 0600;
+  const gid_t group = plat::InstallationAccountOf().group;
+  // Not a member of the installation's group: closed to the group rather than shared with
+  // a foreign one.
+  if (st.st_gid != group && fchown(fd, static_cast<uid_t>(-1), group) != 0) wanted &= ~0070;
+  if ((st.st_mode & 07777) != wanted) fchmod(fd, wanted);
+}
+
 }  // namespace
 
 int Read_InstallDir(char* text, uint32_t* size) {
@@ -123,9 +138,7 @@ int UserFolder::SetFolder(const char* path, int create) {
   if (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
   int result = 0;
   if (!plat::FolderExists(folder)) {
-    if (create == 1 && mkdir(folder.c_str(), 0777) == 0) {
-      SetOpenAccess(folder.c_str());
-    } else {
+    if (create != 1 || !plat::EnsureInstallationFolder(folder)) {
       if (create != 1) ready_ = 0;
       result = -1;
     }
@@ -136,6 +149,8 @@ int UserFolder::SetFolder(const char* path, int create) {
     ready_ = 0;
     result = -1;
   }
+  // The folder of an older version, open to everyone, becomes the installation's.
+  if (result == 0) plat::EnsureInstallationFolder(folder);
   if (!IsSeparator(folder.back())) folder += '/';
   std::snprintf(path_, sizeof path_, "%s", folder.c_str());
   std::snprintf(g_user_folder_copy, sizeof g_user_folder_copy, "%s", path_);
@@ -160,10 +175,11 @@ FILE* UserFolder::Open(const char* name, const char* mode) {
   char full[kInstallPathSize];
   ResolvePath(name, full, sizeof full);
   const bool as_is = std::strlen(name) > 2 && (name[0] == '.' || IsAbsoluteName(name));
-  const int fd = as_is ? plat::OpenNoFollow(full, flags, 0666)
-                       : plat::OpenBelowFolder(path_, full + std::strlen(path_), flags, 0666);
+  const int fd = as_is ? plat::OpenNoFollow(full, flags, plat::kInstallationFileMode)
+                       : plat::OpenBelowFolder(path_, full + std::strlen(path_), flags,
+                                               plat::kInstallationFileMode);
   if (fd < 0) return nullptr;
-  fchmod(fd, 0666);  // open access (only the owner can give it; others keep the file's)
+  SecureUserFile(fd);
   FILE* stream = fdopen(fd, mode);
   if (stream == nullptr) close(fd);
   return stream;
@@ -180,9 +196,10 @@ int UserFolder::MakeFolder(const char* name) {
   if (!ready_ || name == nullptr || *name == '\0') return -1;
   std::string full = IsAbsoluteName(name) ? plat::NativePath(name)
                                           : std::string(path_) + plat::NativePath(name);
-  if (mkdir(full.c_str(), 0777) != 0) return -1;
-  SetOpenAccess(full.c_str());
-  return 0;
+  const bool made = mkdir(full.c_str(), 0700) == 0;
+  // An existing folder (perhaps left open by an older version) is narrowed all the same.
+  if (!plat::EnsureInstallationFolder(full)) return -1;
+  return made ? 0 : -1;
 }
 
 int UserFolder::Remove(const char* name) {
@@ -200,22 +217,31 @@ int UserFolder::Rename(const char* old_name, const char* new_name) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
 }
 
-bool UserFolder::SetOpenAccess(const char* path) {
-  return path != nullptr && plat::SetOpenAccess(plat::NativePath(path));
+bool UserFolder::SetInstallationAccess(const char* path) {
+  if (path == nullptr) return false;
+  const std::string native = plat::NativePath(path);
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+  if (S_ISDIR(st.st_mode)) return plat::EnsureInstallationFolder(native);
+  const int fd = plat::OpenNoFollow(native, O_RDONLY | O_NONBLOCK, 0);
+  if (fd < 0) return false;
+  SecureUserFile(fd);
+  close(fd);
+  return true;
 }
 
 int UserFolder::SetTreeAccess(const char* name) {
   if (name == nullptr || *name == '\0') return -1;
   std::string folder = IsAbsoluteName(name) ? plat::NativePath(name)
                                             : std::string(path_) + plat::NativePath(name);
-  SetOpenAccess(folder.c_str());
+  SetInstallationAccess(folder.c_str());
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 0;
   if (folder.back() != '/') folder += '/';
   while (dirent* entry = readdir(dir)) {
     std::string entry_name = entry->d_name;
     if (entry_name == "." || entry_name == "..") continue;
-    SetOpenAccess((folder + entry_name).c_str());
+    SetInstallationAccess((folder + entry_name).c_str());
   }
   closedir(dir);
   return 0;

@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <future>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -198,3 +203,59 @@ TEST(Locks, OverlongNamesAreRefused) {
 }
 
 }  // namespace
+
+// A runtime folder another account made first (or a link planted at its name) never comes
+// free: a reader fails at once and says which folder is wrong, instead of waiting for ever.
+class ForeignRuntimeFolderTest : public InstallationTest {
+ protected:
+  std::string Runtime() const { return std::string(getenv("PELORIN_RUNTIME_DIR")); }
+
+  // Runs a reader's wait with stderr caught; the text it wrote.
+  std::string WaitAsReader(LockHandle* handle) {
+    const std::string caught = Runtime().substr(0, Runtime().find_last_not_of('/')) + ".stderr";
+    fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(caught.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    dup2(file, 2);
+    auto waiting = std::async(std::launch::async, [] { return Wait_GlobalMutex("PLN-List-File"); });
+    const bool ended = waiting.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    EXPECT_TRUE(ended) << "the reader waits for ever";
+    *handle = ended ? waiting.get() : nullptr;
+    return common_test::ReadFile(caught);
+  }
+};
+
+TEST_F(ForeignRuntimeFolderTest, AReaderFailsAtOnceNamingTheFolder) {
+  const std::string runtime = Runtime();
+  const std::string elsewhere = runtime.substr(0, runtime.find_last_not_of('/')) + "-elsewhere";
+  ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0700));
+  rmdir(runtime.c_str());
+  ASSERT_EQ(0, symlink(elsewhere.c_str(), runtime.substr(0, runtime.find_last_not_of('/') + 1).c_str()));
+  LockHandle handle = reinterpret_cast<LockHandle>(0x1);
+  const std::string said = WaitAsReader(&handle);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_NE(said.find(runtime), std::string::npos) << said;
+  bool existed = false;
+  EXPECT_EQ(nullptr, Lock_GlobalMutex("PLN-List-File"));
+  EXPECT_EQ(-1, Create_GlobalMutex(&handle, "PLN-List-File", &existed));
+}
+
+TEST_F(ForeignRuntimeFolderTest, AFolderOfAnotherAccountIsNotWaitedFor) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own a folder as another account";
+  const std::string runtime = Runtime();
+  rmdir(runtime.c_str());
+  ASSERT_EQ(0, mkdir(runtime.c_str(), 0777));
+  ASSERT_EQ(0, chown(runtime.c_str(), 65534, 65534));
+  LockHandle handle = reinterpret_cast<LockHandle>(0x1);
+  const std::string said = WaitAsReader(&handle);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_NE(said.find(runtime), std::string::npos) << said;
+  // The other account's folder is left as it is.
+  struct stat st = {};
+  ASSERT_EQ(0, stat(runtime.c_str(), &st));
+  EXPECT_EQ(st.st_uid, 65534u);
+}

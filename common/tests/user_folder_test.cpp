@@ -31,7 +31,7 @@ class UserFolderTest : public common_test::InstallationTest {
   }
   static mode_t Mode(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
   }
 };
 
@@ -43,7 +43,7 @@ TEST_F(UserFolderTest, InstallDirGivesCatalogAndUserPaths) {
   EXPECT_EQ(std::string(folder.GetPath()), Folder() + "/user/");
   EXPECT_TRUE(folder.IsReady());
   EXPECT_EQ(std::string(UserFolder::ProcessPath()), folder.GetPath());
-  EXPECT_EQ(Mode(Folder() + "/user"), 0777u);
+  EXPECT_EQ(Mode(Folder() + "/user"), 02770u);  // the installation's accounts only
 
   char value[kInstallPathSize];
   uint32_t size = sizeof value;
@@ -84,7 +84,7 @@ TEST_F(UserFolderTest, SharedBufferIsOverwrittenByTheNextCall) {
   EXPECT_EQ(std::string(first), Folder() + "/b.csv");
 }
 
-TEST_F(UserFolderTest, OpenResolvesNamesAndGivesOpenAccess) {
+TEST_F(UserFolderTest, OpenResolvesNamesAndGivesTheInstallationsAccess) {
   SetInstallDir(Folder());
   UserFolder folder;
   FILE* list = folder.Open("list.dat", "wb");
@@ -92,7 +92,14 @@ TEST_F(UserFolderTest, OpenResolvesNamesAndGivesOpenAccess) {
   std::fputs("records", list);
   EXPECT_EQ(UserFolder::Close(list), 0);
   EXPECT_EQ(ReadFile(Folder() + "/user/list.dat"), "records");
-  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0666u);  // writable by every user
+  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0660u);  // the installation's accounts only
+  // A file an older version left open to everyone is narrowed; a private one stays private.
+  chmod((Folder() + "/user/list.dat").c_str(), 0666);
+  UserFolder::Close(folder.Open("list.dat", "rb"));
+  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0660u);
+  chmod((Folder() + "/user/list.dat").c_str(), 0600);
+  UserFolder::Close(folder.Open("list.dat", "rb"));
+  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0600u);
 
   // Names beginning with "." and absolute names are used as they stand.
   FILE* here = folder.Open("./x.txt", "wb");
@@ -115,16 +122,23 @@ TEST_F(UserFolderTest, FolderOperations) {
   SetInstallDir(Folder());
   UserFolder folder;
   EXPECT_EQ(folder.MakeFolder("tally"), 0);
-  EXPECT_EQ(Mode(Folder() + "/user/tally"), 0777u);
+  EXPECT_EQ(Mode(Folder() + "/user/tally"), 02770u);
+  chmod((Folder() + "/user/tally").c_str(), 0777);
   EXPECT_EQ(folder.MakeFolder("tally"), -1);  // exists already
+  EXPECT_EQ(Mode(Folder() + "/user/tally"), 02770u);  // and an older version's mode is narrowed
   EXPECT_EQ(folder.MakeFolder(""), -1);
 
   FILE* f = folder.Open("tally\\server.ini", "wb");
   ASSERT_NE(f, nullptr);
   UserFolder::Close(f);
+  chmod((Folder() + "/user/tally/server.ini").c_str(), 0666);
+  chmod((Folder() + "/user/tally").c_str(), 0777);
+  EXPECT_EQ(folder.SetTreeAccess("tally"), 0);
+  EXPECT_EQ(Mode(Folder() + "/user/tally/server.ini"), 0660u);
+  EXPECT_EQ(Mode(Folder() + "/user/tally"), 02770u);
   chmod((Folder() + "/user/tally/server.ini").c_str(), 0600);
   EXPECT_EQ(folder.SetTreeAccess("tally"), 0);
-  EXPECT_EQ(Mode(Folder() + "/user/tally/server.ini"), 0666u);
+  EXPECT_EQ(Mode(Folder() + "/user/tally/server.ini"), 0600u);
   EXPECT_EQ(folder.SetTreeAccess("nosuchfolder"), 0);
 
   EXPECT_EQ(folder.Rename("tally\\server.ini", "tally\\server.bak"), 0);

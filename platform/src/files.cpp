@@ -169,13 +169,41 @@ std::string TempFolder() {
   return detail::WithTrailingSlash(tmp.empty() ? "/tmp" : tmp);
 }
 
+// XDG_DOCUMENTS_DIR of the desktop's user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config), read
+// as xdg-user-dirs writes it and the toolkit reads it: "$HOME/..." or an absolute path in
+// double quotes. Empty when the file does not name it.
+static std::string UserDirsDocuments(const std::string& home) {
+  std::string config = detail::EnvOrEmpty("XDG_CONFIG_HOME");
+  if (config.empty() || config[0] != '/') {
+    if (home.empty()) return {};
+    config = detail::WithTrailingSlash(home) + ".config";
+  }
+  FILE* file = fopen((detail::WithTrailingSlash(config) + "user-dirs.dirs").c_str(), "re");
+  if (file == nullptr) return {};
+  static const char kKey[] = "XDG_DOCUMENTS_DIR=";
+  std::string found;
+  char line[4096];
+  for (int lines = 0; lines < 1000 && fgets(line, sizeof line, file) != nullptr; ++lines) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.compare(0, sizeof kKey - 1, kKey) != 0) continue;
+    std::string value = text.substr(sizeof kKey - 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0 && !home.empty()) {
+      value = home + value.substr(5);
+    }
+    if (!value.empty() && value[0] == '/') found = value;
+  }
+  fclose(file);
+  return found;
+}
+
 std::string DocumentsFolder() {
   std::string dir = detail::EnvOrEmpty("PELORIN_DOCUMENTS_DIR");
   if (dir.empty()) dir = detail::EnvOrEmpty("XDG_DOCUMENTS_DIR");
-  if (dir.empty()) {
-    std::string home = detail::EnvOrEmpty("HOME");
-    if (!home.empty()) dir = detail::WithTrailingSlash(home) + "Documents";
-  }
+  const std::string home = detail::EnvOrEmpty("HOME");
+  if (dir.empty()) dir = UserDirsDocuments(home);
+  if (dir.empty() && !home.empty()) dir = detail::WithTrailingSlash(home) + "Documents";
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
 }

@@ -73,6 +73,9 @@ bool InstallationFolderUnchanged(const std::string& folder, unsigned* epoch);
 uint64_t Fnv1a64(const std::string& text);
 std::string Hex64(uint64_t value);
 
+// The process's umask, read without changing it.
+mode_t CurrentUmask();
+
 // Environment variable or empty.
 std::string EnvOrEmpty(const char* name);
 std::string WithTrailingSlash(std::string path);

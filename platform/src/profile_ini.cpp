@@ -157,22 +157,10 @@ std::string CanonicalFilePath(const std::string& file) {
   return std::string(buf) + (strcmp(buf, "/") == 0 ? "" : "/") + base;
 }
 
-mode_t CurrentUmask() {
-  FILE* f = fopen("/proc/self/status", "re");
-  unsigned mask = 022;
-  if (f) {
-    char line[256];
-    while (fgets(line, sizeof line, f)) {
-      if (sscanf(line, "Umask: %o", &mask) == 1) break;
-    }
-    fclose(f);
-  }
-  return static_cast<mode_t>(mask);
-}
-
 bool SaveIni(const std::string& path, const IniText& ini) {
   struct stat st;
-  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+  // An INI file is the installation's: no account outside it may write it (see Local accounts).
+  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07770 & ~S_IXGRP) : 0660;
   std::string tmp = path + ".tmp-XXXXXX";
   int fd = mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;

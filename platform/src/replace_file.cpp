@@ -3,10 +3,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "internal.h"
 #include "platform/folders.h"
 
 namespace plat {
@@ -33,14 +35,98 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
   struct stat st;
   const bool exists = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   switch (access) {
-    case FileAccess::kKeepOrOpen: return exists ? (st.st_mode & 07777) : 0666;
+    // Whatever an older version left, no account outside the installation may write it.
+    case FileAccess::kKeepOrShared: return exists ? (st.st_mode & 07770 & ~S_IXGRP) : 0660;
     case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 07777) : 0600;
-    case FileAccess::kOpen: return 0666;
+    case FileAccess::kShared: return 0660;
+    case FileAccess::kUserChoice: return 0666 & ~detail::CurrentUmask();
     case FileAccess::kOwnerGroup: return 0660;
     case FileAccess::kOwnerOnly: return 0600;
     case FileAccess::kPublicRead: return 0644;
   }
   return 0600;
+}
+
+// A writer holds a write lock on this byte of its temporary file for as long as it lives,
+// so a temporary file whose byte is free was left by a writer that died. The byte lies far
+// beyond any contents, away from byte 0, which viewers of a finished file lock.
+constexpr off_t kWriterByte = off_t{1} << 40;
+
+// The temporary files of a target are "<target>.new-0" to "<target>.new-15": a writer takes
+// the first free one, so finding a target's dead writers' files costs the same however many
+// files its folder holds. More writers at once than slots get a random name instead.
+constexpr int kWriterSlots = 16;
+
+std::string SlotName(const std::string& path, int slot) { return path + ".new-" + std::to_string(slot); }
+
+bool HoldWriterByte(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kWriterByte;
+  lock.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Removes the file at `name` when it is a dead writer's; true when the name is free
+// afterwards. Whoever removes a temporary file holds its writer byte (its writer while
+// alive, this function after), so while the byte is held here the name still names the
+// file it named when it was checked, and the one unlink never hits a live writer's file.
+bool RemoveIfItsWriterDied(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat held, named;
+  bool freed = false;
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && HoldWriterByte(fd) &&
+      lstat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+    freed = unlink(name.c_str()) == 0;
+  close(fd);
+  return freed;
+}
+
+// Gives the locked unnamed file the first free slot name, removing dead writers' files on
+// the way and in the slots after it (a live writer's file is left alone). false when every
+// slot is taken by a live writer.
+bool LinkIntoFreeSlot(int fd, const std::string& path, std::string* temp_path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  auto link_as = [&](const std::string& name) {
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  };
+  for (int slot = 0; slot < kWriterSlots; ++slot) {
+    const std::string name = SlotName(path, slot);
+    bool linked = link_as(name);
+    if (!linked && errno != EEXIST) return false;
+    if (!linked && RemoveIfItsWriterDied(name)) linked = link_as(name);
+    if (!linked) continue;
+    for (int later = slot + 1; later < kWriterSlots; ++later) RemoveIfItsWriterDied(SlotName(path, later));
+    *temp_path = name;
+    return true;
+  }
+  return false;
+}
+
+// Makes the temporary file unnamed, takes the writer byte, and only then gives it its name,
+// so no other writer ever sees a live writer's file without its lock. -1 when the file
+// system has no unnamed files or every slot is in use; the caller then names it first.
+int CreateLockedUnnamedThenLink(const std::string& path, std::string* temp_path) {
+  const int fd = open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (HoldWriterByte(fd) && LinkIntoFreeSlot(fd, path, temp_path)) return fd;
+  close(fd);
+  return -1;
+}
+
+int CreateNamedThenLock(const std::string& path, std::string* temp_path) {
+  std::string name = path + ".new-XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!HoldWriterByte(fd)) {
+    close(fd);
+    unlink(name.c_str());
+    return -1;
+  }
+  *temp_path = name;
+  return fd;
 }
 
 }  // namespace
@@ -50,9 +136,9 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& path, FileAccess acc
   if (path_.empty()) return;
   const mode_t mode = ModeFor(path_, access);
   // The temporary file lies in the target's folder, so the rename never crosses file
-  // systems; mkostemp creates it exclusively (never through a planted link).
-  temp_path_ = path_ + ".new-XXXXXX";
-  fd_ = mkostemp(temp_path_.data(), O_CLOEXEC);
+  // systems; it is created exclusively (never through a planted link).
+  fd_ = CreateLockedUnnamedThenLink(path_, &temp_path_);
+  if (fd_ < 0) fd_ = CreateNamedThenLock(path_, &temp_path_);
   if (fd_ < 0) {
     temp_path_.clear();
     return;
@@ -63,10 +149,11 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& path, FileAccess acc
 ReplacingFileWriter::~ReplacingFileWriter() { Discard(); }
 
 void ReplacingFileWriter::Discard() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  // Unnamed first, then unlocked: no moment where the file looks like a dead writer's.
   if (!temp_path_.empty()) unlink(temp_path_.c_str());
   temp_path_.clear();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 // Writes every byte; false on a failed write.
@@ -104,10 +191,12 @@ bool ReplacingFileWriter::Commit() {
     Discard();
     return false;
   }
+  // The descriptor (and with it the writer byte) stays open until the rename is done, so
+  // no other writer takes this file for a dead one's.
   bool done = Flush() && fsync(fd_) == 0;
+  done = done && rename(temp_path_.c_str(), path_.c_str()) == 0;
   done = close(fd_) == 0 && done;
   fd_ = -1;
-  done = done && rename(temp_path_.c_str(), path_.c_str()) == 0;
   if (!done) {
     Discard();
     return false;

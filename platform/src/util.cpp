@@ -16,6 +16,19 @@ std::string EnvOrEmpty(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+mode_t CurrentUmask() {
+  FILE* f = fopen("/proc/self/status", "re");
+  unsigned mask = 022;
+  if (f) {
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+      if (sscanf(line, "Umask: %o", &mask) == 1) break;
+    }
+    fclose(f);
+  }
+  return static_cast<mode_t>(mask);
+}
+
 std::string WithTrailingSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;

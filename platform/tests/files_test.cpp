@@ -134,9 +134,25 @@ TEST_F(FilesTest, DocumentsFolderFollowsTheEnvironment) {
   EXPECT_EQ("/some/where", plat::DocumentsFolder());
   unsetenv("PELORIN_DOCUMENTS_DIR");
   std::string home = getenv("HOME") ? getenv("HOME") : "";
+  const char* config = getenv("XDG_CONFIG_HOME");
+  const std::string saved_config = config != nullptr ? config : "";
   setenv("HOME", "/home/someone", 1);
   unsetenv("XDG_DOCUMENTS_DIR");
-  EXPECT_EQ("/home/someone/Documents", plat::DocumentsFolder());
+  setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+  EXPECT_EQ("/home/someone/Documents", plat::DocumentsFolder()) << "no user-dirs.dirs";
+  // The folder the desktop names in user-dirs.dirs, as xdg-user-dirs writes it.
+  mkdir(Path("config").c_str(), 0700);
+  WriteText(Path("config/user-dirs.dirs"),
+            "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+            "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EXPECT_EQ("/home/someone/Dokumente", plat::DocumentsFolder());
+  WriteText(Path("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"/srv/papers/\"\n");
+  EXPECT_EQ("/srv/papers", plat::DocumentsFolder());
+  setenv("XDG_DOCUMENTS_DIR", "/from/the/environment", 1);
+  EXPECT_EQ("/from/the/environment", plat::DocumentsFolder()) << "the environment comes first";
+  unsetenv("XDG_DOCUMENTS_DIR");
+  if (config != nullptr) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", home.c_str(), 1);
 }
 

@@ -114,6 +114,17 @@ TEST_F(LocalAccountsTest, TheInstallationsGroupSharesThem) {
   EXPECT_EQ(kOtherGroup, StatOf(Hive()).st_gid);
 }
 
+// What the console tells a desktop user who cannot use the installation: not a member of
+// its group, and which group that is.
+TEST_F(LocalAccountsTest, AnAccountOutsideTheGroupIsToldApartFromAMember) {
+  EXPECT_TRUE(CallerBelongsToInstallation());
+  EXPECT_EQ("root", InstallationGroupName());
+  EXPECT_TRUE(RunAsAccount([] { return !CallerBelongsToInstallation(); }));
+  ASSERT_EQ(0, chown(install_->folder().c_str(), 0, kOtherGroup));
+  EXPECT_TRUE(RunAsAccount([] { return CallerBelongsToInstallation(); }));
+  EXPECT_EQ("nogroup", InstallationGroupName());
+}
+
 TEST_F(LocalAccountsTest, AHiveAnotherAccountCouldWriteIsNotUnderstood) {
   ASSERT_EQ(kRegOk, RegSetString(kLM, kKey, "Install Dir", install_->folder()));
   struct Case {

@@ -16,6 +16,7 @@
 #include "platform/profile_ini.h"
 #include "platform/program_result.h"
 #include "platform/registry.h"
+#include "platform/replace_file.h"
 #include "platform/shared_block.h"
 #include "platform/window_message.h"
 
@@ -181,6 +182,16 @@ int Args(int argc, char** argv) {
   return 0;
 }
 
+// hold-writer <path> <readyfile>: writes new contents of the file and, before they are
+// committed, waits to be killed (a writer that dies between write and rename).
+int HoldWriter(int argc, char** argv) {
+  if (argc < 4) return 99;
+  plat::ReplacingFileWriter writer(argv[2]);
+  if (!writer.Write(std::string("unfinished"))) return 98;
+  WriteText(argv[3], "ready");
+  SleepForever();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,5 +218,6 @@ int main(int argc, char** argv) {
   if (mode == "reg-write") return RegWrite(argc, argv);
   if (mode == "ini-write") return IniWrite(argc, argv);
   if (mode == "args") return Args(argc, argv);
+  if (mode == "hold-writer") return HoldWriter(argc, argv);
   return 99;
 }

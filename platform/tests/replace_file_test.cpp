@@ -2,6 +2,11 @@
 #include "platform/replace_file.h"
 
 #include <dirent.h>
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,13 +27,20 @@ class ReplaceFileTest : public InstallationTest {
     return st.st_mode & 07777;
   }
   // Names in the test folder other than the ones given: leftovers of temporary files.
-  int Leftovers(const std::string& folder) {
+  int Leftovers(const std::string& folder, const std::string& of = "") {
     int count = 0;
     DIR* dir = opendir(folder.c_str());
     while (dirent* e = dir ? readdir(dir) : nullptr)
-      if (std::string(e->d_name).find(".new-") != std::string::npos) ++count;
+      if (std::string(e->d_name).find(of + ".new-") != std::string::npos) ++count;
     if (dir) closedir(dir);
     return count;
+  }
+  // A real writer process that has written the file's new contents and waits before the
+  // rename; returns once its temporary file is on disk.
+  plat::ProcessHandle* StartUnfinishedWriter(const std::string& path, const std::string& ready) {
+    plat::ProcessHandle* writer = StartChild({"hold-writer", path, ready});
+    EXPECT_TRUE(plat_test::WaitForFile(ready));
+    return writer;
   }
 };
 
@@ -36,11 +48,20 @@ TEST_F(ReplaceFileTest, ReplacesKeepingTheOldModeOrSettingTheAskedOne) {
   const std::string path = Path("settings.dat");
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("first")));
   EXPECT_EQ("first", ReadText(path));
-  EXPECT_EQ(0666u, ModeOf(path));
+  EXPECT_EQ(0660u, ModeOf(path));  // the installation's accounts only
   chmod(path.c_str(), 0640);
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("second")));
   EXPECT_EQ("second", ReadText(path));
   EXPECT_EQ(0640u, ModeOf(path));
+  // An older version's file open to everyone keeps its mode without the others' access.
+  chmod(path.c_str(), 0666);
+  ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("again")));
+  EXPECT_EQ(0660u, ModeOf(path));
+  // A file the user exports to a folder of their own follows the umask.
+  const mode_t mask = umask(027);
+  ASSERT_EQ(0, plat::ReplaceFileContents(Path("export.csv"), std::string("e"), plat::FileAccess::kUserChoice));
+  umask(mask);
+  EXPECT_EQ(0640u, ModeOf(Path("export.csv")));
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("third"), plat::FileAccess::kOwnerOnly));
   EXPECT_EQ(0600u, ModeOf(path));
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("secret.dat"), std::string("s"), plat::FileAccess::kKeepOrOwner));
@@ -93,6 +114,65 @@ TEST_F(ReplaceFileTest, APlantedLinkIsReplacedNotFollowed) {
   struct stat st;
   ASSERT_EQ(0, lstat(path.c_str(), &st));
   EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(ReplaceFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
+  const std::string path = Path("schedule.dat");
+  WriteText(path, "old");
+  plat::ProcessHandle* killed = StartUnfinishedWriter(path, Path("killed.ready"));
+  plat::ProcessHandle* live = StartUnfinishedWriter(path, Path("live.ready"));
+  plat::ProcessHandle* other = StartUnfinishedWriter(Path("other.dat"), Path("other.ready"));
+  ASSERT_EQ(2, Leftovers(Path(""), "schedule.dat"));
+  for (plat::ProcessHandle* p : {killed, other}) {
+    kill(p->pid, SIGKILL);
+    plat::WaitProcess(p, -1, nullptr);
+  }
+  // A dead writer's file in a later slot, as another killed writer left it.
+  WriteText(path + ".new-5", "left by a killed writer");
+
+  ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("new")));
+  EXPECT_EQ("new", ReadText(path));
+  EXPECT_EQ(1, Leftovers(Path(""), "schedule.dat")) << "only the live writer's file stays";
+  EXPECT_EQ(1, Leftovers(Path(""), "other.dat")) << "another file's temporaries are not ours";
+
+  kill(live->pid, SIGKILL);
+  plat::WaitProcess(live, -1, nullptr);
+  ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("newer")));
+  EXPECT_EQ(0, Leftovers(Path(""), "schedule.dat"));
+  EXPECT_EQ("newer", ReadText(path));
+}
+
+// Writers of one file at once, more of them than it has temporary names, beside a killed
+// writer's file: every commit succeeds and nothing is left.
+TEST_F(ReplaceFileTest, ManyWritersAtOnceAllCommitAndLeaveNothing) {
+  const std::string path = Path("list.dat");
+  plat::ProcessHandle* killed = StartUnfinishedWriter(path, Path("killed.ready"));
+  kill(killed->pid, SIGKILL);
+  plat::WaitProcess(killed, -1, nullptr);
+  std::atomic<int> failed{0};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 20; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 15; ++i) {
+        plat::ReplacingFileWriter writer(path);
+        if (!writer.Write("writer " + std::to_string(t)) || !writer.Commit()) ++failed;
+      }
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(ReadText(path).rfind("writer ", 0), 0u);
+  EXPECT_EQ(0, Leftovers(Path("")));
+}
+
+TEST_F(ReplaceFileTest, ALiveWritersCommitSurvivesOtherWritersOfTheSameFile) {
+  const std::string path = Path("list.dat");
+  plat::ReplacingFileWriter first(path);
+  ASSERT_TRUE(first.Write(std::string("first")));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("other")));
+  ASSERT_TRUE(first.Commit());
+  EXPECT_EQ("first", ReadText(path));
+  EXPECT_EQ(0, Leftovers(Path("")));
 }
 
 }  // namespace

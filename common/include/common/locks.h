@@ -29,7 +29,12 @@ int Create_GlobalMutex(LockHandle* handle, const char* name, bool* existed);
 
 // Opens or creates the mutex (retrying every 10 ms), waits until no thread owns it, gives
 // the ownership back and returns the open handle: a reader that waits out an owning writer
-// and then, while it keeps the handle, makes Lock_GlobalMutex callers wait for it.
+// and then, while it keeps the handle, makes Lock_GlobalMutex callers wait for it. Null at
+// once when the runtime folder is not the installation's own (another account made it):
+// that never passes, so it is not waited for.
+//
+// Every lock function that cannot make its mutex because of such a runtime folder writes one
+// line on standard error, once per process, naming the folder.
 LockHandle Wait_GlobalMutex(const char* name);
 
 // Releases ownership (harmless when not owned) and closes; clears *handle. Returns 0.

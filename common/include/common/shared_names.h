@@ -86,6 +86,10 @@ inline constexpr char kHttpDownloadProgressBlock[] = "Qm_Http_Download_Progress_
 // The console's top-level window class, which the configurator posts its reload to.
 inline constexpr char kConsoleWindowClass[] = "Pelorin Professional 3";
 
+// The product's name: the title of every message box of the window programs that names
+// no caption of its own.
+inline constexpr char16_t kProductCaption[] = u"Pelorin Professional 3";
+
 // Messages posted to the console's window (WM_APP is 0x8000). The configurator asks for a
 // reload of the device list after it changed devices; a second console asks the first one
 // to come to the front before it ends.

@@ -2,8 +2,10 @@
 // folder "user" inside it, through which every data file of the system is opened.
 //
 // Paths are native ('/'); a stored "Install Dir" written with '\' is converted. Every file
-// and folder made here is open to every user of the machine, because the console, the
-// scheduler service and the web edition of any user share the same files.
+// and folder made here belongs to the installation's accounts (docs/platform.md, Local
+// accounts): folders 02770 and files 0660 with the installation's group, files kept private
+// (secrets) 0600, so the console, the scheduler service and the web edition share them and
+// no other account of the machine can change them.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +44,7 @@ class UserFolder {
   UserFolder& operator=(const UserFolder&) = delete;
 
   // Takes path (at most 256 characters, one trailing separator stripped) as the folder.
-  // A missing folder is made (open access) when create is 1, else the object becomes not
+  // A missing folder is made (the installation's access) when create is 1, else the object becomes not
   // ready. 0, or -1 for a null or empty path, a folder that cannot be made, or a missing
   // folder with create not 1.
   int SetFolder(const char* path, int create);
@@ -52,23 +54,27 @@ class UserFolder {
 
   // Opens a file of the user folder with a C mode string and no sharing restriction. A name
   // that begins with "." or is absolute (second character ':' or first character '/') and
-  // has more than 2 characters is used as it stands. The file gets open access. Null when
+  // has more than 2 characters is used as it stands. A new file is 0660; an existing one of
+  // this account is narrowed to 0660 (0600 when it has no group access) with the
+  // installation's group. Null when
   // not ready, for a null or empty name or mode, or when it cannot be opened.
   FILE* Open(const char* name, const char* mode);
   static FILE* OpenShared(const char* path, const char* mode);
   // -1 for null, else the fclose result.
   static int Close(FILE* stream);
 
-  // Makes a folder (relative to the user folder unless absolute); -1 for an empty name or
-  // when it cannot be made or already exists; else gives it open access and returns 0.
+  // Makes a folder (relative to the user folder unless absolute) for the installation's
+  // accounts (02770); -1 for an empty name or when it cannot be made or already exists (an
+  // existing folder is narrowed all the same); else 0.
   int MakeFolder(const char* name);
   // Deletes a file of the user folder. -1 for an empty name, else 0 or -1.
   int Remove(const char* name);
   // Renames a file within the user folder. -1 for an empty name, else 0 or -1.
   int Rename(const char* old_name, const char* new_name);
-  // Everyone may do everything with the file or folder. true on success.
-  static bool SetOpenAccess(const char* path);
-  // Open access for a folder (relative unless absolute) and every entry directly inside it.
+  // The installation's access for the file (0660, or 0600 for a private one) or folder
+  // (02770), never through a link. true on success.
+  static bool SetInstallationAccess(const char* path);
+  // The same for a folder (relative unless absolute) and every entry directly inside it.
   // -1 for an empty name, else 0 (also when the folder cannot be listed).
   int SetTreeAccess(const char* name);
 

@@ -17,6 +17,8 @@ struct OpenedLibraries {
   WinsockStartFn winsockStart = nullptr;
   WinsockCloseFn winsockClose = nullptr;
   SnmpManagerBinding* snmp = nullptr;  // loaded, with protocol settings and current profile
+  // Bound so that Open fails without cipherkit, as the library's start needs it; the
+  // credentials themselves go through the one cipher (common/credential_cipher.h).
   CipherKitAesEcbFn encryptAes = nullptr;
   CipherKitAesEcbFn decryptAes = nullptr;
 };

@@ -83,12 +83,10 @@ int LogDeviceManager::DeleteLogDevice(const std::string& device_id) {
                             [&](const auto& device) { return device->deviceId() == device_id; });
   const int group = list_.GroupOf(device_id);
   if (found == devices_.end() && group < 0) return -1;
-  // The files lie in the folder of the group that holds the device.
+  // The files lie in the folder of the group that holds the device; they go when the list
+  // without the device is saved.
   const std::string folder = found != devices_.end() ? (*found)->folder() : GroupFolder(group);
-  if (IsSafeFileName(device_id) && IsRealFolder(folder)) {
-    for (const char* extension : kDeviceFileExtensions)
-      unlink((folder + "/" + device_id + extension).c_str());
-  }
+  removed_devices_.push_back({folder, device_id});
   if (found != devices_.end()) {
     (*found)->SetSaved();
     devices_.erase(found);
@@ -98,6 +96,12 @@ int LogDeviceManager::DeleteLogDevice(const std::string& device_id) {
   change.deviceId = device_id;
   RecordListChange(change);
   return 0;
+}
+
+void LogDeviceManager::RemoveDeviceFiles(const std::string& folder, const std::string& device_id) {
+  if (!IsSafeFileName(device_id) || !IsRealFolder(folder)) return;
+  for (const char* extension : kDeviceFileExtensions)
+    unlink((folder + "/" + device_id + extension).c_str());
 }
 
 int LogDeviceManager::ClearAllLogDevice() {

@@ -134,7 +134,29 @@ bool LogDeviceManager::usesUserLogItems() const {
   return uses_user_items_ == 1;
 }
 
-LogDeviceManager::~LogDeviceManager() { DestroyLogDevices(); }
+LogDeviceManager::~LogDeviceManager() {
+  DropDevicesListedNoMore();
+  DestroyLogDevices();
+}
+
+void LogDeviceManager::DropDevicesListedNoMore() {
+  if (devices_.empty()) return;
+  ReaderLock reader(kListLock);
+  if (!reader.held()) return;
+  std::vector<std::string> lines;
+  if (ReadListLines(paths_.listFile, &lines) != ListFileState::kCurrentLayout) return;
+  const LogDeviceList listed = ParseDeviceList(lines);
+  std::unordered_set<std::string> ids;
+  for (const LogDeviceGroup& group : listed.groups)
+    for (const LogDeviceGroupEntry& entry : group.entries) ids.insert(entry.deviceId);
+  for (const auto& device : devices_) {
+    if (ids.count(device->deviceId()) != 0) continue;
+    LEDGER_TRACE_ERROR("DropDevicesListedNoMore() removed meanwhile. deviceid[%s]\n",
+                       device->deviceId().c_str());
+    device->SetSaved();
+    RemoveDeviceFiles(device->folder(), device->deviceId());
+  }
+}
 
 int LogDeviceManager::Open() { return BindOpenLibraries(); }
 
@@ -196,6 +218,8 @@ int LogDeviceManager::LoadLogSettings() {
   CheckSettingRanges(&read);
   settings_ = read;
   DecryptMailCredentials();
+  // Credentials still in the older form are stored again at once.
+  if (changed_keys_.any()) SaveLogSettings();
   return 0;
 }
 
@@ -305,20 +329,26 @@ void LogDeviceManager::MigrateOldLogDeviceList(const std::vector<std::string>& l
 
 void LogDeviceManager::DecryptMailCredentials() {
   struct Credential {
+    SettingKey key;
     std::string LogSettings::*field;
-    const CredentialKeySetting* key;
+    const CredentialKeySetting* setting;
     const char* label;
   };
   static const Credential kCredentials[] = {
-      {&LogSettings::smtpUserName, &credential_keys::kLogSmtpUserName, "SMTPUserName"},
-      {&LogSettings::smtpPassword, &credential_keys::kLogSmtpPassword, "SMTPPassWord"},
-      {&LogSettings::smtpDomainName, &credential_keys::kLogSmtpDomainName, "NTLMDomainName"},
+      {SettingKey::kSmtpUserName, &LogSettings::smtpUserName, &credential_keys::kLogSmtpUserName,
+       "SMTPUserName"},
+      {SettingKey::kSmtpPassword, &LogSettings::smtpPassword, &credential_keys::kLogSmtpPassword,
+       "SMTPPassWord"},
+      {SettingKey::kSmtpDomainName, &LogSettings::smtpDomainName,
+       &credential_keys::kLogSmtpDomainName, "NTLMDomainName"},
   };
   for (const Credential& c : kCredentials) {
     std::string plain;
-    const int result =
-        DecryptCredential(settings_.*c.field, Read_CredentialKeyText(*c.key), &plain);
+    bool older_form = false;
+    const int result = DecipherStoredCredential(*c.setting, settings_.*c.field, &plain, &older_form);
     settings_.*c.field = plain;
+    // Read under the key text alone: the next save keeps it under the installation's key.
+    if (older_form) changed_keys_.set(static_cast<size_t>(c.key));
     // The stored digits are as good as the credential under a known key: never traced.
     if (result != 0 && result != kCredentialEmpty)
       LEDGER_TRACE_ERROR("%s Decrypt Error! nRet[%d]\n", c.label, result);
@@ -364,6 +394,9 @@ int LogDeviceManager::SaveDeviceList() {
     for (const ListChange& change : list_changes_) ApplyChange(change, &content);
   }
   if (WriteListFile(content) != 0) return -1;
+  for (const RemovedDevice& removed : removed_devices_)
+    if (content.GroupOf(removed.deviceId) < 0) RemoveDeviceFiles(removed.folder, removed.deviceId);
+  removed_devices_.clear();
   index_valid_ = false;
   list_ = content;
   list_changes_.clear();
@@ -406,7 +439,7 @@ int LogDeviceManager::WriteSettingsKeys(SettingKeySet keys) const {
           : key == SettingKey::kSmtpPassword ? credential_keys::kLogSmtpPassword
                                              : credential_keys::kLogSmtpDomainName;
       std::string stored;
-      EncryptCredential(value, Read_CredentialKeyText(setting), &stored);  // failure: empty
+      EncipherStoredCredential(setting, value, &stored);  // failure: empty
       value = stored;
     }
     if (!plat::WriteProfileString(SettingSection(key), SettingName(key), value.c_str(), path))

@@ -202,6 +202,13 @@ class LogDeviceManager {
                     const std::string& attachment) const;
   void ClearDeviceList();
   void DestroyLogDevices();
+  // At the end of a call: a device that another call removed from the list meanwhile (its
+  // files deleted while this call still had it, as a refresh does) gets no file written
+  // again, and what this call wrote of it is removed, so a later add of the same device
+  // starts without an orphan.
+  void DropDevicesListedNoMore();
+  // Deletes the log files of a device (the status, MIB and job logs).
+  static void RemoveDeviceFiles(const std::string& folder, const std::string& device_id);
   void RecordListChange(const ListChange& change);
   // The list as "foldlist.dat" holds it now (the caller holds the list lock).
   LogDeviceList ReadListForSave();
@@ -225,6 +232,13 @@ class LogDeviceManager {
   // What this call changed and its saves write.
   std::vector<ListChange> list_changes_;
   bool rewrite_whole_list_ = false;
+  // The files of devices this call removed, deleted once the list without them is written
+  // (a run of another call that ends later then finds them unlisted and writes nothing).
+  struct RemovedDevice {
+    std::string folder;
+    std::string deviceId;
+  };
+  std::vector<RemovedDevice> removed_devices_;
   SettingKeySet changed_keys_;
 };
 

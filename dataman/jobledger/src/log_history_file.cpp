@@ -73,7 +73,7 @@ int LogHistoryFile::ReadAll(const std::string& path, std::vector<std::string>* n
   Lines lines;
   if (ReadLines(path, Limit(), &exists, &lines) != 0) return -1;
   if (!lines.header.empty()) *names = SplitText(lines.header, ',');
-  for (const std::string& line : lines.newest) records->push_back(ParseQuotedLine(line));
+  for (const std::string& line : lines.newest) records->push_back(ParseStoredLine(line));
   return 0;
 }
 
@@ -85,7 +85,7 @@ int LogHistoryFile::ReadLast(const std::string& path, std::vector<std::string>* 
   Lines lines;
   if (ReadLines(path, 1, &exists, &lines) != 0) return -1;
   if (!lines.header.empty()) *names = SplitText(lines.header, ',');
-  if (!lines.newest.empty()) *values = ParseQuotedLine(lines.newest.back());
+  if (!lines.newest.empty()) *values = ParseStoredLine(lines.newest.back());
   return 0;
 }
 

@@ -54,9 +54,13 @@ std::string CsvDataField(const std::string& value) {
 }
 
 void AppendCsvDataField(const std::string& value, std::string* out) {
-  // A value that fits is quoted where it is; only a longer one is cut first.
-  if (value.size() <= kMaxFieldCharacters) common::AppendQuotedOutsideText(value, out);
-  else common::AppendQuotedOutsideText(CutCharacters(value, kMaxFieldCharacters), out);
+  // A report's records are lines (its readers, the key reorder and the SQL export, read
+  // them so): a device text's line break becomes a blank here. A value that fits and holds
+  // no break is quoted where it is; only others are copied first.
+  if (value.size() <= kMaxFieldCharacters && value.find_first_of("\r\n") == std::string::npos)
+    common::AppendQuotedOutsideText(value, out);
+  else
+    common::AppendQuotedOutsideText(OnOneLine(CutCharacters(value, kMaxFieldCharacters)), out);
 }
 
 LogReportWriter::LogReportWriter() {

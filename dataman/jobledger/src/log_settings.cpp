@@ -26,8 +26,9 @@ constexpr KeyInfo Number(const char* section, const char* name, int32_t missing,
                          int32_t LogSettings::*field) {
   return {section, name, Kind::kNumber, missing, field, nullptr, nullptr};
 }
-constexpr KeyInfo Flag(const char* section, const char* name, uint8_t LogSettings::*field) {
-  return {section, name, Kind::kFlag, 0, nullptr, field, nullptr};
+constexpr KeyInfo Flag(const char* section, const char* name, uint8_t LogSettings::*field,
+                       int32_t missing = 0) {
+  return {section, name, Kind::kFlag, missing, nullptr, field, nullptr};
 }
 constexpr KeyInfo Text(const char* section, const char* name, std::string LogSettings::*field) {
   return {section, name, Kind::kText, 0, nullptr, nullptr, field};
@@ -63,7 +64,8 @@ const KeyInfo kKeys[kSettingKeyCount] = {
     Text(kMailSection, "SMTPPassword", &LogSettings::smtpPassword),
     Text(kMailSection, "SMTPDomainName", &LogSettings::smtpDomainName),
     Flag(kMailSection, "UseNTLM", &LogSettings::useNtlm),
-    Flag(kMailSection, "UseCertificate", &LogSettings::useCertificate),
+    // The mail server's certificate is checked unless the user turned it off.
+    Flag(kMailSection, "UseCertificate", &LogSettings::useCertificate, 1),
 };
 
 const KeyInfo& Info(SettingKey key) { return kKeys[static_cast<int>(key)]; }
@@ -102,7 +104,7 @@ LogSettings ReadSettingsFile(const std::string& path) {
         settings.*info.number = plat::GetProfileInt(info.section, info.name, info.missing, path);
         break;
       case Kind::kFlag:
-        settings.*info.flag = plat::GetProfileInt(info.section, info.name, 0, path) == 1 ? 1 : 0;
+        settings.*info.flag = plat::GetProfileInt(info.section, info.name, info.missing, path) == 1 ? 1 : 0;
         break;
       case Kind::kText:
         settings.*info.text =

@@ -71,7 +71,7 @@ struct LogSettings {
   std::string smtpPassword;
   std::string smtpDomainName;
   int32_t encryptionType = 0;
-  uint8_t useCertificate = 0;
+  uint8_t useCertificate = 1;  // on unless the user turns it off
 };
 // A default-constructed LogSettings holds the defaults of a new file. The built-in sender
 // address of a new file is empty: an installation sets its own.

@@ -47,7 +47,7 @@ std::vector<std::string> ParseOldLayout(const std::string& line) {
 
 std::vector<std::string> ParseStatusLine(const std::string& line) {
   if (line.empty()) return {};
-  if (line.back() == '"') return ParseQuotedLine(line);
+  if (line.back() == '"') return ParseStoredLine(line);
   return ParseOldLayout(line);
 }
 

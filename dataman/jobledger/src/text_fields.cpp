@@ -52,10 +52,23 @@ std::string QuoteField(const std::string& value) {
   const std::string cut = CutCharacters(value, kMaxFieldCharacters);
   std::string quoted = "\"";
   for (char c : cut) {
+    if (c == '\r' || c == '\n') {
+      quoted += c == '\r' ? "\"r" : "\"n";
+      continue;
+    }
     if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + '"';
+}
+
+std::string OnOneLine(const std::string& text) {
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    line += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return line;
 }
 
 std::vector<std::string> SplitText(const std::string& text, char separator) {
@@ -72,7 +85,9 @@ std::vector<std::string> SplitText(const std::string& text, char separator) {
   }
 }
 
-std::vector<std::string> ParseQuotedLine(const std::string& line) {
+namespace {
+
+std::vector<std::string> SplitQuotedLine(const std::string& line, bool line_break_marks) {
   std::vector<std::string> fields;
   const size_t n = line.size();
   if (n == 0) return fields;
@@ -94,6 +109,9 @@ std::vector<std::string> ParseQuotedLine(const std::string& line) {
         } else if (i + 1 == n || line[i + 1] == ',') {
           ++i;  // the closing quote
           break;
+        } else if (line_break_marks && (line[i + 1] == 'r' || line[i + 1] == 'n')) {
+          value += line[i + 1] == 'r' ? '\r' : '\n';
+          i += 2;
         } else {
           value += line[i++];  // a stray quote: kept, reading goes on
         }
@@ -109,6 +127,12 @@ std::vector<std::string> ParseQuotedLine(const std::string& line) {
     ++i;  // a comma always starts one more field, also at the end of the line
   }
 }
+
+}  // namespace
+
+std::vector<std::string> ParseQuotedLine(const std::string& line) { return SplitQuotedLine(line, false); }
+
+std::vector<std::string> ParseStoredLine(const std::string& line) { return SplitQuotedLine(line, true); }
 
 int64_t ReadDecimal(const std::string& text) {
   errno = 0;

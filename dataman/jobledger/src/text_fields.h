@@ -18,8 +18,16 @@ std::string CutCharacters(const std::string& text, size_t max_characters);
 // The text cut to at most max_bytes bytes; a multi-byte character is never split.
 std::string CutBytes(const std::string& text, size_t max_bytes);
 
-// A stored CSV value: cut to 255 characters, inner double quotes doubled, enclosed in quotes.
+// A value of the status and MIB logs: cut to 255 characters, inner double quotes doubled,
+// enclosed in quotes. A line break of the value (a device's location, contact or error
+// history may hold one) is written as a quote followed by "r" (CR) or "n" (LF), which the
+// writers never write otherwise, so every record stays one line; ParseStoredLine gives the
+// value back.
 std::string QuoteField(const std::string& value);
+
+// The text with each line break (CR LF, CR or LF) written as one blank: for files whose
+// records are lines and that have no way to hold a break.
+std::string OnOneLine(const std::string& text);
 
 // Splits at every separator; an empty piece after a trailing separator counts as a field.
 std::vector<std::string> SplitText(const std::string& text, char separator);
@@ -29,6 +37,10 @@ std::vector<std::string> SplitText(const std::string& text, char separator);
 // one quote. A stray quote is kept as it stands and an unquoted field ends at the next comma,
 // so the reader always moves on. An empty line has no fields.
 std::vector<std::string> ParseQuotedLine(const std::string& line);
+
+// ParseQuotedLine for the lines QuoteField wrote: a quote followed by "r" or "n" inside a
+// field is the line break it stands for.
+std::vector<std::string> ParseStoredLine(const std::string& line);
 
 // A decimal integer with an optional sign, read as far as it goes ("12abc" is 12); text that
 // is no number gives 0. Values beyond 64 bits stop at the limit.

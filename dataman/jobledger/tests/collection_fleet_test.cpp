@@ -132,6 +132,13 @@ TEST_F(RefreshTest, EachRecordHoldsWhatItsAgentServesAndASecondRefreshAppendsGro
   // error (it passes on its MAC) and its replace-count block holds one byte.
   const MibLog s = MibOf(Special());
   EXPECT_EQ(s.Value("CONNECTION_ERROR"), "");
+  // Its error history text spans two lines: the record stays one line of the file, with the
+  // breaks marked in the field, and no value after it moves.
+  EXPECT_EQ(s.records.size(), 1u);
+  EXPECT_EQ(s.records.back().size(), s.names.size());
+  EXPECT_NE(ReadFile(LogFile(1, IdOf(Special()), ".mbl")).find("\"Fuser error\"r\"nCall service\""),
+            std::string::npos);
+  EXPECT_GT(Number(s.Value("ERROR_HISTORY6_PAGECOUNT")), 0);
   EXPECT_EQ(s.Value("DRUM_UNIT_REMAINING_LIFE"), "999");
   EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_1_REMAINING_LIFE"), "953");
   EXPECT_EQ(s.Value("PAPER_FEEDING_KIT_2_REMAINING_LIFE"), "954");
@@ -277,6 +284,32 @@ TEST_F(RefreshTest, ChangesSavedDuringARefreshSurviveItsSave) {
                 &columns[0], &columns[1], &columns[2], &columns[3], &columns[4], &columns[5]),
             0);
   EXPECT_EQ(std::vector<uint8_t>(columns, columns + 6), (std::vector<uint8_t>{0, 1, 0, 1, 0, 1}));
+}
+
+// The console deletes a device while a refresh still waits for it: the refresh writes none of
+// its files again, so a later add of the same device starts without an orphaned history.
+TEST_F(RefreshTest, ADeviceDeletedDuringARefreshGetsNoLogFilesWrittenAgain) {
+  MakeFleetLogDevices({{Printer(), 1}, {Silent(), 1}});
+  CreateBlock();
+  std::vector<LogStatusBlock> seen;
+  bool deleted = false;
+  const int result = RunPolled([&] { return Refresh(); }, &seen, [&](const LogStatusBlock& s) {
+    if (deleted || s.total != 2) return;
+    LogDeviceEntry entry{};
+    IdOf(Silent()).copy(entry.deviceId, 39);
+    EXPECT_EQ(Fn<Delete_LogDevice_C_fn>("Delete_LogDevice_C")(1, &entry), 0);
+    EXPECT_FALSE(Exists(LogFile(1, IdOf(Silent()), ".sal"))) << "deleted at once";
+    deleted = true;
+  });
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(result, 0);
+  for (const char* extension : {".sal", ".mbl"})
+    EXPECT_FALSE(Exists(LogFile(1, IdOf(Silent()), extension))) << extension;
+  EXPECT_TRUE(Exists(LogFile(1, IdOf(Printer()), ".mbl")));
+  EXPECT_EQ(MibOf(Printer()).records.size(), 1u);
+  const std::vector<Listed> listed = ListedDevices();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].id, IdOf(Printer()));
 }
 
 TEST_F(RefreshTest, ARunThatMeetsAnotherOrNoBlockFailsAndTouchesNothing) {

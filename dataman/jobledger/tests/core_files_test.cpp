@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "common/shared_names.h"
 #include "fake_collector.h"
@@ -301,6 +302,53 @@ TEST_F(CoreTest, CollectAppendsAnsweredAndUnansweredRecordsUnderTheSameColumns) 
   ASSERT_EQ(device.Collect(), 0);
   EXPECT_EQ(Lines(ReadFile(LogFile(1, d.Id(), ".mbl")))[0],
             "DATE,CONNECTION_ERROR,ITEM1,ITEM2,ITEM3,ITEM4,ITEM5,ITEM6,ITEM7,ITEM8");
+}
+
+// A device's location, contact and error history may hold line breaks: every record of the
+// status and MIB logs stays one line, and the texts read back as the device gave them.
+TEST_F(CoreTest, DeviceTextsWithLineBreaksKeepEveryRecordOneLineAndReadBackUnchanged) {
+  const TestDevice d = Device(6);
+  MakeStatusLog(1, d);
+  const std::string location = "Building 2\r\nFloor \"3\"\n";
+  const std::string contact = "\rBob\n\n\"r and \"n\r";
+  const std::string history = "Paper Jam\r\nTray 2";
+  {
+    LogDevice device;
+    device.SetFolder(Group(1));
+    device.SetHistoryLimit(100);
+    ASSERT_EQ(device.Init(d.Id(), 0), 0);
+    jobledger::CollectedLog log = Record(true, history);
+    log.location = location;
+    log.contact = contact;
+    Fake().record = log;
+    ASSERT_EQ(device.Collect(), 0);
+    ASSERT_EQ(device.Collect(), 0);
+  }
+  const std::string status = ReadFile(LogFile(1, d.Id(), ".sal"));
+  EXPECT_EQ(status.find_first_of("\r\n"), std::string::npos) << status;
+  const auto lines = Lines(ReadFile(LogFile(1, d.Id(), ".mbl")));
+  ASSERT_EQ(lines.size(), 3u) << "the header and two records";
+  for (const std::string& line : lines) EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+
+  LogDevice reloaded;
+  reloaded.SetFolder(Group(1));
+  reloaded.SetHistoryLimit(100);
+  ASSERT_EQ(reloaded.Init(d.Id(), 0), 0);
+  std::vector<std::string> names, values;
+  ASSERT_EQ(reloaded.GetDeviceColumns(&names, &values), 0);
+  std::map<std::string, std::string> columns;
+  for (size_t i = 0; i < names.size() && i < values.size(); ++i) columns[names[i]] = values[i];
+  EXPECT_EQ(columns["LOCATION"], location);
+  EXPECT_EQ(columns["CONTACT"], contact);
+  EXPECT_EQ(columns["IP_ADDRESS"], d.ip) << "no value shifted";
+  std::vector<std::vector<std::string>> records;
+  ASSERT_EQ(reloaded.ReadMibLog(&names, &records), 0);
+  ASSERT_EQ(records.size(), 2u);
+  for (const auto& record : records) {
+    ASSERT_EQ(record.size(), names.size());
+    EXPECT_EQ(record.back(), history);
+  }
+  EXPECT_EQ(jobledger::OnOneLine(history), "Paper Jam Tray 2");
 }
 
 TEST_F(CoreTest, CollectionThatCannotRunWritesNothingAndLeavesTheStatusLog) {

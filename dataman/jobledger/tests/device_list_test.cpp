@@ -153,7 +153,8 @@ TEST_P(OldLayoutTest, SettingsAndListAreTakenOverIntoTheCurrentFiles) {
   // The credentials went from the old file into the settings file encrypted, never plain.
   const std::string ini = ReadFile(Devlog("LogSetting.ini"));
   EXPECT_EQ(ini.find("secret"), std::string::npos);
-  EXPECT_NE(ini.find(OracleEncrypt("secret", kPasswordKey)), std::string::npos);
+  EXPECT_NE(ini.find(testsupport::OracleStored("secret", kPasswordKey, ReadFile(User("ovpkey.dat")))),
+            std::string::npos);
 }
 
 // Style 0 (missing) loads as 2; without 24 fields the column and reflect values keep the

@@ -5,6 +5,8 @@
 //                                         and exactly one of its last two lines
 //   write-settings <rounds>               Set_LogParams_Port with two consistent sets
 //   read-settings <rounds>                every read shows one whole set
+//   end-loaded <rounds>                   traced calls, then the program ends with the
+//                                         library still loaded
 // Exit code 0 when every step worked.
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +105,15 @@ int ReadSettings(int rounds) {
   return 0;
 }
 
+// Asks for a device that is not listed (a traced failure), then leaves the library loaded.
+int EndLoaded(int rounds) {
+  auto change = Bind<Change_LogDevice_fn>("Change_LogDevice");
+  for (int r = 0; r < rounds; ++r)
+    if (change("021ce0ffffff", "X", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != -1)
+      return 50;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +128,7 @@ int main(int argc, char** argv) {
   if (mode == "check-list" && argc == 4) result = CheckList(rounds, argv[3]);
   if (mode == "write-settings") result = WriteSettings(rounds);
   if (mode == "read-settings") result = ReadSettings(rounds);
+  if (mode == "end-loaded") return EndLoaded(rounds);
   plat::FreeLibraryModule(g_library);
   return result;
 }

@@ -48,5 +48,13 @@ TEST_F(ProcessesTest, ReadersOfTheSettingsNeverSeeHalfASave) {
   Run({{"write-settings", "40"}, {"read-settings", "80"}, {"read-settings", "80"}});
 }
 
+// A program that ends with the library loaded and its trace channel open: the exit unloads
+// the trace library and this one in an order nobody chooses, and the program still ends well.
+TEST_F(ProcessesTest, AProgramEndingWithTheLibraryLoadedAndTracingOnEndsCleanly) {
+  MakeLogDevices({{1, Device(1)}});
+  Run({{"end-loaded", "3"}});
+  EXPECT_GE(TraceLines().size(), 3u) << "the run traced";
+}
+
 }  // namespace
 }  // namespace ledger_test

@@ -30,6 +30,11 @@ size_t ColumnOf(const Records& table, const std::string& caption) {
 
 class MailReportTest : public ReportTest {
  protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    // Some peers offer no TLS: the installation chose to let logins go in clear.
+    testmail::MailPeer::AllowLoginsInClear();
+  }
   void Point(LogDeviceManager& m, const testmail::MailPeer& peer,
              const std::string& recipients = "admin@example.test") {
     Change(m, [&](LogSettings& s) {

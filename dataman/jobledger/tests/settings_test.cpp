@@ -18,6 +18,10 @@ class SettingsTest : public LedgerTest {
   std::string Stored(const char* key) const {
     return plat::GetProfileString("EmailServerSetting", key, "<missing>", Ini());
   }
+  // The stored form under this installation's key.
+  std::string Oracle(const std::string& plain, const std::string& key_text) const {
+    return testsupport::OracleStored(plain, key_text, ReadFile(User("ovpkey.dat")));
+  }
 
   MailAuthInfo Auth(const char* user, const char* password, const char* domain) {
     MailAuthInfo info;
@@ -62,7 +66,7 @@ TEST_F(SettingsTest, FirstLoadWritesEveryKeyWithItsDefaultInFileOrderOwnerOnly) 
       "SendNetworkDevicesListReportInCSV=1\nSendNetworkDevicesLogReportInXML=1\n"
       "SendLocalDevicesLogReportInXML=1\n\n[EmailServerSetting]\nSMTPServerPortNumber=25\n"
       "AuthenticatonMethod=0\nEncryptionType=0\nSMTPServerAddress=\nSMTPUserName=\n"
-      "SMTPPassword=\nSMTPDomainName=\nUseNTLM=0\nUseCertificate=0\n";
+      "SMTPPassword=\nSMTPDomainName=\nUseNTLM=0\nUseCertificate=1\n";  // checked unless turned off
   EXPECT_EQ(ReadFile(Ini()), expected);
 }
 
@@ -106,12 +110,14 @@ TEST_F(SettingsTest, SettersGiveTheirValuesBackAndTheFileHoldsCredentialsOnlyEnc
   for (size_t i = offsetof(MailAuthInfo, popEncryption); i < sizeof info; ++i)
     ASSERT_EQ(bytes[i], 0) << i;
 
-  // 16 characters are one block (32 digits), 17 are two (64 digits).
-  EXPECT_EQ(Stored("SMTPUserName"), OracleEncrypt("sixteen-chars-16", kUserKey));
-  EXPECT_EQ(Stored("SMTPUserName").size(), 32u);
-  EXPECT_EQ(Stored("SMTPPassword"), OracleEncrypt("seventeen-chars17", kPasswordKey));
-  EXPECT_EQ(Stored("SMTPPassword").size(), 64u);
-  EXPECT_EQ(Stored("SMTPDomainName"), OracleEncrypt("OFFICE", kDomainKey));
+  // 16 characters are one block (32 digits), 17 are two (64 digits), after the mark and the
+  // key's check value; under the installation's key, never the key text alone.
+  EXPECT_EQ(Stored("SMTPUserName"), Oracle("sixteen-chars-16", kUserKey));
+  EXPECT_EQ(Stored("SMTPUserName").size(), 9u + 32);
+  EXPECT_EQ(Stored("SMTPPassword"), Oracle("seventeen-chars17", kPasswordKey));
+  EXPECT_EQ(Stored("SMTPPassword").size(), 9u + 64);
+  EXPECT_EQ(Stored("SMTPDomainName"), Oracle("OFFICE", kDomainKey));
+  EXPECT_EQ(ModeOf(User("ovpkey.dat")), 0600u);
   const std::string file = ReadFile(Ini());
   for (const char* plain : {"sixteen-chars-16", "seventeen-chars17", "OFFICE"})
     EXPECT_EQ(file.find(plain), std::string::npos) << plain;
@@ -165,7 +171,7 @@ TEST_F(SettingsTest, CredentialsTheStoredFormCannotCarryAreRefusedAndNothingIsSt
   EXPECT_EQ(SetAuth(Auth("user", "tab\there", "")), -1);
   EXPECT_EQ(ReadFile(Ini()), before);
   ASSERT_EQ(SetAuth(Auth("user", longest.c_str(), "")), 0);
-  EXPECT_EQ(Stored("SMTPPassword").size(), 224u);
+  EXPECT_EQ(Stored("SMTPPassword").size(), 9u + 224);
   EXPECT_EQ(std::string(GetAuth().smtpPassword), longest);
   EXPECT_EQ(Fn<Set_LogAuthInfo_fn>("Set_LogAuthInfo")(nullptr), -1);
   EXPECT_EQ(Fn<Set_LogParams_Port_fn>("Set_LogParams_Port")(
@@ -179,9 +185,23 @@ TEST_F(SettingsTest, TheInstallationsKeyTextsEncryptTheCredentials) {
                                credential_keys::kLogSmtpPassword.valueName, "site password key"),
             plat::kRegOk);
   ASSERT_EQ(SetAuth(Auth("user", "pw", "")), 0);
-  EXPECT_EQ(Stored("SMTPPassword"), OracleEncrypt("pw", "site password key"));
-  EXPECT_EQ(Stored("SMTPUserName"), OracleEncrypt("user", kUserKey));
+  EXPECT_EQ(Stored("SMTPPassword"), Oracle("pw", "site password key"));
+  EXPECT_EQ(Stored("SMTPUserName"), Oracle("user", kUserKey));
   EXPECT_STREQ(GetAuth().smtpPassword, "pw");
+}
+
+TEST_F(SettingsTest, CredentialsOfAnOlderFileAreReadOnceAndStoredUnderTheInstallationsKey) {
+  ASSERT_EQ(SetAuth(Auth("user", "pw", "")), 0);
+  ASSERT_TRUE(plat::WriteProfileString("EmailServerSetting", "SMTPPassword",
+                                       OracleEncrypt("older-pw", kPasswordKey).c_str(), Ini()));
+  EXPECT_STREQ(GetAuth().smtpPassword, "older-pw");
+  EXPECT_EQ(Stored("SMTPPassword"), Oracle("older-pw", kPasswordKey));
+  EXPECT_EQ(Stored("SMTPUserName"), Oracle("user", kUserKey));
+  EXPECT_STREQ(GetAuth().smtpPassword, "older-pw");
+  EXPECT_TRUE(DecryptErrors().empty());
+  // Without the key file the settings file gives nothing away.
+  ASSERT_EQ(0, std::remove(User("ovpkey.dat").c_str()));
+  EXPECT_STREQ(GetAuth().smtpPassword, "");
 }
 
 TEST_F(SettingsTest, ASaveWritesOnlyItsOwnKeysAndNarrowsAnOpenFile) {

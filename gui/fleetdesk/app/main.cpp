@@ -23,12 +23,17 @@
 #include "fleetdesk/viewer/views/viewer_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
+#include "common/shared_names.h"
 #include "winkit/qt/qt_interaction.h"
+#include "common/program_start.h"
+#include "program_usage.h"
+#include "winkit/qt/termination.h"
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   QApplication qt(argc, argv);
   winkit::qt::QtInteraction interaction;
-  interaction.SetDefaultCaption(u"Pelorin Professional 3");
+  interaction.SetDefaultCaption(names::kProductCaption);
   winkit::ScopedInteraction use(interaction);
   fleetdesk::views::RegisterCoreViews();
   fleetdesk::views::RegisterLogSettingsViews();
@@ -51,6 +56,9 @@ int main(int argc, char** argv) {
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;
+  // A logout or `kill` closes the console as Exit does: placement and list layout are kept.
+  // Taken over before start-up: a signal that comes meanwhile waits for the event loop.
+  winkit::qt::CloseOnTermination([&windows] { windows.CloseMainWindow(); });
   // Qt took its own options out of argv.
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!app.InitInstance(windows, args)) {

@@ -1,12 +1,14 @@
 // unitconf: the device configurator. Started by the console's Configure Device with "-L" and
 // an identifier file (or "-d|" parts); see shell/unitconf_app.h for the start-up.
 #include <QApplication>
+#include <QPointer>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "scripted_run.h"
 
+#include "common/shared_names.h"
 #include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/engine/function_tables.h"
@@ -21,15 +23,19 @@
 #include "unitconf/shell/unitconf_doc.h"
 #include "unitconf/values/descriptor_resolution.h"
 #include "winkit/qt/qt_interaction.h"
+#include "common/program_start.h"
+#include "program_usage.h"
+#include "winkit/qt/termination.h"
 
 using namespace unitconf;
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   ProcessCatalogTables::Build();
   QApplication qt(argc, argv);
   qt.setQuitOnLastWindowClosed(true);
   winkit::qt::QtInteraction interaction;
-  interaction.SetDefaultCaption(u"unitconf");
+  interaction.SetDefaultCaption(names::kProductCaption);
   // A test's scripted person instead of Qt's boxes and dialogs (scripted_run.h).
   ScriptedRun script;
   const char* script_path = std::getenv("PELORIN_UNITCONF_SCRIPT");
@@ -65,6 +71,9 @@ int main(int argc, char** argv) {
     views::ProgramWindows windows(app, requests);
     if (app.InitInstance(line, windows)) {
       interaction.SetParentWindow(windows.Window());
+      // A logout or `kill` closes the window as Exit does: its placement is kept.
+      QPointer<QWidget> window = windows.Window();
+      winkit::qt::CloseOnTermination([window] { if (window) window->close(); });
       if (scripted) script.Start(*windows.Window(), *windows.Document());
       code = QApplication::exec();
       script.Stop();

@@ -358,21 +358,12 @@ bool RunUntil(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-// The configurator on one device, read for real; the password prompt answered with
-// PELORIN_DEVICE_PASSWORD when set, other boxes with their default.
-bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, const std::string& model,
-                      const char* name) {
-  const DeviceRecord* device = nullptr;
-  for (const DeviceRecord& r : listed) {
-    if (model == r.modelName) {
-      device = &r;
-      break;
-    }
-  }
-  if (device == nullptr) {
-    std::printf("FAILED %s (no listed %s)\n", name, model.c_str());
-    return false;
-  }
+// The configurator started on one device as the console starts it and read for real; the
+// password prompt answered with PELORIN_DEVICE_PASSWORD when set, other boxes with their
+// default. `show` arranges the window and saves its pictures once the first read is over.
+bool RunOnDevice(const DeviceRecord& device, const char* name,
+                 const std::function<bool(views::ConfiguratorMainWindow&, views::ProgramWindows&,
+                                          winkit::ScriptedInteraction&)>& show) {
   winkit::ScriptedInteraction answers;
   winkit::ScopedInteraction use_answers(answers);
   const char* password = std::getenv("PELORIN_DEVICE_PASSWORD");
@@ -394,24 +385,14 @@ bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, con
     ScopedSeam<ShellServices> use_app(app);
     views::ProgramWindows windows(app, requests);
     char id[kDeviceIdLength + 1] = {};
-    BuildDeviceId(device->serialNumber, device->macAddress, device->ipAddress, sizeof id, id);
+    BuildDeviceId(device.serialNumber, device.macAddress, device.ipAddress, sizeof id, id);
     if (app.InitInstance("-d|" + std::string(id) + "|", windows)) {
       views::ConfiguratorMainWindow& window = *windows.Window();
-      window.resize(900, 640);
       const bool read = RunUntil([&] {
         return !window.Frame().Busy() && !windows.Document()->Root()->children.empty() && !windows.Document()->WorkerExists();
       }, 120000);
-      views::SettingsFormWidget& form = *window.SettingsArea();
-      for (QTreeWidgetItemIterator page(form.Tree()); read && *page; ++page) {
-        form.Tree()->setCurrentItem(*page);
-        if (form.List()->isVisibleTo(&form) && form.List()->topLevelItemCount() > 1) {
-          form.List()->setCurrentItem(form.List()->topLevelItem(0));
-          break;
-        }
-      }
       if (read) {
-        saver.Save(&window, name);
-        saved = true;
+        saved = show(window, windows, answers);
       } else {
         std::printf("FAILED %s (the first read did not end)\n", name);
       }
@@ -423,6 +404,88 @@ bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, con
     app.ExitInstance();
   }
   return saved;
+}
+
+// The configurator on the first listed device of the model, its first page with rows shown.
+bool SaveDeviceWindow(Saver& saver, const std::vector<DeviceRecord>& listed, const std::string& model,
+                      const char* name) {
+  const DeviceRecord* device = nullptr;
+  for (const DeviceRecord& r : listed) {
+    if (model == r.modelName) {
+      device = &r;
+      break;
+    }
+  }
+  if (device == nullptr) {
+    std::printf("FAILED %s (no listed %s)\n", name, model.c_str());
+    return false;
+  }
+  return RunOnDevice(*device, name, [&](views::ConfiguratorMainWindow& window, views::ProgramWindows&,
+                                        winkit::ScriptedInteraction&) {
+    window.resize(900, 640);
+    views::SettingsFormWidget& form = *window.SettingsArea();
+    for (QTreeWidgetItemIterator page(form.Tree()); *page; ++page) {
+      form.Tree()->setCurrentItem(*page);
+      if (form.List()->isVisibleTo(&form) && form.List()->topLevelItemCount() > 1) {
+        form.List()->setCurrentItem(form.List()->topLevelItem(0));
+        break;
+      }
+    }
+    saver.Save(&window, name);
+    return true;
+  });
+}
+
+// The wired 802.1x page and the wireless tab as the program builds them for a listed device
+// whose card has both (its status check's setting bytes): the tab of each category chosen,
+// read, the page shown with the row that opens its feature dialog selected.
+bool SaveFleetFeaturePages(Saver& saver, const std::vector<DeviceRecord>& listed) {
+  const DeviceRecord* device = nullptr;
+  for (const DeviceRecord& r : listed) {
+    if (r.settingBytes[kWirelessSupportByte] != 0 && r.settingBytes[kWired8021xSupportByte] != 0) device = &r;
+  }
+  if (device == nullptr) {
+    std::printf("FAILED unitconf-fleet-8021x (no listed device with a wireless and 802.1x card)\n");
+    return false;
+  }
+  return RunOnDevice(*device, "unitconf-fleet-8021x", [&](views::ConfiguratorMainWindow& window,
+                                                            views::ProgramWindows& windows,
+                                                            winkit::ScriptedInteraction& answers) {
+    window.resize(1100, 740);
+    views::SettingsFormWidget& form = *window.SettingsArea();
+    const struct {
+      int32_t category, page;
+      uint32_t item;
+      const char* name;
+    } shots[] = {{kNetworkCategory, 42, 1000, "unitconf-fleet-8021x"},
+                 {kWirelessCategory, 2, 423, "unitconf-fleet-wireless"}};
+    bool all = true;
+    for (const auto& shot : shots) {
+      int tab = -1;
+      const auto& tabs = window.Form().state.tabs;
+      for (size_t t = 0; t < tabs.size(); ++t) {
+        if (tabs[t].category->categoryId == shot.category) tab = static_cast<int>(t);
+      }
+      if (tab < 0) {
+        std::printf("FAILED %s (no tab of category %d)\n", shot.name, shot.category);
+        all = false;
+        continue;
+      }
+      // The wireless tab asks first whether to use the wireless interface: yes.
+      if (shot.category == kWirelessCategory) answers.AnswerMessageBox(winkit::IDOK);
+      form.Tabs()->setCurrentIndex(tab);
+      RunUntil([&] { return !window.Frame().Busy() && !windows.Document()->WorkerExists(); }, 120000);
+      InterTreeNode* page = form.ChoosePage(shot.category, shot.page);
+      RunUntil([&] { return page == nullptr || (page->valuesRead == 1 && !window.Frame().Busy()); }, 120000);
+      if (form.ChoosePage(shot.category, shot.page) == nullptr || form.ChooseRow(shot.item) == nullptr) {
+        std::printf("FAILED %s (page %d or its item %u not shown)\n", shot.name, shot.page, shot.item);
+        all = false;
+        continue;
+      }
+      saver.Save(&window, shot.name);
+    }
+    return all;
+  });
 }
 
 }  // namespace
@@ -474,6 +537,8 @@ int main(int argc, char** argv) {
     SaveMainWindow(saver, listed, 3);
     SavePanes(saver);
     SaveDevicePanes(saver, listed);
+    // Last: the program's own run releases what it loaded when it ends.
+    SaveFleetFeaturePages(saver, listed);
     ProcessCatalogTables::Release();
   }
   engine.FreeOidDataLibraries();

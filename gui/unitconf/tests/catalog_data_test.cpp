@@ -4,11 +4,14 @@
 // leaf whose descriptor is the one its GUI type names. The test lists every item.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <regex>
 #include <set>
 
 #include "fleet_list.h"
 #include "model_tree.h"
+#include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/items/descriptor_factory.h"
 
 namespace unitconf::testing_fleet {
@@ -17,6 +20,9 @@ namespace {
 // Items whose setting-info text comes with a later part of the configurator: the mail-test
 // button's target text comes with the network feature dialogs.
 const std::set<std::pair<int32_t, uint32_t>> kTextsStillToCome = {{kNetworkCategory, 470}};
+// The network card's "Apply Settings": its number after the title is the closing command's
+// guard number, not a unit text.
+constexpr int32_t kApplySettingsItem = 191;
 
 class CatalogDataTest : public FleetListTest {};
 
@@ -68,6 +74,130 @@ TEST_F(CatalogDataTest, EveryItemOfOurModelsHasTheDescriptorOfItsGuiType) {
   for (const char* seen : {"printer 10", "mfp 10", "printserver 10", "printer 11", "mfp 11",
                            "printserver 11", "mfp 17"}) {
     EXPECT_TRUE(categories_seen.count(seen)) << seen;
+  }
+}
+
+
+// The item ids of an OID catalogue file of the installation, in file order.
+std::vector<int32_t> CatalogueItems(const std::string& file) {
+  std::vector<int32_t> ids;
+  std::ifstream in(file, std::ios::binary);
+  bool header_next = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (header_next) ids.push_back(std::atoi(line.c_str()));
+    header_next = line == "<OID>";
+  }
+  return ids;
+}
+
+bool IsNumber(const std::u16string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A text that is still a message id: the message it names is missing from the catalog.
+bool IsUnresolvedMessageId(const std::u16string& text) {
+  static const std::regex id("[A-Z]{3}[0-9]{9}");
+  return std::regex_match(std::string(text.begin(), text.end()), id);
+}
+
+// The fields of a descriptor that name something else: a missing item or message, an
+// unknown class, a unit text that is a number (a length or range left in the text).
+std::vector<std::string> FaultsOf(const ItemGUIData& data, const std::set<int32_t>& catalogue, uint32_t item) {
+  std::vector<std::string> faults;
+  std::vector<std::u16string> texts = {data.title};
+  // The network card's "Apply Settings" carries the closing command's guard number there.
+  const auto* after = DescriptorAs<ItemGUIData_AfterStr>(&data);
+  if (after != nullptr && IsNumber(after->afterText)) faults.push_back("numeric after-text");
+  if (after != nullptr) texts.push_back(after->afterText);
+  if (const auto* list = DescriptorAs<List_ItemGUIData>(&data)) {
+    for (const auto& [value, label] : list->labelsByValue) texts.push_back(label);
+  }
+  if (const auto* radio = DescriptorAs<Radio_ItemGUIData>(&data)) {
+    texts.push_back(radio->label1);
+    texts.push_back(radio->label2);
+  }
+  for (const std::u16string& text : texts) {
+    if (IsUnresolvedMessageId(text)) faults.push_back("missing message " + std::string(text.begin(), text.end()));
+  }
+  const auto known = [&](int32_t id) { return id <= 0 || catalogue.count(id) != 0; };
+  if (const auto* judge = DescriptorAs<JudgeEdit_ItemGUIData>(&data); judge && !known(judge->judgeItemId)) {
+    faults.push_back("judge item " + std::to_string(judge->judgeItemId) + " missing");
+  }
+  if (const auto* radios = DescriptorAs<IndexOidSupportRadios_ItemGUIData>(&data);
+      radios && !known(radios->sourceItemId)) {
+    faults.push_back("support item " + std::to_string(radios->sourceItemId) + " missing");
+  }
+  if (const auto* spin = DescriptorAs<Spin_ItemGUIData>(&data); spin && spin->minValue > spin->maxValue) {
+    faults.push_back("range " + std::to_string(spin->minValue) + " > " + std::to_string(spin->maxValue));
+  }
+  (void)item;
+  return faults;
+}
+
+// Every item of both OID catalogues, whether or not a model lists it, through the real
+// parsers: each parses as its GUI type says, and what its fields name is there.
+TEST_F(CatalogDataTest, EveryCatalogueItemParsesAndNamesWhatExists) {
+  testing_tree::OidData oid;
+  ASSERT_TRUE(oid.ok());
+  const struct {
+    const char* file;
+    int32_t catalogue;
+    int32_t category;
+  } files[] = {{"DEVOID.dat", 0, kDeviceCategory}, {"NICOID.dat", 1, kNetworkCategory}};
+  for (const auto& f : files) {
+    const std::vector<int32_t> ids = CatalogueItems(install_.Path(f.file));
+    ASSERT_GT(ids.size(), 50u) << f.file;
+    const std::set<int32_t> catalogue(ids.begin(), ids.end());
+    InterTreeNode page(f.category, 1, u"", 0);
+    for (int32_t id : ids) {
+      OidTypeInfo info{};
+      ASSERT_TRUE(oid.TypeOf(f.catalogue, id, &info)) << f.file << " " << id;
+      const std::u16string text = oid.SettingInfoOf(f.catalogue, id);
+      page.AddLeaf(info, text, {}, u"", 0);
+      const LeafTreeNode* leaf = page.children.back()->AsLeaf();
+      const std::string where = std::string(f.file) + " item " + std::to_string(id) + " GUI " +
+                                std::to_string(leaf->GuiType()) + " \"" + std::string(text.begin(), text.end()) + "\"";
+      DescriptorClass expected{};
+      if (!DescriptorClassOf(leaf->GuiType(), f.category, leaf->ItemId(), &expected)) continue;
+      if (kTextsStillToCome.count({f.category, leaf->ItemId()}) != 0) continue;
+      ASSERT_NE(leaf->guiData, nullptr) << where;
+      EXPECT_EQ(leaf->guiData->descriptorClass, expected) << where;
+      std::vector<std::string> faults = FaultsOf(*leaf->guiData, catalogue, leaf->ItemId());
+      if (f.category == kNetworkCategory && id == kApplySettingsItem) std::erase(faults, "numeric after-text");
+      for (const std::string& fault : faults) ADD_FAILURE() << where << ": " << fault;
+    }
+  }
+}
+
+// Every page of our models that holds members of an item group of the device settings
+// holds one of the masters that list them, so the group forms and its edits are sent.
+TEST_F(CatalogDataTest, EveryGroupedPageHoldsItsMaster) {
+  InitSettingTables();
+  testing_tree::OidData oid;
+  ASSERT_TRUE(oid.ok());
+  const ItemGroups& groups = SettingTables().DeviceItemGroups;
+  for (const char* personality : {"printer", "mfp"}) {
+    const DeviceRecord* record = Find(fleet_.Of(personality));
+    ASSERT_NE(record, nullptr) << personality;
+    InterTreeNode root(kRootCategory, -1, u"", 0);
+    testing_tree::AddDeviceCategory(oid, *record, &root);
+    std::vector<InterTreeNode*> pages;
+    testing_tree::CollectPages(&root, &pages);
+    for (InterTreeNode* page : pages) {
+      std::set<int32_t> items;
+      for (auto& child : page->children) items.insert(static_cast<int32_t>(child->AsLeaf()->ItemId()));
+      for (int32_t item : items) {
+        bool member = false, master_there = false;
+        for (const auto& [master, members] : groups) {
+          if (std::find(members.begin(), members.end(), item) == members.end()) continue;
+          member = true;
+          master_there = master_there || items.count(master) != 0;
+        }
+        EXPECT_TRUE(!member || master_there)
+            << personality << " page " << page->pageId << ": item " << item << " without its group's master";
+      }
+    }
   }
 }
 

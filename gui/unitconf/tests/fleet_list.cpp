@@ -41,8 +41,10 @@ void FleetListTest::SetUp() {
   ASSERT_EQ(Export<PFN_SetSnmpProtocol>(store_, "SetSnmpProtocol")(1, 1), 1);
   ASSERT_EQ(Export<PFN_SetSnmpCurrentProfile>(store_, "SetSnmpCurrentProfile")(0), 1);
   ASSERT_EQ(Export<PFN_Set_DiscoveryMethod>(store_, "Set_DiscoveryMethod")(0, 4), 0);
-  const std::string& last =
-      fleet_.v3_only.empty() ? fleet_.devices.back().address : fleet_.v3_only.back().address;
+  const bool field = ListsFieldDevices() && !fleet_.field.empty();
+  const std::string& last = field                   ? fleet_.field.back().address
+                            : fleet_.v3_only.empty() ? fleet_.devices.back().address
+                                                     : fleet_.v3_only.back().address;
   ASSERT_EQ(Export<PFN_Set_IPListDeviceAddresses>(store_, "Set_IPListDeviceAddresses")(
                 fleet_.devices.front().address.c_str(), last.c_str()),
             0);
@@ -53,7 +55,11 @@ void FleetListTest::SetUp() {
   // The device-settings level reads every poll item, as the configurator's own check does.
   ASSERT_EQ(RunProgram({install_.Path("pollstat"), "-pro", "-map", "-devset", "-n"}), 0);
   list_ = ReadList();
-  ASSERT_EQ(list_.size(), fleet_.devices.size() + fleet_.v3_only.size());
+  if (field) {
+    ASSERT_GT(list_.size(), fleet_.devices.size() + fleet_.v3_only.size());
+  } else {
+    ASSERT_EQ(list_.size(), fleet_.devices.size() + fleet_.v3_only.size());
+  }
 }
 
 void FleetListTest::TearDown() {

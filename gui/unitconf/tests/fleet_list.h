@@ -27,6 +27,8 @@ class FleetListTest : public ::testing::Test {
   void AllowProtocols(bool community, bool v3);
   // The DeviceId of a record, as the console hands it to the configurator.
   static std::string DeviceIdOf(const DeviceRecord& record);
+  // Whether the search reaches the field devices too (the maker's complete devices among them).
+  virtual bool ListsFieldDevices() const { return false; }
 
   testsupport::ProductInstallation install_;
   testfleet::Fleet fleet_;

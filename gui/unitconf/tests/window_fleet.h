@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "shell_fleet.h"
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/shell/confirm_password_dlg.h"
+#include "unitconf/shell/main_window.h"
 #include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
 #include "winkit/qt/screenshot.h"
@@ -29,20 +32,42 @@ inline bool WaitFor(const std::function<bool()>& done, int ms) {
   return true;
 }
 
+// The form's tree item of a page of the current tab (device settings unless told), made
+// current; its page, or null.
+inline InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView&, int32_t page_id,
+                                 int32_t category = kDeviceCategory) {
+  return form.ChoosePage(category, page_id);
+}
+
+// The row of the item made current; its pane's view, or null.
+inline winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView&, uint32_t item) {
+  return form.ChooseRow(item);
+}
+
+inline LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {
+  for (auto& child : page->children) {
+    if (child->AsLeaf()->ItemId() == item) return child->AsLeaf();
+  }
+  return nullptr;
+}
+
 class WindowFleetListTest : public ShellFleetListTest {
  protected:
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
     views::RegisterShellViews();
   }
-  // Starts the application with these devices; the password prompt answered with "mfpadmin".
-  bool Start(const std::vector<DeviceRecord>& records) {
+  // Starts the application with these devices; the password prompt answered with "mfpadmin"
+  // (devices without a password ask none).
+  bool Start(const std::vector<DeviceRecord>& records, bool asks_password = true) {
     std::string line = "-d|";
     for (const DeviceRecord& r : records) line += DeviceIdOf(r) + "|";
-    ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
-      static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
-      return winkit::ClickOk(d);
-    });
+    if (asks_password) {
+      ui_.AnswerModal("unitconf-password", [](winkit::DialogController& d) {
+        static_cast<CConfirmPasswordDlg&>(d).state.password = u"mfpadmin";
+        return winkit::ClickOk(d);
+      });
+    }
     return app_.InitInstance(line, windows_);
   }
   // The first read started and polled by the frame's timers.

@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTreeWidgetItemIterator>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -178,8 +180,11 @@ TEST_F(WindowFleetTest, OneDeviceLoadsASettingsFileAndSendsIt) {
 }
 
 TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
+  WritePlacement({40, 50, 3000, 2000});   // stored on a larger screen
   ASSERT_TRUE(Start({Listed("mfp", 0), Listed("mfp", 1), Listed("mfp", 2)}));
   views::ConfiguratorMainWindow& window = *windows_.Window();
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()))
+      << "fitted to the screen: " << window.width() << "x" << window.height();
   ASSERT_TRUE(FirstReadEnds());
   ASSERT_NE(window.MultiView(), nullptr);
   winkit::qt::ListControl* list = window.MultiView()->List();
@@ -200,38 +205,6 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
 }
 
 // ---- the editor panes on a multifunction device ----
-
-// The form's tree item of a device settings page, made current; its page, or null.
-InterTreeNode* ChoosePage(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, int32_t page_id) {
-  for (size_t i = 0; i < controller.state.tree.size(); ++i) {
-    InterTreeNode* page = controller.state.tree[i].page;
-    if (page->categoryId != kDeviceCategory || page->pageId != page_id) continue;
-    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
-      if ((*it)->data(0, Qt::UserRole + 1).toInt() == static_cast<int>(i)) {
-        form.Tree()->setCurrentItem(*it);
-        return page;
-      }
-    }
-  }
-  return nullptr;
-}
-
-// The row of the item made current; its pane's view, or null.
-winkit::qt::DialogView* ChooseRow(views::SettingsFormWidget& form, CunitconfSettingFormView& controller, uint32_t item) {
-  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
-    if (controller.state.rows[i].leaf->ItemId() != item) continue;
-    form.List()->setCurrentItem(form.List()->topLevelItem(static_cast<int>(i)));
-    return form.PaneView();
-  }
-  return nullptr;
-}
-
-LeafTreeNode* PageItem(InterTreeNode* page, uint32_t item) {
-  for (auto& child : page->children) {
-    if (child->AsLeaf()->ItemId() == item) return child->AsLeaf();
-  }
-  return nullptr;
-}
 
 void TypeInto(QLineEdit* edit, const QString& text) {
   edit->selectAll();   // the first key replaces the whole text

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -129,7 +130,7 @@ class SignatureTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(folder), nullptr);
     folder_ = std::string(folder) + "/";
   }
-  void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ + name, std::ios::binary) << bytes;
     return folder_ + name;
@@ -154,6 +155,21 @@ TEST_F(SignatureTest, OnlyTheInstallationsKeyVerifies) {
     EXPECT_FALSE(uploader::SignatureVerifies(
         file, Write("big.sig", key.Sign(program) + std::string(9000, '\0')), key_file));
   }
+}
+
+// The staged installation holds the simulated update service's key: an update the service
+// signed (sim/update-service/sign-update) opens, one signed by anybody else does not.
+TEST_F(SignatureTest, TheStagedInstallationTrustsTheSimulatedUpdateService) {
+  const char* stage = std::getenv("PELORIN_STAGE_DIR");
+  ASSERT_NE(stage, nullptr);
+  const std::string key_file = std::string(stage) + "/" + uploader::kSigningKeyFile;
+  ASSERT_TRUE(plat::FileExists(key_file));
+  const std::string file = Write("setup.exe", std::string(5000, 'S'));
+  const std::string sign = std::string(PELORIN_SOURCE_DIR) + "/sim/update-service/sign-update '" + file + "'";
+  ASSERT_EQ(std::system(sign.c_str()), 0);
+  EXPECT_TRUE(uploader::SignatureVerifies(file, file + ".sig", key_file));
+  uploadertest::SigningKey stranger(true);
+  EXPECT_FALSE(uploader::SignatureVerifies(file, Write("other.sig", stranger.Sign(std::string(5000, 'S'))), key_file));
 }
 
 // The controller with the real httpkit in a test installation.

@@ -1,13 +1,20 @@
 // Filter strings, field checks, property sheets, list states and the application profile.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "platform/test_installation.h"
 #include "winkit/app_profile.h"
 #include "winkit/field_checks.h"
+#include "winkit/catalog_text.h"
+#include "winkit/help_topics.h"
 #include "winkit/file_filter.h"
 #include "winkit/list_state.h"
 #include "winkit/property_sheet.h"
 #include "winkit/scripted_interaction.h"
+#include "winkit/screen_fit.h"
 
 namespace {
 
@@ -138,6 +145,68 @@ TEST(AppProfileTest, NumbersTextsAndBytesPerSection) {
   EXPECT_TRUE(profile.GetBinary("Settings", "Bar State", &bytes));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(AppProfile("Software\\Quenmar\\Other").GetInt("Settings", "Window_X", 9), 9);
+}
+
+// A stored window on a screen whose free area starts below a 30-pixel panel, with a frame of
+// 4 pixels and a 24-pixel title bar.
+TEST(ScreenFitTest, StoredWindowsAreFittedAndFirstStartsCentred) {
+  const ScreenRect screen{0, 30, 1000, 700};
+  const FrameMargins frame{4, 28, 4, 4};
+  struct Case {
+    const char* name;
+    ScreenRect wanted, fitted;
+  };
+  const Case cases[] = {
+      {"FitsAlready", {100, 100, 600, 450}, {100, 100, 600, 450}},
+      {"TitleBarAboveTheScreen", {0, 0, 600, 450}, {4, 58, 600, 450}},
+      {"OffTheRightEdge", {900, 100, 600, 450}, {396, 100, 600, 450}},
+      {"LargerThanTheScreen", {-50, -50, 2400, 1800}, {4, 58, 992, 668}},
+      {"TallOnly", {200, 300, 300, 900}, {200, 58, 300, 668}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitIntoScreen(c.wanted, screen, frame), c.fitted) << c.name;
+  EXPECT_EQ(CentreOnScreen(600, 450, screen, frame), (ScreenRect{200, 167, 600, 450}));
+  EXPECT_EQ(CentreOnScreen(3000, 450, screen, frame), (ScreenRect{4, 167, 992, 450}));
+}
+
+// A help topic as the design names it opens its page of the installation through the
+// desktop's opener; a missing page or a missing opener is told, naming the page.
+TEST(HelpTopicsTest, TopicsOpenTheirInstalledPageOrSayWhy) {
+  plat::TestInstallation install;
+  ASSERT_TRUE(install.ok());
+  const std::string folder = install.folder();
+  EXPECT_EQ(HelpTopicPage("fleetdesk.chm::html\\LocalLogSettings.htm"), folder + "help/fleetdesk/LocalLogSettings.htm");
+  EXPECT_EQ(HelpTopicPage("unitconf.chm::html\\SNMP.htm"), folder + "help/unitconf/SNMP.htm");
+  EXPECT_EQ(HelpTopicPage(""), "");
+  std::filesystem::create_directories(folder + "help/fleetdesk");
+  std::ofstream(folder + "help/fleetdesk/Welcome.htm") << "<html></html>";
+  const std::string opener = folder + "opener.sh", record = folder + "opened.txt";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > " << record << ".part && mv " << record << ".part " << record << "\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+  ScriptedInteraction ui;
+  ScopedInteraction use(ui);
+  setenv("PELORIN_OPENER", opener.c_str(), 1);
+  EXPECT_TRUE(ShowHelpTopic("fleetdesk.chm::html\\Welcome.htm"));
+  std::string opened;
+  for (int i = 0; i < 250 && opened.empty(); ++i) {
+    std::ifstream(record) >> opened;
+    if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(opened, folder + "help/fleetdesk/Welcome.htm");
+  EXPECT_TRUE(ui.Asked().empty());
+
+  ui.AnswerMessageBox(IDOK).AnswerMessageBox(IDOK);
+  EXPECT_FALSE(ShowHelpTopic("fleetdesk.chm::html\\Missing.htm"));
+  setenv("PELORIN_OPENER", (folder + "no-such-opener").c_str(), 1);
+  EXPECT_FALSE(ShowHelpTopic("fleetdesk.chm::html\\Welcome.htm"));
+  unsetenv("PELORIN_OPENER");
+  const std::vector<Ask> asked = ui.Asked();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[0].text.find(u"not installed"), std::u16string::npos);
+  EXPECT_NE(asked[0].text.find(Widen(folder + "help/fleetdesk/Missing.htm")), std::u16string::npos);
+  EXPECT_NE(asked[1].text.find(u"xdg-open"), std::u16string::npos);
+  EXPECT_NE(asked[1].text.find(Widen(folder + "help/fleetdesk/Welcome.htm")), std::u16string::npos);
+  EXPECT_TRUE(ui.Unexpected().empty());
 }
 
 }  // namespace

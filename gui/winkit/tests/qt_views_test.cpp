@@ -6,6 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,7 +22,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/test_installation.h"
+#include "winkit/qt/cut_text_tips.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
 #include "winkit/qt/message_window_notifier.h"
@@ -23,6 +33,7 @@
 #include "winkit/qt/screenshot.h"
 #include "winkit/qt/stall_meter.h"
 #include "winkit/qt/unattended_interaction.h"
+#include "winkit/qt/window_placement.h"
 
 namespace {
 
@@ -220,6 +231,93 @@ TEST_F(QtViewsTest, ScreenshotsAndStalls) {
   meter.Stop();
   EXPECT_GE(meter.LongestGapMs(), 70.0);
   EXPECT_GE(meter.Ticks(), 2);
+}
+
+TEST_F(QtViewsTest, FileDialogsStartInTheDocumentsFolderThenInTheFolderUsedLast) {
+  plat::TestInstallation install;
+  ASSERT_TRUE(install.ok());
+  namespace fs = std::filesystem;
+  const std::string documents = install.folder() + "documents";
+  const std::string reports = install.folder() + "reports";
+  fs::create_directories(documents);
+  fs::create_directories(reports);
+  setenv("PELORIN_DOCUMENTS_DIR", documents.c_str(), 1);
+  std::vector<QString> opened_in;
+  bool native = true;
+  // Acts on the file dialog once it is up, however long a busy machine takes to show it.
+  auto choose = [&](const std::string& pick) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, pick, poll] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      opened_in.push_back(dialog->directory().absolutePath());
+      if (pick.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(QString::fromStdString(pick));
+      static_cast<QDialog*>(dialog)->accept();  // through the dialog's own OK
+    });
+    poll->start();
+  };
+  FileDialogRequest save;
+  save.save = true;
+  save.folder = plat::DocumentsFolder();   // the callers' usual proposal
+  std::string path;
+  choose(reports + "/list.csv");
+  ASSERT_TRUE(ChooseFile(save, &path));
+  EXPECT_EQ(path, reports + "/list.csv");
+  choose("");
+  EXPECT_FALSE(ChooseFile(save, &path));
+  choose("");
+  EXPECT_FALSE(ChooseFolder({}, &path));
+  ASSERT_EQ(opened_in.size(), 3u);
+  EXPECT_EQ(opened_in[0], QString::fromStdString(documents));
+  EXPECT_EQ(opened_in[1], QString::fromStdString(reports)) << "the folder used last";
+  EXPECT_EQ(opened_in[2], QString::fromStdString(reports));
+  EXPECT_FALSE(native) << "offscreen runs use Qt's own dialog";
+  unsetenv("PELORIN_DOCUMENTS_DIR");
+}
+
+TEST_F(QtViewsTest, MainWindowsOpenCentredOrFittedIntoTheFreeScreen) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  QMainWindow window;
+  qt::PlaceMainWindow(&window, QRect(0, 0, 300, 200), /*known=*/false);
+  EXPECT_EQ(window.size(), QSize(300, 200));
+  EXPECT_LE(std::abs(window.geometry().center().x() - available.center().x()), 30);
+  EXPECT_LE(std::abs(window.geometry().center().y() - available.center().y()), 30);
+  // Larger than the screen and partly off it: shrunk and moved inside.
+  qt::PlaceMainWindow(&window, QRect(available.right() - 50, -40, available.width() * 2, available.height() + 300),
+                      /*known=*/true);
+  EXPECT_TRUE(available.contains(window.geometry()));
+  EXPECT_GT(window.geometry().top(), available.top()) << "room for the title bar";
+  // One that fits stays where it was.
+  qt::PlaceMainWindow(&window, QRect(80, 90, 320, 240), /*known=*/true);
+  EXPECT_EQ(window.geometry(), QRect(80, 90, 320, 240));
+}
+
+TEST_F(QtViewsTest, ACutCellShowsItsWholeTextAsTooltip) {
+  QStandardItemModel model(1, 2);
+  model.setItem(0, 0, new QStandardItem("00:11:22:33:44:55"));
+  model.setItem(0, 1, new QStandardItem("ok"));
+  QTableView table;
+  table.setModel(&model);
+  qt::InstallCutTextTips(&table);
+  table.resize(400, 200);
+  table.show();
+  table.horizontalHeader()->resizeSection(0, 30);
+  table.horizontalHeader()->resizeSection(1, 120);
+  const QPoint at = table.visualRect(model.index(0, 0)).center();
+  QHelpEvent event(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(table.viewport(), &event);
+  EXPECT_TRUE(qt::CellTextIsCut(table, model.index(0, 0)));
+  EXPECT_EQ(QToolTip::text(), "00:11:22:33:44:55");
+  EXPECT_FALSE(qt::CellTextIsCut(table, model.index(0, 1))) << "a whole text needs no tooltip";
+  QToolTip::hideText();
 }
 
 }  // namespace

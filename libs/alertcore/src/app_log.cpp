@@ -9,20 +9,20 @@
 #include "common/user_folder.h"
 #include "user_folder_paths.h"
 #include "platform/files.h"
+#include "platform/installation_access.h"
 
 namespace alertcore {
 namespace {
 
 constexpr char kFallbackLog[] = "./applog.log";
 
-// Makes every missing folder of the file's path, each open to everyone.
+// Makes every missing folder of the file's path, each for the installation's accounts.
 bool MakeFolders(const std::string& file_path) {
   for (size_t slash = file_path.find('/', 1); slash != std::string::npos;
        slash = file_path.find('/', slash + 1)) {
     const std::string folder = file_path.substr(0, slash);
     if (plat::FolderExists(folder)) continue;
-    if (mkdir(folder.c_str(), 0777) != 0 && !plat::FolderExists(folder)) return false;
-    plat::SetOpenAccess(folder);
+    if (!plat::EnsureInstallationFolder(folder)) return false;
   }
   return true;
 }
@@ -44,7 +44,7 @@ std::string LocalTime() {
 bool AppendTo(const std::string& path, const char* mode, const std::string& line) {
   FILE* file = UserFolder::OpenShared(path.c_str(), mode);
   if (file == nullptr) return false;
-  UserFolder::SetOpenAccess(path.c_str());
+  UserFolder::SetInstallationAccess(path.c_str());
   const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
   return std::fclose(file) == 0 && written;
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "mail_settings.h"
+#include "common/user_folder.h"
 #include "platform/files.h"
+#include "platform/installation_access.h"
 
 namespace alertcore {
 namespace {
@@ -55,13 +57,14 @@ void RemoveBackup(const std::string& backup) {
   rmdir(backup.c_str());
 }
 
-// Copies one file; the mail settings keep their protection, every other file is open to all.
+// Copies one file; the mail settings keep their protection, every other file is shared by the
+// installation's accounts.
 void CopyNotificationFile(const std::string& from, const std::string& to, const std::string& name) {
   if (plat::CopyFileTo(from + name, to + name, true) != 0) return;
   if (name == kMailSettingsFile) {
     chmod((to + name).c_str(), 0660);
   } else {
-    plat::SetOpenAccess(to + name);
+    UserFolder::SetInstallationAccess((to + name).c_str());
   }
 }
 
@@ -72,8 +75,7 @@ int32_t BackupNotificationFiles(int32_t kind, const std::string& folder) {
   switch (kind) {
     case kTakeBackup:
       RemoveBackup(backup);
-      if (mkdir(backup.c_str(), 0777) != 0) return 0;
-      plat::SetOpenAccess(backup);
+      if (mkdir(backup.c_str(), 0700) != 0 || !plat::EnsureInstallationFolder(backup)) return 0;
       for (const std::string& name : NotificationFiles(folder)) CopyNotificationFile(folder, backup, name);
       return 0;
     case kRestoreBackup:

@@ -26,6 +26,8 @@ struct MailLibrary {
   MailkitWinsockCloseFn winsockClose = nullptr;
 };
 
+// Bound in the construction order (binding stops at the first library missing); the
+// credentials themselves go through the one cipher (common/credential_cipher.h).
 struct CipherLibrary {
   CipherKitAesEcbFn encrypt = nullptr;
   CipherKitAesEcbFn decrypt = nullptr;

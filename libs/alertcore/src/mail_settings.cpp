@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "common/credential_cipher.h"
 #include "common/credential_keys.h"
 #include "common/mail_auth_info.h"
 #include "common/mail_password_placeholder.h"
-#include "credential_cipher.h"
 #include "line_file.h"
 #include "notification_admin.h"
 #include "platform/replace_file.h"
@@ -17,6 +17,8 @@ namespace alertcore {
 namespace {
 
 constexpr size_t kLongLineLimit = 4096;
+// The mark, the check value and 512 digits: the most a credential of 255 characters takes.
+constexpr size_t kMaxStoredCredential = 1 + 8 + 2 * 256;
 
 int32_t Number(const std::string& text, int32_t fallback) {
   if (text.empty()) return fallback;
@@ -85,8 +87,8 @@ void MailSettings::FromAuthInfo(const MailAuthInfo& info) {
   popCertificateCheck = info.popCertificateCheck != 0 ? 1 : 0;
 }
 
-bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
-                          MailSettings* settings) {
+bool ReadMailSettingsFile(const std::string& path, MailSettings* settings, bool* older_form) {
+  if (older_form != nullptr) *older_form = false;
   LineFile file(path);
   if (!file.is_open()) return false;
   std::vector<std::string> lines;
@@ -106,8 +108,11 @@ bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
     if (const std::string* l = at(n)) *field = Flag(*l);
   };
   auto secret = [&](size_t n, const CredentialKeySetting& key, std::string* field) {
-    if (const std::string* l = at(n))
-      *field = DecipherCredential(cipher.decrypt, *l, Read_CredentialKeyText(key));
+    const std::string* l = at(n);
+    if (l == nullptr) return;
+    bool older = false;
+    DecipherStoredCredential(key, Cut(*l, kMaxStoredCredential), field, &older);  // failure: empty
+    if (older && older_form != nullptr) *older_form = true;
   };
   text(1, &s.smtpServer);
   text(2, &s.sender);
@@ -131,10 +136,11 @@ bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
   return true;
 }
 
-bool WriteMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
-                           const MailSettings& s) {
+bool WriteMailSettingsFile(const std::string& path, const MailSettings& s) {
   auto secret = [&](const std::string& value, const CredentialKeySetting& key) {
-    return EncipherCredential(cipher.encrypt, value, Read_CredentialKeyText(key));
+    std::string stored;
+    EncipherStoredCredential(key, Cut(value, kMaxCredentialBytes), &stored);  // failure: empty line
+    return stored;
   };
   const std::string lines[] = {
       s.smtpServer, s.sender, std::to_string(s.language), std::to_string(s.smtpPort),

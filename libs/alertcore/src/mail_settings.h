@@ -1,6 +1,6 @@
 // The mail server settings of the notification manager and their file "ntfmail.dat" in the
 // notification folder: 18 lines, one value each, the SMTP and POP user and password
-// enciphered (credential_cipher.h). The file holds credentials, so it is readable and
+// enciphered (common/credential_cipher.h). The file holds credentials, so it is readable and
 // writable by owner and group only.
 #pragma once
 
@@ -35,9 +35,9 @@ struct MailSettings {
   int32_t ntlm = 0;
   std::string ntlmDomain;
   int32_t smtpEncryption = 0;    // 0 none, 1 SSL, 2 TLS
-  int32_t smtpCertificateCheck = 0;
+  int32_t smtpCertificateCheck = 1;  // on unless the user turns it off
   int32_t popEncryption = 0;
-  int32_t popCertificateCheck = 0;
+  int32_t popCertificateCheck = 1;
 
   MailSettings();
   bool operator==(const MailSettings&) const = default;
@@ -47,13 +47,13 @@ struct MailSettings {
 };
 
 // Reads the file; false when it cannot be opened (the settings are left as they were). A file
-// that ends early leaves the remaining fields at their defaults.
-bool ReadMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
-                          MailSettings* settings);
+// that ends early leaves the remaining fields at their defaults. *older_form tells whether a
+// credential was still in the older form, which the caller then stores anew.
+bool ReadMailSettingsFile(const std::string& path, MailSettings* settings,
+                          bool* older_form = nullptr);
 
 // Replaces the file with the settings; false when it cannot be written.
-bool WriteMailSettingsFile(const std::string& path, const CipherLibrary& cipher,
-                           const MailSettings& settings);
+bool WriteMailSettingsFile(const std::string& path, const MailSettings& settings);
 
 // A text as a one-line field: cut at its first line break and to at most max characters.
 std::string FieldText(const char* text, size_t max);

@@ -59,10 +59,12 @@ NotificationSettings::NotificationSettings()
 
 int NotificationSettings::Load() {
   const std::string mail_path = folder_ + kMailSettingsFile;
-  if (!ReadMailSettingsFile(mail_path, libraries_.cipher, &mail_)) {
-    if (WriteMailSettings() != 0 || !ReadMailSettingsFile(mail_path, libraries_.cipher, &mail_))
-      return -1;
+  bool older_form = false;
+  if (!ReadMailSettingsFile(mail_path, &mail_, &older_form)) {
+    if (WriteMailSettings() != 0 || !ReadMailSettingsFile(mail_path, &mail_)) return -1;
   }
+  // Credentials read under the key texts alone are kept under the installation's key now.
+  if (older_form) WriteMailSettings();
   // The installation's language of the notifications wins over the stored one, which then
   // follows it.
   if (registry_.languageOverride != 0 && mail_.language != registry_.languageOverride) {
@@ -137,7 +139,7 @@ int NotificationSettings::SaveAdmins(bool merge) {
 }
 
 int NotificationSettings::WriteMailSettings() {
-  if (!WriteMailSettingsFile(folder_ + kMailSettingsFile, libraries_.cipher, mail_)) return -1;
+  if (!WriteMailSettingsFile(folder_ + kMailSettingsFile, mail_)) return -1;
   mail_changed_ = false;
   return 0;
 }

@@ -1,5 +1,5 @@
 // Mail composition from the installation's templates and catalog, over a device list that
-// the test stands in for; the credential cipher over cipherkit; the application log.
+// the test stands in for; the application log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 
 #include "app_log.h"
 #include "common/device_record.h"
-#include "credential_cipher.h"
 #include "mail_compose.h"
 #include "mail_template.h"
 #include "platform/library.h"
@@ -204,42 +203,6 @@ TEST(TitleSerial, SubjectsGetTheSerialTag) {
   EXPECT_EQ(AddSerialToSubject("[Jam] printer"), "[Jam] printer " + tag);
   EXPECT_EQ(AddSerialToSubject("Resolved: [Jam]"), "Resolved: [Jam] " + tag);
   EXPECT_EQ(AddSerialToSubject("[Jam] Resolved today"), "[Jam] " + tag + " Resolved");
-}
-
-class CipherTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    installation_ = std::make_unique<plat::TestInstallation>();
-    module_ = plat::LoadLibraryByName("cipherkit.dll");
-    ASSERT_NE(module_, nullptr);
-    encrypt_ = reinterpret_cast<CipherKitAesEcbFn>(plat::GetLibraryExport(module_, "EncryptAES_ECB"));
-    decrypt_ = reinterpret_cast<CipherKitAesEcbFn>(plat::GetLibraryExport(module_, "DecryptAES_ECB"));
-  }
-  void TearDown() override {
-    plat::FreeLibraryModule(module_);
-    installation_.reset();
-  }
-  std::unique_ptr<plat::TestInstallation> installation_;
-  void* module_ = nullptr;
-  CipherKitAesEcbFn encrypt_ = nullptr, decrypt_ = nullptr;
-};
-
-TEST_F(CipherTest, CredentialsTakeWholeBlocksAndNeedTheirKey) {
-  const std::string key = "YOC_KRWE_HIXOLN";
-  EXPECT_EQ(EncipherCredential(encrypt_, "", key), "");
-  for (size_t length : {1u, 15u, 16u, 17u, 255u}) {
-    const std::string value(length, 'u');
-    const std::string hex = EncipherCredential(encrypt_, value, key);
-    EXPECT_EQ(hex.size(), 32 * ((length + 15) / 16)) << length;
-    EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(DecipherCredential(decrypt_, hex, key), value) << length;
-    EXPECT_EQ(DecipherCredential(decrypt_, hex, "YOC_BIJ_HIXOLN"), "") << length;
-  }
-  const std::string hex = EncipherCredential(encrypt_, "mailtest", key);
-  EXPECT_EQ(DecipherCredential(decrypt_, "zz" + hex.substr(2), key), "");
-  EXPECT_EQ(DecipherCredential(decrypt_, std::string(514, 'a'), key), "");
-  EXPECT_EQ(DecipherCredential(nullptr, hex, key), "");
-  EXPECT_EQ(EncipherCredential(nullptr, "mailtest", key), "");
 }
 
 class AppLogTest : public ::testing::Test {

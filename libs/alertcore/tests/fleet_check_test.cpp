@@ -187,6 +187,8 @@ TEST_F(FleetCheckTest, WaitTimeAndRepeatedMailsFollowTheListTimeStamps) {
 // and the mail use the same settings.
 TEST_F(FleetCheckTest, MailGoesOutWithEveryLoginAndEncryption) {
   testmail::MailPeer::TrustTestCa();
+  // The APOP login over a plain POP connection: the installation's choice.
+  testmail::MailPeer::AllowLoginsInClear();
   struct Case {
     const char* name;
     testmail::PeerOptions options;

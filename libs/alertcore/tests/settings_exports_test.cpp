@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "notification_fixture.h"
+#include "testsupport/cipher_oracle.h"
 
 namespace alertcore_test {
 namespace {
@@ -221,8 +222,10 @@ TEST_F(SettingsExportsTest, MailSettingsKeepTheirCredentialsEncipheredAndPrivate
   EXPECT_EQ(lines[0], "smtp.example.test");
   EXPECT_EQ(lines[3], "587");
   EXPECT_EQ(lines[6], "1");
-  EXPECT_EQ(lines[8].size(), 32u);
-  EXPECT_EQ(lines[9].size(), 64u);
+  // The mark and the key's check value, then the blocks.
+  EXPECT_EQ(lines[8].size(), 9u + 32);
+  EXPECT_EQ(lines[9].size(), 9u + 64);
+  EXPECT_EQ(lines[9][0], '*');
   EXPECT_EQ(ReadAll(MailSettingsFile()).find("password-17-chars"), std::string::npos);
   EXPECT_EQ(lines[13], "DOMAIN");
   EXPECT_EQ(lines[14], "2");
@@ -255,6 +258,32 @@ TEST_F(SettingsExportsTest, MailSettingsKeepTheirCredentialsEncipheredAndPrivate
   EXPECT_STREQ(back.smtpUser, "user-of-16-chars");
 }
 
+TEST_F(SettingsExportsTest, CredentialsOfAnOlderFileAreReadOnceAndStoredUnderTheInstallationsKey) {
+  MailAuthInfo info{};
+  info.authenticationType = 1;
+  std::strcpy(info.smtpServer, "smtp.example.test");
+  std::strcpy(info.smtpUser, "user");
+  std::strcpy(info.smtpPassword, "pw");
+  ASSERT_EQ(ALERT(Set_NotifyAuthInfo)(&info), 0);
+  std::vector<std::string> lines = MailSettingsLines();
+  ASSERT_EQ(lines.size(), 18u);
+  lines[9] = testsupport::OracleEncrypt("older-pw", "YOC_KRWE_ZINTEBAC");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  WriteAll(MailSettingsFile(), text);
+
+  MailAuthInfo back{};
+  ASSERT_EQ(ALERT(Get_NotifyAuthInfo)(&back), 0);
+  EXPECT_STREQ(back.smtpPassword, "older-pw");
+  lines = MailSettingsLines();
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[9][0], '*');
+  EXPECT_EQ(lines[9].find(testsupport::OracleEncrypt("older-pw", "YOC_KRWE_ZINTEBAC")), std::string::npos);
+  EXPECT_EQ(Mode(MailSettingsFile()), 0660u);
+  ASSERT_EQ(ALERT(Get_NotifyAuthInfo)(&back), 0);
+  EXPECT_STREQ(back.smtpPassword, "older-pw");
+}
+
 TEST_F(SettingsExportsTest, ServerAndSenderAreOneLineEachAndTheLanguageReachesEveryRecipient) {
   ASSERT_EQ(ALERT(Set_ServerAddress)("smtp.example.test\nInjected line"), 0);
   ASSERT_EQ(ALERT(Set_FromAddress)("pelorin@example.test"), 0);
@@ -276,7 +305,7 @@ TEST_F(SettingsExportsTest, BackupIsRestoredOrDiscarded) {
   Apply(Recipient());
   ASSERT_EQ(ALERT(Backup_NotificationStatus)(1), 0);
   EXPECT_EQ(Mode(NotifFolder() + "backup/ntfmail.dat"), 0660u);
-  EXPECT_EQ(Mode(NotifFolder() + "backup/Operator.not"), 0666u);
+  EXPECT_EQ(Mode(NotifFolder() + "backup/Operator.not"), 0660u);  // the installation's accounts only
   ASSERT_EQ(ALERT(Set_ServerAddress)("after.example.test"), 0);
   Recipient added;
   added.name = "Added";

@@ -84,14 +84,17 @@ TEST_F(CardCatalog, CapabilityConditionsOfItems) {
   uint8_t none[255] = {0xFF};
   int32_t items[4] = {};
   EXPECT_EQ(list_of("", "3", "2.5", 1, none, 3, -1, items), -1);  // a negative max
-  // The page list: page 42 holds when setting byte 40 is 1; the four pages of the editor
-  // panes' items (12, 22, 37, 38) have no condition.
+  // The page list: page 42 (wired 802.1x) holds when setting byte 34 (the card's 802.1x
+  // answer) is 1; the four pages of the editor panes' items (12, 22, 37, 38) have no condition.
   auto pages_of = catalog_.Export<NICInfoManager_GetNumOfPage_Fn>("NICInfoManager_GetNumOfPage");
   uint8_t conditions[64] = {};
   int32_t count = 0;
   EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
   EXPECT_EQ(count, 7);
-  conditions[40] = 1;
+  conditions[40] = 1;   // SNMPv3 support opens nothing here
+  EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
+  EXPECT_EQ(count, 7);
+  conditions[34] = 1;
   EXPECT_EQ(pages_of("", "3", "2.5", 1, conditions, &count), 0);
   EXPECT_EQ(count, 8);
 }

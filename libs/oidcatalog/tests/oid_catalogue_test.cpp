@@ -124,8 +124,8 @@ TEST_F(OidCatalogue, SettingTextsBySelector) {
     int result;
     const char* text;
   } cases[] = {
-      {0, 0, "5166,1.3.6.1.4.1.6947.2.4.3.6947.5.33.16.0,2,0,4,0,0,colourMode\r\n"},
-      {1, 0, "5166,1.3.6.1.4.1.6947.2.4.3.6947.5.33.16.0,2,0,4,0,0,colourMode\r\n"},
+      {0, 0, "5166,1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0,2,0,4,0,0,colourMode\r\n"},
+      {1, 0, "5166,1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0,2,0,4,0,0,colourMode\r\n"},
       {2, 0, "Colour Mode,2,Monochrome,0,Colour,1\r\n"},
       {3, 0, "Colour Mode,2,Monochrome,0,Colour,1\r\n"},
       {4, 0, "\r\n"},  // no third line: CR LF alone

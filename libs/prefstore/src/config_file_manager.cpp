@@ -55,21 +55,24 @@ std::string DefaultPasswordNote(const ConfigFileRecord& defaults) {
 
 // A damaged "ovp.dat" is never overwritten: it is kept aside, and the last good copy (or,
 // without one, the defaults) takes its place; the record of events says what happened.
-bool ReplaceDamagedFile() {
+// kReplaced, kSettingsLost (no good copy), or kNotSound when it could not be replaced.
+int ReplaceDamagedFile() {
   const std::string aside = KeepDamagedFileAside(kConfigFileName);
-  if (aside.empty()) return false;
+  if (aside.empty()) return ConfigFileManager::kNotSound;
   ConfigFileRecord record;
   std::string what;
+  int outcome = ConfigFileManager::kReplaced;
   if (ReadWhole(kConfigLastGoodName, &record) == ReadOutcome::kWhole) {
     UpgradeConfigRecord(&record);
     what = "the last good copy took its place";
   } else {
     record = DefaultConfigRecord();
+    outcome = ConfigFileManager::kSettingsLost;
     what = "no good copy: the defaults took its place" + DefaultPasswordNote(record);
   }
   RecordStoreEvent(std::string(kConfigFileName) + " could not be read whole and was kept as " +
                    aside + "; " + what);
-  return WriteWhole(record);
+  return WriteWhole(record) ? outcome : ConfigFileManager::kNotSound;
 }
 
 // Takes the record's lock for one scope unless the caller holds it already.
@@ -95,15 +98,15 @@ ConfigFileManager::ConfigFileManager(LockHandle* held) : held_(held) { EnsureSou
 int ConfigFileManager::MakeSound(ConfigFileRecord* record) {
   switch (ReadWhole(kConfigFileName, record)) {
     case ReadOutcome::kWhole:
-      return 0;
+      return kSound;
     case ReadOutcome::kMissing:
-      return WriteWhole(DefaultConfigRecord()) ? 1 : -1;
+      return WriteWhole(DefaultConfigRecord()) ? kReplaced : kNotSound;
     case ReadOutcome::kDamaged:
-      return ReplaceDamagedFile() ? 1 : -1;
+      return ReplaceDamagedFile();
     case ReadOutcome::kUnreadable:
       break;
   }
-  return -1;
+  return kNotSound;
 }
 
 int ConfigFileManager::EnsureSoundFile() {
@@ -111,7 +114,8 @@ int ConfigFileManager::EnsureSoundFile() {
   if (!lock.ok()) return -1;
   ConfigFileRecord record;
   const int sound = MakeSound(&record);
-  if (sound != 0) return sound < 0 ? -1 : 0;
+  if (sound == kSettingsLost) settings_lost_ = true;
+  if (sound != kSound) return sound == kNotSound ? -1 : 0;
   if (UpgradeConfigRecord(&record)) return WriteWhole(record) ? 0 : -1;
   // A store of an older version has no good copy yet.
   if (!UserFileExists(kConfigLastGoodName)) WriteWhole(record);
@@ -122,8 +126,11 @@ int ConfigFileManager::AccessLocked(const Operation& op) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ConfigFileRecord record;
     const int sound = MakeSound(&record);
-    if (sound < 0) return -1;
-    if (sound > 0) continue;  // replaced since the check: read what took its place
+    if (sound == kSettingsLost) settings_lost_ = true;
+    // The caller learns that the settings it asked for are gone (the password protection
+    // among them), rather than getting the defaults as if they were its own.
+    if (sound == kNotSound || settings_lost_) return -1;
+    if (sound != kSound) continue;  // replaced since the check: read what took its place
     bool write_back = false;
     const int result = op(record, write_back);
     if (write_back && !WriteWhole(record)) return -1;

@@ -122,7 +122,7 @@ void CBaseDiscoveryConfig::MoveFromInstallFolder(const char* file) {
   const std::string target = prefstore::UserPath(file);
   if (!plat::FileExists(installed) || plat::FileExists(target)) return;
   if (plat::MoveFileNoReplaceWriteThrough(installed, target) == 0) {
-    UserFolder::SetOpenAccess(target.c_str());
+    UserFolder::SetInstallationAccess(target.c_str());
   }
 }
 

@@ -5,8 +5,7 @@
 #include <random>
 
 #include "cipherkit_binding.h"
-#include "secret_file.h"
-#include "store_folder.h"
+#include "common/installation_key.h"
 
 namespace prefstore {
 namespace {
@@ -23,17 +22,7 @@ void RandomBytes(uint8_t* out, size_t n) {
 }
 
 // The installation key; made on first use.
-bool LoadKey(uint8_t key[16], bool create) {
-  if (FILE* f = OpenSecretFile(kProxyKeyFileName, "rb")) {
-    const bool ok = std::fread(key, 1, 16, f) == 16;
-    std::fclose(f);
-    if (ok) return true;
-  }
-  if (!create) return false;
-  RandomBytes(key, 16);
-  const std::string bytes(reinterpret_cast<const char*>(key), 16);
-  return ReplaceUserFile(kProxyKeyFileName, bytes, FileAccess::kSecret) == 0;
-}
+bool LoadKey(uint8_t key[16], bool create) { return Read_InstallationKey(key, create); }
 
 // XORs text with the key stream of (nonce, block counter).
 bool ApplyKeyStream(const CipherKitBinding& cipher, const uint8_t key[16],

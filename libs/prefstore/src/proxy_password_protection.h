@@ -1,14 +1,15 @@
 // The proxy password of the main settings record is kept protected at rest inside its
 // 256-byte field: AES-128 in counter mode (built on cipherkit's ECB) under a random
-// installation key kept in an owner-only file of the user folder. A protected field starts
+// installation key (common/installation_key.h). A protected field starts
 // with the marker byte 0x01; any other field is a plain text written by an older version,
 // read as it stands and protected at the next store.
 #pragma once
 #include <string>
 
+#include "common/installation_key.h"
+
 namespace prefstore {
 
-inline constexpr char kProxyKeyFileName[] = "ovpkey.dat";
 inline constexpr size_t kProxyPasswordProtectedMax = 240;   // characters
 
 // Fills the field from a plain password (an empty one leaves the field zero). 0, or -1 when

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/installation_key.h"
 #include "common/locks.h"
 #include "common/message_manager.h"
 #include "md5.h"
@@ -39,6 +40,29 @@ std::string DefaultPassPhrase() {
 // and left in the file as they are, so that every profile before them stays readable.
 std::string RecordBytes(const SnmpProfileFileRecord& record) {
   return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// The key a profile is kept under: MD5(installation key | the profile's own key). false when
+// the installation has no key (and none is to be made).
+bool InstallationProfileKey(const std::string& name, bool create, Md5Digest* key) {
+  uint8_t installation[kInstallationKeySize];
+  if (!Read_InstallationKey(installation, create)) return false;
+  const Md5Digest own = ProfileKey(name, ProfileKeyLabel());
+  uint8_t material[kInstallationKeySize + 16];
+  std::memcpy(material, installation, kInstallationKeySize);
+  std::memcpy(material + kInstallationKeySize, own.data(), own.size());
+  *key = Md5(material, sizeof material);
+  std::memset(material, 0, sizeof material);
+  std::memset(installation, 0, sizeof installation);
+  return true;
+}
+
+// The plain block under a key when it holds its name's digest.
+bool DecryptBlock(const CipherKitBinding& cipher, const SnmpProfileFileRecord& record,
+                  const std::string& name, const Md5Digest& key, uint8_t plain[256]) {
+  if (cipher.DecryptAes128(record.secretBlock, plain, 16, key.data()) != 0) return false;
+  const Md5Digest name_digest = Md5Text(name.c_str());
+  return std::memcmp(plain, name_digest.data(), kPlainBlockDigestSize) == 0;
 }
 
 bool ReadRecords(FILE* f, std::vector<SnmpProfileFileRecord>* records) {
@@ -98,7 +122,8 @@ bool EncryptProfile(const CipherKitBinding& cipher, const SnmpProfile& profile,
   std::memcpy(plain, name_digest.data(), kPlainBlockDigestSize);
   std::memcpy(plain + kPlainBlockFieldsOffset,
               reinterpret_cast<const uint8_t*>(&profile) + kProfileFieldsOffset, kProfileFieldsSize);
-  const Md5Digest key = ProfileKey(name, ProfileKeyLabel());
+  Md5Digest key;
+  if (!InstallationProfileKey(name, true, &key)) return false;
   SnmpProfileFileRecord out;
   std::memset(&out, 0, sizeof out);
   std::memcpy(out.name, name.data(), name.size());
@@ -108,13 +133,18 @@ bool EncryptProfile(const CipherKitBinding& cipher, const SnmpProfile& profile,
 }
 
 bool DecryptProfile(const CipherKitBinding& cipher, const SnmpProfileFileRecord& record,
-                    SnmpProfile* profile) {
+                    SnmpProfile* profile, bool* older_key) {
+  if (older_key != nullptr) *older_key = false;
   const std::string name(record.name, strnlen(record.name, sizeof record.name));
-  const Md5Digest key = ProfileKey(name, ProfileKeyLabel());
   uint8_t plain[256];
-  if (cipher.DecryptAes128(record.secretBlock, plain, 16, key.data()) != 0) return false;
-  const Md5Digest name_digest = Md5Text(name.c_str());
-  if (std::memcmp(plain, name_digest.data(), kPlainBlockDigestSize) != 0) return false;
+  Md5Digest key;
+  const bool current = InstallationProfileKey(name, false, &key) &&
+                       DecryptBlock(cipher, record, name, key, plain);
+  if (!current) {
+    // Written by an older version under the profile's own key alone.
+    if (!DecryptBlock(cipher, record, name, ProfileKey(name, ProfileKeyLabel()), plain)) return false;
+    if (older_key != nullptr) *older_key = true;
+  }
   SnmpProfile p;
   std::memset(&p, 0, sizeof p);
   std::memcpy(p.name, name.data(), std::min(name.size(), sizeof p.name - 1));
@@ -168,7 +198,29 @@ int SnmpProfileStore::ReadAll(std::vector<SnmpProfileFileRecord>* records) {
   if (f == nullptr) return -1;
   const bool ok = ReadRecords(f, records);
   std::fclose(f);
+  if (ok) RekeyOlderRecordsLocked(records);
   return ok ? 0 : -1;
+}
+
+// Records an older version wrote under the profile's own key alone are read once and kept
+// under the installation's key from then on; every other byte of the file stays as it was.
+void SnmpProfileStore::RekeyOlderRecordsLocked(std::vector<SnmpProfileFileRecord>* records) {
+  CipherKitBinding cipher;
+  if (!cipher.IsBound()) return;
+  std::vector<SnmpProfileFileRecord> rekeyed = *records;
+  bool changed = false;
+  for (SnmpProfileFileRecord& record : rekeyed) {
+    SnmpProfile profile;
+    bool older = false;
+    if (!DecryptProfile(cipher, record, &profile, &older) || !older) continue;
+    if (!EncryptProfile(cipher, profile, &record)) return;
+    changed = true;
+  }
+  std::string file;
+  if (!changed || !ReadUserFile(kSnmpProfileFileName, &file)) return;
+  for (size_t i = 0; i < rekeyed.size() && (i + 1) * sizeof(SnmpProfileFileRecord) <= file.size(); ++i)
+    file.replace(i * sizeof(SnmpProfileFileRecord), sizeof(SnmpProfileFileRecord), RecordBytes(rekeyed[i]));
+  if (ReplaceUserFile(kSnmpProfileFileName, file, FileAccess::kSecret) == 0) *records = rekeyed;
 }
 
 int SnmpProfileStore::Count(int16_t* count) {

@@ -1,5 +1,7 @@
 // The SNMP profiles of "comdata.dat": one 290-byte record per profile whose secret block is
-// encrypted under a key derived from the profile's name. Every file access runs under
+// encrypted under a key made from the installation's key (common/installation_key.h) and the
+// profile's own key (profile_key.h). Records of an older version, under the profile's own key
+// alone, are read and then stored again under the installation's key. Every file access runs under
 // "SNMPv3SettingFile_Mutex".
 #pragma once
 #include <string>
@@ -17,9 +19,10 @@ bool DefaultProfileName(std::string* name);
 SnmpProfile NormalizeProfileForStore(const SnmpProfile& given);
 bool EncryptProfile(const CipherKitBinding& cipher, const SnmpProfile& profile,
                     SnmpProfileFileRecord* record);
-// False when the block does not decrypt to its own name's digest.
+// False when the block does not decrypt to its own name's digest. *older_key tells that the
+// record was still under the profile's own key alone.
 bool DecryptProfile(const CipherKitBinding& cipher, const SnmpProfileFileRecord& record,
-                    SnmpProfile* profile);
+                    SnmpProfile* profile, bool* older_key = nullptr);
 
 class SnmpProfileStore {
  public:
@@ -37,6 +40,7 @@ class SnmpProfileStore {
  private:
   static int CreateDefaultFileLocked();
   static int RenameProfileZeroLocked();
+  static void RekeyOlderRecordsLocked(std::vector<SnmpProfileFileRecord>* records);
 };
 
 }  // namespace prefstore

@@ -54,7 +54,7 @@ int OpenUserFileDescriptor(const std::string& name, const char* mode, unsigned c
 int ReplaceUserFile(const std::string& name, const std::string& contents, FileAccess access) {
   if (!StoreFolder().IsReady()) return -1;
   const plat::FileAccess mode =
-      access == FileAccess::kSecret ? plat::FileAccess::kOwnerOnly : plat::FileAccess::kOpen;
+      access == FileAccess::kSecret ? plat::FileAccess::kOwnerOnly : plat::FileAccess::kShared;
   return plat::ReplaceFileContents(UserPath(name), contents, mode);
 }
 

@@ -106,18 +106,26 @@ TEST_F(DamagedConfigTest, TheLastGoodCopyTakesThePlaceOfADamagedFile) {
   }
 }
 
-TEST_F(DamagedConfigTest, WithoutAGoodCopyTheDefaultsComeAndTheRecordSaysPasswordsAreOff) {
+TEST_F(DamagedConfigTest, WithoutAGoodCopyTheCallThatFindsItFailsAndTheDefaultsCome) {
   int32_t changed = 0;
   ASSERT_EQ(PREF(Set_NewPassword)("", "s3cret", &changed), 0);
+  ASSERT_EQ(PREF(Set_AdminPassRequest)(0x7), 0);
   const std::string damaged = Record().substr(0, 5431);
   std::remove(UserFile("ovp_lastgood.dat").c_str());
   StoreRecord(damaged);
-  EXPECT_EQ(NetworkSettings(), 3);
+  // The caller asking whether a password is needed learns that the settings are gone,
+  // rather than reading "no password needed" as if that were the user's choice.
+  unsigned char needed = 0;
+  EXPECT_EQ(PREF(ConfigFileManager_GetAdmPassRequest)(nullptr, 0x1, &needed), -1);
+  EXPECT_EQ(needed, 1);
   EXPECT_EQ(Record(), GoldenDefaults());
   ASSERT_EQ(KeptAside().size(), 1u);
   EXPECT_EQ(KeptAside()[0].second, damaged);
   EXPECT_NE(Events().find("the defaults took its place"), std::string::npos) << Events();
   EXPECT_NE(Events().find("password protection is OFF"), std::string::npos) << Events();
+  // Once reported, the store works on with the defaults.
+  EXPECT_EQ(NetworkSettings(), 3);
+  EXPECT_EQ(KeptAside().size(), 1u);
 }
 
 TEST_F(DamagedConfigTest, AFileThatCannotBeOpenedIsNeverOverwritten) {

@@ -63,6 +63,10 @@ SnmpProfile MakeProfile(const char* name, uint16_t kind, uint16_t algorithm, con
 
 class SnmpProfileTest : public StoreTest {
  protected:
+  // The key a profile is kept under in this installation.
+  std::string StoredKeyOf(const std::string& name, const std::string& label) const {
+    return Md5Of(ReadUser("ovpkey.dat") + KeyOf(name, label));
+  }
   int16_t Count() {
     int16_t count = -1;
     EXPECT_EQ(PREF(GetNumOfSnmpProfile)(&count), 1);
@@ -87,12 +91,37 @@ TEST_F(SnmpProfileTest, DefaultProfileFileIsOneRecordUnderTheNamesKey) {
                       Padded("tolvir", 20) + Le16(6) + Le16(2) + Padded("tolvir", 20) + Le16(6) +
                       std::string(34, '\0');
   plain = Padded(plain, 256);
-  const std::string golden = Padded("All Columns", 34) + EncryptBlock(plain, KeyOf("All Columns", "QmPlnV3"));
+  const std::string golden = Padded("All Columns", 34) + EncryptBlock(plain, StoredKeyOf("All Columns", "QmPlnV3"));
   EXPECT_EQ(ReadUser("comdata.dat"), golden);
   EXPECT_EQ(Mode(UserFile("comdata.dat")), 0600u);
   uint16_t index = 9;
   EXPECT_EQ(PREF(GetSnmpCurrentProfile)(&index), 1);
   EXPECT_EQ(index, 0);
+}
+
+TEST_F(SnmpProfileTest, ProfilesOfAnOlderFileAreReadOnceAndKeptUnderTheInstallationsKey) {
+  SetAll({MakeProfile("All Columns", 0, 2, "keep-me"), MakeProfile("Lab", 0, 2, "b")});
+  std::string older, rekeyed;
+  int index = 0;
+  for (const char* name : {"All Columns", "Lab"}) {
+    SnmpProfile read;
+    ASSERT_EQ(PREF(GetSnmpProfile)(index++, &read), 1);
+    std::string plain = Md5Of(name);
+    plain.append(reinterpret_cast<const char*>(&read) + 34, 120);
+    older += Padded(name, 34) + EncryptBlock(Padded(plain, 256), KeyOf(name, "QmPlnV3"));
+    rekeyed += Padded(name, 34) + EncryptBlock(Padded(plain, 256), StoredKeyOf(name, "QmPlnV3"));
+  }
+  EXPECT_EQ(ReadUser("comdata.dat"), rekeyed);
+  WriteUser("comdata.dat", older);
+
+  SnmpProfile read;
+  ASSERT_EQ(PREF(GetSnmpProfile)(0, &read), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(read.authSecret), read.authSecretLength), "keep-me");
+  EXPECT_EQ(ReadUser("comdata.dat"), rekeyed);
+  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0600u);
+  // Without the installation's key file the file gives nothing away.
+  std::remove(UserFile("ovpkey.dat").c_str());
+  EXPECT_EQ(PREF(GetSnmpProfile)(0, &read), 0);
 }
 
 TEST_F(SnmpProfileTest, SecretsAreStoredByKindAndAlgorithm) {
@@ -186,7 +215,7 @@ TEST_F(SnmpProfileTest, ProfileKeyLabelIsAnInstallationSetting) {
   EXPECT_EQ(PREF(GetSnmpProfile)(0, &read), 1);
   std::string plain = Md5Of("zero");
   plain.append(reinterpret_cast<const char*>(&read) + 34, 120);
-  EXPECT_EQ(ReadUser("comdata.dat"), Padded("zero", 34) + EncryptBlock(Padded(plain, 256), KeyOf("zero", "Xy7Lab9")));
+  EXPECT_EQ(ReadUser("comdata.dat"), Padded("zero", 34) + EncryptBlock(Padded(plain, 256), StoredKeyOf("zero", "Xy7Lab9")));
 }
 
 TEST_F(SnmpProfileTest, ChangingTheLanguageRenamesProfileZeroKeepingItsSecrets) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "list_files.h"
+#include "platform/installation_access.h"
 
 namespace {
 
@@ -75,5 +76,5 @@ bool ForEachRecordInFile(int fd,
 }
 
 int OpenUserListFile(const char* name, int flags) {
-  return open(UserFilePath(name).c_str(), flags | O_CLOEXEC, 0666);
+  return open(UserFilePath(name).c_str(), flags | O_CLOEXEC, plat::kInstallationFileMode);
 }

@@ -26,6 +26,8 @@ class DbexportMail : public DbexportRun {
   void SetUp() override {
     DbexportRun::SetUp();
     testmail::MailPeer::TrustTestCa();
+    // Some peers offer no TLS: the installation chose to let logins go in clear.
+    testmail::MailPeer::AllowLoginsInClear();
     WriteUser("sqltemp.dat", SqliteTemplateEntry("printlog.csv", "sql\\printlog.sql", "printlog", "NetworkDeviceList"));
     WriteUser("printlog.csv", "Printer Name,Page Count (Total),Note\r\nP1,10,first\r\nP2,20,second\r\n");
   }

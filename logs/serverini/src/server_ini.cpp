@@ -45,7 +45,7 @@ const ServerIniKeyRow ServerIniKeyTable[kServerIniKeyCount] = {
     {"SERVER", "SMTP DomainName", Type::kText, 1, ""},
     {"SERVER", "SMTP UseNTML", Type::kNumber, 1, "0"},
     {"SERVER", "SMTP EncryptionType", Type::kNumber, 1, "0"},
-    {"SERVER", "SMTP UseCertificate", Type::kNumber, 1, "0"},
+    {"SERVER", "SMTP UseCertificate", Type::kNumber, 1, "1"},  // checked unless turned off
     {"SERVER", "From Email Address", Type::kText, 1, kDefaultTallySenderAddress},
     {"Notification", "Send an e-mail when the problem has been resolved", Type::kOnOff, 1, "ON"},
     {"Notification", "Ignore Device SLEEP messages", Type::kOnOff, 1, "ON"},

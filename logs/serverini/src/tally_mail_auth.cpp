@@ -1,21 +1,14 @@
 #include "serverini/tally_mail_auth.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
-#include "cipherkit_api.h"
 #include "common/credential_keys.h"
-#include "common/hex_text.h"
-#include "common/scoped_library.h"
+#include "common/credential_cipher.h"
 #include "serverini/server_ini.h"
 
 namespace {
 
-constexpr char kCipherLibrary[] = "cipherkit.dll";
-constexpr int kKeyBits = 128;
-constexpr size_t kBlock = 16;
 // The record's text fields: 255 characters and their terminator.
 constexpr size_t kFieldSize = kMailAuthTextSize;
 
@@ -28,8 +21,14 @@ void CopyToField(const std::string& text, char* field) {
   field[length] = '\0';
 }
 
-// A hexadecimal credential value deciphered into the field; the field stays as it was when
-// the value cannot be deciphered, and becomes empty for an empty value.
+std::string Stored(const std::string& plain, const CredentialKeySetting& setting) {
+  std::string stored;
+  EncipherStoredCredential(setting, plain, &stored);  // a failure stores an empty value
+  return stored;
+}
+
+// A stored credential deciphered into the field; the field stays as it was when the value
+// cannot be deciphered, and becomes empty for an empty value.
 void LoadCredential(CServerIni& ini, int key, const CredentialKeySetting& setting, char* field) {
   std::string stored;
   ini.ReadString(key, &stored);
@@ -37,55 +36,39 @@ void LoadCredential(CServerIni& ini, int key, const CredentialKeySetting& settin
     field[0] = '\0';
     return;
   }
-  bool decrypted = false;
-  const std::string plain = DecryptFromHex(stored, Read_CredentialKeyText(setting), &decrypted);
-  if (decrypted) CopyToField(plain, field);
+  std::string plain;
+  bool older_form = false;
+  if (DecipherStoredCredential(setting, stored, &plain, &older_form) != 0) return;
+  CopyToField(plain, field);
+  if (older_form) {
+    // Read once under the key texts alone, from now on kept under the installation's key.
+    ini.WriteString(key, Stored(plain, setting));
+  }
 }
 
 }  // namespace
 
-std::string EncryptToHex(const std::string& plain, const std::string& key_text) {
-  ScopedLibrary cipher(kCipherLibrary);
-  auto encrypt = cipher.Get<CipherKitAesEcbFn>("EncryptAES_ECB");
-  if (encrypt == nullptr || key_text.empty()) return std::string();
-  const size_t length = std::min(plain.size(), kFieldSize - 1);
-  const size_t blocks = (length + kBlock - 1) / kBlock;
-  std::vector<uint8_t> input(blocks * kBlock, 0), output(blocks * kBlock, 0);
-  std::memcpy(input.data(), plain.data(), length);
-  if (encrypt(kKeyBits, input.data(), output.data(), int(blocks), key_text.data(),
-              int(key_text.size())) != CIPHERKIT_OK)
-    return std::string();
+std::string TallyCredentialForAgents(CServerIni* ini, int key) {
+  const CredentialKeySetting& setting = key == kIniSmtpUserName ? credential_keys::kTallySmtpUserName
+                                                                : credential_keys::kTallySmtpPassword;
+  std::string stored;
+  ini->ReadString(key, &stored);
+  // A value in the older form is the protocol's form already: it goes as it stands.
+  if (stored.empty() || stored[0] != kCredentialMark) return stored;
+  std::string plain;
+  bool older_form = false;
+  if (DecipherStoredCredential(setting, stored, &plain, &older_form) != 0) return std::string();
   std::string hex;
-  common::AppendHex(output.data(), output.size(), &hex);
+  EncipherWithKeyText(Read_CredentialKeyText(setting), plain, &hex);
   return hex;
-}
-
-std::string DecryptFromHex(const std::string& hex, const std::string& key_text, bool* decrypted) {
-  *decrypted = false;
-  ScopedLibrary cipher(kCipherLibrary);
-  auto decrypt = cipher.Get<CipherKitAesEcbFn>("DecryptAES_ECB");
-  if (decrypt == nullptr || key_text.empty()) return std::string();
-  // Bounded by the field the plain text goes to: longer values were never written here.
-  const size_t bytes = std::min(hex.size() / 2, kFieldSize);
-  const size_t blocks = (bytes + kBlock - 1) / kBlock;
-  std::vector<uint8_t> input(blocks * kBlock, 0), output(blocks * kBlock + 1, 0);
-  if (!common::ReadHexBytes(hex, bytes, input.data())) return std::string();
-  if (decrypt(kKeyBits, input.data(), output.data(), int(blocks), key_text.data(),
-              int(key_text.size())) != CIPHERKIT_OK)
-    return std::string();
-  *decrypted = true;
-  return std::string(reinterpret_cast<const char*>(output.data()));
 }
 
 void StoreTallyMailAuth(const std::string& ini_path, const MailAuthInfo& info) {
   CServerIni ini(ini_path);
   ini.WriteInt(kIniSmtpAuthType, info.authenticationType);
-  ini.WriteString(kIniSmtpUserName,
-                  EncryptToHex(FieldText(info.smtpUser),
-                               Read_CredentialKeyText(credential_keys::kTallySmtpUserName)));
+  ini.WriteString(kIniSmtpUserName, Stored(FieldText(info.smtpUser), credential_keys::kTallySmtpUserName));
   ini.WriteString(kIniSmtpPassword,
-                  EncryptToHex(FieldText(info.smtpPassword),
-                               Read_CredentialKeyText(credential_keys::kTallySmtpPassword)));
+                  Stored(FieldText(info.smtpPassword), credential_keys::kTallySmtpPassword));
   ini.WriteString(kIniSmtpDomainName, FieldText(info.ntlmDomain));
   ini.WriteInt(kIniSmtpUseNtlm, info.useNtlm != 0 ? 1 : 0);
   ini.WriteInt(kIniSmtpEncryptionType, info.smtpEncryption);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/credential_cipher.h"
 #include "common/credential_keys.h"
 #include "platform/registry.h"
 #include "serverini/server_ini.h"
@@ -197,14 +198,16 @@ struct CipherCase {
 
 class CredentialCipherTest : public ServerIniTest, public ::testing::WithParamInterface<CipherCase> {};
 
+// The agents' form: under the key text alone.
 TEST_P(CredentialCipherTest, BlocksAreZeroPaddedAndWrittenInLowerCaseHex) {
   const CipherCase& c = GetParam();
-  const std::string hex = EncryptToHex(c.plain, "QARN_VELOSK");
+  std::string hex;
+  EXPECT_EQ(0, EncipherWithKeyText("QARN_VELOSK", c.plain, &hex));
   EXPECT_EQ(hex.size(), c.digits);
   EXPECT_EQ(hex, testsupport::OracleEncrypt(c.plain, "QARN_VELOSK"));
-  bool decrypted = false;
-  EXPECT_EQ(DecryptFromHex(hex, "QARN_VELOSK", &decrypted), c.plain);
-  EXPECT_TRUE(decrypted);
+  std::string plain;
+  EXPECT_EQ(c.plain.empty() ? kCredentialEmpty : 0, DecipherWithKeyText("QARN_VELOSK", hex, &plain));
+  EXPECT_EQ(plain, c.plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,15 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerIniTest, DecryptionTakesWholePairsAndRefusesOtherDigits) {
-  const std::string hex = EncryptToHex("mailer", "DRIL_KOFMUNTA");
-  bool decrypted = false;
-  EXPECT_EQ(DecryptFromHex(hex + "7", "DRIL_KOFMUNTA", &decrypted), "mailer");
-  EXPECT_TRUE(decrypted);
-  EXPECT_EQ(DecryptFromHex(hex.substr(0, 30) + "zz", "DRIL_KOFMUNTA", &decrypted), "");
-  EXPECT_FALSE(decrypted);
-  // Far more digits than any field holds: only the field's 256 bytes are read.
-  EXPECT_EQ(DecryptFromHex(hex + std::string(4000, '0'), "DRIL_KOFMUNTA", &decrypted), "mailer");
-  EXPECT_TRUE(decrypted);
+  std::string hex;
+  ASSERT_EQ(0, EncipherWithKeyText("DRIL_KOFMUNTA", "mailer", &hex));
+  std::string plain;
+  EXPECT_EQ(0, DecipherWithKeyText("DRIL_KOFMUNTA", hex + "7", &plain));
+  EXPECT_EQ(plain, "mailer");
+  EXPECT_NE(0, DecipherWithKeyText("DRIL_KOFMUNTA", hex.substr(0, 30) + "zz", &plain));
+  EXPECT_EQ(plain, "");
+  // Far more digits than any field holds: refused, as by every reader of stored credentials.
+  EXPECT_EQ(kCredentialTooLong, DecipherWithKeyText("DRIL_KOFMUNTA", hex + std::string(4000, '0'), &plain));
+  EXPECT_EQ(plain, "");
 }
 
 MailAuthInfo Record(const char* user, const char* password, const char* domain) {
@@ -240,15 +244,24 @@ MailAuthInfo Record(const char* user, const char* password, const char* domain) 
   return info;
 }
 
-TEST_F(ServerIniTest, MailAuthIsStoredEncipheredUnderTheInstallationsKeyTexts) {
+TEST_F(ServerIniTest, MailAuthIsStoredEncipheredUnderTheInstallationsKey) {
   StoreTallyMailAuth(Ini(), Record("tally-user", "s3cret", "OFFICE"));
   CServerIni ini(Ini());
   std::string user, password, domain;
   ini.ReadString(kIniSmtpUserName, &user);
   ini.ReadString(kIniSmtpPassword, &password);
   ini.ReadString(kIniSmtpDomainName, &domain);
-  EXPECT_EQ(user, testsupport::OracleEncrypt("tally-user", "QARN_VELOSK"));
-  EXPECT_EQ(password, testsupport::OracleEncrypt("s3cret", "DRIL_KOFMUNTA"));
+  // Not the form the key texts alone give: the file without the key file gives nothing away.
+  ASSERT_FALSE(user.empty());
+  EXPECT_EQ(user[0], kCredentialMark);
+  EXPECT_EQ(user.size(), 1u + 8 + 32);
+  EXPECT_EQ(user.find(testsupport::OracleEncrypt("tally-user", "QARN_VELOSK")), std::string::npos);
+  EXPECT_EQ(password.find(testsupport::OracleEncrypt("s3cret", "DRIL_KOFMUNTA")), std::string::npos);
+  // The agents still get the form they read.
+  EXPECT_EQ(TallyCredentialForAgents(&ini, kIniSmtpUserName),
+            testsupport::OracleEncrypt("tally-user", "QARN_VELOSK"));
+  EXPECT_EQ(TallyCredentialForAgents(&ini, kIniSmtpPassword),
+            testsupport::OracleEncrypt("s3cret", "DRIL_KOFMUNTA"));
   EXPECT_EQ(domain, "OFFICE");
   const std::string file = ReadAll(Ini());
   EXPECT_EQ(file.find("s3cret"), std::string::npos);
@@ -276,11 +289,30 @@ TEST_F(ServerIniTest, MailAuthIsStoredEncipheredUnderTheInstallationsKeyTexts) {
                                credential_keys::kTallySmtpPassword.valueName, "site password key"),
             plat::kRegOk);
   StoreTallyMailAuth(Ini(), Record("tally-user", "s3cret", ""));
-  ini.ReadString(kIniSmtpPassword, &password);
-  EXPECT_EQ(password, testsupport::OracleEncrypt("s3cret", "site password key"));
+  EXPECT_EQ(TallyCredentialForAgents(&ini, kIniSmtpPassword),
+            testsupport::OracleEncrypt("s3cret", "site password key"));
   std::memset(&loaded, 0, sizeof loaded);
   LoadTallyMailAuth(Ini(), &loaded);
   EXPECT_STREQ(loaded.smtpPassword, "s3cret");
+}
+
+TEST_F(ServerIniTest, CredentialsOfAnOlderFileAreReadOnceAndStoredAgain) {
+  CServerIni ini(Ini());
+  ASSERT_TRUE(ini.WriteString(kIniSmtpUserName, testsupport::OracleEncrypt("old-user", "QARN_VELOSK")));
+  ASSERT_TRUE(ini.WriteString(kIniSmtpPassword, testsupport::OracleEncrypt("old-pw", "DRIL_KOFMUNTA")));
+  MailAuthInfo loaded;
+  std::memset(&loaded, 0, sizeof loaded);
+  LoadTallyMailAuth(Ini(), &loaded);
+  EXPECT_STREQ(loaded.smtpUser, "old-user");
+  EXPECT_STREQ(loaded.smtpPassword, "old-pw");
+  std::string user, password;
+  ini.ReadString(kIniSmtpUserName, &user);
+  ini.ReadString(kIniSmtpPassword, &password);
+  EXPECT_EQ(user.substr(0, 1), "*");
+  EXPECT_EQ(password.substr(0, 1), "*");
+  std::memset(&loaded, 0, sizeof loaded);
+  LoadTallyMailAuth(Ini(), &loaded);
+  EXPECT_STREQ(loaded.smtpPassword, "old-pw");
 }
 
 TEST_F(ServerIniTest, WithoutTheCipherLibraryCredentialsAreNeitherStoredNorChanged) {

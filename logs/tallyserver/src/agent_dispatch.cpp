@@ -196,6 +196,16 @@ void AgentExchange::TakeIdentity(const std::string& reply, AgentEntry* copy) {
   *copy = AnsweredEntry(identity, copy->enabled);
 }
 
+// The reports of one worker are stored back to back and read apart at each "<Client PC>"
+// line, so a report whose last line has no end would swallow the next agent's first line.
+// The line end added is the report's own (CR LF when its first line ends so).
+void EndWithLineEnd(std::string* report) {
+  if (report->empty() || report->back() == '\n') return;
+  const size_t first_end = report->find('\n');
+  const bool crlf = first_end != std::string::npos && first_end > 0 && (*report)[first_end - 1] == '\r';
+  *report += report->back() == '\r' ? "\n" : crlf ? "\r\n" : "\n";
+}
+
 // The first datagram and every further one that arrives within the connection time-out after
 // the one before. The report is kept only when it came whole and within the limit.
 void AgentExchange::CollectReport(UdpSocket* socket, const std::string& address, int port,
@@ -218,6 +228,7 @@ void AgentExchange::CollectReport(UdpSocket* socket, const std::string& address,
     }
     collected += more;
   }
+  EndWithLineEnd(&collected);
   *report += collected;
   copy->status = kAnswered;
 }

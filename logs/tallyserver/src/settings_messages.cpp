@@ -1,6 +1,7 @@
 #include "settings_messages.h"
 
 #include "agent_dispatch.h"
+#include "serverini/tally_mail_auth.h"
 
 namespace tally {
 
@@ -21,13 +22,16 @@ void SendText(ServerContext* ctx, AgentCommandKind kind, const std::string& text
 
 std::string BuildSmtpSecurityText(CServerIni* ini) {
   const std::string auth = ReadCheckedText(ini, kIniSmtpAuthType, 0, "0");
-  const std::string user = ReadCheckedText(ini, kIniSmtpUserName, 0, "");
-  const std::string password = ReadCheckedText(ini, kIniSmtpPassword, 0, "");
+  // The file keeps them under the installation's key; the agents read the protocol's form.
+  ReadCheckedText(ini, kIniSmtpUserName, 0, "");
+  ReadCheckedText(ini, kIniSmtpPassword, 0, "");
+  const std::string user = TallyCredentialForAgents(ini, kIniSmtpUserName);
+  const std::string password = TallyCredentialForAgents(ini, kIniSmtpPassword);
   const std::string domain = ReadCheckedText(ini, kIniSmtpDomainName, 0, "");
   bool ntlm_missing = false;
   const std::string ntlm = ReadCheckedText(ini, kIniSmtpUseNtlm, 0, "0", &ntlm_missing);
   const std::string encryption = ReadCheckedText(ini, kIniSmtpEncryptionType, 0, "0");
-  const std::string certificate = ReadCheckedText(ini, kIniSmtpUseCertificate, 0, "0");
+  const std::string certificate = ReadCheckedText(ini, kIniSmtpUseCertificate, 0, "1");
   const std::string from = ReadCheckedText(ini, kIniFromAddress, 0, kDefaultTallySenderAddress);
   // A "SMTP UseNTML" that had to be defaulted goes out as an empty value.
   return "[AUT]" + auth + "[USER]" + user + "[PASS]" + password + "[DOM]" + domain + "[USENTLM]" +

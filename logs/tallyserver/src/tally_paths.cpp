@@ -57,7 +57,7 @@ int TallyPaths::Rename(const std::string& from, const std::string& to) const {
 }
 
 plat::FileAccess TallyPaths::WriteAccess() const {
-  return mode_ == PathMode::kUserFolder ? plat::FileAccess::kOpen : plat::FileAccess::kKeepOrOpen;
+  return mode_ == PathMode::kUserFolder ? plat::FileAccess::kShared : plat::FileAccess::kKeepOrShared;
 }
 
 }  // namespace tally

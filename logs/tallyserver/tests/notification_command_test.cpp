@@ -94,7 +94,7 @@ TEST_F(NotificationCommandTest, SettingsAreStoredFieldByFieldAndSentByAgentVersi
   const std::string encoded = std::string("\x0b" "D*/*/*_9:05" "\x08" "W3_18:30" "\x0c" "D*/*/15_7:00");
   const std::string settings = text.substr(0, text.size() - block.size() - schedule.size());
   const std::string port = std::to_string(sim_->port());
-  const std::string smtp = "[AUT]1[USER]0a1b2c[PASS][DOM][USENTLM]1[ENC]0[CER]0[FRM]pelorin-tally@localhost";
+  const std::string smtp = "[AUT]1[USER]0a1b2c[PASS][DOM][USENTLM]1[ENC]0[CER]1[FRM]pelorin-tally@localhost";  // the certificate checked unless turned off
   for (int n = 1; n <= 5; ++n) {
     std::vector<std::string> expected;
     expected.push_back(n == 1 ? Datagram("AAGENTSCSET:", encoded) : Datagram("AAGENTSETALL:", settings + encoded));

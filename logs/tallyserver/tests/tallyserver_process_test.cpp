@@ -262,6 +262,25 @@ TEST_F(TallyServerTest, CollectionMergesIntoTheTallyLog) {
   EXPECT_EQ(Column(log, "TOTAL_PAGE_COUNT"), "5000 3000 5000 5000 7777 5000");
 }
 
+// One worker stores its agents' reports back to back: a report whose last line has no end
+// (here with CR LF lines) must not take the next agent's PC line with it.
+TEST_F(TallyServerTest, AReportWithoutAFinalLineEndLeavesTheNextAgentsRecordWhole) {
+  const std::string unended =
+      "<Client PC>\\r\\nNAME,\\\"PC-02\\\"\\r\\nAPPLI_VERSION,\\\"3.0\\\"\\r\\n<Printer>\\r\\n"
+      "SERIAL,\\\"QPBARE\\\"";
+  StartAgents(3, "{\"agents\": {\"" + Agent(2) + "\": {\"report\": \"" + unended + "\"}}}");
+  SetIni("Thread Limit", "1");
+  ListAgents({Entry(Agent(1)), Entry(Agent(2)), Entry(Agent(3))});
+  ASSERT_EQ(RunServer("-c -b3 -gc"), 0);
+  const auto log = TallyLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(Column(log, "NAME"), "PC-01 PC-02 PC-03");
+  EXPECT_EQ(Column(log, "IP_ADDRESS"), Agent(1) + " " + Agent(2) + " " + Agent(3));
+  EXPECT_EQ(Column(log, "SERIAL_NUMBER"), "QPS00001 QPBARE QPS00003");
+  EXPECT_EQ(log[2].at("MAC_ADDRESS"), "02:1c:e5:00:00:03");
+  EXPECT_EQ(log[2].at("TOTAL_PAGE_COUNT"), "5000");
+}
+
 TEST_F(TallyServerTest, CollectionFromMoreAgentsThanTheThreadLimit) {
   StartAgents(7, "{\"default\": {\"delay_ms\": 300}}");
   SetIni("Thread Limit", "3");

@@ -40,6 +40,17 @@ CURLcode ServerUrl(MailProtocol protocol, const Endpoint& endpoint, std::string&
   return CURLE_OK;
 }
 
+// STARTTLS (STLS): required when asked for or when a login follows on a plain connection,
+// taken when offered on any other plain connection, never on TLS from the first byte.
+long StartTlsUse(const Endpoint& endpoint) {
+  switch (endpoint.encryption) {
+    case Encryption::kStartTls: return CURLUSESSL_ALL;
+    case Encryption::kTls: return CURLUSESSL_NONE;
+    case Encryption::kNone: break;
+  }
+  return endpoint.upgrade == PlainUpgrade::kRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer() {
@@ -74,9 +85,7 @@ CURLcode CurlTransfer::Connect(MailProtocol protocol, const Endpoint& endpoint,
       // A transfer that stalls for the time-out ends; a long one that moves goes on.
       curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L),
       curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, timeout),
-      curl_easy_setopt(handle_, CURLOPT_USE_SSL, endpoint.encryption == Encryption::kStartTls
-                                                     ? static_cast<long>(CURLUSESSL_ALL)
-                                                     : static_cast<long>(CURLUSESSL_NONE)),
+      curl_easy_setopt(handle_, CURLOPT_USE_SSL, StartTlsUse(endpoint)),
       curl_easy_setopt(handle_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)),
       curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, check ? 1L : 0L),
       curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, check ? 2L : 0L),

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/registry.h"
+
 namespace mailkit {
 namespace {
 
@@ -48,7 +50,18 @@ bool ReadEndpoint(const std::string& text, int port_argument, int encryption,
   return true;
 }
 
+PlainUpgrade UpgradeForLogin(bool login) {
+  return login && !PlainLoginAllowed() ? PlainUpgrade::kRequired : PlainUpgrade::kWhenOffered;
+}
+
 }  // namespace
+
+bool PlainLoginAllowed() {
+  uint32_t allowed = 0;
+  return plat::RegGetDword(plat::Hive::LocalMachine, plat::kProductKey, MAILKIT_PLAIN_LOGIN_SETTING,
+                           &allowed) == plat::kRegOk &&
+         allowed == 1;
+}
 
 bool SplitHostAndPort(const std::string& text, std::string& host, int& port) {
   port = 0;
@@ -100,6 +113,8 @@ int ReadServerSettings(const CommonArguments& arguments, ServerSettings& setting
     return MAILKIT_E_ARGUMENT;
   }
   if (settings.auth != AuthMethod::kNone && settings.user.empty()) return MAILKIT_E_ARGUMENT;
+  // A password never goes in clear unless the installation chose so.
+  settings.smtp.upgrade = UpgradeForLogin(settings.auth == AuthMethod::kSmtpAuth);
   if (settings.auth == AuthMethod::kPopBeforeSmtp) {
     std::string pop_server = TextOf(arguments.pop_server);
     if (pop_server.empty()) pop_server = settings.smtp.host;
@@ -107,6 +122,7 @@ int ReadServerSettings(const CommonArguments& arguments, ServerSettings& setting
                       arguments.pop_certificate_check, kPopPort, kPopsPort, settings.pop)) {
       return MAILKIT_E_ARGUMENT;
     }
+    settings.pop.upgrade = UpgradeForLogin(true);
   }
   return MAILKIT_OK;
 }

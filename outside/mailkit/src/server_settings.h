@@ -11,12 +11,22 @@ namespace mailkit {
 
 enum class Encryption { kNone, kTls, kStartTls };
 
+// What a plain connection (encryption kNone) does about STARTTLS (POP: STLS).
+enum class PlainUpgrade {
+  kWhenOffered,  // TLS when the server offers it, else on in clear
+  kRequired,     // a login follows: TLS, or the connection fails (80)
+};
+
 struct Endpoint {
   std::string host;                  // a name or an address (IPv6 without brackets)
   int port = 0;
   Encryption encryption = Encryption::kNone;
   bool check_certificate = false;    // chain and host name, against the system store
+  PlainUpgrade upgrade = PlainUpgrade::kWhenOffered;
 };
+
+// The installation's setting MAILKIT_PLAIN_LOGIN_SETTING: true when it is 1.
+bool PlainLoginAllowed();
 
 enum class AuthMethod { kNone, kSmtpAuth, kPopBeforeSmtp };
 
@@ -59,7 +69,9 @@ struct CommonArguments {
 // - authentication 0, 1 or 2 and encryption 0, 1 or 2, nothing else;
 // - SMTP AUTH and POP before SMTP need a user; POP before SMTP without a POP server uses
 //   the SMTP server's host;
-// - no control character in a host, user, password or domain (they reach protocol lines).
+// - no control character in a host, user, password or domain (they reach protocol lines);
+// - a plain connection takes STARTTLS (STLS) when offered; one that carries a login (SMTP
+//   AUTH, the POP login) requires it unless PlainLoginAllowed().
 int ReadServerSettings(const CommonArguments& arguments, ServerSettings& settings);
 
 // Splits "host", "host:port", "[v6]" or "[v6]:port"; a text with two or more colons and no

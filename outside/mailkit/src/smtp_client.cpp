@@ -67,7 +67,9 @@ int PrepareSmtp(CurlTransfer& transfer, const ServerSettings& settings) {
 }
 
 int Outcome(CURLcode code, const CurlTransfer& transfer, const ServerSettings& settings) {
-  if (LoginMissing(transfer.trace(), settings)) return MAILKIT_E_SMTP_AUTH_UNSUPPORTED;
+  // No TLS where it was required (also before a login on a plain connection): 80.
+  if (code != CURLE_USE_SSL_FAILED && LoginMissing(transfer.trace(), settings))
+    return MAILKIT_E_SMTP_AUTH_UNSUPPORTED;
   return SmtpResult(code, transfer.trace());
 }
 

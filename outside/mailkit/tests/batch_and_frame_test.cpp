@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/test_installation.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -140,6 +142,9 @@ TEST_F(Batch, BadSenderOrTextsAreRefusedBeforeAnythingIsSent) {
 }
 
 TEST_F(Batch, LoginHappensOnceWhenTheBatchOpens) {
+  plat::TestInstallation installation;  // whose choice lets the login go in clear
+  ASSERT_TRUE(installation.ok());
+  MailPeer::AllowLoginsInClear();
   MailPeer auth_peer(testmail::PeerOptions().Auth("LOGIN"));
   ASSERT_TRUE(auth_peer.ok()) << auth_peer.error();
   ServerArguments server = ServerArguments::For(auth_peer).WithSmtpAuth();

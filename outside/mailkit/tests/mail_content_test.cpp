@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/test_installation.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -249,6 +251,9 @@ TEST_F(MailContent, ContentIsReadNoFurtherThanItsDeclaredSize) {
 }
 
 TEST_F(MailContent, NothingIsPrintedNotEvenOnFailure) {
+  plat::TestInstallation installation;  // whose choice lets the login go in clear
+  ASSERT_TRUE(installation.ok());
+  MailPeer::AllowLoginsInClear();
   MailPeer auth_peer(testmail::PeerOptions().Auth("PLAIN"));
   ASSERT_TRUE(auth_peer.ok()) << auth_peer.error();
   ServerArguments server = ServerArguments::For(auth_peer).WithSmtpAuth();

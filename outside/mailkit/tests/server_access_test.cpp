@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/test_installation.h"
+
 #include <algorithm>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@ struct AccessCase {
   void (*arguments)(ServerArguments&);
   std::string auth_user;  // as the peer records it
   bool tls;
+  bool login_in_clear = false;  // a password goes over a connection without TLS
 };
 
 std::string PeerTls(int encryption) {
@@ -44,7 +48,9 @@ std::vector<AccessCase> AccessCases() {
     auto add = [&](const char* login, PeerOptions peer, void (*arguments)(ServerArguments&),
                    std::string user) {
       peer.smtp_tls = PeerTls(e.encryption);
-      cases.push_back({std::string(login) + "Over" + e.name, peer, arguments, user, tls});
+      // SMTP AUTH over a plain SMTP connection, or any POP login over a plain POP one.
+      const bool in_clear = (peer.pop_before_smtp || (!tls && !user.empty()));
+      cases.push_back({std::string(login) + "Over" + e.name, peer, arguments, user, tls, in_clear});
     };
     add("NoLogin", PeerOptions(), [](ServerArguments&) {}, "");
     add("AuthPlain", PeerOptions().Auth("PLAIN"), [](ServerArguments& a) { a.WithSmtpAuth(); },
@@ -100,6 +106,13 @@ class ServerAccess : public ::testing::TestWithParam<AccessCase> {
 
 TEST_P(ServerAccess, CheckPassesAndTheMailArrives) {
   const AccessCase& c = GetParam();
+  // A login in clear goes out only where the installation chose so.
+  std::unique_ptr<plat::TestInstallation> installation;
+  if (c.login_in_clear) {
+    installation = std::make_unique<plat::TestInstallation>();
+    ASSERT_TRUE(installation->ok());
+    MailPeer::AllowLoginsInClear();
+  }
   MailPeer peer(c.peer);
   ASSERT_TRUE(peer.ok()) << peer.error();
   ServerArguments server = ServerArguments::For(peer);
@@ -129,6 +142,61 @@ INSTANTIATE_TEST_SUITE_P(EveryLoginAndEncryption, ServerAccess,
                          ::testing::ValuesIn(AccessCases()),
                          [](const auto& info) { return info.param.name; });
 
+// Without the installation's choice a password never goes in clear: a plain connection that
+// carries a login takes STARTTLS (STLS), and fails before the login when none is offered; a
+// server that offers it gets the login over TLS, its certificate checked.
+TEST(LoginsInClear, NeedTheInstallationsChoice) {
+  MailPeer::TrustTestCa();
+  MailkitBinding kit;
+  ASSERT_TRUE(kit.ok()) << plat::LastLibraryError();
+  plat::TestInstallation installation;  // whose machine hive holds no choice
+  ASSERT_TRUE(installation.ok());
+  {
+    MailPeer peer(PeerOptions().Auth("PLAIN"));
+    ASSERT_TRUE(peer.ok()) << peer.error();
+    ServerArguments server = ServerArguments::For(peer).WithSmtpAuth();
+    EXPECT_EQ(Check(kit, server), MAILKIT_E_TLS);
+    EXPECT_EQ(Send(kit, server, MailArguments()), MAILKIT_E_TLS);
+    EXPECT_TRUE(peer.Messages().empty());
+    for (const std::string& event : peer.SmtpEvents()) EXPECT_EQ(event.find(" auth "), std::string::npos) << event;
+  }
+  {
+    MailPeer peer(PeerOptions().PopBeforeSmtp());
+    ASSERT_TRUE(peer.ok()) << peer.error();
+    ServerArguments server = ServerArguments::For(peer).WithPopBeforeSmtp();
+    EXPECT_NE(Send(kit, server, MailArguments()), MAILKIT_OK);
+    EXPECT_TRUE(peer.PopLogins().empty());
+    EXPECT_TRUE(peer.Messages().empty());
+  }
+  {
+    MailPeer peer(PeerOptions().SmtpTls("starttls").Auth("PLAIN"));
+    ASSERT_TRUE(peer.ok()) << peer.error();
+    ServerArguments server = ServerArguments::For(peer).WithSmtpAuth();
+    server.smtp_certificate = 1;
+    EXPECT_EQ(Send(kit, server, MailArguments()), MAILKIT_OK);
+    const std::vector<ReceivedMail> mails = peer.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].tls);
+    EXPECT_EQ(mails[0].auth_user, testmail::kUser);
+  }
+  {
+    // A plain server without a login: STARTTLS when offered, else on in clear.
+    MailPeer peer(PeerOptions().SmtpTls("starttls"));
+    ASSERT_TRUE(peer.ok()) << peer.error();
+    ServerArguments server = ServerArguments::For(peer);
+    server.smtp_certificate = 1;
+    EXPECT_EQ(Send(kit, server, MailArguments()), MAILKIT_OK);
+    ASSERT_EQ(peer.Messages().size(), 1u);
+    EXPECT_TRUE(peer.Messages()[0].tls);
+  }
+  MailPeer::AllowLoginsInClear();
+  MailPeer peer(PeerOptions().Auth("PLAIN"));
+  ASSERT_TRUE(peer.ok()) << peer.error();
+  EXPECT_EQ(Send(kit, ServerArguments::For(peer).WithSmtpAuth(), MailArguments()), MAILKIT_OK);
+  ASSERT_EQ(peer.Messages().size(), 1u);
+  EXPECT_FALSE(peer.Messages()[0].tls);
+}
+
 // A peer, what the caller passes it, and the failure both the check and a send must give.
 struct RefusalCase {
   const char* what;
@@ -142,7 +210,11 @@ class ServerCheck : public ::testing::Test {
   void SetUp() override {
     MailPeer::TrustTestCa();
     ASSERT_TRUE(kit_.ok()) << plat::LastLibraryError();
+    // The refusals of plain peers: the installation lets logins go in clear.
+    ASSERT_TRUE(installation_.ok());
+    MailPeer::AllowLoginsInClear();
   }
+  plat::TestInstallation installation_;
   // The check and a send give the case's failure, and the peer receives nothing.
   void ExpectEachRefused(const std::vector<RefusalCase>& cases) {
     for (const RefusalCase& c : cases) {

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 namespace tracelog {
 namespace {
@@ -58,15 +60,33 @@ std::string ChannelKey(const char16_t* name) {
   return Utf16ToUtf8(key);
 }
 
-TraceSink& TraceSink::Instance() {
-  static TraceSink sink;
-  return sink;
+namespace {
+
+// The sink is made in storage of this library and never destroyed: a library that closes its
+// channel from its own unload may come after this library's end at the exit of a process (the
+// order of those ends is nobody's choice), and then still finds a sink, empty by then.
+alignas(TraceSink) unsigned char g_sink_storage[sizeof(TraceSink)];
+std::atomic<TraceSink*> g_sink{nullptr};
+
+// At this library's end every channel's file is closed and its entry freed.
+__attribute__((destructor)) void CloseEveryChannel() {
+  if (TraceSink* sink = g_sink.load()) sink->CloseAll();
 }
 
-TraceSink::~TraceSink() {
+}  // namespace
+
+TraceSink& TraceSink::Instance() {
+  static TraceSink* const sink = new (g_sink_storage) TraceSink;
+  g_sink.store(sink);
+  return *sink;
+}
+
+void TraceSink::CloseAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
   for (auto& [name, channel] : channels_) {
     if (channel.descriptor >= 0) close(channel.descriptor);
   }
+  channels_.clear();
 }
 
 bool TraceSink::Open(const std::string& channel) {

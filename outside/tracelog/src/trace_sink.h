@@ -25,10 +25,11 @@ std::string ChannelKey(const char16_t* name);
 
 class TraceSink {
  public:
-  // The one sink of this library.
+  // The one sink of this library; it outlives every caller (it is never destroyed).
   static TraceSink& Instance();
 
-  ~TraceSink();
+  // Closes every channel (the library's end); later calls find no open channel.
+  void CloseAll();
 
   // true when the channel is open afterwards (a further open of an open channel counts up).
   bool Open(const std::string& channel);

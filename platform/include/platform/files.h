@@ -25,8 +25,9 @@ std::string CreateTempFile(const std::string& folder, const std::string& prefix)
 // The system's temporary folder ($TMPDIR or /tmp), with a trailing '/'.
 std::string TempFolder();
 
-// The user's documents folder ($PELORIN_DOCUMENTS_DIR, else $XDG_DOCUMENTS_DIR,
-// else $HOME/Documents), without a trailing '/'; empty when none can be had.
+// The user's documents folder ($PELORIN_DOCUMENTS_DIR, else $XDG_DOCUMENTS_DIR, else the
+// one the desktop's user-dirs.dirs names, else $HOME/Documents), without a trailing '/';
+// empty when none can be had.
 std::string DocumentsFolder();
 
 // "Full access for everyone": files become 0666, folders 0777 (umask ignored).

@@ -13,9 +13,10 @@ namespace plat {
 
 // How the new file's access is set.
 enum class FileAccess {
-  kKeepOrOpen,   // the old file's mode when it exists, else full access for everyone (0666)
-  kKeepOrOwner,  // the old file's mode when it exists, else owner only (0600)
-  kOpen,         // 0666 (umask ignored)
+  kKeepOrShared,  // the old file's mode without access for others, else the installation's 0660
+  kKeepOrOwner,   // the old file's mode when it exists, else owner only (0600)
+  kShared,        // 0660: the installation's accounts (the file takes its setgid folder's group)
+  kUserChoice,    // 0666 less the umask: a file the user exports to a folder of their own
   kOwnerGroup,   // 0660
   kOwnerOnly,    // 0600
   kPublicRead,   // 0644: configuration that the system reads and only its owner writes
@@ -25,7 +26,7 @@ enum class FileAccess {
 // Dropping the writer without Commit() removes the temporary file and keeps the old one.
 class ReplacingFileWriter {
  public:
-  explicit ReplacingFileWriter(const std::string& path, FileAccess access = FileAccess::kKeepOrOpen);
+  explicit ReplacingFileWriter(const std::string& path, FileAccess access = FileAccess::kKeepOrShared);
   ~ReplacingFileWriter();
   ReplacingFileWriter(const ReplacingFileWriter&) = delete;
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
@@ -52,9 +53,9 @@ class ReplacingFileWriter {
 
 // The whole file at once through ReplacingFileWriter. 0 or -1.
 int ReplaceFileContents(const std::string& path, const void* data, size_t size,
-                        FileAccess access = FileAccess::kKeepOrOpen);
+                        FileAccess access = FileAccess::kKeepOrShared);
 inline int ReplaceFileContents(const std::string& path, const std::string& data,
-                               FileAccess access = FileAccess::kKeepOrOpen) {
+                               FileAccess access = FileAccess::kKeepOrShared) {
   return ReplaceFileContents(path, data.data(), data.size(), access);
 }
 

@@ -40,7 +40,7 @@ ScheduleRecord DefaultRecord(uint16_t number, uint16_t task_kind) {
 bool CreateWhenMissing(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
-  return plat::ReplaceFileContents(path, "", plat::FileAccess::kOpen) == 0;
+  return plat::ReplaceFileContents(path, "", plat::FileAccess::kShared) == 0;
 }
 
 // All records of a file that holds at least one: the count is the last record's number + 1
@@ -136,7 +136,7 @@ bool LoadScheduleAtStart(const std::string& path, time_t now, ScheduleTable* tab
   if (records.empty()) {
     records = {DefaultStatusRefreshRecord(), DefaultAgentCheckRecord()};
     // A new file is shared by every user's console, as the settings store's files are.
-    if (!WriteAll(path, records.data(), records.size() * kRecordSize, plat::FileAccess::kOpen))
+    if (!WriteAll(path, records.data(), records.size() * kRecordSize, plat::FileAccess::kShared))
       return false;
   } else {
     const int refresh = FirstOfKind(records, kTaskStatusRefresh);
@@ -145,7 +145,7 @@ bool LoadScheduleAtStart(const std::string& path, time_t now, ScheduleTable* tab
       records = Rebuilt(records, refresh, agent_check);
       if (records.size() > kMaxScheduleRecords) return false;
       if (!WriteAll(path, records.data(), records.size() * kRecordSize,
-                    plat::FileAccess::kKeepOrOpen))
+                    plat::FileAccess::kKeepOrShared))
         return false;
     }
   }
@@ -179,7 +179,7 @@ bool StoreRunFields(const std::string& path, const ScheduleTable& table) {
     if (once) std::memcpy(at + offsetof(ScheduleRecord, firedFlag), &kept.firedFlag, 4);
     changed = true;
   }
-  return !changed || plat::ReplaceFileContents(path, bytes, plat::FileAccess::kKeepOrOpen) == 0;
+  return !changed || plat::ReplaceFileContents(path, bytes, plat::FileAccess::kKeepOrShared) == 0;
 }
 
 }  // namespace taskclock

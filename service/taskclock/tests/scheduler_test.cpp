@@ -141,7 +141,7 @@ TEST_F(SchedulerTest, MissingOrEmptyFileGetsTheTwoDefaultRecords) {
     }
     struct stat st;
     ASSERT_EQ(::stat(SchedulePath().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);  // the installation's accounts only
     StopScheduler();
   }
 }

@@ -12,6 +12,8 @@
 // which makes a test CA; TrustTestCa() points mailkit at it.
 #pragma once
 
+#include "platform/registry.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -220,6 +222,11 @@ class MailPeer {
   // Makes mailkit (in this process and its children) trust the test CA besides the system
   // store.
   static void TrustTestCa() { setenv("PELORIN_MAIL_CA_FILE", CaFile().c_str(), 1); }
+  // The installation's choice that lets a login go over a connection without TLS (in the
+  // machine hive of the installation the process uses: a test installation's own).
+  static void AllowLoginsInClear() {
+    plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, "Mail Login Without TLS", 1);
+  }
 
  private:
   void Start(const PeerOptions& options) {

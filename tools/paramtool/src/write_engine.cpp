@@ -12,6 +12,7 @@ struct ModeState {
   bool success = false;
   bool error = false;
   bool unanswered = false;
+  bool answered = false;   // the device answered a request, if only to refuse its values
   bool stopped() const { return error || unanswered; }
 };
 
@@ -36,6 +37,7 @@ int SendItems(EngineContext& context, int32_t session, int32_t mode,
     item->result = result;
   }
   if (result == 0 || result == 3) state->success = true;
+  if (IsAnswered(result)) state->answered = true;
   const bool pause = result == 0 || (result == 3 && group_kind != kGroupAlone);
   if (pause && wait) std::this_thread::sleep_for(std::chrono::milliseconds(timing.waitAfterAcceptMs));
   if (IsNoAnswer(result)) {
@@ -107,7 +109,9 @@ int RunWriteEngine(EngineContext& context, const SendOrder& order, const WriteTi
     const ModeState state = SendInOrder(context, session.handle(), mode, items, timing);
     session.Close();
     last_unanswered = state.unanswered;
-    if (state.success || state.error) {
+    // A device that refused every value still answered in this mode: its codes stand in
+    // the file, and no other mode is asked (nor is the device taken for silent).
+    if (state.success || state.error || (state.answered && !state.unanswered)) {
       error = state.error;
       modes = {mode};
       break;

@@ -211,6 +211,22 @@ TEST_F(ParamtoolProcess, NoAnswerAcceptedObject) {
   EXPECT_EQ(ReadAll(user_ + "send.dat"), "9101,-1,0,5\n");
 }
 
+// A device that refuses a value has answered: the refusal stands in the line (the agent's
+// error status), the run ends as done, and the device is not taken for silent.
+TEST_F(ParamtoolProcess, ARefusedSetIsARefusalNotSilence) {
+  RequireStack();
+  Append(install_.folder() + "DEVOID.dat",
+         "<OID>\n9105,1.3.6.1.4.1.6947.2.4.3.6947.5.200.2.0,4,0,13,255,0,testReadOnly\nRead only\n\n");
+  const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");
+  std::ofstream(user_ + "send.dat") << "9105,9,0,changed\n";
+  EXPECT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kPrinter, "-x", cache}), 0);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9105,2,0,changed\n");
+  // Without a cache file too, in every access mode the device is asked in.
+  std::ofstream(user_ + "send.dat", std::ios::trunc) << "9105,9,0,changed\n";
+  EXPECT_EQ(Paramtool({"-pro", "-s", "-ncd", "-f", "send.dat", "-i", kPrinter}), 0);
+  EXPECT_EQ(ReadAll(user_ + "send.dat"), "9105,2,0,changed\n");
+}
+
 TEST_F(ParamtoolProcess, BadModeChangesNothing) {
   RequireStack();
   const std::string cache = WriteCache(1, true, "Quenmar QP-2040dn");

@@ -10,6 +10,7 @@
 
 #include "common/user_folder.h"
 #include "platform/folders.h"
+#include "platform/installation_access.h"
 #include "platform/profile_ini.h"
 #include "platform/registry.h"
 #include "platform/replace_file.h"
@@ -117,8 +118,8 @@ bool Read_CommunityFile(char* read_community, size_t read_size, char* write_comm
 
 bool Write_CommunityFile(const char* read_community, const char* write_community) {
   const std::string user = InstallFile("user");
-  ::mkdir(user.c_str(), 0777);
-  ::mkdir(InstallFile(kCommunityFolderName).c_str(), 0777);
+  plat::EnsureInstallationFolder(user);
+  plat::EnsureInstallationFolder(InstallFile(kCommunityFolderName));
   // The names are the devices' access secrets: the file is readable by the owner and the
   // group of the installation only, never by everyone. It is replaced in one step, so a
   // process killed meanwhile leaves the old names, and a link planted in its place is

@@ -11,7 +11,6 @@
 #include "fleetdesk/app.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/commands/selection.h"
-#include "fleetdesk/commands/stand_in_dialogs.h"
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/console_parts.h"

@@ -73,8 +73,9 @@ std::string DeviceListCsv(const CfleetdeskView& view, bool remaining_life) {
 
 bool WriteDeviceListCsv(const CfleetdeskView& view, bool remaining_life, const std::string& path) {
   const std::vector<size_t> columns = WrittenColumns(view, remaining_life);
-  // A file that could not be written whole never replaces what was there.
-  plat::ReplacingFileWriter out(path);
+  // A file that could not be written whole never replaces what was there. The user chose the
+  // folder: the file follows the user's umask, as any file the user makes there.
+  plat::ReplacingFileWriter out(path, plat::FileAccess::kUserChoice);
   bool ok = out.Write(CsvLine(view, columns, -1));
   for (size_t item = 0; ok && item < view.Items().size(); ++item) {
     ok = out.Write(CsvLine(view, columns, static_cast<long>(item)));

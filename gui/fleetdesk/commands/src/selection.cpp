@@ -22,7 +22,7 @@ SelectionFacts GatherSelectionFacts(const CfleetdeskView& view) {
       facts.first_usable = usable;
       facts.first_web_page = row->no_web_page == 0;
       facts.first_address_book_kind = row->address_book_kind;
-      facts.first_web_transfer = row->web_settings != 0;
+      facts.first_web_transfer = row->web_settings_transfer != 0;
     }
     if (row->status_flags & kStatusUnconfigured) ++facts.unconfigured;
     if (!usable) continue;
@@ -31,7 +31,7 @@ SelectionFacts GatherSelectionFacts(const CfleetdeskView& view) {
     if (row->firmware_kind != 0) ++facts.usable_firmware;
     if (row->address_book_kind == 1) ++facts.usable_rms;
     if (row->address_book_kind >= 2) ++facts.usable_rmd;
-    if (row->web_settings != 0) ++facts.usable_web_transfer;
+    if (row->web_settings_transfer != 0) ++facts.usable_web_transfer;
   }
   return facts;
 }

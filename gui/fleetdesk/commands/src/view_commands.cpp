@@ -11,7 +11,6 @@
 #include "fleetdesk/commands/device_list_export.h"
 #include "fleetdesk/commands/firmware_commands.h"
 #include "fleetdesk/commands/log_commands.h"
-#include "fleetdesk/commands/stand_in_dialogs.h"
 #include "fleetdesk/console_parts.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_settings_sheet.h"

@@ -276,7 +276,14 @@ TEST_F(ViewCommandsTest, ExportedCsvEqualsTheShownList) {
   StartConsole();
   const std::string path = InstallPath("list.csv");
   ui_.AnswerFile(InstallPath("no-such-folder/list.csv")).AnswerFile(path);
-  ASSERT_TRUE(Run(kCmdExportDeviceList));
+  // A file the user exports to a folder of their own follows the user's umask.
+  const mode_t mask = umask(027);
+  const bool ran = Run(kCmdExportDeviceList);
+  umask(mask);
+  ASSERT_TRUE(ran);
+  struct stat st = {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000200003"});   // then asked again
   ASSERT_EQ(ui_.Asked().size(), 3u);
   EXPECT_EQ(ui_.Asked()[0].file.file_name, "pserver");
@@ -472,7 +479,7 @@ TEST_F(ViewCommandsTest, HandlersOfOtherAreasRunUnderTheTablesRules) {
   SetViewCommandHandler(kCmdExportSettings, [&ran](CfleetdeskApp&, ConsoleParts&) { ++ran; });
   Select(Ready, 2);
   EXPECT_FALSE(Run(kCmdExportSettings));   // two rows: refused by the rule
-  Select([](const DeviceListRow& r) { return IsUsable(r) && r.web_settings != 0; }, 1);
+  Select([](const DeviceListRow& r) { return IsUsable(r) && r.web_settings_transfer != 0; }, 1);
   if (view().SelectedCount() == 1) {
     EXPECT_TRUE(Run(kCmdExportSettings));
     EXPECT_EQ(ran, 1);

@@ -10,7 +10,7 @@
 #include "fleetdesk/app.h"
 
 #include "fleetdesk/console_helpers.h"
-#include "fleetdesk/stand_ins.h"
+#include "fleetdesk/logsettings/old_log_notice_dialog.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/process.h"

@@ -139,8 +139,8 @@ void FillFacts(const DeviceRecord& record, DeviceListRow* row) {
   std::memcpy(row->mac, record.macAddress, sizeof row->mac);
   row->text16 = FixedText(record.itemText16, 255);
   row->text5004 = FixedText(record.itemText5004, 255);
-  row->web_transfer = SettingByte(record, 4861) != 0 ? 1 : 0;
-  row->web_settings = SettingByte(record, 4882) != 0 ? 1 : 0;
+  row->setting_4861_flag = SettingByte(record, 4861) != 0 ? 1 : 0;
+  row->web_settings_transfer = SettingByte(record, 4882) != 0 ? 1 : 0;
 
   const long card = std::strtol(FixedText(record.nicText, sizeof record.nicText).c_str(), nullptr, 10);
   const bool maker = record.deviceKind == kKindMaker;

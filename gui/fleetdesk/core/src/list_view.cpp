@@ -164,6 +164,7 @@ void CfleetdeskView::BuildColumns() {
       column.width = 0;
     } else {
       column.width = saved > 0 ? saved : info.default_width;
+      column.fits_contents = saved <= 0;
     }
     columns_.push_back(column);
   }
@@ -222,6 +223,7 @@ void CfleetdeskView::OnColumnClick(int column) {
 void CfleetdeskView::SetColumnWidth(int column, int width) {
   if (column >= 0 && static_cast<size_t>(column) < columns_.size()) {
     columns_[static_cast<size_t>(column)].width = width;
+    columns_[static_cast<size_t>(column)].fits_contents = false;
   }
 }
 
@@ -302,7 +304,8 @@ void CfleetdeskView::OnDestroy() {
   destroyed_ = true;
   const auto& profile = ConsoleProfile();
   for (const ViewColumn& column : columns_) {
-    profile.WriteInt(kSettingsSection, WidthEntry(column.column_item_id), column.width);
+    profile.WriteInt(kSettingsSection, WidthEntry(column.column_item_id),
+                     column.fits_contents ? 0 : column.width);
   }
   profile.WriteInt(kSettingsSection, kSortColumnEntry, sort_column_);
   profile.WriteInt(kSettingsSection, kSortIsUpEntry, sort_ascending_ ? 1 : 0);

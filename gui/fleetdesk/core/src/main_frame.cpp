@@ -20,6 +20,7 @@
 #include "frame_menus.h"
 #include "common/scoped_library.h"
 #include "platform/files.h"
+#include "winkit/help_topics.h"
 #include "platform/named_mutex.h"
 #include "platform/shared_block.h"
 #include "prefstore/prefstore_api.h"
@@ -124,9 +125,7 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(kCmdAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(kCmdCheckForUpdates, [this] { app_.OnCheckForUpdates(); });
   commands_.Add(kCmdSupportSite, [this] { app_.OnSupportSite(); });
-  auto help = [this] {
-    plat::OpenHelpTopic(app_.Settings().install_dir + "/fleetdesk.chm", "html\\Welcome.htm");
-  };
+  auto help = [] { winkit::ShowHelpTopic(kWelcomeHelpTopic); };
   commands_.Add(kCmdHelpTopics, help);
   commands_.Add(kCmdHelp, help);
 }
@@ -140,11 +139,14 @@ bool CMainFrame::OnCommand(int command) {
 void CMainFrame::PreCreateWindow(const ScreenGeometry& screen) {
   const auto& profile = ConsoleProfile();
   WindowPlacement saved;
+  constexpr int kMissing = std::numeric_limits<int>::min();
+  const bool stored = profile.GetInt(kSettingsSection, "Window_X", kMissing) != kMissing;
   saved.x = profile.GetInt(kSettingsSection, "Window_X", 0);
   saved.y = profile.GetInt(kSettingsSection, "Window_Y", 0);
   saved.width = profile.GetInt(kSettingsSection, "Window_WIDTH", 600);
   saved.height = profile.GetInt(kSettingsSection, "Window_HEIGHT", 450);
   state_.placement = PlaceWindow(saved, screen);
+  state_.placement_known = stored && state_.placement == saved;
 }
 
 void CMainFrame::BuildMenus() {
@@ -199,8 +201,9 @@ void CMainFrame::ActivateFrame() {
 }
 
 void CMainFrame::UpdateStatusBarCounts() {
+  // The rows the list shows: a status view shows fewer than the document holds.
   state_.count_text = winkit::FormatText(winkit::GetCatalogString("PRO000120003"),
-                                         {static_cast<long long>(doc_.Rows().size())});
+                                         {static_cast<long long>(view_.Items().size())});
   state_.idle_text = doc_.GetStatusSummary();
   state_.status_selection = doc_.StatusFilter();
   Changed();

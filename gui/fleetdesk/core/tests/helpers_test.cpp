@@ -12,7 +12,6 @@
 #include "fleetdesk/dialog_text.h"
 #include "fleetdesk/list_view.h"
 #include "fleetdesk/main_frame.h"
-#include "fleetdesk/stand_ins.h"
 #include "platform/test_installation.h"
 
 namespace {

@@ -6,21 +6,32 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 
 #include "qt_console_fixture.h"
+#include "common/shared_names.h"
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/views/about_dialog.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/device_list_widget.h"
 #include "fleetdesk/views/main_window.h"
 #include "fleetdesk/views/splash_window.h"
+#include "platform/window_message.h"
 #include "prefstore/prefstore_api.h"
+#include "winkit/qt/cut_text_tips.h"
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/screenshot.h"
 
@@ -35,6 +46,13 @@ class QtConsoleTest : public QtConsoleFixture {
   static void SetUpTestSuite() {
     winkit::qt::EnsureApplication();
     views::RegisterCoreViews();
+  }
+  // Ends the console as the program ends it, so that the next Start is a new run.
+  void Stop() {
+    interaction_.SetParentWindow(nullptr);
+    windows_.reset();
+    app_->ExitInstance();
+    app_.reset();
   }
   void FleetList() {
     UseFleetList();
@@ -66,8 +84,10 @@ TEST_F(QtConsoleTest, F5TheStatusViewAndAHeaderClick) {
   ASSERT_TRUE(WaitFor([&] { return window.List()->Model()->rowCount() == 1; }, 5000));
   EXPECT_EQ(window.List()->Model()->data(window.List()->Model()->index(0, 3), Qt::DisplayRole).toString(),
             QString::fromStdString(Fleet().silent_address));
+  EXPECT_EQ(window.CountLabel()->text(), "Devices: 1") << "the status bar counts what the list shows";
   window.Action(kCmdViewAll)->trigger();
   EXPECT_EQ(window.List()->Model()->rowCount(), rows);
+  EXPECT_EQ(window.CountLabel()->text(), QString("Devices: %1").arg(rows));
   EXPECT_EQ(window.StatusCombo()->currentIndex(), 0);
 
   // A click on the address column's header sorts by it, a second one reverses.
@@ -136,6 +156,133 @@ TEST_F(QtConsoleTest, ClosingKeepsThePlacementAndTheBars) {
   std::vector<uint8_t> bars;
   EXPECT_TRUE(ConsoleProfile().GetBinary("Settings", "Bar State", &bars));
   EXPECT_FALSE(bars.empty());
+}
+
+// The free area of the screen the window opens on, and whether the window lies inside it.
+QRect Available(const QWidget& window) {
+  QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+  return screen->availableGeometry();
+}
+
+TEST_F(QtConsoleTest, AFirstStartOpensCentredOnItsScreen) {
+  Start();
+  const QRect shown = Window().geometry();
+  const QRect available = Available(Window());
+  EXPECT_TRUE(available.contains(shown)) << shown.x() << "," << shown.y();
+  EXPECT_EQ(shown.size(), QSize(600, 450));
+  // Centred: the frame the window manager adds is the only difference allowed.
+  EXPECT_LE(std::abs(shown.center().x() - available.center().x()), 30);
+  EXPECT_LE(std::abs(shown.center().y() - available.center().y()), 30);
+}
+
+TEST_F(QtConsoleTest, AStoredPlacementLargerThanTheScreenIsFittedIntoIt) {
+  ConsoleProfile().WriteInt("Settings", "Window_X", 40);
+  ConsoleProfile().WriteInt("Settings", "Window_Y", 50);
+  ConsoleProfile().WriteInt("Settings", "Window_WIDTH", 3000);
+  ConsoleProfile().WriteInt("Settings", "Window_HEIGHT", 2000);
+  Start();
+  const QRect available = Available(Window());
+  EXPECT_TRUE(available.contains(Window().geometry()))
+      << Window().geometry().width() << "x" << Window().geometry().height();
+  Stop();
+  // A placement that fits comes back where it was.
+  ConsoleProfile().WriteInt("Settings", "Window_X", 60);
+  ConsoleProfile().WriteInt("Settings", "Window_Y", 70);
+  ConsoleProfile().WriteInt("Settings", "Window_WIDTH", 640);
+  ConsoleProfile().WriteInt("Settings", "Window_HEIGHT", 480);
+  Start();
+  EXPECT_EQ(Window().geometry(), QRect(60, 70, 640, 480));
+}
+
+// The console program on a 1600 x 1200 screen at scale factor 2 (800 x 600 for the window),
+// ended by SIGTERM as a logout ends it: it opened inside the screen and closed normally,
+// keeping placement and bars.
+TEST_F(QtConsoleTest, SigtermAtScaleFactorTwoClosesNormallyWithAFittedPlacement) {
+  FleetList();
+  ConsoleProfile().WriteInt("Settings", "Window_X", 40);
+  ConsoleProfile().WriteInt("Settings", "Window_Y", 50);
+  ConsoleProfile().WriteInt("Settings", "Window_WIDTH", 1200);
+  ConsoleProfile().WriteInt("Settings", "Window_HEIGHT", 900);
+  const std::string screens = InstallPath("screens.json");
+  {
+    std::ofstream out(screens);
+    out << R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600, "height": 1200}]})";
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
+  setenv("QT_SCALE_FACTOR", "2", 1);
+  plat::ProcessHandle console;
+  const bool started = StartProgram({"fleetdesk", "-Embedding"}, &console);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("QT_SCALE_FACTOR");
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(WaitFor([] { return plat::FindWindowByClass(names::kConsoleWindowClass); }, 30000));
+  ASSERT_EQ(::kill(console.pid, SIGTERM), 0);
+  int code = -1;
+  ASSERT_TRUE(WaitFor([&] { return plat::WaitProcess(&console, 0, &code) == 0; }, 30000));
+  EXPECT_EQ(code, 0) << "a normal end";
+  std::vector<uint8_t> bars;
+  EXPECT_TRUE(ConsoleProfile().GetBinary("Settings", "Bar State", &bars)) << "the close stored the bars";
+  const int x = ConsoleProfile().GetInt("Settings", "Window_X", -1);
+  const int y = ConsoleProfile().GetInt("Settings", "Window_Y", -1);
+  const int width = ConsoleProfile().GetInt("Settings", "Window_WIDTH", 0);
+  const int height = ConsoleProfile().GetInt("Settings", "Window_HEIGHT", 0);
+  EXPECT_TRUE(QRect(0, 0, 800, 600).contains(QRect(x, y, width, height)))
+      << x << "," << y << " " << width << "x" << height;
+}
+
+int ColumnTitled(views::MainWindow& window, const QString& title) {
+  auto* model = window.List()->Model();
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title) return c;
+  return -1;
+}
+
+// Whether every cell of the column shows its whole text (no "...").
+bool ColumnShowsWholeTexts(views::MainWindow& window, int column) {
+  views::DeviceListWidget* list = window.List();
+  for (int r = 0; r < list->Model()->rowCount(); ++r) {
+    const QModelIndex cell = list->Model()->index(r, column);
+    if (winkit::qt::CellTextIsCut(*list, cell)) {
+      ADD_FAILURE() << cell.data().toString().toStdString() << " in " << list->columnWidth(column) << " pixels";
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(QtConsoleTest, DefaultColumnsFitTheirContentsAndACutCellShowsItsTextAsTooltip) {
+  FleetList();
+  Start();
+  views::MainWindow& window = Window();
+  window.resize(1400, 500);
+  const int mac = ColumnTitled(window, "MAC Address");
+  const int node = ColumnTitled(window, "Node Name");
+  ASSERT_GE(mac, 0);
+  ASSERT_GE(node, 0);
+  EXPECT_TRUE(ColumnShowsWholeTexts(window, mac));
+  EXPECT_TRUE(ColumnShowsWholeTexts(window, node));
+
+  // The administrator narrows the MAC column: the cut MAC shows as the cell's tooltip.
+  views::DeviceListWidget* list = window.List();
+  list->horizontalHeader()->resizeSection(mac, 40);
+  const QModelIndex cell = list->Model()->index(0, mac);
+  const QPoint at = list->visualRect(cell).center();
+  QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), cell.data().toString());
+  QToolTip::hideText();
+  const std::string mac_entry =
+      "Column_Width " + std::to_string(window.ListView().Columns()[size_t(mac)].column_item_id);
+  const std::string node_entry =
+      "Column_Width " + std::to_string(window.ListView().Columns()[size_t(node)].column_item_id);
+  Stop();
+  EXPECT_EQ(ConsoleProfile().GetInt("Settings", mac_entry, -1), 40);
+  EXPECT_EQ(ConsoleProfile().GetInt("Settings", node_entry, -1), 0) << "a fitted column keeps its default";
+
+  // The next start keeps the administrator's width and fits the others again.
+  Start();
+  EXPECT_EQ(Window().List()->columnWidth(mac), 40);
+  EXPECT_TRUE(ColumnShowsWholeTexts(Window(), node));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fleetdesk/discovery/address_input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "winkit/catalog_text.h"
@@ -81,6 +82,75 @@ std::string DottedText(uint32_t a) {
 
 void IpAddressFields::Set(uint32_t a) {
   for (int i = 0; i < 4; ++i) fields[i] = winkit::Widen(std::to_string((a >> (8 * (3 - i))) & 0xFF));
+}
+
+namespace {
+
+constexpr size_t kOctetDigits = 3;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+void LimitOctet(std::u16string& field) {
+  unsigned value = 0;
+  for (char16_t c : field) value = value * 10 + static_cast<unsigned>(c - u'0');
+  if (value > 255) field = u"255";
+}
+
+// The parts of a whole address typed or pasted at once: each keeps its last three digits.
+bool TakeWholeAddress(std::u16string_view text, std::array<std::u16string, 4>& fields) {
+  if (std::count(text.begin(), text.end(), u'.') != 3) return false;
+  std::array<std::u16string, 4> parts;
+  size_t part = 0;
+  for (char16_t c : text) {
+    if (c == u'.') ++part;
+    else if (IsDigit(c)) parts[part] += c;
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    std::u16string& digits = parts[i];
+    if (digits.size() > kOctetDigits) digits.erase(0, digits.size() - kOctetDigits);
+    LimitOctet(digits);
+    fields[i] = digits;
+  }
+  return true;
+}
+
+}  // namespace
+
+int IpAddressFields::Edit(int index, std::u16string_view text) {
+  if (index < 0 || index > 3) return 0;
+  if (TakeWholeAddress(text, fields)) return 3;
+  // A dot that replaced the field's selected text, with no digit: ignored, the field keeps
+  // what it showed (the dot typed right after a full octet moved on).
+  if (std::none_of(text.begin(), text.end(), IsDigit) && text.find(u'.') != std::u16string_view::npos) {
+    return index;
+  }
+  int current = index;
+  bool moved_on = false;  // the focus went on to a field that nothing was typed into yet
+  fields[static_cast<size_t>(current)].clear();
+  for (char16_t c : text) {
+    std::u16string* field = &fields[static_cast<size_t>(current)];
+    if (c == u'.') {
+      if (!field->empty() && !moved_on && current < 3) {
+        ++current;
+        moved_on = true;
+      }
+      continue;
+    }
+    if (!IsDigit(c)) continue;
+    if (moved_on) {
+      field->clear();
+      moved_on = false;
+    }
+    if (field->size() == kOctetDigits) {
+      if (current == 3) continue;  // the last field is full: the digit has nowhere to go
+      field = &fields[static_cast<size_t>(++current)];
+      field->clear();
+    }
+    *field += c;
+    LimitOctet(*field);
+  }
+  if (!moved_on && current < 3 && fields[static_cast<size_t>(current)].size() == kOctetDigits) ++current;
+  return current;
 }
 
 bool IpAddressFields::Empty() const {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <set>
 
 #include "common/scoped_library.h"
 #include "fleetdesk/discovery/schedule_editor.h"
@@ -88,19 +87,7 @@ void CDiscoverGeneralPage::Open() {
   Changed();
 }
 
-void CDiscoverGeneralPage::LoadSchedules() {
-  records_.clear();
-  TimerManagerBinding timers;
-  if (timers.GetLibraryHandle() == nullptr) return;
-  uint32_t count = 0;
-  if (timers.GetNumOfSchedule(0, &count) < 0) return;
-  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
-    prefstore::ScheduleRecord record{};
-    if (timers.GetScheduleData(0, prefstore::kTaskDiscovery, static_cast<int32_t>(i), &record) < 0)
-      return;
-    if (record.taskKind == prefstore::kTaskDiscovery) records_.push_back(record);
-  }
-}
+void CDiscoverGeneralPage::LoadSchedules() { records_ = ReadSchedules(prefstore::kTaskDiscovery); }
 
 void CDiscoverGeneralPage::FillList() {
   schedules.items.clear();
@@ -149,20 +136,9 @@ void CDiscoverGeneralPage::OnEdit() {
 }
 
 void CDiscoverGeneralPage::OnDelete() {
-  const std::vector<int> selected = schedules.Selected();
-  if (selected.empty()) return;
+  if (schedules.Selected().empty()) return;  // the store is not loaded for nothing
   ScopedLibrary store("prefstore.dll");
-  auto remove = store.Get<PFN_Delete_Schedule>("Delete_Schedule");
-  if (remove == nullptr) {
-    winkit::ShowCatalogMessage("MES000161116", winkit::MB_OK);
-    return;
-  }
-  // Highest first, so that the positions still to be deleted stay valid.
-  std::set<int32_t, std::greater<int32_t>> positions;
-  for (int index : selected) positions.insert(static_cast<int32_t>(schedules.items[index].data));
-  if (winkit::ShowCatalogMessage("MES000060050", winkit::MB_YESNO | winkit::MB_ICONQUESTION) != winkit::IDYES)
-    return;
-  for (int32_t position : positions) remove(prefstore::kTaskDiscovery, position);
+  if (!DeletePickedSchedules(&store, schedules, prefstore::kTaskDiscovery)) return;
   LoadSchedules();
   FillList();
   UpdateButtons();

@@ -191,6 +191,9 @@ int CSNMPv3SettingEdit::CheckFields() const {
   for (const Field& field : fields) {
     const int code = rules.Run(field.list, *field.text);
     if (code != kRulePass) return code;
+    // The store names its first profile in the installation's language, which need not be
+    // the catalog's: that name is taken as well.
+    if (field.text == &name && name == names_.key_comp().default_name) return kRuleNameTaken;
   }
   return kRulePass;
 }

@@ -75,7 +75,7 @@ ProfileValidation::ProfileValidation(const std::u16string& default_profile_name)
   lists_[kProfileName]
       .Add(Make<isMin>(1, 2))
       .Add(Make<isMax>(32, 3))
-      .Add(Make<isExist>(default_profile_name, 1));
+      .Add(Make<isExist>(default_profile_name, kRuleNameTaken));
   TextRules(lists_[kUserName], 1, 5, 32, 6, 4);
   TextRules(lists_[kAuthPassword], 1, 8, 16, 9, 7);
   TextRules(lists_[kPrivacyPassword], 1, 11, 16, 12, 10);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "common/locks.h"
@@ -10,6 +12,7 @@
 #include "platform/shared_block.h"
 #include "settings_binding/timer_manager_binding.h"
 #include "winkit/interaction.h"
+#include "winkit/message_box.h"
 
 namespace fleetdesk {
 
@@ -310,6 +313,36 @@ bool NotifyScheduleChanged(ScheduleChangeByte byte) {
   }
   plat::CloseSharedBlock(block);
   return set;
+}
+
+std::vector<prefstore::ScheduleRecord> ReadSchedules(int32_t task_kind) {
+  std::vector<prefstore::ScheduleRecord> records;
+  TimerManagerBinding timers;
+  uint32_t count = 0;
+  if (timers.GetLibraryHandle() == nullptr || timers.GetNumOfSchedule(0, &count) < 0) return records;
+  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
+    prefstore::ScheduleRecord record{};
+    if (timers.GetScheduleData(0, task_kind, static_cast<int32_t>(i), &record) < 0) return records;
+    if (record.taskKind == task_kind) records.push_back(record);
+  }
+  return records;
+}
+
+bool DeletePickedSchedules(const ScopedLibrary* store, const winkit::ListState& list, int32_t task_kind) {
+  const std::vector<int> selected = list.Selected();
+  if (selected.empty()) return false;
+  auto remove = store != nullptr ? store->Get<PFN_Delete_Schedule>("Delete_Schedule") : nullptr;
+  if (remove == nullptr) {
+    winkit::ShowCatalogMessage("MES000161116", winkit::MB_OK);
+    return false;
+  }
+  // Highest first, so that the positions still to be deleted stay valid.
+  std::set<int32_t, std::greater<int32_t>> positions;
+  for (int index : selected) positions.insert(static_cast<int32_t>(list.items[index].data));
+  if (winkit::ShowCatalogMessage("MES000060050", winkit::MB_YESNO | winkit::MB_ICONQUESTION) != winkit::IDYES)
+    return false;
+  for (int32_t position : positions) remove(task_kind, position);
+  return true;
 }
 
 }  // namespace fleetdesk

@@ -69,8 +69,11 @@ const CSNMPv3SettingData::SettingData* CSNMPv3SettingData::ProfileMap::Find(
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-void CSNMPv3SettingData::ProfileMap::Put(const SettingData& profile) {
-  entries_[profile.name] = profile;
+bool CSNMPv3SettingData::ProfileMap::Put(const SettingData& profile) {
+  SettingData& entry = entries_[profile.name];
+  if (entry.is_default != 0 && profile.is_default == 0) return false;
+  entry = profile;
+  return true;
 }
 
 bool CSNMPv3SettingData::ProfileMap::Insert(const SettingData& profile) {
@@ -85,20 +88,22 @@ bool CSNMPv3SettingData::ProfileMap::Remove(const std::u16string& name) {
 }
 
 bool CSNMPv3SettingData::ProfileMap::Replace(const std::u16string& old_name, const SettingData& profile) {
+  const SettingData* target = Find(profile.name);
+  if (target != nullptr && target->is_default != 0 && profile.is_default == 0) return false;
   const bool found = Remove(old_name);
   Put(profile);
   return found;
 }
 
+const CSNMPv3SettingData::SettingData* CSNMPv3SettingData::ProfileMap::DefaultProfile() const {
+  for (const auto& [name, profile] : entries_)
+    if (profile.is_default != 0) return &profile;
+  return nullptr;
+}
+
 std::vector<const CSNMPv3SettingData::SettingData*> CSNMPv3SettingData::ProfileMap::StoreOrder() const {
   std::vector<const SettingData*> order;
-  const SettingData* first = nullptr;
-  for (const auto& [name, profile] : entries_) {
-    if (profile.is_default != 0) {
-      first = &profile;
-      break;
-    }
-  }
+  const SettingData* first = DefaultProfile();
   if (first != nullptr) order.push_back(first);
   for (const auto& [name, profile] : entries_)
     if (&profile != first) order.push_back(&profile);
@@ -106,7 +111,8 @@ std::vector<const CSNMPv3SettingData::SettingData*> CSNMPv3SettingData::ProfileM
 }
 
 ProfileNameSet CSNMPv3SettingData::ProfileMap::NameSet() const {
-  ProfileNameSet names;
+  const SettingData* first = DefaultProfile();
+  ProfileNameSet names(first != nullptr ? ProfileNameLess(first->name) : ProfileNameLess());
   for (const auto& [name, profile] : entries_) names.insert(name);
   return names;
 }

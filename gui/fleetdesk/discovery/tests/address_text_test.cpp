@@ -50,6 +50,60 @@ INSTANTIATE_TEST_SUITE_P(
                       InetCase{"WordAfterBlank", "10.0.0.1 x", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An edit of one field of the four-field address control: the fields before, the field and
+// its new text, the fields after and where the focus goes.
+struct FieldEditCase {
+  const char* name;
+  const char* before;   // the four fields joined by '|'
+  int field;
+  const char16_t* text;
+  const char* after;
+  int focus;
+};
+
+std::string Joined(const IpAddressFields& f) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += (i ? "|" : "") + winkit::Narrow(f.fields[i]);
+  return out;
+}
+
+IpAddressFields Split(const std::string& joined) {
+  IpAddressFields f;
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t bar = joined.find('|', start);
+    f.fields[i] = winkit::Widen(joined.substr(start, bar - start));
+    start = bar + 1;
+  }
+  return f;
+}
+
+class FieldEditTest : public ::testing::TestWithParam<FieldEditCase> {};
+
+TEST_P(FieldEditTest, TakesWhatIsTypedOrPasted) {
+  IpAddressFields fields = Split(GetParam().before);
+  EXPECT_EQ(fields.Edit(GetParam().field, GetParam().text), GetParam().focus);
+  EXPECT_EQ(Joined(fields), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, FieldEditTest,
+    ::testing::Values(FieldEditCase{"OneDigit", "|||", 0, u"1", "1|||", 0},
+                      FieldEditCase{"FullOctetMovesOn", "|||", 0, u"127", "127|||", 1},
+                      FieldEditCase{"FullLastFieldStays", "1|2|3|", 3, u"254", "1|2|3|254", 3},
+                      FieldEditCase{"DotMovesOn", "|||", 1, u"0.", "|0||", 2},
+                      FieldEditCase{"DotKeepsTheNextField", "|||9", 2, u"5.", "||5|9", 3},
+                      FieldEditCase{"DotInEmptyFieldIgnored", "127|||", 1, u".", "127|||", 1},
+                      FieldEditCase{"DotOverTheSelectionKeepsTheField", "127|5||", 1, u".", "127|5||", 1},
+                      FieldEditCase{"FourthDigitGoesOn", "|7||", 0, u"1921", "192|1||", 1},
+                      FieldEditCase{"AboveTheRange", "|||", 2, u"300", "||255|", 3},
+                      FieldEditCase{"LettersDropped", "|||", 0, u"1a0", "10|||", 0},
+                      FieldEditCase{"WholeAddressIntoTheFirst", "|||", 0, u"127.0.229.1", "127|0|229|1", 3},
+                      FieldEditCase{"WholeAddressAfterDigits", "12|||", 0, u"12127.0.229.1", "127|0|229|1", 3},
+                      FieldEditCase{"WholeAddressIntoTheThird", "1|2|3|4", 2, u"10.0.0.5", "10|0|0|5", 3},
+                      FieldEditCase{"TwoPartsFromTheSecond", "10|||", 1, u"1.2", "10|1|2|", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ScheduleRequestTest, WordsAreWidenedWithoutSign) {
   prefstore::ScheduleRecord record{};
   record.taskKind = 2;

@@ -3,6 +3,7 @@
 // over the fleet with what the sheet stored.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -50,6 +51,36 @@ void TypeAddress(QWidget* dialog, int id, const std::string& dotted) {
     QTest::keyClicks(field, QString::fromStdString(dotted.substr(start, dot - start)));
     start = dot + 1;
   }
+}
+
+QLineEdit* Field(QWidget* dialog, int id, int index) {
+  auto* field = dialog->findChild<QLineEdit*>(views::ControlName(id) + "." + QString::number(index));
+  EXPECT_NE(field, nullptr) << id << "." << index;
+  return field;
+}
+
+// Types as a person at the keyboard: every key goes to the widget that has the focus.
+void TypeAtFocus(const QString& keys) {
+  for (const QChar key : keys) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key.toLatin1());
+  }
+}
+
+void FocusField(QWidget* dialog, int id, int index) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  QLineEdit* field = Field(dialog, id, index);
+  field->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  field->selectAll();  // the preset "0" selected, as Tab leaves it, to be typed over
+}
+
+QStringList Fields(QWidget* dialog, int id) {
+  QStringList out;
+  for (int i = 0; i < 4; ++i) out << Field(dialog, id, i)->text();
+  return out;
 }
 
 QWidget* Tab(QWidget* sheet, int index) {
@@ -152,6 +183,32 @@ TEST_F(QtSettingsTest, BroadcastAddressAndAgentsThroughTheirPages) {
   EXPECT_EQ(RunSheet(), winkit::IDOK);
   EXPECT_TRUE(person_.Done());
   EXPECT_EQ(ListFile("cbpi.txt"), std::vector<std::string>{"127.0.0.255"});
+}
+
+TEST_F(QtSettingsTest, AddressesTypedOrPastedWholeFillTheFourFields) {
+  person_.Then([](QWidget* sheet) { Click(Control<QPushButton>(Tab(sheet, 2), kPageAdd)); });
+  person_.Then([](QWidget* input) {
+    // Typed in one go: the dots and the full octets move on, nothing is lost.
+    FocusField(input, kUnicastSingle, 0);
+    TypeAtFocus("127.0.229.1");
+    EXPECT_EQ(Fields(input, kUnicastSingle), (QStringList{"127", "0", "229", "1"}));
+    // Pasted into the first field of the range's start; the end typed with a dot in an
+    // empty field (ignored) after the full first octet.
+    Click(Control<QRadioButton>(input, kUnicastChoiceRange));
+    FocusField(input, kUnicastRangeStart, 0);
+    QApplication::clipboard()->setText("127.0.229.10");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Fields(input, kUnicastRangeStart), (QStringList{"127", "0", "229", "10"}));
+    FocusField(input, kUnicastRangeEnd, 0);
+    TypeAtFocus("127.0.229.20");
+    EXPECT_EQ(Fields(input, kUnicastRangeEnd), (QStringList{"127", "0", "229", "20"}));
+    ClickOk(input);
+    QTimer::singleShot(300, [] { ClickOk(QApplication::activeModalWidget()); });
+  });
+  EXPECT_EQ(RunSheet(), winkit::IDOK);
+  EXPECT_TRUE(person_.Done());
+  EXPECT_TRUE(interaction_.messages.empty());
+  EXPECT_EQ(ListFile("lpi.txt"), std::vector<std::string>{"127.0.229.10-127.0.229.20"});
 }
 
 }  // namespace

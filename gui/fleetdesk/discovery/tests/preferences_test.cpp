@@ -1,8 +1,11 @@
 // The Preferences against the real settings store, the notification manager, the fleet and
 // the real pollstat: what opens, what OK checks before it stores anything, what it stores,
 // the scheduler's change byte, and SNMP access chosen here reaching (or not reaching) devices.
+#include <cstring>
+
 #include "fleetdesk/discovery/community_dialog.h"
 #include "fleetdesk/discovery/preferences_dialog.h"
+#include "platform/registry.h"
 #include "preferences_test_support.h"
 #include "testsupport/case_names.h"
 
@@ -291,6 +294,84 @@ TEST_F(PreferencesTest, ProfilesEditedAndCancelledInTheListAreNotKept) {
   int16_t count = 0;
   ASSERT_EQ(Store<PFN_GetNumOfSnmpProfile>("GetNumOfSnmpProfile")(&count), 1);
   EXPECT_EQ(count, 1);
+}
+
+// An installation without a language value: the store names its first profile "default",
+// not the catalog's "Default". Neither Add nor a rename in the profile list may take it.
+TEST_F(PreferencesTest, TheStoresFirstProfileIsKeptWhateverNameItHas) {
+  ASSERT_EQ(plat::RegDeleteValue(plat::Hive::LocalMachine, plat::kProductKey, "Language ID"), plat::kRegOk);
+  std::remove(UserPath("comdata.dat").c_str());
+  auto stored_profiles = [this] {
+    std::vector<PrefSnmpProfile> records(8);
+    int32_t count = static_cast<int32_t>(records.size());
+    EXPECT_NE(Store<PFN_GetAllSnmpProfile>("GetAllSnmpProfile")(&count, records.data()), 0);
+    records.resize(static_cast<size_t>(std::max(count, 0)));
+    return records;
+  };
+  const std::vector<PrefSnmpProfile> before = stored_profiles();
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_STREQ(before[0].name, "default");
+  ASSERT_NE(DefaultProfileName(), u"default") << "the catalog's name differs, or this shows nothing";
+
+  auto type_as_default = [](CSNMPv3SettingEdit& e) {
+    TypeShaProfile(e, u"pelorin-priv");
+    e.name = u"default";
+  };
+  ASSERT_EQ(RunPreferences([](CPreferencesDlg& p) { p.OnEditProfiles(); },
+                           [&] {
+                             ui_.AnswerModal("snmpv3-profile-list", [](winkit::DialogController& d) {
+                               auto& list = static_cast<CSNMPv3SettingList&>(d);
+                               list.OnInitDialog();
+                               EXPECT_EQ(list.lines.front(), u"default") << "the first line is the store's first";
+                               list.OnAdd();  // named "default": refused, then cancelled
+                               list.OnAdd();  // "pelorin-sha"
+                               list.OnSelectionChange(1);
+                               list.OnEdit();  // renamed "default": refused, then cancelled
+                               return winkit::IDOK;
+                             });
+                             auto refused_then_cancelled = [&](winkit::DialogController& d) {
+                               auto& e = static_cast<CSNMPv3SettingEdit&>(d);
+                               e.OnInitDialog();
+                               type_as_default(e);
+                               EXPECT_FALSE(e.OnOk());
+                               e.OnCancel();
+                               return winkit::IDCANCEL;
+                             };
+                             ui_.AnswerModal("snmpv3-profile-editor", refused_then_cancelled)
+                                 .AnswerMessageBox(winkit::IDYES)  // overwrite "default"?
+                                 .AnswerMessageBox(winkit::IDOK)   // the name is taken
+                                 .AnswerModal("snmpv3-profile-editor", PlayThenOk<CSNMPv3SettingEdit>([](CSNMPv3SettingEdit& e) {
+                                                TypeShaProfile(e, u"pelorin-priv");
+                                              }))
+                                 .AnswerModal("snmpv3-profile-editor", refused_then_cancelled)
+                                 .AnswerMessageBox(winkit::IDYES)
+                                 .AnswerMessageBox(winkit::IDOK);
+                           }),
+            winkit::IDOK);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(ui_.MessageIds(),
+            (std::vector<std::string>{"MES000080063", "MES000080046", "MES000080063", "MES000080046"}));
+  const std::vector<PrefSnmpProfile> after = stored_profiles();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(std::memcmp(&after[0], &before[0], sizeof before[0]), 0) << "the first profile as it was";
+  EXPECT_STREQ(after[1].name, "pelorin-sha");
+
+  // The model itself never lets a profile without the flag take the first one's place.
+  CSNMPv3SettingData::ProfileMap map;
+  CSNMPv3SettingData::SettingData first;
+  first.name = u"default";
+  first.user_name = u"kept";
+  first.is_default = 1;
+  ASSERT_TRUE(map.Put(first));
+  CSNMPv3SettingData::SettingData other;
+  other.name = u"default";
+  EXPECT_FALSE(map.Put(other));
+  other.name = u"x";
+  ASSERT_TRUE(map.Put(other));
+  other.name = u"default";
+  EXPECT_FALSE(map.Replace(u"x", other));
+  EXPECT_EQ(map.Find(u"default")->user_name, u"kept");
+  EXPECT_NE(map.Find(u"x"), nullptr);
 }
 
 // ---- against the fleet ----

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,7 +22,6 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
-#include "fleetdesk/discovery/list_data.h"
 #include "fleetdesk/discovery/search_area.h"
 #include "fleetdesk/discovery/unconfig.h"
 #include "fleetdesk/discovery/views/search_views.h"
@@ -120,6 +120,26 @@ TEST_F(QtSearchTest, EscLeavesTheSearchOpenUntilStop) {
   EXPECT_TRUE(still_open);
 }
 
+TEST_F(QtSearchTest, AUnicastOnlySearchShowsItsDisabledElapsedBarEmptyNotBusy) {
+  ASSERT_EQ(Fn<PFN_Set_DiscoveryMethod>("prefstore", "Set_DiscoveryMethod")(0, 4), 0);  // IP unicast
+  CDiscoverExec search;
+  bool looked = false;
+  QTimer::singleShot(100, [&] {
+    winkit::qt::DialogView* view = WaitForModal("discover-exec");
+    ASSERT_NE(view, nullptr);
+    const auto bars = view->findChildren<QProgressBar*>();
+    ASSERT_FALSE(bars.isEmpty());
+    for (QProgressBar* bar : bars) {
+      // Qt draws a bar whose range is 0..0 as busy.
+      EXPECT_LT(bar->minimum(), bar->maximum());
+      if (!bar->isEnabled()) looked = true;
+    }
+    ButtonNamed(view, "Stop Searching")->click();
+  });
+  search.Run(0, nullptr);
+  EXPECT_TRUE(looked) << "the elapsed-time bar is disabled";
+}
+
 TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
   WriteList({{"192.0.0.192", TestMac(7), kKindMaker, "", 0x7F000001, 0}});
   CUnconfigList list(1, nullptr);
@@ -165,23 +185,6 @@ TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
   });
   EXPECT_EQ(winkit::RunModal(dialog), winkit::IDOK);
   EXPECT_FALSE(fs::exists(report));
-}
-
-TEST_F(QtSearchTest, TheCurrentValueListReturnsThePickedValues) {
-  winkit::ListState page;
-  page.AddItem({u"lab"});
-  std::vector<std::u16string> values = {u"office", u"lab", u"hall"};
-  CListData dialog(values, page, true);
-  QTimer::singleShot(100, [&] {
-    winkit::qt::DialogView* view = WaitForModal("current-list");
-    ASSERT_NE(view, nullptr);
-    auto* tree = view->findChild<QTreeWidget*>();
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) tree->topLevelItem(i)->setSelected(true);
-    ButtonNamed(view, "OK")->click();
-  });
-  EXPECT_EQ(winkit::RunModal(dialog), winkit::IDOK);
-  EXPECT_EQ(values, (std::vector<std::u16string>{u"hall", u"office"}));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
 #include "fleetdesk/discovery/filter_input_checks.h"
-#include "fleetdesk/discovery/list_data.h"
 #include "platform/text.h"
 #include "search_test_support.h"
 
@@ -232,36 +231,6 @@ TEST_F(SearchChecksTest, OkRefusesBackwardsRangesTheWholeSpaceAndBadNodeNames) {
     EXPECT_FALSE(dialog.devices_added);
     EXPECT_FALSE(fs::exists(UserPath(kAddDeviceRequestFile)));
   }
-}
-
-TEST_F(SearchChecksTest, TheCurrentValueListKeepsThePageUnder1001Items) {
-  winkit::ListState page;
-  for (int i = 0; i < 990; ++i) page.AddItem({u"item-" + winkit::Widen(std::to_string(i))});
-  std::vector<std::u16string> values;
-  for (int i = 0; i < 11; ++i) values.push_back(u"value-" + winkit::Widen(std::to_string(i)));
-  values.push_back(u"ITEM-5");
-  {
-    CListData dialog(values, page, false);
-    dialog.OnInitDialog();
-    for (int i = 0; i < 11; ++i) dialog.state.list.Select(i);
-    EXPECT_FALSE(dialog.OnOk());
-    EXPECT_EQ(ui_.MessageIds().back(), "MES000020583");
-  }
-  std::vector<std::u16string> offered = {u"value-1", u"ITEM-5", u"value-0"};
-  CListData dialog(offered, page, false);
-  dialog.OnInitDialog();
-  EXPECT_EQ(dialog.state.list.Text(0, 0), u"ITEM-5");  // sorted
-  dialog.state.list.SelectAll();
-  EXPECT_TRUE(dialog.OnOk());
-  EXPECT_EQ(offered, (std::vector<std::u16string>{u"value-0", u"value-1"}));  // the page has item-5
-  // Nothing selected: an empty answer; an empty list: the dialog stays.
-  CListData none(offered, page, false);
-  none.OnInitDialog();
-  EXPECT_TRUE(none.OnOk());
-  EXPECT_TRUE(offered.empty());
-  CListData empty(offered, page, false);
-  empty.OnInitDialog();
-  EXPECT_FALSE(empty.OnOk());
 }
 
 }  // namespace

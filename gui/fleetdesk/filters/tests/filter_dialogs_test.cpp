@@ -371,6 +371,37 @@ TEST_F(FilterDialogTest, TheCurrentValueListReturnsPickedValuesThePageLacksWithi
   EXPECT_FALSE(empty.OnOk());
 }
 
+TEST_F(FilterDialogTest, TheCurrentValueListKeepsThePageUnder1001ItemsAndIgnoresCaseWhenAsked) {
+  winkit::ListState page;
+  for (int i = 0; i < 990; ++i) page.AddItem({u"item-" + winkit::Widen(std::to_string(i))});
+  std::vector<std::u16string> values;
+  for (int i = 0; i < 11; ++i) values.push_back(u"value-" + winkit::Widen(std::to_string(i)));
+  values.push_back(u"ITEM-5");
+  {
+    CListData dialog(&values, page, false);
+    dialog.OnInitDialog();
+    for (int i = 0; i < 11; ++i) dialog.list.Select(i);
+    ui_.AnswerMessageBox(winkit::IDOK);
+    EXPECT_FALSE(dialog.OnOk());
+    EXPECT_EQ(ui_.MessageIds().back(), "MES000020583");
+  }
+  std::vector<std::u16string> offered = {u"value-1", u"ITEM-5", u"value-0"};
+  CListData dialog(&offered, page, false);
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.list.Text(0, 0), u"ITEM-5");  // sorted
+  dialog.list.SelectAll();
+  EXPECT_TRUE(dialog.OnOk());
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"value-0", u"value-1"}));  // the page has item-5
+  // Nothing selected: an empty answer; an empty list: the dialog stays.
+  CListData none(&offered, page, false);
+  none.OnInitDialog();
+  EXPECT_TRUE(none.OnOk());
+  EXPECT_TRUE(offered.empty());
+  CListData empty(&offered, page, false);
+  empty.OnInitDialog();
+  EXPECT_FALSE(empty.OnOk());
+}
+
 TEST_F(FilterDialogTest, LogColumnsAreReadStoredAndAFailedStoreKeepsTheDialogOpen) {
   using Flags = std::array<uint8_t, kLogColumnGroups>;
   auto stored = [this] {

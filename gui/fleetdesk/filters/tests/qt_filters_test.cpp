@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -273,6 +274,23 @@ TEST_F(QtFiltersTest, AColumnSetMadeInTheEditorBecomesTheViewsColumns) {
   for (const ColumnInfo& column : Window().Document().Columns().columns) columns.push_back(column.title);
   EXPECT_EQ(columns, shown);
   EXPECT_TRUE(interaction_.messages.empty()) << interaction_.messages.front();
+}
+
+TEST_F(QtFiltersTest, TheCurrentValueListReturnsThePickedValues) {
+  winkit::ListState page;
+  page.AddItem({u"lab"});
+  std::vector<std::u16string> values = {u"office", u"lab", u"hall"};
+  CListData dialog(&values, page, true);
+  QTimer::singleShot(100, [&] {
+    winkit::qt::DialogView* view = WaitForModal("current-values");
+    ASSERT_NE(view, nullptr);
+    auto* tree = view->findChild<QTreeWidget*>();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) tree->topLevelItem(i)->setSelected(true);
+    ButtonNamed(view, "OK")->click();
+  });
+  EXPECT_EQ(winkit::RunModal(dialog), winkit::IDOK);
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"hall", u"office"}));
 }
 
 }  // namespace

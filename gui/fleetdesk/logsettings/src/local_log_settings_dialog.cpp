@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <set>
 
 #include "common/scoped_library.h"
 #include "fleetdesk/discovery/schedule_editor.h"
@@ -92,17 +91,7 @@ std::string BuildTallyNotificationCommand(const TallyNotificationCommand& c) {
 
 int CLogSettingsLocalDeviceDlg::Run() { return winkit::RunModal(*this); }
 
-void CLogSettingsLocalDeviceDlg::LoadSchedules() {
-  records_.clear();
-  TimerManagerBinding timers;
-  uint32_t count = 0;
-  if (timers.GetLibraryHandle() == nullptr || timers.GetNumOfSchedule(0, &count) < 0) return;
-  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
-    prefstore::ScheduleRecord record{};
-    if (timers.GetScheduleData(0, prefstore::kTaskTallyCollection, static_cast<int32_t>(i), &record) < 0) return;
-    if (record.taskKind == prefstore::kTaskTallyCollection) records_.push_back(record);
-  }
-}
+void CLogSettingsLocalDeviceDlg::LoadSchedules() { records_ = ReadSchedules(prefstore::kTaskTallyCollection); }
 
 void CLogSettingsLocalDeviceDlg::FillSchedules() {
   schedules.items.clear();
@@ -200,18 +189,9 @@ void CLogSettingsLocalDeviceDlg::OnEdit() {
 }
 
 void CLogSettingsLocalDeviceDlg::OnDelete() {
-  const std::vector<int> selected = schedules.Selected();
-  if (selected.empty()) return;
+  if (schedules.Selected().empty()) return;  // the store is not loaded for nothing
   ScopedLibrary store("./prefstore.dll");
-  auto remove = store.Get<PFN_Delete_Schedule>("Delete_Schedule");
-  if (remove == nullptr) {
-    winkit::ShowCatalogMessage("MES000161116", winkit::MB_OK);
-    return;
-  }
-  std::set<int32_t, std::greater<int32_t>> positions;
-  for (int index : selected) positions.insert(static_cast<int32_t>(schedules.items[index].data));
-  if (winkit::ShowCatalogMessage("MES000060050", winkit::MB_YESNO | winkit::MB_ICONQUESTION) != winkit::IDYES) return;
-  for (int32_t position : positions) remove(prefstore::kTaskTallyCollection, position);
+  if (!DeletePickedSchedules(&store, schedules, prefstore::kTaskTallyCollection)) return;
   LoadSchedules();
   FillSchedules();
   UpdateScheduleButtons(0);

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <cstring>
 #include <functional>
-#include <set>
 #include <utility>
 
 #include "fleetdesk/discovery/schedule_editor.h"
@@ -90,18 +89,7 @@ CLogSettingsSchedule::CLogSettingsSchedule(CLogSettingsDlg& sheet, std::u16strin
   LoadSchedules();
 }
 
-void CLogSettingsSchedule::LoadSchedules() {
-  records_.clear();
-  TimerManagerBinding timers;
-  if (timers.GetLibraryHandle() == nullptr) return;
-  uint32_t count = 0;
-  if (timers.GetNumOfSchedule(0, &count) < 0) return;
-  for (uint32_t i = 0; i < count && i <= 0xFFFF; ++i) {
-    prefstore::ScheduleRecord record{};
-    if (timers.GetScheduleData(0, prefstore::kTaskLogCollection, static_cast<int32_t>(i), &record) < 0) return;
-    if (record.taskKind == prefstore::kTaskLogCollection) records_.push_back(record);
-  }
-}
+void CLogSettingsSchedule::LoadSchedules() { records_ = ReadSchedules(prefstore::kTaskLogCollection); }
 
 void CLogSettingsSchedule::FillList() {
   schedules.items.clear();
@@ -197,19 +185,7 @@ void CLogSettingsSchedule::OnEdit() {
 }
 
 void CLogSettingsSchedule::OnDelete() {
-  const std::vector<int> selected = schedules.Selected();
-  if (selected.empty()) return;
-  const ScopedLibrary* store = sheet_.Store();
-  auto remove = store != nullptr ? store->Get<PFN_Delete_Schedule>("Delete_Schedule") : nullptr;
-  if (remove == nullptr) {
-    winkit::ShowCatalogMessage("MES000161116", winkit::MB_OK);
-    return;
-  }
-  // Highest first, so that the positions still to be deleted stay valid.
-  std::set<int32_t, std::greater<int32_t>> positions;
-  for (int index : selected) positions.insert(static_cast<int32_t>(schedules.items[index].data));
-  if (winkit::ShowCatalogMessage("MES000060050", winkit::MB_YESNO | winkit::MB_ICONQUESTION) != winkit::IDYES) return;
-  for (int32_t position : positions) remove(prefstore::kTaskLogCollection, position);
+  if (!DeletePickedSchedules(sheet_.Store(), schedules, prefstore::kTaskLogCollection)) return;
   LoadSchedules();
   FillList();
   UpdateButtons(0);

@@ -214,6 +214,10 @@ void CNtfAdminSettingsDlg::OnInitDialog() {
   }
   name = winkit::Widen(admin.name);
   address = winkit::Widen(admin.address);
+  // Its own title, not its parent's: the recipient's name, or "Add" for a new one.
+  std::u16string add = T("MES010010031");
+  while (!add.empty() && add.back() == u'.') add.pop_back();
+  controls[0].text = T("MES000000509") + u" - " + (name.empty() ? add : name);
   ignored_errors = winkit::Widen(admin.ignored_errors);
   controls.Check(kIdcAdminUrl, admin.url != 0);
   controls.Check(kIdcAdminRestoration, admin.restoration != 0);

@@ -5,6 +5,7 @@
 // applies.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "alertcore/alertcore_api.h"
@@ -96,6 +98,8 @@ class QtLogSettingsTest : public ConsoleTest {
 
 TEST_F(QtLogSettingsTest, MailServerCheckedThenSheetStoredThenCollectedAndMailed) {
   UseFleetList();
+  // The peer offers no STARTTLS: the installation chose to let the login go in clear.
+  testmail::MailPeer::AllowLoginsInClear();
   testmail::MailPeer peer(testmail::PeerOptions().Auth("PLAIN").Auth("LOGIN"));
   ASSERT_TRUE(peer.ok()) << peer.error();
   const QString port = QString::number(peer.smtp_port());
@@ -176,6 +180,11 @@ TEST_F(QtLogSettingsTest, ARecipientAddedInTheDialogsIsMailedByTheNextWholeListC
     Type(settings, views::ControlName(kIdcNtfPort), QString::number(peer.smtp_port()));
     Type(settings, views::ControlName(kIdcNtfFrom), "pelorin@example.test");
     OnModal("notification-admin", [&, settings](winkit::qt::DialogView* admin) {
+      EXPECT_NE(admin->windowTitle(), settings->windowTitle()) << "the recipient dialog's own title";
+      for (QWidget* dialog : {static_cast<QWidget*>(settings), static_cast<QWidget*>(admin)}) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        EXPECT_TRUE(buttons != nullptr && buttons->button(QDialogButtonBox::Help) != nullptr) << "a Help button";
+      }
       Type(admin, views::ControlName(kIdcAdminName), "cyan watcher");
       Type(admin, views::ControlName(kIdcAdminAddress), "cyan@example.test");
       admin->accept();
@@ -209,6 +218,36 @@ TEST_F(QtLogSettingsTest, ARecipientAddedInTheDialogsIsMailedByTheNextWholeListC
   for (const testmail::ReceivedMail& mail : peer.Messages()) {
     EXPECT_EQ(mail.rcpt_to, std::vector<std::string>{"cyan@example.test"});
   }
+}
+
+// The Help button of the notification settings opens its page, which the installation holds,
+// in the desktop's browser; so do the console's other help topics.
+TEST_F(QtLogSettingsTest, HelpOpensTheDialogsPageOfTheInstallation) {
+  for (const char* page : {"Welcome.htm", "Preferences.htm", "LocalLogSettings.htm", "Actualemaisettings.htm"}) {
+    std::ifstream in(InstallPath("help/fleetdesk/") + page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(text.size(), 1500u) << page << ": a page with content";
+  }
+  const std::string opener = InstallPath("opener.sh"), record = InstallPath("opened.txt");
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > " << record << ".part && mv " << record << ".part " << record << "\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  setenv("PELORIN_OPENER", opener.c_str(), 1);
+  OnModal("notification-settings", [](winkit::qt::DialogView* settings) {
+    auto* buttons = settings->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Help), nullptr);
+    buttons->button(QDialogButtonBox::Help)->click();
+    QTimer::singleShot(100, [settings] { settings->reject(); });
+  });
+  EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDCANCEL);
+  unsetenv("PELORIN_OPENER");
+  std::string opened;
+  for (int i = 0; i < 250 && opened.empty(); ++i) {
+    std::ifstream(record) >> opened;
+    if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(opened, InstallPath("help/fleetdesk/Actualemaisettings.htm"));
+  EXPECT_TRUE(interaction_.messages.empty()) << "no box: the page was there and opened";
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST_F(SmtpAuthTest, ThePlaceholderKeepsOkDisabledUntilBothPasswordsAreTyped) {
 }
 
 TEST_F(SmtpAuthTest, AMissingMailLibraryStoresNothing) {
+  testmail::MailPeer::AllowLoginsInClear();
   testmail::MailPeer peer(testmail::PeerOptions().Auth("PLAIN"));
   ASSERT_TRUE(peer.ok()) << peer.error();
   ASSERT_EQ(unlink(InstallPath("mailkit.so").c_str()), 0);

@@ -1,15 +1,36 @@
 #include "fleetdesk/transfer/import_dialog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "common/user_folder.h"
+#include "fleetdesk/transfer/transfer_files.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
 namespace fleetdesk {
 
 std::string DefaultBackupRoot() { return std::string(Get_UserFolder().GetPath()) + "transfer-backup"; }
+
+std::string MakeRunBackupFolder(const std::string& root) {
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  ::chmod(root.c_str(), 0700);
+  const time_t now = time(nullptr);
+  struct tm local = {};
+  char name[32] = {};
+  if (localtime_r(&now, &local) == nullptr ||
+      std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local) == 0)
+    return std::string();
+  // The folder is named to the user: as a whole path, whatever the current folder.
+  const std::filesystem::path absolute = std::filesystem::absolute(root, error);
+  return MakeNewFolder((error ? root : absolute.lexically_normal().string()) + "/" + name);
+}
 
 CControlImportDlg::CControlImportDlg()
     : backupRoot(DefaultBackupRoot()), resultTexts_(InitImportExportResultTexts()),
@@ -100,6 +121,7 @@ void CControlImportDlg::OnInitDialog() {
   }
   workers_.resize(entries.size());
   ended_.assign(entries.size(), false);
+  if (totalCount > 0) runBackupFolder_ = MakeRunBackupFolder(backupRoot);
   if (totalCount == 0) ShowCounter();
   for (int started = 0; started < maxWorkers && nextDevice < deviceCount; ++started)
     StartDeviceWorker(nextDevice++);
@@ -112,7 +134,7 @@ bool CControlImportDlg::StartDeviceWorker(int index) {
   context.cancelRequested = &cancelRequested;
   context.keepAliveLock = &lock_;
   context.keepAliveIntervalMs = keepAliveIntervalMs;
-  context.backupRoot = backupRoot;
+  context.runBackupFolder = runBackupFolder_;
   std::weak_ptr<CControlImportDlg*> weak = token_;
   context.notify = [weak](const ImportReport& report) {
     winkit::PostToWindowThread([weak, report] {
@@ -174,8 +196,7 @@ void CControlImportDlg::OnStep(ControlImportInfo_t& entry) {
   if (device_ended && !ended_[entry.timerId]) {
     ended_[entry.timerId] = true;
     --running_;
-    if (entry.state == kImportStoppedDeleting || entry.state == kImportStoppedWriting)
-      anyBackupNeeded_ |= !entry.backupFolder.empty();
+    anyBackupWritten_ |= !entry.backupFolder.empty();
     StartNext();
   }
   ShowCounter();
@@ -191,12 +212,16 @@ void CControlImportDlg::ShowCounter() {
   if (progressCount == totalCount && all_ended) {
     state.finished = true;
     state.counter = ResultText(resultTexts_, cancelRequested ? kResultNotDone : kResultAllDone);
-    if (anyBackupNeeded_) {
+    // Every import that deleted data sets says where they were saved (also when all went
+    // well: the kinds without a file are empty now); a run that saved nothing keeps no folder.
+    if (anyBackupWritten_) {
       // The folder is named even without the catalog text: it is where the data sets are.
       bool found = false;
       std::u16string format = winkit::GetCatalogString("MES000250047", &found);
       if (!found) format = u"%s";
-      state.counter += u" " + winkit::FormatText(format, {winkit::Widen(backupRoot)});
+      state.counter += u" " + winkit::FormatText(format, {winkit::Widen(runBackupFolder_)});
+    } else if (!runBackupFolder_.empty()) {
+      ::rmdir(runBackupFolder_.c_str());
     }
   } else {
     state.counter = winkit::FormatText(winkit::GetCatalogString("MES000250040"),

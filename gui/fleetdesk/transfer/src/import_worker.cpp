@@ -35,7 +35,6 @@ int ImportWriteMethod(int kind, const std::string& api_version) {
 
 namespace {
 
-namespace fs = std::filesystem;
 
 ResultCode_t ImportFileResultCode(int load_result) {
   switch (load_result) {
@@ -174,17 +173,16 @@ bool ImportWorker::ReadAll() {
   return true;
 }
 
-// Everything read goes into the device's backup folder before the first deletion, in the
-// export file form, so that a failed or cancelled import never leaves the only copy gone.
+// Everything read goes into the device's backup folder of this run before the first
+// deletion, in the export file form, so that a failed or cancelled import never leaves the
+// only copy gone. Every run keeps its own folder: a later import, which reads the sets this
+// one left empty, never replaces what was saved here.
 bool ImportWorker::SaveBackup() {
-  const std::string folder =
-      c_.backupRoot + "/" +
+  const std::string wanted =
+      c_.runBackupFolder + "/" +
       DeviceFolderName(winkit::Narrow(e_.device.serialNumber), winkit::Narrow(e_.device.modelName));
-  std::error_code error;
-  fs::create_directories(c_.backupRoot, error);
-  ::chmod(c_.backupRoot.c_str(), 0700);
-  fs::remove_all(folder, error);   // the last run's backup is the one kept
-  bool saved = ::mkdir(folder.c_str(), 0700) == 0;
+  const std::string folder = c_.runBackupFolder.empty() ? std::string() : MakeNewFolder(wanted);
+  bool saved = !folder.empty();
   for (int kind = 0; kind < kDataSetKindCount && saved; ++kind)
     if (e_.Touched(kind)) saved = !SaveExportFile(folder, kind, e_.backup[kind] + ExportComment(kind)).empty();
   if (saved) {
@@ -193,7 +191,7 @@ bool ImportWorker::SaveBackup() {
     return true;
   }
   TransferTrace(kTraceFlow, "P3IMP: Backup not written to %s; nothing is deleted (%s)\n",
-                folder.c_str(), host_);
+                wanted.c_str(), host_);
   ClearBackups();
   bool first = true;
   for (int kind : kDisplayOrder) {

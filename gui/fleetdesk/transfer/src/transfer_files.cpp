@@ -99,6 +99,15 @@ std::string SaveExportFile(const std::string& folder, int kind, const std::strin
   return path;
 }
 
+std::string MakeNewFolder(const std::string& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string candidate = n == 1 ? path : path + "-" + std::to_string(n);
+    if (::mkdir(candidate.c_str(), 0700) == 0) return candidate;
+    if (errno != EEXIST) break;
+  }
+  return std::string();
+}
+
 std::string DeviceFolderName(const std::string& serial, const std::string& model) {
   const std::string joined = serial + "_" + model;
   std::string out;

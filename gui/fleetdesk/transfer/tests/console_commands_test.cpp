@@ -4,6 +4,9 @@
 // receive the data sets.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
 #include "fleetdesk/commands/view_commands.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/import_dialog.h"
@@ -96,12 +99,69 @@ TEST_F(TransferCommandTest, ExportFromOneDeviceAndImportIntoTwoOthers) {
   AnswerRun<CControlImportDlg>("transfer-import");
   ASSERT_TRUE(frame().OnCommand(kCmdImportSettings));
   EXPECT_TRUE(ui_.Unexpected().empty());
+  const std::vector<std::string> runs = transfertest::RunBackupFolders(UserPath("transfer-backup"));
+  ASSERT_EQ(runs.size(), 1u);
   for (int kind : kinds) {
     EXPECT_EQ(devices.Data(first.address, kind), devices.Data(mfp.address, kind)) << kind;
     EXPECT_EQ(devices.Data(second.address, kind), WebDevices::DataSet(kind, {})) << kind;
-    EXPECT_EQ(ReadFile(UserPath("transfer-backup/" + second.serial + "_" + second.model + "/" + DataSetFileName(kind))),
+    EXPECT_EQ(ReadFile(runs[0] + "/" + second.serial + "_" + second.model + "/" + DataSetFileName(kind)),
               before[kind] + ExportComment(kind));
   }
+}
+
+// An import clears the kinds the device offers but got no file for. Two ordinary imports of
+// one groups file: the second reads the sets the first left empty, and the first one's
+// backup, the only copy of the address books and shortcuts, is still there.
+TEST_F(TransferCommandTest, EveryImportRunKeepsItsOwnBackupAndSaysWhere) {
+  const auto& mfp = fleetdesk_test::Fleet().Of("mfp", 0);
+  const std::vector<int> kinds = {kAddressSpeed, kAddressGroups, kShortCut};
+  WebDevices devices({Sim(mfp.address, kinds, "held", "3.2")});
+  ASSERT_TRUE(devices.ok());
+  std::map<int, std::string> before;
+  for (int kind : kinds) before[kind] = devices.Data(mfp.address, kind);
+  ASSERT_NE(before[kAddressSpeed], WebDevices::DataSet(kAddressSpeed, {})) << "the device holds speed dials";
+  UseFleetList();
+  InstallViewCommands();
+  InstallTransferCommands();
+  StartConsole();
+  TempFolder files;
+  const std::string groups = DataSetFileName(kAddressGroups);
+  std::ofstream(files.path() + "/" + groups, std::ios::binary)
+      << WebDevices::DataSet(kAddressGroups, {"Team"}) + ExportComment(kAddressGroups);
+
+  std::vector<std::u16string> closing_texts;
+  for (int run = 0; run < 2; ++run) {
+    SelectOnly({mfp.address});
+    ui_.AnswerModal("transfer-import-files", [&](winkit::DialogController& d) {
+      d.OnInitDialog();
+      EXPECT_EQ(static_cast<CImportFileDlg&>(d).ScanImportFolder(files.path()), 0);
+      return winkit::ClickOk(d);
+    });
+    AnswerPassword();
+    AnswerQuery();
+    ui_.AnswerModal("transfer-import", [&](winkit::DialogController& d) {
+      auto& dialog = static_cast<CControlImportDlg&>(d);
+      d.OnInitDialog();
+      EXPECT_TRUE(ui_.RunPostedUntil([&] { return dialog.Finished(); }, 60000));
+      closing_texts.push_back(dialog.state.counter);
+      return dialog.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+    ASSERT_TRUE(frame().OnCommand(kCmdImportSettings));
+    EXPECT_TRUE(ui_.Unexpected().empty());
+  }
+  EXPECT_EQ(devices.Data(mfp.address, kAddressSpeed), WebDevices::DataSet(kAddressSpeed, {}));
+  const std::vector<std::string> runs = transfertest::RunBackupFolders(UserPath("transfer-backup"));
+  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(closing_texts.size(), 2u);
+  const std::string device = "/" + mfp.serial + "_" + mfp.model + "/";
+  for (int kind : kinds) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(ReadFile(runs[0] + device + DataSetFileName(kind)), before[kind] + ExportComment(kind));
+    const std::string left = kind == kAddressGroups ? WebDevices::DataSet(kind, {"Team"}) : WebDevices::DataSet(kind, {});
+    EXPECT_EQ(ReadFile(runs[1] + device + DataSetFileName(kind)), left + ExportComment(kind));
+  }
+  for (int run = 0; run < 2; ++run)
+    EXPECT_NE(winkit::Narrow(closing_texts[run]).find(runs[run]), std::string::npos) << winkit::Narrow(closing_texts[run]);
 }
 
 TEST_F(TransferCommandTest, DeviceWithoutTheWebInterfaceIsNeverAsked) {

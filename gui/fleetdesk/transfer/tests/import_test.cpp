@@ -153,12 +153,17 @@ TEST_P(ImportFailureTest, ResultsDataAndBackup) {
         break;
     }
   }
-  const std::string backup = folder_.path() + "/backup/QMA0009110_QM-4055ci";
-  EXPECT_EQ(fs::exists(backup), f.backup);
-  // After a failure or cancel behind a deletion the closing text names the backups' folder.
-  const bool names_backup =
-      winkit::Narrow(dialog.state.counter).find(folder_.path() + "/backup") != std::string::npos;
-  EXPECT_EQ(names_backup, f.state == kImportStoppedDeleting || f.state == kImportStoppedWriting);
+  // A run that saved something keeps it in a folder of its own, and its closing text names
+  // that folder; a run that saved nothing leaves no folder.
+  const std::vector<std::string> runs = transfertest::RunBackupFolders(folder_.path() + "/backup");
+  ASSERT_EQ(runs.size(), f.backup ? 1u : 0u);
+  const std::string backup = f.backup ? runs[0] + "/QMA0009110_QM-4055ci" : std::string();
+  if (f.backup) {
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_NE(winkit::Narrow(dialog.state.counter).find(runs[0]), std::string::npos) << winkit::Narrow(dialog.state.counter);
+  } else {
+    EXPECT_EQ(winkit::Narrow(dialog.state.counter).find(folder_.path() + "/backup"), std::string::npos);
+  }
   if (f.backup) {
     for (int kind : kinds)
       EXPECT_EQ(ReadFile(backup + "/" + DataSetFileName(kind)), before[kind] + ExportComment(kind));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -47,6 +48,19 @@ inline std::string ReadFile(const std::string& path) {
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+// The folders the import runs saved their backups in, oldest first (their names are the
+// runs' times; a second run of the same second has "-2").
+inline std::vector<std::string> RunBackupFolders(const std::string& root) {
+  std::vector<std::string> runs;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root, error))
+    if (entry.is_directory()) runs.push_back(entry.path().string());
+  std::sort(runs.begin(), runs.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  return runs;
 }
 
 inline webtest::SimDevice Sim(const std::string& address, std::vector<int> kinds,

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "fleetdesk/app.h"
-#include "fleetdesk/commands/stand_in_dialogs.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/address_input.h"
 #include "fleetdesk/discovery/community_dialog.h"
@@ -30,11 +29,12 @@
 #include "fleetdesk/logsettings/local_progress_dialog.h"
 #include "fleetdesk/logsettings/log_settings_sheet.h"
 #include "fleetdesk/logsettings/notification_dialogs.h"
+#include "fleetdesk/logsettings/old_log_notice_dialog.h"
+#include "fleetdesk/logsettings/log_progress_dialog.h"
 #include "fleetdesk/logsettings/smtp_auth_dialog.h"
 #include "fleetdesk/firmware/manual/load_firmware_dialogs.h"
 #include "fleetdesk/firmware/manual/load_firmware_runs.h"
 #include "fleetdesk/firmware/webupdate/web_update.h"
-#include "fleetdesk/stand_ins.h"
 #include "fleetdesk/transfer/device_password.h"
 #include "fleetdesk/transfer/export_dialog.h"
 #include "fleetdesk/transfer/file_sender_dialog.h"

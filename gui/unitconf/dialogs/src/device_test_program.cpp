@@ -1,6 +1,8 @@
 #include "unitconf/dialogs/device_test_program.h"
 
 #include "unitconf/shell/catalog_text.h"
+#include "winkit/catalog_text.h"
+#include "winkit/message_box.h"
 
 namespace unitconf {
 
@@ -39,6 +41,15 @@ void SetDeviceTestProcessFactory(DeviceTestProcessFactory factory) { g_factory =
 std::unique_ptr<DeviceTestProcess> MakeDeviceTestProcess() {
   if (g_factory != nullptr) return g_factory();
   return std::make_unique<ProbewaitProcess>();
+}
+
+void ShowDeviceTestNotStarted() {
+  ShowCatalogMessage("PRO000100125", winkit::MB_OK | winkit::MB_ICONWARNING);
+}
+
+void ShowDeviceTestFailure(int exit_code) {
+  winkit::ShowTextMessage(winkit::FormatText(GetCatalogString("PRO000100126"), {exit_code}),
+                          winkit::MB_OK | winkit::MB_ICONWARNING, "PRO000100126");
 }
 
 }  // namespace unitconf

@@ -175,8 +175,8 @@ CSettingDlg_MailTest::CSettingDlg_MailTest(LeafTreeNode* button, InterTreeNode* 
                                            const DeviceRecord& record, std::u16string device_id)
     : button_(button), page_(page), key_(std::move(key)), record_(record), deviceId_(std::move(device_id)) {}
 
-void CSettingDlg_MailTest::Unusable() {
-  ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
+void CSettingDlg_MailTest::Unusable(const char* id) {
+  ShowCatalogMessage(id, winkit::MB_OK | winkit::MB_ICONWARNING);
   state.startEnabled = false;
   runState_ = kMailFinished;
 }
@@ -190,7 +190,7 @@ void CSettingDlg_MailTest::OnInitDialog() {
                                         : nullptr;
   parameters_ = ParseMailTestParameters(data != nullptr ? data->targetText : std::u16string());
   if (parameters_.tid < 1 || parameters_.rid < 1) {
-    Unusable();
+    Unusable("PRO000100123");
     StateChanged();
     return;
   }
@@ -200,7 +200,7 @@ void CSettingDlg_MailTest::OnInitDialog() {
   // removed at exit with the others when a test is left running.
   FILE* file = OpenPrivateFile(commandFile_, "wb");
   if (file == nullptr) {
-    Unusable();
+    Unusable("PRO000100124");
     StateChanged();
     return;
   }
@@ -248,7 +248,7 @@ void CSettingDlg_MailTest::Start() {
     return;
   }
   if (!AppendTestLines()) {
-    Unusable();
+    Unusable("PRO000100124");
     StateChanged();
     return;
   }
@@ -257,7 +257,7 @@ void CSettingDlg_MailTest::Start() {
                                       std::to_string(parameters_.rid), "-mailtest", commandFile_, resultFile_);
   process_ = MakeDeviceTestProcess();
   if (!process_->Start(commandLine_)) {
-    ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
+    ShowDeviceTestNotStarted();
     EndDialog(winkit::IDOK);
     return;
   }
@@ -303,7 +303,7 @@ void CSettingDlg_MailTest::Finish(int exit_code) {
   } else if (exit_code == -8) {
     ShowCatalogMessage("NIC004720003", winkit::MB_OK | winkit::MB_ICONWARNING);
   } else if (exit_code != 0) {
-    ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
+    ShowDeviceTestFailure(exit_code);
   } else {
     int32_t code = 0;
     FILE* file = OpenPrivateFile(resultFile_, "rb");
@@ -318,7 +318,7 @@ void CSettingDlg_MailTest::Finish(int exit_code) {
       std::fclose(file);
     }
     if (code <= 0) {
-      ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
+      ShowCatalogMessage("PRO000100127", winkit::MB_OK | winkit::MB_ICONWARNING);
     } else if (code == 0x80 || code == 0x8000) {
       ShowDetails(code);
       stays_open = true;

@@ -305,7 +305,7 @@ void CSettingDlg_WirelessGeneral::OnBrowse() {
   process_ = MakeDeviceTestProcess();
   if (!process_->Start(commandLine_)) {
     process_.reset();
-    ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
+    ShowDeviceTestNotStarted();
     return;
   }
   state.searching = true;
@@ -348,7 +348,7 @@ void CSettingDlg_WirelessGeneral::EndSearch(int exit_code) {
   } else if (exit_code == -9) {
     ShowCatalogMessage("PRO000100051", winkit::MB_OK | winkit::MB_ICONWARNING);
   } else if (exit_code != 0) {
-    ShowCatalogMessage("PRO000000100", winkit::MB_OK | winkit::MB_ICONWARNING);
+    ShowDeviceTestFailure(exit_code);
   } else {
     TakeNetwork();
   }

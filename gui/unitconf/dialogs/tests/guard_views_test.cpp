@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -75,6 +76,12 @@ TEST_F(GuardViewsTest, SecondGenerationThroughItsWidgets) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->rowCount(), 4);
   EXPECT_EQ(list->columnCount(), 20);
+  // Shown at its size, the list has room for every one of the four users, not one row.
+  view->show();
+  QApplication::processEvents();
+  EXPECT_GE(list->viewport()->height(), 4 * list->verticalHeader()->defaultSectionSize())
+      << "list " << list->height() << " of a dialog " << view->height();
+  view->hide();
   EXPECT_EQ(list->item(0, 2)->text(), "xxxx");
   QPushButton* edit = nullptr;
   for (QPushButton* button : view->findChildren<QPushButton*>()) {

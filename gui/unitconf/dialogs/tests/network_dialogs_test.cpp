@@ -212,14 +212,16 @@ TEST_F(NetworkDialogsTest, MailTestOutcomes) {
       {"sent", 0, "472,0,0,80\n", {"NIC004720050"}, false},
       {"pop and sent", 0, "472,0,3,20480\n", {"NIC004725000"}, false},
       {"other code", 0, "472,0,0,64\n", {"NIC004720040"}, false},
-      {"code 0", 0, "472,0,0,0\n", {"PRO000000100"}, false},
-      {"another result item", 0, "471,0,0,80\n", {"PRO000000100"}, false},
-      {"second number", 0, "472,1,0,80\n", {"PRO000000100"}, false},
-      {"no result file", 0, nullptr, {"PRO000000100"}, false},
+      // A result file without the test's result, and probewait's own failures: each said as
+      // what happened, never as the SNMP components' failure.
+      {"code 0", 0, "472,0,0,0\n", {"PRO000100127"}, false},
+      {"another result item", 0, "471,0,0,80\n", {"PRO000100127"}, false},
+      {"second number", 0, "472,1,0,80\n", {"PRO000100127"}, false},
+      {"no result file", 0, nullptr, {"PRO000100127"}, false},
       {"no answer", -1, nullptr, {"MES000010101"}, false},
       {"device time-out", -7, nullptr, {"NIC004726500"}, false},
       {"test already running", -8, nullptr, {"NIC004720003"}, false},
-      {"other failure", -99, nullptr, {"PRO000000100"}, false},
+      {"other failure", -99, nullptr, {"PRO000100126"}, false},
       {"details", 0, "472,0,7,128\n", {}, true},
   };
   for (const auto& c : cases) {
@@ -306,7 +308,7 @@ TEST_F(NetworkDialogsTest, MailTestAddressLimitAndUnusableTexts) {
   winkit::ScriptedInteraction ui;
   winkit::ScopedInteraction use_ui(ui);
   auto dialog = MailTest(page.get());
-  EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{"PRO000100123"});
   EXPECT_FALSE(dialog->state.startEnabled);
   EXPECT_TRUE(dialog->OnOk());  // Start now closes
 }
@@ -316,7 +318,7 @@ TEST_F(NetworkDialogsTest, MailTestThatCannotStartCloses) {
   auto page = CardPage(kMailPage);
   auto dialog = MailTest(page.get());
   dialog->OnOk();
-  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100125"});
   EXPECT_TRUE(dialog->Ended());
 }
 
@@ -456,7 +458,7 @@ TEST_F(WirelessDialogTest, SearchEndsAndTimesOut) {
       {"silent device", -1, "MES000010101"},
       {"no end in time", -7, "MES000010102"},
       {"interface off", -9, "PRO000100051"},
-      {"other failure", -99, "PRO000000100"},
+      {"other failure", -99, "PRO000100126"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

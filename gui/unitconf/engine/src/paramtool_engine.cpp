@@ -30,6 +30,7 @@
 #include "unitconf/shell/shell_services.h"
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/values/item_output_mode.h"
+#include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
 namespace unitconf {
@@ -157,17 +158,38 @@ std::string PasswordSecret(const DeviceRecord& record, const std::u16string& pas
 
 enum class RunOutcome { kNotStarted, kNoAnswer, kFailed, kDone };
 
-RunOutcome RunParamtool(const std::vector<std::string>& args, const std::string& secret_hex) {
+// `failure_code` takes paramtool's exit code of a failed run (kUnknownEnd when it ended
+// without one).
+constexpr int kUnknownEnd = 0;
+RunOutcome RunParamtool(const std::vector<std::string>& args, const std::string& secret_hex,
+                        int* failure_code = nullptr) {
   plat::ProcessHandle process;
   const int started = secret_hex.empty()
                           ? plat::StartProcess(args, &process, true)
                           : plat::StartProcessWithInput(args, secret_hex + "\n", &process, true);
   if (started != 0) return RunOutcome::kNotStarted;
   int exit_code = 0;
+  if (failure_code != nullptr) *failure_code = kUnknownEnd;
   if (plat::WaitProcess(&process, -1, &exit_code) != 0) return RunOutcome::kFailed;
   if (exit_code == -1) return RunOutcome::kNoAnswer;
-  if (exit_code >= -999 && exit_code <= -2) return RunOutcome::kFailed;
+  if (exit_code >= -999 && exit_code <= -2) {
+    if (failure_code != nullptr) *failure_code = exit_code;
+    return RunOutcome::kFailed;
+  }
   return RunOutcome::kDone;
+}
+
+// What a failed paramtool run tells the person: only a library it could not load is the SNMP
+// components' failure; any other end says the program failed, with its code.
+constexpr int kParamtoolLibraryMissing = -14;
+const char* ParamtoolFailureId(int code) {
+  return code == kParamtoolLibraryMissing ? "PRO000000100" : "PRO000100121";
+}
+std::u16string ParamtoolFailureText(int code) {
+  return winkit::FormatText(GetCatalogString(ParamtoolFailureId(code)), {code});
+}
+void ShowParamtoolFailure(int code) {
+  winkit::ShowTextMessage(ParamtoolFailureText(code), winkit::MB_OK, ParamtoolFailureId(code));
 }
 
 std::vector<std::string> PagePieces(const InterTreeNode& page) {
@@ -289,7 +311,7 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
     // Any other category cannot be read.
     StepBackResultFileName();
     ProgressStep(progress_count);
-    ShowCatalogBox("PRO000000100");
+    ShowCatalogBox("PRO000100122");
     *result = -2;
     return *result;
   }
@@ -300,9 +322,10 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
   if (record.deviceKind == kKindMakerPrintServer) target.secretHex = SecretHex(ReadCommunity());
   // paramtool creates the file owner-only; make it so before it exists, all the same.
   if (FILE* f = OpenPrivateFile(file, "wb")) std::fclose(f);
-  switch (RunParamtool(CommandLine("-g", file, pieces, target), target.secretHex)) {
+  int failure = kUnknownEnd;
+  switch (RunParamtool(CommandLine("-g", file, pieces, target), target.secretHex, &failure)) {
     case RunOutcome::kNotStarted:
-      ShowCatalogBox("PRO000000100");
+      ShowCatalogBox("PRO000100120");
       *result = -1;
       break;
     case RunOutcome::kNoAnswer:
@@ -310,7 +333,7 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
       *result = -1;
       break;
     case RunOutcome::kFailed:
-      ShowCatalogBox("PRO000000100");
+      ShowParamtoolFailure(failure);
       *result = -10;
       break;
     case RunOutcome::kDone:
@@ -433,6 +456,10 @@ std::u16string RefusalNotice(const std::vector<std::string>& ids) {
   return text;
 }
 
+// The device answered the set with an error status of its own: the object takes no such
+// value (no such name, not writable) or is read-only. A refusal like a bad value.
+bool DeviceRefusedTheSet(int32_t status) { return status == 2 || status == 4; }
+
 void ReportPageResults(const std::u16string& device_id, InterTreeNode* page) {
   std::u16string refused;
   std::vector<std::u16string> notices;
@@ -443,7 +470,7 @@ void ReportPageResults(const std::u16string& device_id, InterTreeNode* page) {
     if (leaf->resultStatus == 0) {
       page->valuesRead = 0;
       if (!device_id.empty()) StoreInDeviceList(device_id, *page, leaf);
-    } else if (leaf->resultStatus == 3) {
+    } else if (leaf->resultStatus == 3 || DeviceRefusedTheSet(leaf->resultStatus)) {
       auto messages = tables.RefusedValueMessages.find(static_cast<int32_t>(leaf->ItemId()));
       if (page->categoryId == kDeviceCategory && messages != tables.RefusedValueMessages.end()) {
         notices.push_back(RefusalNotice(messages->second));
@@ -489,10 +516,11 @@ int SendOnePage(const std::u16string& device_id, const DeviceRecord& record, Int
   target.deviceId = device_id;
   target.sendIpv4 = !ipx_only;
   target.secretHex = PasswordSecret(record, password);
-  switch (RunParamtool(CommandLine("-s", file, SendPagePieces(*page), target), target.secretHex)) {
+  int failure = kUnknownEnd;
+  switch (RunParamtool(CommandLine("-s", file, SendPagePieces(*page), target), target.secretHex, &failure)) {
     case RunOutcome::kNotStarted: *result = -1; break;
     case RunOutcome::kNoAnswer: ShowCatalogBox("MES000010101"); *result = -1; break;
-    case RunOutcome::kFailed: ShowCatalogBox("PRO000000100"); *result = -10; break;
+    case RunOutcome::kFailed: ShowParamtoolFailure(failure); *result = -10; break;
     case RunOutcome::kDone: break;
   }
   FILE* answers = OpenPrivateFile(file, "rb");
@@ -515,9 +543,11 @@ void SetParamtoolProgram(const std::string& program) { ParamtoolProgram() = prog
 
 int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device_id,
                         const uint8_t* profile) {
+  // The record's address fields are fixed-size and need not end in a zero.
+  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
   std::vector<int32_t> modes;
-  GetSnmpAccessModes(Narrow(device_id, kDeviceIdChars), record.ipAddress[0] != '\0',
-                     record.ipxAddress[0] != '\0', profile, 1, &modes);
+  GetSnmpAccessModes(Narrow(device_id, kDeviceIdChars), !ipv4.empty(), !ipx.empty(), profile, 1, &modes);
   SnmpWrapper* snmp = Seam<SnmpWrapper>();
   if (snmp == nullptr) return kNoAccessMode;
   const int32_t wait = NetworkWait(1);
@@ -525,7 +555,7 @@ int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device
   for (int pass = 0; pass < 3; ++pass) {
     for (int32_t mode : modes) {
       SnmpRequestTarget target;
-      target.address = mode == kAccessIpxV1 ? record.ipxAddress : record.ipAddress;
+      target.address = mode == kAccessIpxV1 ? ipx : ipv4;
       target.family = mode == kAccessIpxV1 ? 6 : 2;
       target.version = mode == kAccessV3 ? 3 : 1;
       target.community = community;
@@ -695,15 +725,16 @@ int SendClosingCommand(const std::u16string& device_id, const DeviceRecord& reco
   target.record = &record;
   target.deviceId = device_id;
   target.secretHex = PasswordSecret(record, password);
+  int failure = kUnknownEnd;
   const RunOutcome outcome =
-      RunParamtool(CommandLine("-s", file, {"-ncn"}, target), target.secretHex);
+      RunParamtool(CommandLine("-s", file, {"-ncn"}, target), target.secretHex, &failure);
   if (outcome == RunOutcome::kNoAnswer) {
     // The device restarted before it answered: the command counts as done.
     RemovePrivateFile(file);
     return lookup;
   }
   if (outcome == RunOutcome::kFailed) {
-    ShowCatalogWarning("PRO000000100");
+    ShowWarning(ParamtoolFailureText(failure), ParamtoolFailureId(failure));
     RemovePrivateFile(file);
     return -10;
   }
@@ -825,14 +856,15 @@ int ParamtoolSettingsEngine::SendItemSettings(const std::u16string& device_id,
   target.record = &record;
   target.deviceId = device_id;
   target.secretHex = PasswordSecret(record, wide_password);
-  const RunOutcome outcome = RunParamtool(CommandLine("-s", file, pieces, target), target.secretHex);
+  int failure = kUnknownEnd;
+  const RunOutcome outcome = RunParamtool(CommandLine("-s", file, pieces, target), target.secretHex, &failure);
   if (outcome == RunOutcome::kNoAnswer) {
     ShowCatalogWarning("MES000010101");
     RemovePrivateFile(file);
     return -1;
   }
   if (outcome == RunOutcome::kFailed) {
-    ShowCatalogWarning("PRO000000100");
+    ShowWarning(ParamtoolFailureText(failure), ParamtoolFailureId(failure));
     RemovePrivateFile(file);
     return -10;
   }

@@ -32,7 +32,6 @@ namespace {
 // A list longer than this from the catalog is cut: no model has near as many pages or items.
 constexpr int32_t kLongestCatalogList = 4096;
 constexpr int32_t kExcludedTypeNumber = 2183;
-constexpr size_t kWirelessSupportByte = 32;
 constexpr size_t kDeviceIdChars = 39;
 
 using CountFn = std::function<int32_t(int32_t*)>;
@@ -309,9 +308,16 @@ int BuildPrivateMibCategory(const std::vector<std::u16string>& device_ids,
   const bool ipx = r.ipxAddress[0] != '\0';
   uint8_t profile[kSnmpV3PartSize];
   const bool has_profile = GetCurrentSnmpProfile(profile) == 0;
+  // The table is read in the one mode the device answers: with both protocols allowed, a
+  // device that answers SNMPv3 only is silent in the first mode of its list.
   std::vector<int32_t> modes;
-  GetSnmpAccessModes(Narrow(device_ids.front(), kDeviceIdChars), ipv4, ipx,
-                     has_profile ? profile : nullptr, 1, &modes);
+  const int32_t answering = ProbeAccessMode(r, device_ids.front(), has_profile ? profile : nullptr);
+  if (answering != kNoAccessMode) {
+    modes.push_back(answering);
+  } else {
+    GetSnmpAccessModes(Narrow(device_ids.front(), kDeviceIdChars), ipv4, ipx,
+                       has_profile ? profile : nullptr, 1, &modes);
+  }
   std::vector<std::string> names;
   int result;
   {

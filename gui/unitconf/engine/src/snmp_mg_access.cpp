@@ -33,8 +33,9 @@ constexpr char kPageNameColumn[] = "1.3.6.1.4.1.3791.2.3.4.4.2.1.2.%d";
 constexpr int32_t kPortNumberItem = 206;
 constexpr int32_t kPortNameItem = 205;
 
-// SNMPv3 answers that end a table read as "no answer".
-bool IsV3Failure(int result) {
+// The answers that end a table read as "no answer": none at all, or an SNMPv3 failure other
+// than the time window.
+bool EndsTableRead(int result) {
   return result == -1 || result == -21 || result == -22 || result == -23 || result == -25 ||
          result == -26;
 }
@@ -379,7 +380,7 @@ int SnmpMGAccess::ReadPortColumns(const std::string& ipv4, const std::string& ip
       entries.clear();
       for (int32_t n = 1; n <= rows; ++n) entries.push_back(Request(Oid(column, n)));
       result = Load(sessions_[mode], entries.data(), rows, wait, mode);
-      if (IsV3Failure(result)) return -1;
+      if (EndsTableRead(result)) return -1;
       if (result != 0) return result;
       for (int32_t n = 1; n <= rows; ++n) {
         MgAnswer answer;

@@ -77,10 +77,13 @@ TEST_F(ParamtoolRunsTest, ExitCodeClasses) {
     std::vector<std::string> messages;
   } cases[] = {
       {"-1", -1, -1, {"MES000010101", "MES000010101"}},
-      {"-15", -10, -10, {"PRO000000100", "PRO000000100"}},
-      {"-99", -10, -10, {"PRO000000100", "PRO000000100"}},
-      {"kill", -10, -10, {"PRO000000100", "PRO000000100"}},
-      {"-2", -10, -10, {"PRO000000100", "PRO000000100"}},
+      // Only a library paramtool could not load is the SNMP components' failure; any other
+      // end says the program failed, with its code.
+      {"-14", -10, -10, {"PRO000000100", "PRO000000100"}},
+      {"-15", -10, -10, {"PRO000100121", "PRO000100121"}},
+      {"-99", -10, -10, {"PRO000100121", "PRO000100121"}},
+      {"kill", -10, -10, {"PRO000100121", "PRO000100121"}},
+      {"-2", -10, -10, {"PRO000100121", "PRO000100121"}},
       {"1", 0, 0, {}},
       {"0", 0, 0, {}},
   };
@@ -93,6 +96,11 @@ TEST_F(ParamtoolRunsTest, ExitCodeClasses) {
     EXPECT_EQ(page_->valuesRead, c.read == 0 ? 1 : 0) << c.end;
     EXPECT_EQ(Send(page_), c.send) << c.end;
     EXPECT_EQ(ui.MessageIds(), c.messages) << c.end;
+    for (const winkit::Ask& ask : ui.Asked()) {
+      if (ask.message_id == "PRO000100121" && c.end[0] == '-') {
+        EXPECT_NE(ask.text.find(plat::ToUtf16(c.end)), std::u16string::npos) << "the code is told";
+      }
+    }
   }
   // paramtool not there: a read tells why, a send does not.
   winkit::ScriptedInteraction ui;
@@ -100,7 +108,7 @@ TEST_F(ParamtoolRunsTest, ExitCodeClasses) {
   SetParamtoolProgram("/no/such/missing-tool");
   page_->valuesRead = 0;
   EXPECT_EQ(Read(page_), -1);
-  EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{"PRO000000100"});
+  EXPECT_EQ(ui.MessageIds(), std::vector<std::string>{"PRO000100120"});
   // The command file is still read back: it holds the unsent line, so the item failed.
   EXPECT_EQ(Send(page_), -1);
   EXPECT_EQ(item_->combinedStatus, 5);

@@ -18,6 +18,7 @@
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
 #include "unitconf/values/item_output_mode.h"
+#include "winkit/help_topics.h"
 #include "winkit/message_box.h"
 
 namespace unitconf {
@@ -683,7 +684,7 @@ void CunitconfSettingFormView::OnHelp() {
   if (page == nullptr) return;
   const std::string topic = HelpTopicOf(page->categoryId, page->pageId);
   if (topic.empty()) return;
-  OpenDocumentOrUrl(HelpPage(std::string("unitconf.chm::") + topic));
+  winkit::ShowHelpTopic(std::string("unitconf.chm::") + topic);
 }
 
 void CunitconfSettingFormView::OnRefresh() { frame_.RefreshTabValues(); }

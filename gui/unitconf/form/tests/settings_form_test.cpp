@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <unistd.h>
 
@@ -543,7 +544,13 @@ TEST(SettingsFormHelp, EveryTopicHasItsPageInTheInstallation) {
   EXPECT_EQ(topics.size(), 29u);
   for (const std::string& topic : topics) {
     const std::string name = topic.substr(topic.find('\\') + 1);
-    EXPECT_TRUE(std::filesystem::exists(std::string(PELORIN_STAGE_DIR) + "/help/" + name)) << name;
+    const std::string path = std::string(PELORIN_STAGE_DIR) + "/help/unitconf/" + name;
+    ASSERT_TRUE(std::filesystem::exists(path)) << name;
+    // A page that helps: what the page is for and its fields, not a sentence or two.
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(text.size(), 1500u) << name;
+    EXPECT_NE(text.find("<h2>Fields</h2>"), std::string::npos) << name;
   }
 }
 
@@ -557,9 +564,12 @@ TEST_F(SettingsFormTest, HelpOpensThePagesTopicThroughTheOpener) {
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   setenv("PELORIN_OPENER", script.c_str(), 1);
+  // The help pages are those of the staged installation.
+  setenv("PELORIN_PROGRAM_DIR", PELORIN_STAGE_DIR, 1);
   Item(Page(Tab(kNetworkCategory), 35), 1);
   FirstReadEnded();
   form_.OnHelp();
+  unsetenv("PELORIN_PROGRAM_DIR");
   unsetenv("PELORIN_OPENER");
   std::string opened;
   for (int i = 0; i < 100 && opened.empty(); ++i) {
@@ -567,7 +577,7 @@ TEST_F(SettingsFormTest, HelpOpensThePagesTopicThroughTheOpener) {
     std::getline(in, opened);
     if (opened.empty()) usleep(20000);
   }
-  EXPECT_NE(opened.find("help/IP_Filtering.htm"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("help/unitconf/IP_Filtering.htm"), std::string::npos) << opened;
   std::filesystem::remove_all(dir);
 }
 

@@ -62,6 +62,9 @@ void CSettingItemDlg_Button::OnButton() {
   }
   bool hidden = false;
   SendItemNow(*this, password_, &hidden);
+  // A re-read item's page is read again: the pane stays hidden until the form shows another.
+  state.hidden = hidden;
+  StateChanged();
 }
 
 }  // namespace unitconf

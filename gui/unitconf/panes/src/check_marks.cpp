@@ -60,15 +60,24 @@ std::u16string EditStateKey(const LeafTreeNode* leaf, const InterTreeNode* page)
   return key;
 }
 
-bool IsReadOnlyItem(LeafTreeNode* leaf, InterTreeNode* page) {
+namespace {
+
+bool ReadOnlyUnder(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key) {
   SettingModel* model = Seam<SettingModel>();
   if (model == nullptr) return false;
-  const int32_t state = model->GetItemEditState(leaf, page, EditStateKey(leaf, page));
+  const int32_t state = model->GetItemEditState(leaf, page, key);
   return state == kReadOnly || state == kNotSent || state == kHiddenItem;
 }
 
+}  // namespace
+
+bool IsReadOnlyItem(LeafTreeNode* leaf, InterTreeNode* page) {
+  return ReadOnlyUnder(leaf, page, EditStateKey(leaf, page));
+}
+
 int RowCheckImage(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& value_key) {
-  if (IsReadOnlyItem(leaf, page)) return kNoCheckBox;
+  // A row is judged by its own value (a repeated row's key is its row number).
+  if (ReadOnlyUnder(leaf, page, value_key)) return kNoCheckBox;
   if (RepeatedGuiType(leaf->GuiType()) && value_key != u"1") return kNoCheckBox;
   if (leaf->groupRole == kGroupMember) return kNoCheckBox;
   return leaf->checked == 1 ? kChecked : kUnchecked;

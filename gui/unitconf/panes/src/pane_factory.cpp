@@ -64,6 +64,9 @@ bool FindPanePartners(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page, Pan
       break;
     }
     case 10:
+      // Opened from a member, the pane edits that member with its master.
+      partners->items = {master, leaf->groupRole == kGroupMember ? leaf : MemberOf(master, 0)};
+      break;
     case 12:
     case 23:
       partners->items = {master, MemberOf(master, 0)};

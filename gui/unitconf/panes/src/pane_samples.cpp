@@ -36,9 +36,9 @@ std::unique_ptr<PaneSample> Sample(int32_t category, int32_t page_id, const char
 }
 
 std::unique_ptr<PaneSample> Summary() {
-  auto sample = Sample(kDeviceCategory, 1, u"General", {{5000, 1, 4, u"Node Name,0,255", u"office-mfp"},
-                                                        {16, 1, 4, u"Location,0,255", u"Second floor"},
-                                                        {5004, 1, 4, u"Contact,0,255", u"it-desk@example.test"},
+  auto sample = Sample(kDeviceCategory, 1, u"General", {{5000, 1, 4, u"Node Name", u"office-mfp"},
+                                                        {16, 1, 4, u"Location", u"Second floor"},
+                                                        {5004, 1, 4, u"Contact", u"it-desk@example.test"},
                                                         {5008, 13, 4, u"Serial Number", u"QMA0002502"}});
   InterTreeNode* page = sample->root.children.front()->AsInner()->children.front()->AsInner();
   EditorPanes maker;
@@ -63,7 +63,7 @@ LeafTreeNode* AddSampleItem(InterTreeNode* page, const SampleItem& item) {
 const std::vector<PaneSampleEntry>& PaneSamples() {
   static const std::vector<PaneSampleEntry> samples = {
       {"unitconf-pane-one-edit",
-       [] { return Sample(kDeviceCategory, 4, u"Mail", {{5250, 1, 4, u"Administrator Mail,0,64", u"admin@example.test"}}); }},
+       [] { return Sample(kDeviceCategory, 4, u"Mail", {{5250, 1, 4, u"Administrator Mail", u"admin@example.test"}}); }},
       {"unitconf-pane-one-edit-number",
        [] { return Sample(kDeviceCategory, 4, u"Mail", {{5390, 3, 2, u"Retry Interval,1,60,min", u"5"}}); }},
       {"unitconf-pane-radio",
@@ -71,7 +71,7 @@ const std::vector<PaneSampleEntry>& PaneSamples() {
       {"unitconf-pane-radio-edit",
        [] {
          return Sample(kDeviceCategory, 15, u"Jobs", {{5338, 2, 2, u"Stored Jobs,Keep,0,Delete after,1", u"1"},
-                                                      {5339, 1, 2, u"Days,0,2", u"7"}});
+                                                      {5339, 1, 2, u"Days", u"7"}});
        }},
       {"unitconf-pane-slider",
        [] { return Sample(kDeviceCategory, 15, u"Panel", {{5391, 6, 2, u"Panel Brightness,1,10,1", u"6"}}); }},
@@ -89,7 +89,7 @@ const std::vector<PaneSampleEntry>& PaneSamples() {
       {"unitconf-pane-secure-print",
        [] {
          return Sample(kDeviceCategory, 25, u"Secure Print",
-                       {{311, 1, 2, u"Keep Secure Jobs,0,2", u"12"}, {310, 1, 2, u"Days,0,2", u"3"},
+                       {{311, 1, 2, u"Keep Secure Jobs (Hours)", u"12"}, {310, 1, 2, u"Days", u"3"},
                         {312, 2, 2, u"Secure Job Deletion,Never,0,After a time,1", u"1"}});
        }},
   };

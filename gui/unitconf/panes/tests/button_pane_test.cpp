@@ -1,6 +1,7 @@
 // The button pane through the seams' fakes: a button sent at once after its confirmation (and
 // not after a Cancel), a closing button's question, the mail test opened by a GUI type 67
-// button aimed at 19 with 11 or 21, and any other target doing nothing.
+// button aimed at 19 with 11 or 21, and any other target doing nothing; a re-read item's
+// button hiding its pane while its page is read again.
 #include <gtest/gtest.h>
 
 #include "platform/test_installation.h"
@@ -87,6 +88,20 @@ TEST_F(ButtonPaneTest, SentAtOnceAfterItsConfirmation) {
   static_cast<CSettingItemDlg_Button*>(plain.get())->OnButton();
   EXPECT_EQ(Sends(), 2u);
   for (size_t i = asked; i < ui_.Asked().size(); ++i) EXPECT_FALSE(ui_.Asked()[i].flags & winkit::MB_OKCANCEL);
+}
+
+// A re-read item sent from its button has its page read again, and the pane hides as the
+// panel lock's does.
+TEST_F(ButtonPaneTest, ReReadItemHidesThePaneAfterItsSend) {
+  const int32_t reread = *SettingTables().RereadDeviceItems.begin();
+  auto pane = Pane(Button(kDeviceCategory, static_cast<uint32_t>(reread), 15, u"Reset Panel,1,Reset"));
+  auto* button = static_cast<CSettingItemDlg_Button*>(pane.get());
+  EXPECT_FALSE(button->state.hidden);
+  engine_.itemResultStatus = 0;   // the device took it
+  button->OnButton();
+  EXPECT_EQ(Sends(), 1u);
+  EXPECT_EQ(frame_.log.Calls(), std::vector<std::string>{"ReadPage"});
+  EXPECT_TRUE(button->state.hidden);
 }
 
 TEST_F(ButtonPaneTest, ClosingButtonAsksBeforeTheDeviceRestarts) {

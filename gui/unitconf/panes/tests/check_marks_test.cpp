@@ -18,10 +18,11 @@ namespace {
 // Items in readOnly are read-only; every other item editable.
 class ReadOnlyIds : public fakes::FakeSettingModel {
  public:
-  int32_t GetItemEditState(LeafTreeNode* item, InterTreeNode*, const std::u16string&) override {
-    return readOnly.count(item->ItemId()) != 0 ? kReadOnly : kEditable;
+  int32_t GetItemEditState(LeafTreeNode* item, InterTreeNode*, const std::u16string& key) override {
+    return readOnly.count(item->ItemId()) != 0 || readOnlyKeys.count(key) != 0 ? kReadOnly : kEditable;
   }
   std::set<uint32_t> readOnly;
+  std::set<std::u16string> readOnlyKeys;   // values (rows) that are read-only, whatever the item
 };
 
 class CheckMarksTest : public ::testing::Test {
@@ -69,6 +70,11 @@ TEST_F(CheckMarksTest, WhichRowsAndPagesShowACheckBox) {
   EXPECT_EQ(RowCheckImage(member, page, u"0"), kNoCheckBox);
   EXPECT_EQ(RowCheckImage(repeated, page, u"1"), kUnchecked) << "the first repetition";
   EXPECT_EQ(RowCheckImage(repeated, page, u"2"), kNoCheckBox);
+  // A row is judged under its own key, not the page's.
+  model_.readOnlyKeys = {u"1"};
+  EXPECT_EQ(RowCheckImage(repeated, page, u"1"), kNoCheckBox) << "its first row read-only";
+  EXPECT_EQ(RowCheckImage(plain, page, u"0"), kChecked);
+  model_.readOnlyKeys.clear();
 
   EXPECT_EQ(PageCheckImage(page), kUnchecked);
   EXPECT_EQ(PageCheckImage(Page(tab, 1)), kNoCheckBox) << "a page without a check box";

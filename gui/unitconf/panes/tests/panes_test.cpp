@@ -101,6 +101,13 @@ TEST_F(PaneFactoryTest, KindsWithoutAPaneAndTheirPartners) {
   ASSERT_TRUE(FindPanePartners(10, master, notification, &partners));
   EXPECT_EQ(partners.items, (std::vector<LeafTreeNode*>{master, member}));
   EXPECT_EQ(MakeItemPane(lone, notification, u"0"), nullptr);
+  // From a later member of a larger group: that member, not the master's first.
+  LeafTreeNode* later = Leaf(notification, 133);
+  master->groupMembers.push_back(later);
+  later->groupRole = kGroupMember;
+  later->groupMaster = master;
+  ASSERT_TRUE(FindPanePartners(10, later, notification, &partners));
+  EXPECT_EQ(partners.items, (std::vector<LeafTreeNode*>{master, later}));
 
   // Kind 11 needs three members.
   InterTreeNode* ldap = Page(kNetworkCategory, 37);

@@ -31,7 +31,9 @@ std::vector<std::u16string> ReadDeviceIdFile(const std::string& path) {
     AddIfIdentifier(std::string(piece, length), &ids);
   }
   std::fclose(file);
-  std::remove(plat::NativePath(path).c_str());
+  // The console's identifier file is used up once read; a file that held no identifier is
+  // someone else's and stays.
+  if (!ids.empty()) std::remove(plat::NativePath(path).c_str());
   return ids;
 }
 

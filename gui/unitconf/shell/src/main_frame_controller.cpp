@@ -1,6 +1,7 @@
 #include "unitconf/shell/main_frame_controller.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -12,6 +13,7 @@
 #include "unitconf/shell/unitconf_doc.h"
 #include "winkit/app_profile.h"
 #include "winkit/catalog_text.h"
+#include "winkit/help_topics.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
 
@@ -85,11 +87,6 @@ bool OutOfReach(int at, int size, int virtual_size, int primary_size) {
 
 }  // namespace
 
-std::string HelpPage(const std::string& topic) {
-  const size_t slash = topic.find_last_of("\\/");
-  return plat::ProgramFolder() + "help/" + (slash == std::string::npos ? topic : topic.substr(slash + 1));
-}
-
 WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeometry& screens) {
   if (OutOfReach(stored.x, stored.width, screens.virtualWidth, screens.primaryWidth) ||
       OutOfReach(stored.y, stored.height, screens.virtualHeight, screens.primaryHeight)) {
@@ -98,14 +95,19 @@ WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeomet
   return stored;
 }
 
-WindowPlacement ReadPlacement(const ScreenGeometry& screens) {
+WindowPlacement ReadPlacement(const ScreenGeometry& screens, bool* known) {
   const winkit::AppProfile profile = Profile();
+  constexpr int kMissing = std::numeric_limits<int>::min();
+  const bool present = profile.GetInt(kProfileSection, "Window_X", kMissing) != kMissing;
   WindowPlacement stored;
   stored.x = profile.GetInt(kProfileSection, "Window_X", 0);
   stored.y = profile.GetInt(kProfileSection, "Window_Y", 0);
-  stored.width = profile.GetInt(kProfileSection, "Window_WIDTH", 780);
-  stored.height = profile.GetInt(kProfileSection, "Window_HEIGHT", 560);
-  return CheckPlacement(stored, screens);
+  const WindowPlacement first_start;
+  stored.width = profile.GetInt(kProfileSection, "Window_WIDTH", first_start.width);
+  stored.height = profile.GetInt(kProfileSection, "Window_HEIGHT", first_start.height);
+  const WindowPlacement checked = CheckPlacement(stored, screens);
+  if (known != nullptr) *known = present && checked == stored;
+  return checked;
 }
 
 void WritePlacement(const WindowPlacement& placement) {
@@ -312,7 +314,7 @@ void CMainFrame::RunCommand(int command) {
       return;
     }
     case kCmdPreferences: Preferences(); return;
-    case kCmdHelpTopics: case kCmdHelpKey: OpenDocumentOrUrl(HelpPage(kWelcomeHelpTopic)); return;
+    case kCmdHelpTopics: case kCmdHelpKey: winkit::ShowHelpTopic(kWelcomeHelpTopic); return;
     case kCmdServiceDesk: app_.OnSupportSite(); return;
     case kCmdAbout: app_.OnAppAbout(); return;
     default: return;

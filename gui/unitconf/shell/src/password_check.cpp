@@ -25,8 +25,6 @@ constexpr int32_t kConversionBufferSize = 256;
 
 typedef int32_t (*MakeUTF8StringFn)(int32_t charset, const char* text, char* out, int32_t size);
 
-bool IsV3Failure(int result) { return result >= -26 && result <= -21; }
-
 // The retry wait of the settings store, read anew for every check; 1 without it.
 int32_t RetryWait() {
   ScopedLibrary store("prefstore.dll");
@@ -102,7 +100,7 @@ int SetProtectedPassword(const std::string& address, int32_t family, const std::
     for (int32_t mode : plan.modes) {
       std::vector<SNMPVarBind> get = {SNMPVarBind(kPasswordChallengeOid, 0, 0)};
       const int got = snmp->GetRequest(&get, TargetFor(plan, mode, kGetSession));
-      if (got == -1 || IsV3Failure(got)) {
+      if (got == -1 || IsSnmpV3SecurityFailure(got)) {
         result = kPasswordNoAnswer;
         continue;
       }
@@ -138,7 +136,7 @@ int SetPlainPassword(const std::string& address, int32_t family, const std::stri
       const int sent = snmp->SetRequest(&set, TargetFor(plan, mode, kSetSession));
       if (sent == 0) return kPasswordAccepted;
       if (sent == 3) return kPasswordRefused;
-      if (sent == -1 || sent == 2 || IsV3Failure(sent)) continue;
+      if (sent == -1 || sent == 2 || IsSnmpV3SecurityFailure(sent)) continue;
       return kPasswordNoAnswer;
     }
   }
@@ -165,7 +163,7 @@ int CheckDevicePassword(const std::string& address, int32_t family, const std::s
       }
       // An error reply: the device has no scheme object, so it takes the plain password.
       if (got == 2) return SetPlainPassword(address, family, text, device_id);
-      if (got == -1 || IsV3Failure(got)) {
+      if (got == -1 || IsSnmpV3SecurityFailure(got)) {
         result = kPasswordNoAnswer;
         continue;
       }

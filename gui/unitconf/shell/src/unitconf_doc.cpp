@@ -16,6 +16,7 @@
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/main_frame.h"
 #include "unitconf/shell/shell_services.h"
+#include "unitconf/shell/snmp_access.h"
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
 #include "winkit/message_box.h"
@@ -35,8 +36,6 @@ constexpr int32_t kUserFuncGuardPage = 13;
 constexpr int32_t kStatusRefreshSteps = 3;
 
 typedef int32_t (*UTF8ToAnsiFn)(char* text, int32_t size);
-
-bool IsV3Failure(int result) { return result >= -26 && result <= -21; }
 
 MainFrameRequests* Frame() { return Seam<MainFrameRequests>(); }
 
@@ -205,7 +204,7 @@ int CunitconfDoc::WalkConsoleText() {
         consoleLines.push_back(line);
         ++consoleLineCount;
       }
-      if (result == -1 || IsV3Failure(result)) continue;
+      if (result == -1 || IsSnmpV3SecurityFailure(result)) continue;
       return result;
     }
   }
@@ -220,7 +219,7 @@ void CunitconfDoc::ReadConsoleLineCount() {
       std::vector<SNMPVarBind> get = {SNMPVarBind(kConsoleLineCountOid, kConsoleCountFormat, 0)};
       const int result = snmp->GetRequest(&get, ConsoleTarget(mode, kGetSession));
       if (result == -1 && mode == kAccessIpxV1 && pass == kPasses - 1) useIpx = 0;
-      if (result == -1 || IsV3Failure(result)) continue;
+      if (result == -1 || IsSnmpV3SecurityFailure(result)) continue;
       if (result == 0 && get[0].status == 0) {
         consoleLineCount = std::min<int32_t>(get[0].integerValue, static_cast<int32_t>(consoleLines.size()));
       }
@@ -234,7 +233,11 @@ int CunitconfDoc::ReadConsoleText() {
   consoleLines.clear();
   consoleLineCount = 0;
   const int result = WalkConsoleText();
-  if (result != 0 && result != 2) {
+  // A device that answers the walk with an error status of its own (a print server whose
+  // Printer MIB is partly there) has no panel text to show: it opens all the same. Only no
+  // answer, or the SNMP components failing, ends the read.
+  const bool device_error = result > 0;
+  if (result != 0 && !device_error) {
     ShowCatalogMessage(result == -1 ? "MES000010101" : "PRO000000100", winkit::MB_OK);
     return result == -1 ? -1 : -2;
   }

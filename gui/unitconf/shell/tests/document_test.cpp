@@ -38,7 +38,7 @@ std::vector<std::string> Narrow(const std::vector<std::u16string>& ids) {
 
 // ---- identifiers from the command line ----
 
-TEST(DeviceIdsTest, IdentifierFileIsReadInPiecesOf39AndDeleted) {
+TEST(DeviceIdsTest, IdentifierFileIsReadInPiecesOf39AndDeletedOnlyWhenItHeldSome) {
   plat::TestInstallation install;
   ASSERT_TRUE(install.ok());
   struct Case {
@@ -53,13 +53,16 @@ TEST(DeviceIdsTest, IdentifierFileIsReadInPiecesOf39AndDeleted) {
       {"short line ignored", "short\n" + kId2 + "\n", {kId2}},
       {"duplicates kept", kId1 + "\n" + kId1 + "\n", {kId1, kId1}},
       {"empty file", "", {}},
+      {"a file of other text", "meeting notes\nfor Monday\n", {}},
   };
   // A path with blanks is taken whole.
   const std::string path = install.folder() + "ID$ list with blanks.txt";
   for (const Case& c : cases) {
     std::ofstream(path, std::ios::binary) << c.contents;
     EXPECT_EQ(Narrow(ParseDeviceIdCommandLine("-L" + path)), c.ids) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+    // Only a file that identifiers were read from is used up; any other file is left alone.
+    EXPECT_EQ(std::filesystem::exists(path), c.ids.empty()) << c.name;
+    std::filesystem::remove(path);
   }
   EXPECT_TRUE(ParseDeviceIdCommandLine("-L" + path).empty()) << "a missing file gives nothing";
 }
@@ -223,7 +226,7 @@ class DocumentTest : public ::testing::Test {
       type.itemId = id;
       type.valueType = 1;
       LeafTreeNode* leaf = node->AddLeaf(type, u"", {}, u"i", checked);
-      leaf->readValues[u"0"] = u"1";
+      leaf->readValues[u"0"] = std::u16string(u"1");
     }
     return node;
   }

@@ -46,9 +46,15 @@ TEST(MainFramePlacementTest, OutOfReachPlacementsComeBackAsTheDefault) {
 
   plat::TestInstallation install;
   ASSERT_TRUE(install.ok());
-  EXPECT_EQ(ReadPlacement(screens), WindowPlacement{}) << "nothing stored";
+  bool known = true;
+  EXPECT_EQ(ReadPlacement(screens, &known), WindowPlacement{}) << "nothing stored";
+  EXPECT_FALSE(known) << "a first start opens centred";
   WritePlacement({10, 20, 900, 700});
-  EXPECT_EQ(ReadPlacement(screens), (WindowPlacement{10, 20, 900, 700}));
+  EXPECT_EQ(ReadPlacement(screens, &known), (WindowPlacement{10, 20, 900, 700}));
+  EXPECT_TRUE(known);
+  WritePlacement({5000, 5000, 900, 700});
+  EXPECT_EQ(ReadPlacement(screens, &known), WindowPlacement{});
+  EXPECT_FALSE(known) << "out of reach: opens centred like a first start";
   EXPECT_EQ(UpperRowHeight(), 185);
   EXPECT_EQ(DeviceInfoWidth(), 300);
 }

@@ -30,6 +30,9 @@ class DialogController {
   virtual bool OnOk() { return true; }
   // The Cancel button or the window's close box; the run ends with IDCANCEL.
   virtual void OnCancel() {}
+  // The help topic of the dialog's Help button and F1 (help_topics.h); empty: the dialog
+  // has no help.
+  virtual std::string HelpTopic() const { return {}; }
 
   // The view registers here to learn of state changes made by the handlers.
   void SetStateObserver(std::function<void()> observer) { observer_ = std::move(observer); }

@@ -2,10 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <map>
 #include <mutex>
 
+#include "winkit/catalog_text.h"
+#include "winkit/help_topics.h"
 #include "winkit/message_box.h"
+#include "winkit/qt/qt_text.h"
 
 namespace winkit::qt {
 
@@ -49,6 +53,16 @@ QDialogButtonBox* DialogView::MakeOkCancel(bool with_cancel) {
       with_cancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &DialogView::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &DialogView::reject);
+  // A dialog with a help topic gets its Help button beside OK and Cancel, and F1.
+  const std::string topic = controller_.HelpTopic();
+  if (!topic.empty()) {
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    const std::u16string text = GetCatalogString("MES000130000");
+    if (!text.empty()) help->setText(ToQString(text));
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [topic] { ShowHelpTopic(topic); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [topic] { ShowHelpTopic(topic); });
+  }
   return buttons;
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -77,9 +79,27 @@ QStringList QtNameFilters(const std::u16string& filter) {
   return out;
 }
 
+namespace {
+
+// The desktop's own file dialogs, except on the offscreen platform of the tests, where only
+// Qt's own dialog can be driven.
+void ChooseDialogKind(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == "offscreen");
+}
+
+}  // namespace
+
+std::string QtInteraction::StartFolder(const std::string& requested) const {
+  const std::string documents = plat::DocumentsFolder();
+  // A caller that proposes the documents folder means "the usual place": the folder used
+  // last in this run stands in for it.
+  if (!requested.empty() && requested != documents) return requested;
+  return last_folder_.empty() ? documents : last_folder_;
+}
+
 bool QtInteraction::ChooseFile(const FileDialogRequest& request, std::string* path) {
   QFileDialog dialog(Parent(), ToQString(request.title));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ChooseDialogKind(dialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.prompt_overwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -88,22 +108,27 @@ bool QtInteraction::ChooseFile(const FileDialogRequest& request, std::string* pa
   if (!request.default_extension.empty()) {
     dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
   }
-  const std::string folder = request.folder.empty() ? plat::DocumentsFolder() : request.folder;
+  const std::string folder = StartFolder(request.folder);
   if (!folder.empty()) dialog.setDirectory(PathToQString(folder));
   if (!request.file_name.empty()) dialog.selectFile(PathToQString(request.file_name));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  if (path != nullptr) *path = PathFromQString(dialog.selectedFiles().front());
+  const QString chosen = dialog.selectedFiles().front();
+  last_folder_ = PathFromQString(QFileInfo(chosen).absolutePath());
+  if (path != nullptr) *path = PathFromQString(chosen);
   return true;
 }
 
 bool QtInteraction::ChooseFolder(const FolderDialogRequest& request, std::string* path) {
   QFileDialog dialog(Parent(), ToQString(request.title));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ChooseDialogKind(dialog);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  if (!request.folder.empty()) dialog.setDirectory(PathToQString(request.folder));
+  const std::string folder = StartFolder(request.folder);
+  if (!folder.empty()) dialog.setDirectory(PathToQString(folder));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  if (path != nullptr) *path = PathFromQString(dialog.selectedFiles().front());
+  const QString chosen = dialog.selectedFiles().front();
+  last_folder_ = PathFromQString(chosen);
+  if (path != nullptr) *path = PathFromQString(chosen);
   return true;
 }
 

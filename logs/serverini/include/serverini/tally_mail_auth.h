@@ -1,23 +1,19 @@
 // The console's SMTP settings of the tally server: moves the SMTP part of a MailAuthInfo
-// record into "tally\server.ini" and back, the user name and password enciphered (AES-128 in
-// ECB mode through cipherkit, as lower-case hexadecimal text). The key texts are installation
-// settings (common/credential_keys.h), the same for every component that reads these keys.
+// record into "tally\server.ini" and back, the user name and password enciphered under the
+// installation's key (common/credential_cipher.h). A value still in the older form is read
+// once and stored again in the current form.
 #pragma once
 
 #include <string>
 
 #include "common/mail_auth_info.h"
 
-// The cipher text of the plain text (zero-padded to whole 16-byte blocks; an empty text gives
-// no block) as two lower-case hexadecimal digits per byte. Empty when cipherkit or its export
-// is missing or refuses. Only the first 255 bytes of the plain text are used, as the record's
-// fields hold them.
-std::string EncryptToHex(const std::string& plain, const std::string& key_text);
+class CServerIni;
 
-// The plain text of hexadecimal cipher text: whole digit pairs only (a trailing odd digit is
-// ignored), at most 256 bytes, the text ending at its first zero byte. *decrypted is false,
-// and nothing is returned, when cipherkit or its export is missing or a pair is no hex.
-std::string DecryptFromHex(const std::string& hex, const std::string& key_text, bool* decrypted);
+// A stored user name or password (key kIniSmtpUserName or kIniSmtpPassword) in the form the
+// agent protocol carries it: enciphered under its key text alone, which the agents know
+// (common/credential_cipher.h). Empty when nothing is stored or it cannot be deciphered.
+std::string TallyCredentialForAgents(CServerIni* ini, int key);
 
 // Writes keys 14 to 20 ("SMTP AuthType" .. "SMTP UseCertificate") of the file at the path from
 // the record: the user name and password enciphered, the domain in plain text.

@@ -44,6 +44,13 @@ extern "C" {
  * the system store. */
 #define MAILKIT_CA_FILE_VARIABLE "PELORIN_MAIL_CA_FILE"
 
+/* The installation's setting (a DWORD of the product key in the machine hive) that lets a
+ * login (SMTP AUTH, the POP login) go over a connection without TLS: 1 allows it. Without
+ * it a plain connection that carries a login requires STARTTLS (STLS) and fails with 80
+ * when the server does not offer it; a plain connection without a login takes STARTTLS
+ * when offered. */
+#define MAILKIT_PLAIN_LOGIN_SETTING "Mail Login Without TLS"
+
 typedef int (*MailkitWinsockStartFn)(void);
 typedef int (*MailkitWinsockCloseFn)(void);
 

@@ -51,9 +51,11 @@ struct DeviceListRow {
   std::string ipv4, second_address, node_name, model_name;
   uint8_t mac[6] = {};
   std::string text16, text5004;        // location and contact (8-bit)
-  int32_t web_transfer = 0;            // setting byte 4861 not 0
-  // The record's own web-transfer flag (byte 4882): what Import and Export need.
-  int32_t web_settings = 0;
+  // Setting byte 4861 (of the network card's item 415) not 0; no command reads it.
+  int32_t setting_4861_flag = 0;
+  // Setting byte 4882 not 0: the device takes its settings over the web, which Import
+  // Settings and Export Settings need (the selection's web-transfer facts).
+  int32_t web_settings_transfer = 0;
 };
 
 struct ColumnInfo {

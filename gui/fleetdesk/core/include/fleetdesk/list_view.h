@@ -21,6 +21,9 @@ enum StatusImage : int { kImageDevice = 0, kImageNoAnswer = 1, kImageUnconfigure
 struct ViewColumn {
   std::u16string title;
   int width = 0;                  // 0: hidden, its index kept
+  // The column shows its default width and the window widens it to its contents until the
+  // administrator sets a width of their own; such a column is stored as 0 (the default).
+  bool fits_contents = false;
   uint16_t column_item_id = 0;
 };
 

@@ -30,6 +30,9 @@ class CfleetdeskApp;
 class CfleetdeskDoc;
 class CfleetdeskView;
 
+// Help Topics and F1 of the main window.
+inline constexpr char kWelcomeHelpTopic[] = "fleetdesk.chm::html\\Welcome.htm";
+
 struct WindowPlacement {
   int x = 0, y = 0, width = 600, height = 450;
   bool operator==(const WindowPlacement&) const = default;
@@ -64,6 +67,9 @@ struct FrameState {
   int progress_pos = 0;
   bool commands_enabled = true;
   WindowPlacement placement;
+  // false at a first start or when the stored placement lay outside the screens: the
+  // window then opens centred on its screen with the placement's size.
+  bool placement_known = false;
 };
 
 class CMainFrame {

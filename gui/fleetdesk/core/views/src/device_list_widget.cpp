@@ -10,13 +10,18 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "fleetdesk/views/pictures.h"
+#include "winkit/qt/cut_text_tips.h"
 #include "winkit/qt/qt_text.h"
 
 namespace fleetdesk::views {
 
 namespace {
+
+// A column fitted to its contents grows no wider than this; a longer text shows its tooltip.
+constexpr int kWidestFittedColumn = 480;
 
 QColor FromColorRef(uint32_t rgb) {
   return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
@@ -112,6 +117,7 @@ DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)
               for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, true);
             if (selection_watcher_) selection_watcher_();
           });
+  winkit::qt::InstallCutTextTips(this);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
   setDropIndicatorShown(false);
@@ -137,9 +143,23 @@ void DeviceListWidget::ShowColumns() {
     setColumnHidden(c, columns[i].width == 0);
     if (columns[i].width > 0) horizontalHeader()->resizeSection(c, columns[i].width);
   }
+  FitColumns();
   horizontalScrollBar()->setValue(0);
   ShowSortIndicator();
   syncing_ = false;
+}
+
+void DeviceListWidget::FitColumns() {
+  const bool was_syncing = syncing_;
+  syncing_ = true;
+  const auto& columns = view_.Columns();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (!columns[i].fits_contents || columns[i].width == 0) continue;
+    const int c = static_cast<int>(i);
+    const int contents = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+    horizontalHeader()->resizeSection(c, std::max(columns[i].width, std::min(contents, kWidestFittedColumn)));
+  }
+  syncing_ = was_syncing;
 }
 
 void DeviceListWidget::Refilled(bool keep_position) {
@@ -147,6 +167,7 @@ void DeviceListWidget::Refilled(bool keep_position) {
   const int left = horizontalScrollBar()->value();
   syncing_ = true;
   model_->Refill();
+  FitColumns();
   syncing_ = false;
   if (keep_position) {
     verticalScrollBar()->setValue(top);

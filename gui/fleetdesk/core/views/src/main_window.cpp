@@ -18,6 +18,7 @@
 #include "fleetdesk/views/splash_window.h"
 #include "platform/text.h"
 #include "winkit/qt/qt_text.h"
+#include "winkit/qt/window_placement.h"
 
 namespace fleetdesk::views {
 
@@ -109,8 +110,9 @@ bool MainWindow::Create() {
 }
 
 void MainWindow::ShowAtPlacement() {
-  const WindowPlacement& p = parts_.frame.State().placement;
-  setGeometry(p.x, p.y, p.width, p.height);
+  const FrameState& state = parts_.frame.State();
+  const WindowPlacement& p = state.placement;
+  winkit::qt::PlaceMainWindow(this, QRect(p.x, p.y, p.width, p.height), state.placement_known);
   show();
   repaint();
   if (splash_ != nullptr) splash_->Start();

@@ -1,9 +1,9 @@
 // The one-address input (dialog 155) and the unicast input (dialog 156).
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +27,8 @@ using winkit::qt::FromQString;
 using winkit::qt::ToQString;
 
 // An IP address control: four octet fields "id.0" to "id.3" that write into the fields of
-// the controller's state, and report when they take the focus.
+// the controller's state, and report when they take the focus. A dot or a full octet moves
+// on to the next field; an address typed or pasted whole fills all four.
 class AddressControl : public QWidget {
  public:
   AddressControl(int id, IpAddressFields& fields, QWidget* parent) : QWidget(parent), fields_(fields) {
@@ -37,29 +38,53 @@ class AddressControl : public QWidget {
     for (int i = 0; i < 4; ++i) {
       auto* edit = new QLineEdit(this);
       edit->setObjectName(ControlName(id) + "." + QString::number(i));
-      edit->setValidator(new QIntValidator(0, 255, edit));
-      edit->setMaxLength(3);
+      edit->setMaxLength(kLongestPaste);
       edit->setFixedWidth(44);
       edit->installEventFilter(this);
-      connect(edit, &QLineEdit::textEdited, [this, i](const QString& text) { fields_.fields[i] = FromQString(text); });
+      connect(edit, &QLineEdit::textEdited, [this, i](const QString& text) { OnEdited(i, text); });
       edits_[i] = edit;
       row->addWidget(edit);
       if (i < 3) row->addWidget(new QLabel(".", this));
     }
     row->addStretch();
   }
+  // A field that shows its text already is left alone, so that its selection and cursor stay.
   void Show() {
-    for (int i = 0; i < 4; ++i) edits_[i]->setText(ToQString(fields_.fields[i]));
+    for (int i = 0; i < 4; ++i) {
+      const QString text = ToQString(fields_.fields[i]);
+      if (edits_[i]->text() != text) edits_[i]->setText(text);
+    }
   }
   std::function<void()> on_focus;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusIn && on_focus) on_focus();
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == ".") {
+      // A dot over a field that holds nothing typed of its own (empty, or wholly selected as
+      // after a full octet moved on) is ignored, so "127." does not skip a field.
+      auto* edit = static_cast<QLineEdit*>(watched);
+      if (edit->text().isEmpty() || edit->selectedText() == edit->text()) return true;
+    }
     return QWidget::eventFilter(watched, event);
   }
 
  private:
+  // Long enough for an address with blanks around it; the fields keep three digits each.
+  static constexpr int kLongestPaste = 40;
+
+  void OnEdited(int index, const QString& text) {
+    const std::array<std::u16string, 4> before = fields_.fields;
+    const int next = fields_.Edit(index, FromQString(text));
+    Show();
+    if (next == index) return;
+    QLineEdit* edit = edits_[static_cast<size_t>(next)];
+    edit->setFocus();
+    // A field the edit wrote into goes on from its end; one it only moved to is overwritten.
+    if (fields_.fields[static_cast<size_t>(next)] != before[static_cast<size_t>(next)]) edit->end(false);
+    else edit->selectAll();
+  }
+
   IpAddressFields& fields_;
   std::array<QLineEdit*, 4> edits_{};
 };

@@ -19,7 +19,6 @@
 
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
-#include "fleetdesk/discovery/list_data.h"
 #include "fleetdesk/discovery/unconfig.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/list_control.h"
@@ -115,7 +114,8 @@ class DiscoverExecView : public winkit::qt::DialogView {
 
  private:
   static void ShowBar(QLabel* label, QProgressBar* bar, const ProgressBarState& state) {
-    bar->setRange(0, state.max);
+    // A range of 0..0 would make Qt draw the bar as busy; an empty bar shows 0 of 1.
+    bar->setRange(0, std::max(state.max, 1));
     bar->setValue(std::clamp(state.pos, 0, std::max(state.max, 0)));
     for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(bar)}) {
       w->setEnabled(state.enabled);
@@ -414,34 +414,6 @@ class UnconfiguredSetupView : public winkit::qt::DialogView {
   QPushButton *ok_, *cancel_, *help_;
 };
 
-// ---- the current-value list (206) ----
-
-class ListDataView : public winkit::qt::DialogView {
- public:
-  ListDataView(CListData& c, QWidget* parent) : DialogView(c, parent), c_(c) {
-    auto* layout = new QVBoxLayout(this);
-    list_ = new winkit::qt::ListControl(c_.state.list, this);
-    layout->addWidget(list_, 1);
-    buttons_ = MakeOkCancel();
-    layout->addWidget(buttons_);
-    resize(320, 360);
-  }
-  void ShowState() override {
-    const auto& s = c_.state;
-    setWindowTitle(ToQString(s.texts.Get(0)));
-    list_->ShowState();
-    QPushButton* ok = buttons_->button(QDialogButtonBox::Ok);
-    SetText(ok, s.texts, 1);
-    SetText(buttons_->button(QDialogButtonBox::Cancel), s.texts, 2);
-    ok->setEnabled(s.ok_enabled);
-  }
-
- private:
-  CListData& c_;
-  winkit::qt::ListControl* list_;
-  QDialogButtonBox* buttons_;
-};
-
 template <class View, class Controller>
 void Register(const char* kind) {
   winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
@@ -457,7 +429,6 @@ void RegisterSearchViews() {
   Register<AddDeviceResultView, CAddDeviceResultDlg>("add-device-result");
   Register<UnconfiguredListView, CUnconfigList>("unconfigured-list");
   Register<UnconfiguredSetupView, CSettingUnconfigureDevice>("unconfigured-setup");
-  Register<ListDataView, CListData>("current-list");
 }
 
 }  // namespace fleetdesk::views

@@ -10,6 +10,7 @@
 #include "common/curl_trust.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_trace.h"
 #include "fleetdesk/product_settings.h"
+#include "platform/registry.h"
 
 namespace fleetdesk::autofirm {
 
@@ -128,15 +129,27 @@ std::string BuildServiceRequest(const AutoFirmDeviceInfo& device, const Firmware
   return xml;
 }
 
+bool PlainDownloadAllowed() {
+  uint32_t allowed = 0;
+  return plat::RegGetDword(plat::Hive::LocalMachine, plat::kProductKey, kPlainDownloadValue,
+                           &allowed) == plat::kRegOk &&
+         allowed == 1;
+}
+
 bool IsDownloadAddress(const std::string& path) {
   for (unsigned char c : path) {
     if (c <= 0x20 || c == 0x7F) return false;
   }
-  for (const char* scheme : {"http://", "https://"}) {
+  for (const char* scheme : {"https://", "http://"}) {
     const size_t n = std::strlen(scheme);
     if (path.compare(0, n, scheme) == 0) {
       const size_t host_end = path.find('/', n);
-      return host_end != n && path.size() > n;
+      if (host_end == n || path.size() <= n) return false;
+      if (scheme[4] == ':' && !PlainDownloadAllowed()) {
+        AutoFirmTrace(kTraceDetail, "%s  PATH refused: not HTTPS, and plain downloads are not allowed\n");
+        return false;
+      }
+      return true;
     }
   }
   return false;

@@ -18,6 +18,7 @@
 #include "winkit/scripted_interaction.h"
 #include "fleetdesk/firmware/autoupdate/service_client.h"
 #include "winkit/catalog_text.h"
+#include "platform/registry.h"
 #include "platform/test_installation.h"
 #include "winkit/relocate.h"
 
@@ -155,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Replace(kGood, "f.bin</PATH>", "f.bin&#10;/tmp/x</PATH>"), 0, 2, "", "SVC"},
         AnswerCase{"PathOfFileScheme", Replace(kGood, "https://files.example/f.bin", "file:///etc/passwd"), 0, 2,
                    "", "SVC"},
+        AnswerCase{"PlainHttpPath", Replace(kGood, "https://files.example/f.bin", "http://files.example/f.bin"), 0,
+                   2, "", "SVC"},
         AnswerCase{"DoctypeEntitiesNotExpanded",
                    "<!DOCTYPE A [<!ENTITY x \"http://evil/\">]>" + Replace(kGood, "https://files.example/f.bin",
                                                                           "&x;f.bin"),
@@ -163,6 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ElementWithoutText", Replace(kGood, "<FIRMID>SVC</FIRMID>", "<FIRMID><B/></FIRMID>"), -1, 0, "",
                    ""}),
     ByName);
+
+// Firmware comes over HTTPS (the peer checked by httpkit); a plain http:// address only where
+// the installation allows it.
+TEST(DownloadAddress, PlainHttpOnlyWhereTheInstallationAllowsIt) {
+  plat::TestInstallation installation;
+  ASSERT_TRUE(installation.ok());
+  EXPECT_TRUE(IsDownloadAddress("https://files.example/f.bin"));
+  EXPECT_FALSE(IsDownloadAddress("http://files.example/f.bin"));
+  EXPECT_FALSE(IsDownloadAddress("ftp://files.example/f.bin"));
+  ASSERT_EQ(plat::RegSetDword(plat::Hive::LocalMachine, plat::kProductKey, kPlainDownloadValue, 1), plat::kRegOk);
+  EXPECT_TRUE(IsDownloadAddress("http://files.example/f.bin"));
+  EXPECT_FALSE(IsDownloadAddress("ftp://files.example/f.bin"));
+  AutoFirmDeviceInfo device = TableDevice();
+  std::string path;
+  ASSERT_EQ(AnalyzeXMLresponce(Replace(kGood, "https://", "http://"), &device, {"A", "1"}, &path), 0);
+  EXPECT_EQ(path, "http://files.example/f.bin");
+}
 
 struct LocalNameCase {
   const char* name;

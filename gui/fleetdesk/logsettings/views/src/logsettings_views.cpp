@@ -248,23 +248,12 @@ class SmtpAuthView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-// What the log settings pages share: widgets by control id with the page's control states,
-// edits bound to the page's texts, check boxes to its flags, handlers run after the
-// toolkit's signal returned.
-class LogPageView : public winkit::qt::PageView {
+// What the views of controls by id share: widgets by control id, edits bound to texts, and
+// handlers run after the toolkit's signal returned.
+template <class Base>
+class ControlWidgets : public Base {
  public:
-  LogPageView(SettingsPage& page, QWidget* parent) : PageView(parent), page_(page) {}
-  void ShowState() override {
-    showing_ = true;
-    for (auto& [id, widget] : widgets_) ApplyControlState(widget, page_.controls.At(id));
-    for (auto& [edit, text] : edits_) {
-      const QString shown = ToQString(*text);
-      if (edit->text() != shown) edit->setText(shown);
-    }
-    for (auto& [box, flag] : flags_) box->setChecked(*flag);
-    ShowMore();
-    showing_ = false;
-  }
+  using Base::Base;
 
  protected:
   virtual void ShowMore() {}
@@ -277,15 +266,52 @@ class LogPageView : public winkit::qt::PageView {
   }
   QPushButton* Button(int id, std::function<void()> handler, QWidget* parent = nullptr) {
     auto* button = Add<QPushButton>(id, parent);
-    connect(button, &QPushButton::clicked, [this, handler] { Later(handler); });
+    QObject::connect(button, &QPushButton::clicked, [this, handler] { Later(handler); });
     return button;
   }
-  QLineEdit* Edit(int id, std::u16string* text, int max_length, QWidget* parent = nullptr) {
+  // An edit that writes what is typed into *text (then calls `changed`, when given) and
+  // shows *text in ShowEdits.
+  QLineEdit* BoundEdit(int id, std::u16string* text, int max_length, QWidget* parent,
+                       std::function<void()> changed) {
     auto* edit = Add<QLineEdit>(id, parent);
     edit->setMaxLength(max_length);
     edits_[edit] = text;
-    connect(edit, &QLineEdit::textEdited, [text](const QString& typed) { *text = winkit::qt::FromQString(typed); });
+    QObject::connect(edit, &QLineEdit::textEdited, [text, changed](const QString& typed) {
+      *text = winkit::qt::FromQString(typed);
+      if (changed) changed();
+    });
     return edit;
+  }
+  void ShowEdits() {
+    for (auto& [edit, text] : edits_) {
+      const QString shown = ToQString(*text);
+      if (edit->text() != shown) edit->setText(shown);
+    }
+  }
+  void Later(std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); }
+
+  std::map<int, QWidget*> widgets_;
+  std::map<QLineEdit*, std::u16string*> edits_;
+  bool showing_ = false;
+};
+
+// What the log settings pages share: widgets by control id with the page's control states,
+// edits bound to the page's texts, check boxes to its flags.
+class LogPageView : public ControlWidgets<winkit::qt::PageView> {
+ public:
+  LogPageView(SettingsPage& page, QWidget* parent) : ControlWidgets(parent), page_(page) {}
+  void ShowState() override {
+    showing_ = true;
+    for (auto& [id, widget] : widgets_) ApplyControlState(widget, page_.controls.At(id));
+    ShowEdits();
+    for (auto& [box, flag] : flags_) box->setChecked(*flag);
+    ShowMore();
+    showing_ = false;
+  }
+
+ protected:
+  QLineEdit* Edit(int id, std::u16string* text, int max_length, QWidget* parent = nullptr) {
+    return BoundEdit(id, text, max_length, parent, nullptr);
   }
   QCheckBox* Flag(int id, bool* flag, QWidget* parent = nullptr) {
     auto* box = Add<QCheckBox>(id, parent);
@@ -295,13 +321,9 @@ class LogPageView : public winkit::qt::PageView {
     });
     return box;
   }
-  void Later(std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); }
 
   SettingsPage& page_;
-  std::map<int, QWidget*> widgets_;
-  std::map<QLineEdit*, std::u16string*> edits_;
   std::map<QCheckBox*, bool*> flags_;
-  bool showing_ = false;
 };
 
 class LogSchedulePageView : public LogPageView {
@@ -452,10 +474,10 @@ class LogFormatPageView : public LogPageView {
 
 // Dialogs whose controller keeps its controls as ControlStates: widgets by control id,
 // edits bound to the controller's texts, check boxes to its check marks.
-class ControlsView : public winkit::qt::DialogView {
+class ControlsView : public ControlWidgets<winkit::qt::DialogView> {
  public:
   ControlsView(winkit::DialogController& c, ControlStates& controls, QWidget* parent)
-      : DialogView(c, parent), controls_(controls) {}
+      : ControlWidgets(c, parent), controls_(controls) {}
   void ShowState() override {
     showing_ = true;
     if (!controls_.Text(0).empty()) setWindowTitle(ToQString(controls_.Text(0)));
@@ -463,10 +485,7 @@ class ControlsView : public winkit::qt::DialogView {
       ApplyControlState(widget, controls_.At(id));
       if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setChecked(controls_.Checked(id));
     }
-    for (auto& [edit, text] : edits_) {
-      const QString shown = ToQString(*text);
-      if (edit->text() != shown) edit->setText(shown);
-    }
+    ShowEdits();
     if (buttons_ != nullptr) {
       buttons_->button(QDialogButtonBox::Ok)->setEnabled(controls_.Enabled(1));
       if (!controls_.Text(1).empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(controls_.Text(1)));
@@ -477,19 +496,6 @@ class ControlsView : public winkit::qt::DialogView {
   }
 
  protected:
-  virtual void ShowMore() {}
-  template <class W>
-  W* Add(int id, QWidget* parent = nullptr) {
-    auto* widget = new W(parent != nullptr ? parent : this);
-    widget->setObjectName(ControlName(id));
-    widgets_[id] = widget;
-    return widget;
-  }
-  QPushButton* Button(int id, std::function<void()> handler) {
-    auto* button = Add<QPushButton>(id);
-    connect(button, &QPushButton::clicked, [this, handler] { Later(handler); });
-    return button;
-  }
   QCheckBox* Check(int id, QWidget* parent = nullptr) {
     auto* box = Add<QCheckBox>(id, parent);
     connect(box, &QCheckBox::toggled, [this, id](bool on) {
@@ -498,23 +504,12 @@ class ControlsView : public winkit::qt::DialogView {
     return box;
   }
   QLineEdit* Edit(int id, std::u16string* text, int max_length, std::function<void()> changed = nullptr) {
-    auto* edit = Add<QLineEdit>(id);
-    edit->setMaxLength(max_length);
-    edits_[edit] = text;
-    connect(edit, &QLineEdit::textEdited, [text, changed](const QString& typed) {
-      *text = winkit::qt::FromQString(typed);
-      if (changed) changed();
-    });
-    return edit;
+    return BoundEdit(id, text, max_length, nullptr, std::move(changed));
   }
   QDialogButtonBox* OkCancel() { return buttons_ = MakeOkCancel(); }
-  void Later(std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); }
 
   ControlStates& controls_;
-  std::map<int, QWidget*> widgets_;
-  std::map<QLineEdit*, std::u16string*> edits_;
   QDialogButtonBox* buttons_ = nullptr;
-  bool showing_ = false;
 };
 
 // A key filter of mail address edits.

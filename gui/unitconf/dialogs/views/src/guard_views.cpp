@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -51,6 +52,9 @@ void SetEditText(QLineEdit* edit, const std::u16string& text) {
 }
 
 // A report-view list: the columns and rows of a controller, full-row single selection.
+// Rows of a user list a guard dialog keeps in view.
+constexpr int kUserRowsInView = 6;
+
 class RowList : public QTableWidget {
  public:
   explicit RowList(QWidget* parent) : QTableWidget(parent) {
@@ -58,6 +62,11 @@ class RowList : public QTableWidget {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+  }
+  // Keeps room for this many rows below the header however tall the rest of the dialog is.
+  void KeepRowsVisible(int rows) {
+    setMinimumHeight(horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
+                     2 * frameWidth() + horizontalScrollBar()->sizeHint().height());
   }
   void Show(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows,
             int selected) {
@@ -480,9 +489,11 @@ class GuardV2View : public winkit::qt::DialogView {
     layout->addWidget(functions_);
     layout->addWidget(limits_);
     layout->addWidget(counters_);
-    layout->addWidget(userGroup_);
+    layout->addWidget(userGroup_, 1);
     layout->addWidget(buttons_);
-    resize(900, 640);
+    // The user list keeps several rows in view: the functions above it are tall.
+    list_->KeepRowsVisible(kUserRowsInView);
+    resize(QSize(900, 640).expandedTo(sizeHint()));
   }
   void ShowState() override {
     const GuardV2State& s = c_.state;
@@ -958,7 +969,11 @@ class FeaturePaneView : public winkit::qt::DialogView {
     title_->setText(ToQString(c_.title));
     note_->setText(ToQString(c_.state.note));
     button_->setText(ToQString(c_.state.buttonText));
+    if (c_.state.hidden) hide();
   }
+  // Once hidden after its re-read item was sent, the pane stays hidden while it lives, even
+  // when the form places it again.
+  void setVisible(bool visible) override { DialogView::setVisible(visible && !c_.state.hidden); }
 
  private:
   CFeatureDialogPane& c_;

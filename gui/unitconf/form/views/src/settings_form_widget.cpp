@@ -8,7 +8,9 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
+#include "unitconf/items/setting_tree.h"
 #include "unitconf/panes/pane_factory.h"
 #include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/owner_drawn.h"
@@ -303,6 +305,31 @@ void SettingsFormWidget::Place() {
   wait_->setGeometry(ToQRect(s.waitBox));
   wait_->setVisible(s.waitBoxShown);
   if (s.waitBoxShown) wait_->raise();
+}
+
+InterTreeNode* SettingsFormWidget::ChoosePage(int32_t category, int32_t page_id) {
+  const auto& tree = form_.state.tree;
+  for (size_t i = 0; i < tree.size(); ++i) {
+    InterTreeNode* page = tree[i].page;
+    if (page == nullptr || page->categoryId != category || page->pageId != page_id) continue;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+      if ((*it)->data(0, kIndexRole).toInt() == static_cast<int>(i)) {
+        tree_->setCurrentItem(*it);
+        return page;
+      }
+    }
+  }
+  return nullptr;
+}
+
+winkit::qt::DialogView* SettingsFormWidget::ChooseRow(uint32_t item) {
+  const auto& rows = form_.state.rows;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].leaf == nullptr || rows[i].leaf->ItemId() != item) continue;
+    list_->setCurrentItem(list_->topLevelItem(static_cast<int>(i)));
+    return paneView_;
+  }
+  return nullptr;
 }
 
 }  // namespace unitconf::views

@@ -397,6 +397,22 @@ class PanelLockView : public PaneView {
   QPushButton* submit_;
 };
 
+// The secure print job's edits take any two digits, as the edits they stand for do: the
+// pane holds the number to its own last value (typing 99 leaves 23 hours), so a second
+// keystroke beyond the arrows' range must reach it instead of being dropped.
+class TwoDigitSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  QValidator::State validate(QString& text, int&) const override {
+    if (text.isEmpty()) return QValidator::Intermediate;
+    if (text.size() > 2) return QValidator::Invalid;
+    for (QChar c : text) {
+      if (!c.isDigit()) return QValidator::Invalid;
+    }
+    return QValidator::Acceptable;
+  }
+};
+
 // Template 201: the two choices side by side, the days and the hours with their up-down
 // controls and labels.
 class SecurePrintView : public PaneView {
@@ -439,7 +455,7 @@ class SecurePrintView : public PaneView {
   // An edit with its up-down control (the spin box is both) and its label to the right.
   QSpinBox* AddNumber(const char* name, QLabel** label) {
     auto* row = new QHBoxLayout;
-    auto* spin = new QSpinBox(this);
+    auto* spin = new TwoDigitSpinBox(this);
     spin->setObjectName(name);
     spin->setFixedSize(50 + 16, kEditHeight);
     *label = new QLabel(this);

@@ -114,6 +114,22 @@ TEST_F(PaneViewsTest, RadioWithANumberAndSecurePrintFollowTheirChoices) {
   hours->setValue(27);
   EXPECT_EQ(hours->value(), 23);
   EXPECT_EQ(Item(0)->setValues[u"0"], u"23");
+  // Typed, the second digit counts: 99 hours leave 23, 45 days leave 30, 12 hours stay.
+  auto* days = view->findChild<QSpinBox*>("edit-1126");
+  ASSERT_NE(days, nullptr);
+  const struct {
+    QSpinBox* spin;
+    const char* typed;
+    int shown;
+    size_t item;
+  } typing[] = {{hours, "99", 23, 0}, {days, "45", 30, 1}, {hours, "12", 12, 0}, {days, "7", 7, 1}};
+  for (const auto& t : typing) {
+    t.spin->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(t.spin, t.typed);
+    EXPECT_EQ(t.spin->value(), t.shown) << t.typed;
+    EXPECT_EQ(t.spin->cleanText(), QString::number(t.shown)) << t.typed;
+    EXPECT_EQ(Item(t.item)->setValues[u"0"], QString::number(t.shown).toStdU16String()) << t.typed;
+  }
   view->findChildren<QRadioButton*>().at(0)->click();
   EXPECT_FALSE(hours->isEnabled());
   EXPECT_EQ(Item(2)->setValues[u"0"], u"0");

@@ -201,7 +201,7 @@ class UserNumWarnStandInView : public winkit::qt::DialogView {
     layout->addWidget(MakeOkCancel(false));
   }
   void ShowState() override {
-    setWindowTitle("CUFGuardUserNumWarnDlg");
+    setWindowTitle(ToQString(GetCatalogString("PRO000100061")));  // the warning's own caption
     text_->setText(ToQString(c_.text));
   }
 

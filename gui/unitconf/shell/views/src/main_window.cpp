@@ -20,6 +20,7 @@
 #include "unitconf/shell/unitconf_app.h"
 #include "unitconf/shell/unitconf_doc.h"
 #include "winkit/qt/qt_text.h"
+#include "winkit/qt/window_placement.h"
 
 namespace unitconf::views {
 
@@ -73,9 +74,10 @@ ConfiguratorMainWindow::ConfiguratorMainWindow(CunitconfApp& app, CunitconfDoc& 
   frame_->SetCloseHandler([this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); });
   const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
   const QRect primary = QGuiApplication::primaryScreen()->geometry();
+  bool known = false;
   const WindowPlacement placement =
-      ReadPlacement({screens.width(), screens.height(), primary.width(), primary.height()});
-  setGeometry(placement.x, placement.y, placement.width, placement.height);
+      ReadPlacement({screens.width(), screens.height(), primary.width(), primary.height()}, &known);
+  winkit::qt::PlaceMainWindow(this, QRect(placement.x, placement.y, placement.width, placement.height), known);
   BuildViews();
   BuildMenus();
   BuildToolbar();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 #include "winkit/interaction.h"
 
@@ -30,7 +31,11 @@ class QtInteraction : public Interaction {
 
  private:
   QWidget* Parent() const;
+  // Where a file or folder dialog opens: the caller's folder, else the folder chosen last in
+  // this run, else the documents folder.
+  std::string StartFolder(const std::string& requested) const;
   std::u16string caption_;
+  std::string last_folder_;
   QWidget* parent_ = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "fleetdesk/commands/stand_in_dialogs.h"
 #include "fleetdesk/firmware/manual/load_firmware_dialogs.h"
 #include "fleetdesk/device_table.h"
 

@@ -29,6 +29,14 @@ struct IpAddressFields {
   bool Empty() const;
   // The octets as typed (a field above 255 reads as 255, as the control allows no more).
   uint32_t Read() const;
+  // Takes `text`, the new text of field `index` after the person typed or pasted into it, as
+  // the control takes it: digits fill the field, a fourth digit goes on into the next one, a
+  // dot after at least one digit moves to the next field (a dot without a digit before it
+  // is ignored and the field keeps its text), other characters are dropped, and a field above 255 becomes 255. A whole
+  // address (three dots) fills all four fields, each from the last three digits of its part.
+  // Answers the field that has the focus afterwards: the next one after a full field or a
+  // dot, else the last one written.
+  int Edit(int index, std::u16string_view text);
 };
 
 enum AddressInputControl {

@@ -100,6 +100,8 @@ class CPreferencesDlg : public winkit::DialogController {
   CPreferencesDlg& operator=(const CPreferencesDlg&) = delete;
 
   std::string Kind() const override { return "preferences"; }
+  // The page of its own in the console's help (the design names none).
+  std::string HelpTopic() const override { return "fleetdesk.chm::html\\Preferences.htm"; }
 
   // Binds the store, shows the dialog modally, frees the store: the modal result, or -1
   // (after "PRO000000101") when the store or one of its ten exports is missing.

@@ -15,6 +15,8 @@
 namespace fleetdesk {
 
 inline constexpr int kRulePass = 28;
+// The failure of a profile name that the default profile has.
+inline constexpr int kRuleNameTaken = 1;
 
 namespace CValidation {
 

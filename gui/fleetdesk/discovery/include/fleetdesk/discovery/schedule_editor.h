@@ -22,6 +22,7 @@
 #include "prefstore/prefstore_api.h"
 #include "prefstore/schedule_record.h"
 #include "winkit/dialog_controller.h"
+#include "winkit/list_state.h"
 
 class ScopedLibrary;
 class TimerManagerBinding;
@@ -171,5 +172,16 @@ enum ScheduleChangeByte {
 // its change block under its timer lock. Nothing is written when the block does not exist
 // (the service does not run). true when the byte was set.
 bool NotifyScheduleChanged(ScheduleChangeByte byte);
+
+// The stored schedules of a task kind in the scheduler's order (at most 65536 are read); those
+// read before a failed read when one fails, none without the timer manager.
+std::vector<prefstore::ScheduleRecord> ReadSchedules(int32_t task_kind);
+
+// Deletes the schedules of a task kind picked in a dialog's schedule list (each item's data:
+// the schedule's position) through the store's Delete_Schedule, highest position first,
+// once the administrator confirmed ("MES000060050"). Nothing picked: nothing asked. A store
+// that is null or lacks the export: "MES000161116". true when the schedules were deleted
+// (the caller reloads its list).
+bool DeletePickedSchedules(const ScopedLibrary* store, const winkit::ListState& list, int32_t task_kind);
 
 }  // namespace fleetdesk

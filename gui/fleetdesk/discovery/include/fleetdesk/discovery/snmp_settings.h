@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "prefstore/prefstore_api.h"
@@ -35,9 +36,11 @@ inline constexpr int32_t kKeyTypeKeys = 1;
 std::u16string DefaultProfileName();
 
 // Orders profile names as the profile list shows them: the default profile's name first,
-// then by character code.
+// then by character code. The default profile's name is the one the store gave its first
+// profile (ProfileMap::NameSet), which need not be the catalog's.
 struct ProfileNameLess {
   ProfileNameLess() : default_name(DefaultProfileName()) {}
+  explicit ProfileNameLess(std::u16string first) : default_name(std::move(first)) {}
   bool operator()(const std::u16string& a, const std::u16string& b) const;
   std::u16string default_name;
 };
@@ -72,19 +75,23 @@ class CSNMPv3SettingData {
     bool empty() const { return entries_.empty(); }
     const SettingData* Find(const std::u16string& name) const;
     // Stores the profile under its own name: a new entry, or over the entry of that name.
-    void Put(const SettingData& profile);
+    // The default profile is never replaced by one without the flag: false, nothing changed.
+    bool Put(const SettingData& profile);
     // Adds the profile only when no entry has its name; false when one has.
     bool Insert(const SettingData& profile);
     // Removes the entry of that name unless it is the default profile; true when removed.
     bool Remove(const std::u16string& name);
     // Removes the entry of the old name (never the default profile), then stores the
-    // profile under its own name. true when the old name was found.
+    // profile under its own name. true when the old name was found; false and nothing
+    // changed when the new name is the default profile's.
     bool Replace(const std::u16string& old_name, const SettingData& profile);
     void Clear() { entries_.clear(); }
     // The profiles in store order: the default profile first (the first one flagged), then
     // the others in map order.
     std::vector<const SettingData*> StoreOrder() const;
-    // The names in the profile list's order.
+    // The profile flagged as the store's first, or null.
+    const SettingData* DefaultProfile() const;
+    // The names in the profile list's order, the default profile's first.
     ProfileNameSet NameSet() const;
 
    private:

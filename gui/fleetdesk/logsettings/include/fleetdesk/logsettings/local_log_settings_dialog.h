@@ -49,6 +49,7 @@ std::string BuildTallyNotificationCommand(const TallyNotificationCommand& comman
 class CLogSettingsLocalDeviceDlg : public winkit::DialogController {
  public:
   std::string Kind() const override { return "local-log-settings"; }
+  std::string HelpTopic() const override { return "fleetdesk.chm::html\\LocalLogSettings.htm"; }
   // Binds the stores, runs the dialog and frees them; the modal result.
   int Run();
 

@@ -89,6 +89,7 @@ class CNtfAdminSubDlg : public winkit::DialogController {
 class CNtfAdminSettingsDlg : public winkit::DialogController {
  public:
   std::string Kind() const override { return "notification-admin"; }
+  std::string HelpTopic() const override { return "fleetdesk.chm::html\\Actualemaisettings.htm"; }
   // Runs the dialog for the administrator at the index (null: a new one).
   static int RunForAdmin(const int32_t* index);
   void Prepare(int32_t index);
@@ -120,6 +121,7 @@ class CNtfSettingsDlg : public winkit::DialogController {
  public:
   CNtfSettingsDlg();
   std::string Kind() const override { return "notification-settings"; }
+  std::string HelpTopic() const override { return "fleetdesk.chm::html\\Actualemaisettings.htm"; }
   // Runs the dialog between a backup of the notification files and its discarding (OK) or
   // restoring (Cancel). IDOK or IDCANCEL; IDCANCEL after PRO000000101 without alertcore.
   int LoadNotifyLibrary();

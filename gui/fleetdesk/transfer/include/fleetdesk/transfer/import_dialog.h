@@ -52,7 +52,7 @@ class CControlImportDlg : public winkit::DialogController {
   std::atomic<bool> cancelRequested{false};
   int keepAliveIntervalMs = kKeepAliveIntervalMs;
   int maxWorkers = kMaxImportWorkers;
-  std::string backupRoot;   // the user folder's "transfer-backup" unless set
+  std::string backupRoot;   // the user folder's "transfer-backup" unless set; a folder per run inside
   TransferListState state;
   int mostWorkersAtOnce = 0;   // for tests and benchmarks
 
@@ -67,12 +67,18 @@ class CControlImportDlg : public winkit::DialogController {
   std::vector<std::thread> workers_;
   std::vector<bool> ended_;
   int running_ = 0;
-  bool anyBackupNeeded_ = false;
+  std::string runBackupFolder_;   // MakeRunBackupFolder's, made when the run starts
+  bool anyBackupWritten_ = false;
   std::mutex lock_;
   DialogToken<CControlImportDlg> token_;
 };
 
 // "<user folder>/transfer-backup".
 std::string DefaultBackupRoot();
+
+// A new folder for one import run inside root: named by the local date and time
+// ("2026-12-19_10-55-02", with "-2" ... when a run of the same second has one). Empty when it
+// cannot be made.
+std::string MakeRunBackupFolder(const std::string& root);
 
 }  // namespace fleetdesk

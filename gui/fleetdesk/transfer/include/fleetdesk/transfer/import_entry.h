@@ -86,7 +86,7 @@ struct ImportWorkerContext {
   const std::atomic<bool>* cancelRequested = nullptr;
   std::mutex* keepAliveLock = nullptr;
   int keepAliveIntervalMs = 15000;
-  std::string backupRoot;                          // one folder per device inside
+  std::string runBackupFolder;                     // this run's; one folder per device inside
   std::function<void(const ImportReport&)> notify;  // never waits for the window
 };
 

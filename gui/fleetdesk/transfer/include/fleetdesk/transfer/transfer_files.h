@@ -31,4 +31,8 @@ std::string SaveExportFile(const std::string& folder, int kind, const std::strin
 // always stays one folder directly inside the folder it is joined to.
 std::string DeviceFolderName(const std::string& serial, const std::string& model);
 
+// Makes a folder that did not exist before (owner only): `path`, else `path`-2, -3, ...; the
+// path made, or empty. An existing folder is never taken over, so what it holds stays.
+std::string MakeNewFolder(const std::string& path);
+
 }  // namespace fleetdesk

@@ -43,6 +43,11 @@ std::string ProbewaitCommandLine(const std::string& device_id, const std::string
                                  const std::string& rid, const char* test, const std::string& in,
                                  const std::string& out);
 
+// What a dialog tells when probewait could not be started, and when it ended with a code the
+// dialog has no text of its own for (the code is told).
+void ShowDeviceTestNotStarted();
+void ShowDeviceTestFailure(int exit_code);
+
 // The process a dialog starts: the installed factory's while a test has set one, else
 // ProbewaitProcess.
 using DeviceTestProcessFactory = std::unique_ptr<DeviceTestProcess> (*)();

@@ -97,7 +97,8 @@ class CSettingDlg_MailTest : public winkit::DialogController, public winkit::Tim
   MailTestState state;
 
  private:
-  void Unusable();
+  // Tells why the test cannot run (the message `id` names) and leaves only Cancel.
+  void Unusable(const char* id);
   void Start();
   void Finish(int exit_code);
   void ShowOutcome(int32_t code);

@@ -4,6 +4,7 @@
 // program installs (tree build, page reads, edit states, value texts, device pictures).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 struct DeviceRecord;
 
 namespace unitconf {
+
+// Setting bytes of a device record (from its status check) that open categories and pages:
+// the wireless interface (the builder's wireless category), and wired 802.1x (the catalog's
+// condition of the network card's page 42).
+inline constexpr size_t kWirelessSupportByte = 32;
+inline constexpr size_t kWired8021xSupportByte = 34;
 
 class DeviceInfoManagerWrapper;
 

@@ -82,6 +82,7 @@ class FakeSettingsEngine : public SettingsEngine {
                        LeafTreeNode* leaf, const std::string&) override {
     log.Note("SendItemSettings", Ascii(device_id), category_id,
              leaf != nullptr ? leaf->ItemId() : 0);
+    if (leaf != nullptr && itemResultStatus >= -1) leaf->resultStatus = itemResultStatus;
     return sendResult;
   }
   int ReadSettingsFile(const std::vector<DeviceRecord>& records, InterTreeNode*,
@@ -125,6 +126,7 @@ class FakeSettingsEngine : public SettingsEngine {
   CallLog log;
   int readResult = 0;
   int sendResult = 0;
+  int32_t itemResultStatus = -100;  // the send status an item send leaves (below -1: untouched)
   int fileResult = 0;
   int commandFiles = 0;
   int resultFiles = 0;

@@ -17,6 +17,7 @@ namespace unitconf {
 struct FeatureButtonState {
   std::u16string buttonText;   // MES000000116
   std::u16string note;         // static 1029, empty
+  bool hidden = false;         // a button pane after its re-read item was sent
 };
 
 class CFeatureDialogPane : public CSettingItemDlg {

@@ -54,21 +54,22 @@ inline constexpr int kCmdServiceDesk = 32793;
 inline constexpr int kCmdAbout = 57664;
 
 inline constexpr char kWelcomeHelpTopic[] = "unitconf.chm::html\\Welcome.htm";
-// A topic of the help file ("unitconf.chm::html\\X.htm") as our own HTML page: help/X.htm in
-// the program folder.
-std::string HelpPage(const std::string& topic);
 
 // Window placement ("Window_X", "Window_Y", "Window_WIDTH", "Window_HEIGHT").
+// The first start's size gives the page tree room for its longest labels (the guard pages
+// below page 22) and the item list room for a page's items beside the pane.
 struct WindowPlacement {
-  int x = 0, y = 0, width = 780, height = 560;
+  int x = 0, y = 0, width = 1100, height = 740;
   bool operator==(const WindowPlacement&) const = default;
 };
 struct ScreenGeometry {
   int virtualWidth = 0, virtualHeight = 0, primaryWidth = 0, primaryHeight = 0;
 };
-// The stored placement, or 0, 0, 780, 560 when it would be out of reach.
+// The stored placement, or the first start's (0, 0, 1100, 740) when it would be out of reach.
 WindowPlacement CheckPlacement(const WindowPlacement& stored, const ScreenGeometry& screens);
-WindowPlacement ReadPlacement(const ScreenGeometry& screens);
+// *known (when given) is false at a first start or when the stored placement was out of
+// reach: the window then opens centred on its screen.
+WindowPlacement ReadPlacement(const ScreenGeometry& screens, bool* known = nullptr);
 void WritePlacement(const WindowPlacement& placement);
 // "Window_Row1HEIGHT" (default 185) and "Window_Col1WIDTH" (default 300), read only.
 int UpperRowHeight();

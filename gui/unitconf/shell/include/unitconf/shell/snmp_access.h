@@ -21,6 +21,11 @@ enum AccessMode : int32_t {
 inline constexpr size_t kSnmpV3PartOffset = 34;
 inline constexpr size_t kSnmpV3PartSize = 120;
 
+// An SNMPv3 security failure of the SNMP manager (-21 to -26: unknown user, wrong digest,
+// unknown engine, time window, decryption, security level): the device answered, but not
+// to these settings.
+inline bool IsSnmpV3SecurityFailure(int result) { return result >= -26 && result <= -21; }
+
 // The installed SnmpWrapper's WinsockStart; on failure the wrapper is marked not loaded (so
 // that shut-down skips the SNMP clean-up) and false comes back. False without a wrapper.
 bool StartSnmpSockets();

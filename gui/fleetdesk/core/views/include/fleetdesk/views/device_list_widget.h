@@ -51,6 +51,8 @@ class DeviceListWidget : public QTableView {
 
  private:
   void ShowColumns();
+  // Widens every column that keeps its default width to its contents (header included).
+  void FitColumns();
   void Refilled(bool keep_position);
   void ShowSelection();
   void ShowSortIndicator();

@@ -39,6 +39,7 @@ class MainWindow : public QMainWindow {
   DeviceListWidget* List() { return list_; }
   SplashWindow* Splash() { return splash_; }
   QProgressBar* Progress() { return progress_; }
+  QLabel* CountLabel() { return count_label_; }
   QComboBox* StatusCombo() { return status_combo_; }
   QComboBox* FilterCombo() { return filter_combo_; }
   QComboBox* ColumnSetCombo() { return column_combo_; }

@@ -2,7 +2,7 @@
 // Escape and the close box do nothing, as the dialog has no Cancel.
 #pragma once
 
-#include "fleetdesk/stand_ins.h"
+#include "fleetdesk/logsettings/old_log_notice_dialog.h"
 #include "winkit/qt/dialog_view.h"
 
 class QCheckBox;

@@ -48,6 +48,12 @@ class SettingsFormWidget : public QWidget {
   // The Qt view of the current pane, or null.
   winkit::qt::DialogView* PaneView() { return paneView_; }
 
+  // What a person's click does: the tree item of that page of the current tab made current
+  // (its page, or null when the tab has none), and the row of that item (its pane's view, or
+  // null when the list has no such row or the row opens no pane).
+  InterTreeNode* ChoosePage(int32_t category, int32_t page_id);
+  winkit::qt::DialogView* ChooseRow(uint32_t item);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

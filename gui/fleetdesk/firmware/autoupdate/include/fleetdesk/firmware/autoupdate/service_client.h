@@ -19,6 +19,10 @@ inline constexpr char kHttpServicePath[] = "/VXO_dq5_update_nt/ifax2.asmx/fileUp
 inline constexpr char kHttpsHostValue[] = "AutoFirmLoad SSL Server";
 inline constexpr char kHttpHostValue[] = "AutoFirmLoad Server";
 inline constexpr char kDefaultServiceHost[] = "firmupdate.quenmar.net";
+// Product key DWORD: 1 lets a firmware file come over plain HTTP. Without it only HTTPS
+// addresses are downloaded (the peer checked by httpkit); an http:// path of an answer is
+// refused and the trace says so.
+inline constexpr char kPlainDownloadValue[] = "AutoFirmLoad Plain Download";
 // An answer longer than this cannot be read (status -202): real answers are a few hundred
 // bytes.
 inline constexpr size_t kMaxAnswerBytes = 64 * 1024;
@@ -38,8 +42,10 @@ std::string BuildServiceRequest(const AutoFirmDeviceInfo& device, const Firmware
 // A text with the five characters XML reserves written as entities.
 std::string EscapeXmlText(const std::string& text);
 
-// True for one http:// or https:// address with a host and no blank or control character.
+// True for one https:// address with a host and no blank or control character; an http://
+// address only while the installation allows plain downloads (kPlainDownloadValue).
 bool IsDownloadAddress(const std::string& path);
+bool PlainDownloadAllowed();
 
 // Appends the record of the answer to the device's files and fills *path (empty unless a
 // newer file is offered). 0, or -1 when the answer cannot be read.

@@ -1,0 +1,339 @@
+// The configurator's window over the fleet as a person uses it, offscreen: the tree the
+// program builds from a fleet device, an edit made in the pane or feature dialog a person
+// opens from a row, the form's Send Settings, and the device read back with net-snmp's own
+// snmpget. The user function guard of the third generation (its group master's row), the
+// wired 802.1x and wireless network dialogs of the complete multifunction device, Colour Mode, the General page's
+// values as read, and the address items that can be edited and ask before they are sent
+// (with the count of items in the send question).
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <string>
+
+#include "platform/process.h"
+#include "testsupport/device_lock.h"
+#include "unitconf/dialogs/network_feature_dialogs.h"
+#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
+#include "unitconf/dialogs/wired_8021x_dlg.h"
+#include "unitconf/dialogs/wireless_general_dlg.h"
+#include "unitconf/panes/editor_panes.h"
+#include "unitconf/values/page_items.h"
+#include "window_fleet.h"
+#include "winkit/qt/dialog_view.h"
+#include "winkit/qt/qt_text.h"
+
+namespace unitconf::testing_fleet {
+namespace {
+
+// The fleet's communities (sim/fleet.py), for reads and writes that bypass the program.
+constexpr const char* kReadCommunity = "henzor";
+constexpr const char* kWriteCommunity = "galvoset";
+constexpr const char* kGuard3UserName1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.77.1.1";
+constexpr const char* kGuardUserCapacity = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.1.0";
+constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
+constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
+constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
+
+class WindowFeaturesTest : public WindowFleetListTest {
+ protected:
+  bool ListsFieldDevices() const override { return true; }
+
+  std::string Agent(const DeviceRecord& record) const {
+    std::string address(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
+    return fleet_.port == 161 ? address : address + ":" + std::to_string(fleet_.port);
+  }
+  // The object's value as net-snmp reads it, quotes removed.
+  std::string SnmpGet(const DeviceRecord& record, const char* oid) const {
+    std::string out;
+    int code = -1;
+    plat::RunForOutput({"snmpget", "-v1", "-c", kReadCommunity, "-t", "2", "-r", "1", "-Oqv", Agent(record), oid},
+                       &out, &code);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '"')) out.pop_back();
+    if (!out.empty() && out.front() == '"') out.erase(0, 1);
+    return code == 0 ? out : "no answer: " + out;
+  }
+  void SnmpSet(const DeviceRecord& record, const char* oid, const char* type, const std::string& value) const {
+    std::string out;
+    int code = -1;
+    plat::RunForOutput({"snmpset", "-v1", "-c", kWriteCommunity, "-t", "2", "-r", "1", Agent(record), oid, type, value},
+                       &out, &code);
+    EXPECT_EQ(code, 0) << out;
+  }
+  const DeviceRecord& FieldRecord(const char* personality) {
+    const DeviceRecord* record = Find(fleet_.Field(personality));
+    EXPECT_NE(record, nullptr) << personality;
+    static DeviceRecord none{};
+    return record != nullptr ? *record : none;
+  }
+
+  // The page chosen in the form, read (the form reads a page when it is chosen), chosen again.
+  InterTreeNode* ReadPage(int32_t page_id, int32_t category = kDeviceCategory) {
+    views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+    CunitconfSettingFormView& controller = windows_.Window()->Form();
+    InterTreeNode* page = ChoosePage(form, controller, page_id, category);
+    if (page == nullptr) return nullptr;
+    CMainFrame& frame = windows_.Window()->Frame();
+    EXPECT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists() && page->valuesRead == 1; },
+                        120000));
+    return ChoosePage(form, controller, page_id, category);
+  }
+  // The row's feature pane, its button pressed.
+  void PressFeatureButton(uint32_t item) {
+    winkit::qt::DialogView* view = ChooseRow(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), item);
+    ASSERT_NE(view, nullptr) << "no pane for item " << item;
+    auto* button = view->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+  }
+  // Send Settings with the count question answered; true when the send and the read after
+  // it are over.
+  bool SendSettings() {
+    ui_.AnswerMessageBox(winkit::IDOK);
+    windows_.Window()->Action(kCmdSendSettings)->trigger();
+    CMainFrame& frame = windows_.Window()->Frame();
+    WaitFor([&] { return frame.Busy(); }, 20000);
+    return WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists(); }, 120000);
+  }
+  void Close() {
+    windows_.Window()->close();
+    windows_.Destroy();
+    EXPECT_EQ(app_.ExitInstance(), 0);
+  }
+
+  EditorPanes panes_;
+  ScopedSeam<PaneMaker> use_panes_{panes_};
+  NetworkFeatureDialogs dialogs_;
+  ScopedSeam<FeatureDialogs> use_dialogs_{dialogs_};
+};
+
+// The third generation's guard pages, page 23 of the multifunction device and the printer's
+// scanner page 29: the dialog opened from the group master's row renames a user; the page
+// stays checked, Send Settings sends the group and the device holds the new name.
+TEST_F(WindowFeaturesTest, TheThirdGenerationGuardDialogsEditReachesTheDevice) {
+  const struct {
+    const char* personality;
+    int32_t page;
+    uint32_t master;
+    bool password;
+  } cases[] = {{"fullmfp", 23, 301, true}, {"fullprinter", 29, 338, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.personality);
+    const DeviceRecord device = FieldRecord(c.personality);
+    testsupport::DeviceLock lock(device.ipAddress);
+    const std::string before = SnmpGet(device, kGuard3UserName1);
+    const std::string renamed = before == "dora" ? "erik" : "dora";
+    ASSERT_TRUE(Start({device}, c.password));
+    ASSERT_TRUE(FirstReadEnds());
+    InterTreeNode* page = ReadPage(c.page);
+    ASSERT_NE(page, nullptr);
+    LeafTreeNode* master = PageItem(page, c.master);
+    ASSERT_NE(master, nullptr);
+    ui_.AnswerModal("unitconf-user-func-guard-v3", [&](winkit::DialogController& d) {
+      auto& guard = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
+      guard.OnInitDialog();
+      EXPECT_FALSE(guard.state.userRows.empty());
+      if (guard.state.userRows.empty()) return winkit::IDCANCEL;
+      guard.state.userRows[0][1] = plat::ToUtf16(renamed);
+      return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+    PressFeatureButton(c.master);
+    EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+    // The edit checks the group's master and the page, and they stay checked when shown.
+    ChoosePage(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), c.page);
+    EXPECT_EQ(master->checked, 1);
+    EXPECT_EQ(page->checked, 1);
+    ASSERT_TRUE(SendSettings());
+    EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+    EXPECT_EQ(SnmpGet(device, kGuard3UserName1), renamed);
+    SnmpSet(device, kGuard3UserName1, "s", before);
+    Close();
+  }
+}
+
+// Two multifunction devices open together share their guard page 26: its dialog, opened from
+// the master's row, checks the users against every open device's capacity, and a device
+// with room for fewer users than are in use is named in the warning.
+TEST_F(WindowFeaturesTest, TheGuardOfSeveralDevicesChecksEveryDevicesCapacity) {
+  const DeviceRecord first = Listed("mfp", 0), second = Listed("mfp", 1);
+  testsupport::DeviceLock lock_first(first.ipAddress), lock_second(second.ipAddress);
+  SnmpSet(second, kGuardUserCapacity, "i", "2");   // alice, bob and carol are in use
+  ASSERT_TRUE(Start({first, second}));
+  ASSERT_TRUE(FirstReadEnds());
+  InterTreeNode* page = ReadPage(26);
+  ASSERT_NE(page, nullptr) << "page 26 is shared by several devices";
+  ui_.AnswerModal("unitconf-user-func-guard-v2", [](winkit::DialogController& d) { return winkit::ClickOk(d); });
+  ui_.AnswerModal("unitconf-guard-user-num-warning", [](winkit::DialogController& d) { return winkit::ClickOk(d); });
+  PressFeatureButton(5218);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u) << "the capacity warning was shown";
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  SnmpSet(second, kGuardUserCapacity, "i", "30");
+  Close();
+}
+
+// The complete multifunction device's wired 802.1x page: its dialog, opened from the row,
+// changes the authentication method, and the device has it after Send Settings.
+TEST_F(WindowFeaturesTest, TheWired8021xDialogsEditReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kDot1xAuth);
+  const int32_t method = before == "4" ? 5 : 4;   // PEAP or EAP-TTLS
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  // The wireless tab is there too (the wireless card's setting byte).
+  bool wireless_tab = false;
+  for (auto& category : windows_.Document()->Root()->children) {
+    wireless_tab = wireless_tab || category->AsInner()->categoryId == kWirelessCategory;
+  }
+  EXPECT_TRUE(wireless_tab);
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return windows_.Window()->Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  ASSERT_NE(ReadPage(42, kNetworkCategory), nullptr);
+  ui_.AnswerModal("unitconf-wired-8021x", [&](winkit::DialogController& d) {
+    auto& dot1x = static_cast<CSettingDlg_Wired_802_1x_General&>(d);
+    dot1x.OnInitDialog();
+    dot1x.state.auth.SelectValue(method);
+    dot1x.Refresh();
+    return dot1x.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(1000);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kDot1xAuth), std::to_string(method));
+  SnmpSet(device, kDot1xAuth, "i", before);
+  Close();
+}
+
+// The complete multifunction device's wireless tab: asked first, its network dialog opened
+// from the SSID's row renames the network, and the card has the new name after the send.
+TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kWirelessSsid);
+  const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  int wireless_tab = -1;
+  for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
+    if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
+  }
+  ASSERT_GE(wireless_tab, 0) << "no wireless tab";
+  ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
+  form.Tabs()->setCurrentIndex(wireless_tab);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+  ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
+  ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
+    auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
+    wireless.OnInitDialog();
+    wireless.state.ssid = plat::ToUtf16(renamed);
+    return wireless.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(423);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kWirelessSsid), renamed);
+  SnmpSet(device, kWirelessSsid, "s", before);
+  Close();
+}
+
+// Colour Mode is sent like any list item and the device takes it; the General page shows
+// the values as read, without a unit text after them.
+TEST_F(WindowFeaturesTest, ColourModeIsSentAndTheGeneralPageShowsPlainValues) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kColourMode);
+  const int32_t wanted = before == "1" ? 0 : 1;
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  // Page 1's items in the list, each shown as read (no " 0" after it).
+  InterTreeNode* general = ChoosePage(form, controller, 1);
+  ASSERT_NE(general, nullptr);
+  int shown = 0;
+  for (size_t i = 0; i < controller.state.rows.size(); ++i) {
+    LeafTreeNode* leaf = controller.state.rows[i].leaf;
+    if (leaf->ItemId() != 5000 && leaf->ItemId() != 16 && leaf->ItemId() != 5004) continue;
+    ++shown;
+    EXPECT_EQ(form.List()->topLevelItem(static_cast<int>(i))->text(1),
+              winkit::qt::ToQString(leaf->readValues[u"0"])) << leaf->ItemId();
+  }
+  EXPECT_EQ(shown, 3);
+  // Colour Mode chosen in its list pane.
+  InterTreeNode* page = ReadPage(2);
+  ASSERT_NE(page, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 5166);
+  ASSERT_NE(view, nullptr);
+  auto* choices = view->findChild<QListWidget*>();
+  ASSERT_NE(choices, nullptr);
+  choices->setCurrentRow(wanted);
+  EXPECT_EQ(page->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
+  SnmpSet(device, kColourMode, "i", before);
+  Close();
+}
+
+// The card's address is an edit like any other: typed in its pane it is checked and stored,
+// and Send Settings asks, with the count of checked items, then asks before an address
+// change; cancelled there, the device keeps its address.
+TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
+  const DeviceRecord device = Listed("mfp", 2);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string address(device.ipAddress, strnlen(device.ipAddress, sizeof device.ipAddress));
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  InterTreeNode* page = ReadPage(1, kNetworkCategory);
+  ASSERT_NE(page, nullptr);
+  LeafTreeNode* ip = PageItem(page, 12);
+  ASSERT_NE(ip, nullptr);
+  EXPECT_EQ(ip->readValues[u"0"], plat::ToUtf16(address));
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 12);
+  ASSERT_NE(view, nullptr) << "the address row opens an edit";
+  auto* edit = view->findChild<QLineEdit*>("edit-1013");
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "010.77.0.9");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(ip->setValues[u"0"], u"10.77.0.9") << "checked and written as the device takes it";
+  EXPECT_EQ(ip->checked, 1);
+  ui_.AnswerMessageBox(winkit::IDOK).AnswerMessageBox(winkit::IDCANCEL);
+  windows_.Window()->Action(kCmdSendSettings)->trigger();
+  const bool answered = WaitFor([&] { return ui_.UnusedAnswers() == 0 && !frame.Busy(); }, 20000);
+  std::vector<std::string> asked = ui_.MessageIds();
+  std::string all;
+  for (const winkit::Ask& ask : ui_.Asked()) all += ask.message_id + " \"" + plat::FromUtf16(ask.text) + "\" ";
+  for (const std::string& u : ui_.Unexpected()) all += "unexpected " + u + " ";
+  all += " ip set " + plat::FromUtf16(ip->setValues[u"0"]) + " read " + plat::FromUtf16(ip->readValues[u"0"]) + " result " + std::to_string(ip->resultStatus);
+  ASSERT_TRUE(answered) << "asked: " << all << " busy " << frame.Busy() << " page checked " << page->checked;
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[asked.size() - 2], "PRO000100000");
+  EXPECT_EQ(asked.back(), "PRO000100035");
+  for (const winkit::Ask& ask : ui_.Asked()) {
+    if (ask.message_id == "PRO000100000") {
+      EXPECT_NE(ask.text.find(u"1"), std::u16string::npos) << "the count of items to send";
+    }
+  }
+  EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
+  Close();
+}
+
+}  // namespace
+}  // namespace unitconf::testing_fleet
