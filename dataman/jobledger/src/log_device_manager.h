@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -133,7 +134,17 @@ class LogDeviceManager {
   int DownloadOldVersionLog(const std::string& path) const;
   int BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
                            LogTable* table) const;
+  // Appends the rows of the listed devices (a device without MIB log header gives none).
+  // False when a device's columns could not be read.
+  bool AppendNetworkRows(std::vector<std::string>::const_iterator first,
+                         std::vector<std::string>::const_iterator last, int form,
+                         LogTable* table) const;
   int BuildLocalLogTable(LogTable* table) const;
+  // The data lines of "printer.dat" handed on in parts of at most rows_per_part rows (a part
+  // may be taken over), with the column names of its header. False when the file cannot be
+  // read or has no header.
+  bool ReadLocalLogParts(size_t rows_per_part, std::vector<std::string>* names,
+                         const std::function<void(LogTable*)>& on_part) const;
   bool HasTallyDataFile() const;
   // The identifiers of the log devices in list order.
   std::vector<std::string> LogDeviceIds() const;

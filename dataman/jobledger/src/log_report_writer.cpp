@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "column_match.h"
 #include "common/message_manager.h"
@@ -106,16 +107,24 @@ ReportColumns LogReportWriter::ChooseCsvColumns(const OutputFlags& flags, int fo
 }
 
 void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable& rows,
-                                    bool local_mode, std::string* out) const {
+                                    bool local_mode, ReportText* text) const {
+  std::string* const out = &text->text();
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) *out += separator_;
     *out += local_mode ? columns[i].localCaption : columns[i].caption;
   }
   *out += '\n';
   if (!rows.empty() && rows.front().flag != 0 && local_mode) return;  // no tally record
+  int number = 0;
+  AppendRowLines(columns, rows, local_mode, &number, text);
+}
+
+void LogReportWriter::AppendRowLines(const ReportColumns& columns, const LogTable& rows,
+                                     bool local_mode, int* row_number, ReportText* text) const {
+  std::string* const out = &text->text();
   const std::string empty_field = CsvDataField(std::string());
   // Room for every row with its empty fields at least: the text is not moved as it grows.
-  out->reserve(out->size() + rows.size() * (columns.size() * (separator_.size() + 2) + 1));
+  text->Expect(rows.size() * (columns.size() * (separator_.size() + 2) + 1));
   ColumnMatch match(columns);
   // The line of a set of row columns: the separators and the empty fields of the columns
   // the rows lack run together into one text before each field that has a value.
@@ -126,7 +135,7 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
   std::vector<Step> steps;
   std::string line_end;
   unsigned planned_shape = 0;
-  int number = 0;
+  int& number = *row_number;
   for (const LogTableRow& row : rows) {
     // The number is taken before the test, so a left-out row leaves a gap.
     const std::string number_text = std::to_string(++number);
@@ -156,12 +165,14 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
       else AppendCsvDataField(values->front(), out);
     }
     *out += line_end;
+    text->LineEnded();
   }
 }
 
 void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogTable& rows,
-                                        std::string* out) const {
+                                        ReportText* text) const {
   if (rows.empty()) return;
+  std::string* const out = &text->text();
   const std::string title = CatalogText(kHistoryTitleId, kHistoryTitleSize);
   const std::string empty_field = CsvDataField(std::string());
   std::string numbering_caption;  // lasts across the rows
@@ -173,7 +184,7 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
     for (const LogColumn& column : row.columns) records = std::max(records, column.values.size());
     lines += records + 4;
   }
-  out->reserve(out->size() + lines * (columns.size() * (separator_.size() + 2) + 4));
+  text->Expect(lines * (columns.size() * (separator_.size() + 2) + 4));
   ColumnMatch match(columns);
   for (const LogTableRow& row : rows) {
     match.Bind(row);
@@ -229,17 +240,32 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
         append_value(c, r);
       }
       *out += '\n';
+      text->LineEnded();
     }
+    text->LineEnded();
   }
+}
+
+void LogReportWriter::AppendNetworkLog(const OutputFlags& flags, int form,
+                                       const LogItemLists& lists, const LogTable& rows,
+                                       ReportText* out) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
+  if (FormHasAllRecords(form)) BuildHistoryTable(columns, rows, out);
+  else BuildRowTable(columns, rows, false, out);
+}
+
+void LogReportWriter::AppendLocalLog(const OutputFlags& flags, int form,
+                                     const LogItemLists& lists, const LogTable& rows,
+                                     ReportText* out) const {
+  BuildRowTable(ChooseCsvColumns(flags, form, lists), rows, true, out);
 }
 
 std::string LogReportWriter::NetworkLogText(const OutputFlags& flags, int form,
                                             const LogItemLists& lists,
                                             const LogTable& rows) const {
-  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
   std::string text;
-  if (FormHasAllRecords(form)) BuildHistoryTable(columns, rows, &text);
-  else BuildRowTable(columns, rows, false, &text);
+  ReportText out(&text);
+  AppendNetworkLog(flags, form, lists, rows, &out);
   return text;
 }
 
@@ -247,22 +273,61 @@ std::string LogReportWriter::LocalLogText(const OutputFlags& flags, int form,
                                           const LogItemLists& lists,
                                           const LogTable& rows) const {
   std::string text;
-  BuildRowTable(ChooseCsvColumns(flags, form, lists), rows, true, &text);
+  ReportText out(&text);
+  AppendLocalLog(flags, form, lists, rows, &out);
   return text;
 }
 
-int LogReportWriter::WriteTextFile(const std::string& path, const std::string& text) {
+namespace {
+
+// Replaces the file with the text append_text makes, passed on as it is made; -1 and the file
+// left as it was when append_text returns false.
+template <class AppendText>
+int WriteReportFile(const std::string& path, const AppendText& append_text) {
   const std::string full = ResolveReportPath(path);
   if (full.empty()) return -1;
   plat::ReplacingFileWriter file(full);
-  size_t start = 0;
-  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    file.Write(text.data() + start, end - start);
-    file.Write("\r\n", 2);
-    start = end + 1;
-  }
-  file.Write(text.data() + start, text.size() - start);
-  return file.Commit() ? 0 : -1;
+  ReportText text(&file);
+  // A text that could not be made leaves the file as it was.
+  if (!append_text(&text)) return -1;
+  return text.PassOn() && file.Commit() ? 0 : -1;
+}
+
+}  // namespace
+
+int LogReportWriter::WriteNetworkLogFile(
+    const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
+    const std::function<int(LogTable*)>& next_part) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
+  bool any_row = false;
+  return WriteReportFile(path, [&](ReportText* out) {
+    LogTable rows, part;
+    int got = 0;
+    while ((got = next_part(&part)) == 1) {
+      any_row = any_row || !part.empty();
+      // A history block stands alone; the row layout numbers the rows of the whole table.
+      if (FormHasAllRecords(form)) BuildHistoryTable(columns, part, out);
+      else std::move(part.begin(), part.end(), std::back_inserter(rows));
+    }
+    if (got != 0 || !any_row) return false;
+    if (!FormHasAllRecords(form)) BuildRowTable(columns, rows, false, out);
+    return true;
+  });
+}
+
+int LogReportWriter::WriteLocalLogFile(
+    const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
+    const std::function<bool(const std::function<void(const LogTable&)>&)>& read_parts) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
+  return WriteReportFile(path, [&](ReportText* out) {
+    // The captions, then the rows numbered on from part to part: the layout of the whole
+    // table (without data lines, the captions alone).
+    BuildRowTable(columns, LogTable(), true, out);
+    int number = 0;
+    return read_parts([&](const LogTable& part) {
+      AppendRowLines(columns, part, true, &number, out);
+    });
+  });
 }
 
 std::string ResolveReportPath(const std::string& path) {

@@ -4,18 +4,20 @@
 // report; its separator and the removal of connection-error rows come from the registry
 // (HKLM "...\Pelorin Professional 3\Log") when it is made.
 //
-// Texts are in the ANSI code page. CSV texts end their lines with "\n"; a file written with
-// WriteTextFile gets CR LF. Data fields are cut to 255 characters and quoted so that a
+// Texts are in the ANSI code page. CSV texts end their lines with "\n"; a log file gets CR LF
+// and is written as its text is made, never held whole. Data fields are cut to 255 characters and quoted so that a
 // spreadsheet shows them as text; captions are written as they are.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "log_items.h"
 #include "log_tables.h"
+#include "report_text.h"
 
 namespace jobledger {
 
@@ -68,9 +70,19 @@ class LogReportWriter {
 
   // ---- CSV layouts ----
   void BuildRowTable(const ReportColumns& columns, const LogTable& rows, bool local_mode,
-                     std::string* out) const;
+                     ReportText* out) const;
   void BuildHistoryTable(const ReportColumns& columns, const LogTable& rows,
-                         std::string* out) const;
+                         ReportText* out) const;
+  void BuildRowTable(const ReportColumns& columns, const LogTable& rows, bool local_mode,
+                     std::string* out) const {
+    ReportText text(out);
+    BuildRowTable(columns, rows, local_mode, &text);
+  }
+  void BuildHistoryTable(const ReportColumns& columns, const LogTable& rows,
+                         std::string* out) const {
+    ReportText text(out);
+    BuildHistoryTable(columns, rows, &text);
+  }
   // The text of a network table: the history layout for form 2 or 3, else the row layout.
   std::string NetworkLogText(const OutputFlags& flags, int form, const LogItemLists& lists,
                              const LogTable& rows) const;
@@ -78,11 +90,30 @@ class LogReportWriter {
   std::string LocalLogText(const OutputFlags& flags, int form, const LogItemLists& lists,
                            const LogTable& rows) const;
 
-  // Replaces the file with the text, each "\n" written as CR LF. 0, or -1 when it cannot be
-  // written. The path is resolved as the user folder resolves names.
-  static int WriteTextFile(const std::string& path, const std::string& text);
+  // Replace the file with the text of NetworkLogText or LocalLogText, each "\n" written as
+  // CR LF. 0, or -1 when it cannot be written. The path is resolved as the user folder
+  // resolves names.
+  // The network table comes in parts: next_part fills the next part's rows and returns 1,
+  // 0 when none is left, -1 when it failed (nothing is written then). The history layout is
+  // written a part at a time; a file without any row is not written (-1).
+  int WriteNetworkLogFile(const std::string& path, const OutputFlags& flags, int form,
+                          const LogItemLists& lists,
+                          const std::function<int(LogTable*)>& next_part) const;
+  // The local table comes in parts: read_parts hands each part of its rows to the function
+  // it is given and returns false when the table could not be read (nothing is written then).
+  int WriteLocalLogFile(
+      const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
+      const std::function<bool(const std::function<void(const LogTable&)>&)>& read_parts) const;
 
  private:
+  // The lines of the rows in the row layout, numbered on from *row_number.
+  void AppendRowLines(const ReportColumns& columns, const LogTable& rows, bool local_mode,
+                      int* row_number, ReportText* out) const;
+  void AppendNetworkLog(const OutputFlags& flags, int form, const LogItemLists& lists,
+                        const LogTable& rows, ReportText* out) const;
+  void AppendLocalLog(const OutputFlags& flags, int form, const LogItemLists& lists,
+                      const LogTable& rows, ReportText* out) const;
+
   bool remove_connection_errors_ = false;
   std::string separator_ = ",";
   bool use_user_items_ = false;

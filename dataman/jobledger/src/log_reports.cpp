@@ -25,6 +25,8 @@ namespace {
 constexpr int kCatalogColumn = 1;
 constexpr int kCatalogTextSize = 256;
 constexpr int kMaxReportParts = 999;
+constexpr size_t kDevicesPerFilePart = 32;
+constexpr size_t kTallyRowsPerFilePart = 1024;
 constexpr char kNetworkSubjectId[] = "PRO000100043";
 constexpr char kLocalSubjectId[] = "PRO000100044";
 constexpr char kDeviceListSubjectId[] = "PRO000100045";
@@ -220,29 +222,40 @@ int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bo
   RemoveReport(paths_.selectedDevicesLog);
   if (GetLogDeviceCount() == 0) return -1;
   const std::vector<std::string> listed = all || ids == nullptr ? LogDeviceIds() : *ids;
+  if (listed.empty()) return -1;
   const int form = GetFileReportForm();
-  LogTable table;
-  if (BuildNetworkLogTable(listed, form, &table) != 0) return -1;
   const std::string& path = all ? paths_.networkLog : paths_.selectedDevicesLog;
   LogReportWriter writer;
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  return LogReportWriter::WriteTextFile(
-      path, writer.NetworkLogText(FlagsOf(settings_), form, items_, table));
+  // The devices' rows are read a part at a time, so the file is written while they are.
+  size_t next = 0;
+  return writer.WriteNetworkLogFile(path, FlagsOf(settings_), form, items_, [&](LogTable* part) {
+    part->clear();
+    if (next == listed.size()) return 0;
+    const size_t end = std::min(listed.size(), next + kDevicesPerFilePart);
+    const bool read = AppendNetworkRows(listed.begin() + next, listed.begin() + end, form, part);
+    next = end;
+    return read ? 1 : -1;
+  });
 }
 
 int LogDeviceManager::RewriteTallyLog() {
   RemoveReport(paths_.tallyLog);
   const int form = WithoutHistory(GetFileReportForm());
-  LogTable table;
-  if (BuildLocalLogTable(&table) != 0) return -1;
   LogReportWriter writer;
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  return LogReportWriter::WriteTextFile(
-      paths_.tallyLog, writer.LocalLogText(FlagsOf(settings_), form, items_, table));
+  // The tally rows are read a part at a time, so the file is written while they are.
+  return writer.WriteLocalLogFile(
+      paths_.tallyLog, FlagsOf(settings_), form, items_,
+      [&](const std::function<void(const LogTable&)>& write_part) {
+        std::vector<std::string> names;
+        return ReadLocalLogParts(kTallyRowsPerFilePart, &names,
+                                 [&](LogTable* part) { write_part(*part); });
+      });
 }
 
 }  // namespace jobledger

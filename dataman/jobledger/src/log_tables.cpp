@@ -2,6 +2,7 @@
 // from the tally server's "printer.dat".
 #include "log_device_manager.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "common/shared_names.h"
@@ -55,40 +56,32 @@ bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed)
 int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
                                            LogTable* table) const {
   table->clear();
-  if (device_ids.empty()) return -1;
-  bool matched = false;
-  for (const std::string& id : device_ids) {
+  if (!AppendNetworkRows(device_ids.begin(), device_ids.end(), form, table)) return -1;
+  return table->empty() ? -1 : 0;
+}
+
+bool LogDeviceManager::AppendNetworkRows(std::vector<std::string>::const_iterator first,
+                                         std::vector<std::string>::const_iterator last,
+                                         int form, LogTable* table) const {
+  for (; first != last; ++first) {
     for (const auto& device : devices_) {
-      if (device->deviceId() != id) continue;
-      matched = true;
+      if (device->deviceId() != *first) continue;
       LogTableRow row;
       bool failed = false;
       if (MakeNetworkRow(device.get(), form, &row, &failed)) table->push_back(std::move(row));
-      if (failed) return -1;
+      if (failed) return false;
     }
   }
-  return matched && !table->empty() ? 0 : -1;
+  return true;
 }
 
 int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
   table->clear();
   std::vector<std::string> names;
-  bool have_header = false;
-  const ReadResult read = ForEachLine(paths_.tallyData, [&](const std::string& line) {
-    if (!have_header) {
-      names = SplitText(line, ',');
-      have_header = true;
-      return true;
-    }
-    std::vector<std::string> fields = ParseQuotedLine(line);
-    LogTableRow row;
-    row.columns.reserve(names.size());
-    for (size_t c = 0; c < names.size(); ++c)
-      row.columns.push_back({names[c], {c < fields.size() ? std::move(fields[c]) : std::string()}});
-    table->push_back(std::move(row));
-    return true;
+  const bool read = ReadLocalLogParts(SIZE_MAX, &names, [&](LogTable* part) {
+    *table = std::move(*part);
   });
-  if (read != ReadResult::kRead || !have_header) return -1;
+  if (!read) return -1;
   if (table->empty()) {
     LogTableRow placeholder;
     placeholder.flag = 1;
@@ -96,6 +89,35 @@ int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
     table->push_back(placeholder);
   }
   return 0;
+}
+
+bool LogDeviceManager::ReadLocalLogParts(size_t rows_per_part, std::vector<std::string>* names,
+                                         const std::function<void(LogTable*)>& on_part) const {
+  names->clear();
+  bool have_header = false;
+  LogTable part;
+  const ReadResult read = ForEachLine(paths_.tallyData, [&](const std::string& line) {
+    if (!have_header) {
+      *names = SplitText(line, ',');
+      have_header = true;
+      return true;
+    }
+    std::vector<std::string> fields = ParseQuotedLine(line);
+    LogTableRow row;
+    row.columns.reserve(names->size());
+    for (size_t c = 0; c < names->size(); ++c)
+      row.columns.push_back(
+          {(*names)[c], {c < fields.size() ? std::move(fields[c]) : std::string()}});
+    part.push_back(std::move(row));
+    if (part.size() >= rows_per_part) {
+      on_part(&part);
+      part.clear();
+    }
+    return true;
+  });
+  if (read != ReadResult::kRead || !have_header) return false;
+  if (!part.empty()) on_part(&part);
+  return true;
 }
 
 bool LogDeviceManager::HasTallyDataFile() const {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "log_report_writer.h"
 #include "report_fixture.h"
 
 namespace ledger_test {
@@ -121,6 +122,43 @@ TEST_F(LogFileTest, TallyLogFromPrinterDat) {
   unlink(User("tally/printer.dat").c_str());
   EXPECT_EQ(RewriteTally(), -1);
   EXPECT_FALSE(Exists(User("tally/tallywaylog.csv")));
+}
+
+// The log files are written while their tables are read, a part at a time (devices and
+// tally rows in parts): across the parts each file is the text of its whole table, the
+// history blocks and the row numbers running on, with CR LF lines.
+TEST_F(LogFileTest, FilesWrittenInPartsAreTheTextsOfTheirWholeTables) {
+  MakeHistoryDevices(70);
+  SetStyle(1);
+  std::string tally = "NAME,IP_ADDRESS\r\n";
+  for (int r = 0; r < 2500; ++r) tally += "\"pc" + std::to_string(r) + "\",\"127.0.0.9\"\r\n";
+  WriteFile(User("tally/printer.dat"), tally);
+  ASSERT_EQ(RewriteNetwork(), 0);
+  ASSERT_EQ(RewriteTally(), 0);
+
+  auto m = LoadedManager();
+  const jobledger::LogSettings& s = m->settings();
+  const jobledger::OutputFlags flags = {s.outputSt, s.outputPc, s.outputCrd,
+                                        s.outputCrc, s.outputJc, s.outputEh};
+  const int form = m->GetFileReportForm();
+  ASSERT_TRUE(jobledger::FormHasAllRecords(form));
+  jobledger::LogReportWriter writer;
+  writer.SetUseUserItems(m->usesUserLogItems());
+  auto with_cr_lf = [](const std::string& text) {
+    std::string lines;
+    for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return lines;
+  };
+  jobledger::LogTable network, local;
+  ASSERT_EQ(m->BuildNetworkLogTable(m->LogDeviceIds(), form, &network), 0);
+  ASSERT_EQ(network.size(), 70u);
+  EXPECT_EQ(ReadFile(Devlog("printlog.csv")),
+            with_cr_lf(writer.NetworkLogText(flags, form, m->logItems(), network)));
+  ASSERT_EQ(m->BuildLocalLogTable(&local), 0);
+  ASSERT_EQ(local.size(), 2500u);
+  const std::string tally_log = ReadFile(User("tally/tallywaylog.csv"));
+  EXPECT_EQ(tally_log, with_cr_lf(writer.LocalLogText(flags, form & 1, m->logItems(), local)));
+  EXPECT_NE(tally_log.find("\"2500\""), std::string::npos);
 }
 
 struct SeparatorFile {
