@@ -61,7 +61,7 @@ QDialogButtonBox* DialogView::MakeOkCancel(bool with_cancel) {
   connect(buttons, &QDialogButtonBox::accepted, this, &DialogView::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &DialogView::reject);
   // A dialog with a help topic gets its Help button beside OK and Cancel, and F1.
-  const std::string topic = controller_.HelpTopic();
+  const std::string topic = controller_ != nullptr ? controller_->HelpTopic() : std::string();
   if (!topic.empty()) {
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
     const std::u16string text = GetCatalogString("MES000130000");
