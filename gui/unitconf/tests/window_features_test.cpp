@@ -4,7 +4,8 @@
 // snmpget. The user function guard of the third generation (its group master's row), the
 // wired 802.1x and wireless network dialogs of the complete multifunction device, Colour Mode, the General page's
 // values as read, and the address items that can be edited and ask before they are sent
-// (with the count of items in the send question).
+// (with the count of items in the send question); another maker's print server opened with
+// the little it answers.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -37,6 +38,7 @@ constexpr const char* kGuardUserCapacity = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.1.
 constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
+constexpr const char* kSysLocation = "1.3.6.1.2.1.1.6.0";
 
 class WindowFeaturesTest : public WindowFleetListTest {
  protected:
@@ -332,6 +334,45 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
     }
   }
   EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
+  Close();
+}
+
+// Another maker's print server (device kind 3) serves little of its maker's private objects:
+// it opens as the console opens it, without a password question, with the device settings
+// alone and their General page read; a location typed there reaches the device.
+TEST_F(WindowFeaturesTest, AnotherMakersPrintServerOpensWithItsGeneralPage) {
+  const DeviceRecord device = FieldRecord("otherps");
+  ASSERT_EQ(device.deviceKind, 3);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kSysLocation);
+  const std::string moved = before == "Annex 2" ? "Annex 3" : "Annex 2";
+  ASSERT_TRUE(Start({device}, false));
+  ASSERT_TRUE(FirstReadEnds());
+  EXPECT_TRUE(ui_.MessageIds().empty()) << ui_.MessageIds().front();
+  InterTreeNode* root = windows_.Document()->Root();
+  ASSERT_EQ(root->children.size(), 1u) << "the device settings only";
+  EXPECT_EQ(root->children.front()->AsInner()->categoryId, kDeviceCategory);
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  InterTreeNode* general = ReadPage(1);
+  ASSERT_NE(general, nullptr);
+  LeafTreeNode* node_name = PageItem(general, 5000);
+  ASSERT_NE(node_name, nullptr);
+  EXPECT_EQ(node_name->readValues[u"0"], plat::ToUtf16(SnmpGet(device, "1.3.6.1.2.1.1.5.0")));
+  ASSERT_NE(PageItem(general, 16), nullptr);
+  EXPECT_EQ(PageItem(general, 16)->readValues[u"0"], plat::ToUtf16(before));
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 16);
+  ASSERT_NE(view, nullptr);
+  auto* edit = view->findChild<QLineEdit*>("edit-1013");
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromStdString(moved));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(general->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kSysLocation), moved);
+  SnmpSet(device, kSysLocation, "s", before);
   Close();
 }
 
