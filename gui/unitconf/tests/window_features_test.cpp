@@ -5,7 +5,7 @@
 // wired 802.1x and wireless network dialogs of the complete multifunction device, Colour Mode, the General page's
 // values as read, and the address items that can be edited and ask before they are sent
 // (with the count of items in the send question); another maker's print server opened with
-// the little it answers.
+// the little it answers; the mail test started from its row.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -17,6 +17,7 @@
 
 #include "platform/process.h"
 #include "testsupport/device_lock.h"
+#include "unitconf/dialogs/mail_test_dlg.h"
 #include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
@@ -39,6 +40,7 @@ constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
 constexpr const char* kSysLocation = "1.3.6.1.2.1.1.6.0";
+constexpr const char* kMailTestAddress = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.4.0";
 
 class WindowFeaturesTest : public WindowFleetListTest {
  protected:
@@ -334,6 +336,44 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
     }
   }
   EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
+  Close();
+}
+
+// The network card's mail page: the mail test opened from its row's button, started with a
+// test mail to an address; the device is given the address with the test and reports the
+// mail sent, which the dialog shows.
+TEST_F(WindowFeaturesTest, TheMailTestOpenedFromItsRowSendsATestMail) {
+  const DeviceRecord device = Listed("mfp", 2);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string address = SnmpGet(device, kMailTestAddress) == "ops@example.test" ? "desk@example.test"
+                                                                                       : "ops@example.test";
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return windows_.Window()->Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  ASSERT_NE(ReadPage(4, kNetworkCategory), nullptr);
+  bool ended = false;
+  ui_.AnswerModal("unitconf-mail-test", [&](winkit::DialogController& d) {
+    auto& mail = static_cast<CSettingDlg_MailTest&>(d);
+    mail.OnInitDialog();
+    mail.state.sendTestMail = true;
+    mail.state.address = plat::ToUtf16(address);
+    EXPECT_FALSE(mail.OnOk()) << "Start keeps the dialog open while the device tests";
+    // The dialog's one-second timer, every half second on the event loop.
+    for (int tick = 0; tick < 60 && mail.RunState() == kMailRunning; ++tick) {
+      QTest::qWait(500);
+      mail.OnTimer(kMailTestTimer);
+    }
+    ended = mail.Ended();
+    return winkit::IDOK;
+  });
+  PressFeatureButton(470);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004720050"}) << "the mail was sent";
+  EXPECT_EQ(SnmpGet(device, kMailTestAddress), address);
   Close();
 }
 
