@@ -5,7 +5,8 @@
 // wired 802.1x and wireless network dialogs of the complete multifunction device, Colour Mode, the General page's
 // values as read, and the address items that can be edited and ask before they are sent
 // (with the count of items in the send question); another maker's print server opened with
-// the little it answers; the mail test started from its row.
+// the little it answers; the mail test started from its row; the PC user permission and the
+// automatic counter reset opened from the second generation's guard dialog.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -17,7 +18,10 @@
 
 #include "platform/process.h"
 #include "testsupport/device_lock.h"
+#include "unitconf/dialogs/auto_counter_reset_dlg.h"
 #include "unitconf/dialogs/mail_test_dlg.h"
+#include "unitconf/dialogs/pc_user_permission_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
@@ -40,6 +44,9 @@ constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
 constexpr const char* kSysLocation = "1.3.6.1.2.1.1.6.0";
+constexpr const char* kPcRestriction = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.32.0";
+constexpr const char* kPcLogin1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.36.1.1";
+constexpr const char* kResetFrequency = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.39.0";
 constexpr const char* kMailTestAddress = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.4.0";
 
 class WindowFeaturesTest : public WindowFleetListTest {
@@ -336,6 +343,61 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
     }
   }
   EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
+  Close();
+}
+
+// The second generation's guard page of one multifunction device: from its dialog, opened
+// from the master's row, the PC user permission turns the login-name restriction over and
+// renames the first entry's login, and the automatic counter reset changes its frequency;
+// after Send Settings the device holds all three.
+TEST_F(WindowFeaturesTest, PcPermissionAndCounterResetFromTheGuardDialogReachTheDevice) {
+  const DeviceRecord device = Listed("mfp", 0);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string restriction = SnmpGet(device, kPcRestriction), login = SnmpGet(device, kPcLogin1),
+                    frequency = SnmpGet(device, kResetFrequency);
+  const std::string new_login = login == "pc-desk" ? "pc-lab" : "pc-desk";
+  const int32_t new_frequency = frequency == "2" ? kResetWeekly : kResetDaily;   // stored as position + 1
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  ASSERT_NE(ReadPage(26), nullptr);
+  bool permission_ran = false, reset_ran = false;
+  // The answers in the order the modal runs come: the guard's dialog, then the two it opens.
+  ui_.AnswerModal("unitconf-user-func-guard-v2", [&](winkit::DialogController& d) {
+    auto& guard = static_cast<CSettingDlg_UserFuncGuard_v2&>(d);
+    guard.OnInitDialog();
+    guard.OnPcUserPermission();
+    guard.OnAutoCounterReset();
+    return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  ui_.AnswerModal("unitconf-pc-user-permission", [&](winkit::DialogController& d) {
+    auto& permission = static_cast<CSettingDlg_PcUserPermission&>(d);
+    permission.OnInitDialog();
+    permission_ran = !permission.state.rows.empty();
+    if (!permission_ran) return winkit::IDCANCEL;
+    permission.state.restrictionOn_ = !permission.state.restrictionOn_;
+    permission.state.rows[0].loginName = plat::ToUtf16(new_login);
+    return permission.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  ui_.AnswerModal("unitconf-auto-counter-reset", [&](winkit::DialogController& d) {
+    auto& reset = static_cast<CSettingDlg_AutoCounterReset&>(d);
+    reset.OnInitDialog();
+    reset.OnFrequency(new_frequency);
+    if (reset.state.day.empty()) reset.state.day = u"1";
+    reset_ran = true;
+    return reset.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(5218);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  EXPECT_TRUE(permission_ran);
+  EXPECT_TRUE(reset_ran);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_NE(SnmpGet(device, kPcRestriction), restriction);
+  EXPECT_EQ(SnmpGet(device, kPcLogin1), new_login);
+  EXPECT_EQ(SnmpGet(device, kResetFrequency), std::to_string(new_frequency + 1));
+  SnmpSet(device, kPcRestriction, "i", restriction);
+  SnmpSet(device, kPcLogin1, "s", login);
+  SnmpSet(device, kResetFrequency, "i", frequency);
   Close();
 }
 
