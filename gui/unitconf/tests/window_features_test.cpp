@@ -6,7 +6,8 @@
 // values as read, and the address items that can be edited and ask before they are sent
 // (with the count of items in the send question); another maker's print server opened with
 // the little it answers; the mail test started from its row; the PC user permission and the
-// automatic counter reset opened from the second generation's guard dialog.
+// automatic counter reset opened from the second generation's guard dialog; a network picked in
+// the wireless search.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
+#include "unitconf/dialogs/wireless_search_dlg.h"
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/values/page_items.h"
 #include "window_fleet.h"
@@ -43,6 +45,8 @@ constexpr const char* kGuardUserCapacity = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.1.
 constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
+constexpr const char* kWirelessMode = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.2.0";
+constexpr const char* kWirelessChannel = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.9.0";
 constexpr const char* kSysLocation = "1.3.6.1.2.1.1.6.0";
 constexpr const char* kPcRestriction = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.32.0";
 constexpr const char* kPcLogin1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.36.1.1";
@@ -113,6 +117,23 @@ class WindowFeaturesTest : public WindowFleetListTest {
     windows_.Window()->close();
     windows_.Destroy();
     EXPECT_EQ(app_.ExitInstance(), 0);
+  }
+
+  // The wireless tab chosen, its question answered, and its page 2 read.
+  void OpenWirelessTab() {
+    views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+    CunitconfSettingFormView& controller = windows_.Window()->Form();
+    int wireless_tab = -1;
+    for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
+      if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
+    }
+    ASSERT_GE(wireless_tab, 0) << "no wireless tab";
+    ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
+    form.Tabs()->setCurrentIndex(wireless_tab);
+    CMainFrame& frame = windows_.Window()->Frame();
+    ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+    EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+    ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
   }
 
   EditorPanes panes_;
@@ -230,19 +251,8 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
   ASSERT_TRUE(Start({device}));
   ASSERT_TRUE(FirstReadEnds());
-  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
-  CunitconfSettingFormView& controller = windows_.Window()->Form();
-  int wireless_tab = -1;
-  for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
-    if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
-  }
-  ASSERT_GE(wireless_tab, 0) << "no wireless tab";
-  ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
-  form.Tabs()->setCurrentIndex(wireless_tab);
-  CMainFrame& frame = windows_.Window()->Frame();
-  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
-  ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
+  OpenWirelessTab();
+  if (HasFatalFailure()) return;
   ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
     auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
     wireless.OnInitDialog();
@@ -255,6 +265,53 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
   EXPECT_EQ(SnmpGet(device, kWirelessSsid), renamed);
   SnmpSet(device, kWirelessSsid, "s", before);
+  Close();
+}
+
+// The wireless dialog's search, started from the SSID's row: the network picked in the
+// search list is taken with its channel and mode, and the card has them after the send.
+TEST_F(WindowFeaturesTest, ANetworkPickedInTheWirelessSearchReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string ssid = SnmpGet(device, kWirelessSsid), channel = SnmpGet(device, kWirelessChannel),
+                    mode = SnmpGet(device, kWirelessMode);
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  OpenWirelessTab();
+  if (HasFatalFailure()) return;
+  size_t found = 0;
+  // The answers in the order the modal runs come: the wireless dialog, then its search list.
+  ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
+    auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
+    wireless.OnInitDialog();
+    wireless.OnBrowse();
+    // The search's one-second timer, every half second on the event loop.
+    for (int tick = 0; tick < 60 && wireless.state.searching; ++tick) {
+      QTest::qWait(500);
+      wireless.OnTimer(kWirelessSearchTimer);
+    }
+    EXPECT_EQ(wireless.state.ssid, u"guest");
+    return wireless.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  ui_.AnswerModal("unitconf-wireless-search", [&](winkit::DialogController& d) {
+    auto& list = static_cast<CSettingDlg_WirelessSearch&>(d);
+    list.OnInitDialog();
+    found = list.state.rows.size();
+    list.OnSelect(1);
+    if (list.Ended()) return list.Result();
+    return list.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(423);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  EXPECT_EQ(found, 3u) << "the device's three networks";
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kWirelessSsid), "guest");
+  EXPECT_EQ(SnmpGet(device, kWirelessChannel), "11");
+  EXPECT_EQ(SnmpGet(device, kWirelessMode), "1");
+  SnmpSet(device, kWirelessSsid, "s", ssid);
+  SnmpSet(device, kWirelessChannel, "i", channel);
+  SnmpSet(device, kWirelessMode, "i", mode);
   Close();
 }
 
