@@ -7,14 +7,16 @@
 // (with the count of items in the send question); another maker's print server opened with
 // the little it answers; the mail test started from its row; the PC user permission and the
 // automatic counter reset opened from the second generation's guard dialog; a network picked in
-// the wireless search.
+// the wireless search; the network card's one-item panes (kinds 9 to 12) worked through their widgets.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 
 #include "platform/process.h"
@@ -312,6 +314,79 @@ TEST_F(WindowFeaturesTest, ANetworkPickedInTheWirelessSearchReachesTheDevice) {
   SnmpSet(device, kWirelessSsid, "s", ssid);
   SnmpSet(device, kWirelessChannel, "i", channel);
   SnmpSet(device, kWirelessMode, "i", mode);
+  Close();
+}
+
+// The network card's panes that edit one item each through its widgets, on the pages the
+// program built: the error types' boxes (kind 9), an error type's count (10), an LDAP search
+// key (11) and the optional attribute's name (12); one Send Settings puts every value on the
+// device.
+TEST_F(WindowFeaturesTest, TheNetworkCardsOneItemPanesReachTheDevice) {
+  const DeviceRecord device = Listed("mfp", 1);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const auto type = [](QLineEdit* edit, const QString& text, bool leave) {
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
+    emit edit->textEdited(text);
+    if (leave) emit edit->editingFinished();
+  };
+  const auto flip = [](const std::u16string& now, const char* a, const char* b) {
+    return winkit::qt::ToQString(now) == a ? QString(b) : QString(a);
+  };
+  const struct {
+    int32_t page;
+    uint32_t item;
+    std::string oid;
+    std::function<void(winkit::qt::DialogView*, LeafTreeNode*)> edit;
+  } cases[] = {
+      {12, 65, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.65.0",
+       [](winkit::qt::DialogView* view, LeafTreeNode*) {
+         QList<QCheckBox*> boxes = view->findChildren<QCheckBox*>();
+         ASSERT_EQ(boxes.size(), 4);
+         boxes[3]->click();
+       }},
+      {22, 130, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.130.0",
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
+         type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "10", "20"), false);
+       }},
+      {37, 364, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.364.0",
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
+         type(view->findChildren<QLineEdit*>().value(2), flip(leaf->readValues[u"0"], "sn", "ou"), true);
+       }},
+      {37, 353, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.353.0",
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
+         type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "mail", "email"), true);
+       }},
+  };
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  std::vector<std::pair<std::string, std::string>> before, sent;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    InterTreeNode* page = ReadPage(c.page, kNetworkCategory);
+    ASSERT_NE(page, nullptr);
+    LeafTreeNode* leaf = PageItem(page, c.item);
+    ASSERT_NE(leaf, nullptr);
+    winkit::qt::DialogView* view = ChooseRow(form, controller, c.item);
+    ASSERT_NE(view, nullptr);
+    before.emplace_back(c.oid, SnmpGet(device, c.oid.c_str()));
+    c.edit(view, leaf);
+    EXPECT_EQ(leaf->checked, 1);
+    EXPECT_NE(leaf->setValues[u"0"], leaf->readValues[u"0"]);
+    sent.emplace_back(c.oid, plat::FromUtf16(leaf->setValues[u"0"]));
+  }
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  for (const auto& [oid, value] : sent) EXPECT_EQ(SnmpGet(device, oid.c_str()), value) << oid;
+  for (const auto& [oid, value] : before) {
+    const bool number = oid.find(".65.0") != std::string::npos || oid.find(".130.0") != std::string::npos;
+    SnmpSet(device, oid.c_str(), number ? "i" : "s", value);
+  }
   Close();
 }
 
