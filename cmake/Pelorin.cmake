@@ -37,8 +37,20 @@ if(NOT PELORIN_SYSTEM_PYTHON)
   find_program(PELORIN_SYSTEM_PYTHON NAMES python3 REQUIRED)
 endif()
 
-find_package(GTest REQUIRED)
-include(GoogleTest)
+# BUILD_TESTING=OFF builds the deliverables only: no test or benchmark program, so neither
+# GoogleTest nor the benchmark library is needed. Every folder keeps its tests in tests/ and
+# its benchmarks in bench/, which are then not added; a test that pelorin_test declares
+# elsewhere is left out of the build (declared, so that the files adding to it stay valid).
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+else()
+  macro(add_subdirectory folder)
+    if(NOT "${folder}" MATCHES "(^|/)(tests|bench)/?$")
+      _add_subdirectory(${folder} ${ARGN})
+    endif()
+  endmacro()
+endif()
 
 # pelorin_shared_library(name SOURCES ... [LINK ...])
 # A run-time loaded library with extern "C" exports; every other symbol is hidden.
@@ -80,6 +92,10 @@ endfunction()
 # scripts/test --sanitize runs them under ThreadSanitizer too.
 function(pelorin_test name)
   cmake_parse_arguments(A "" "PREFIX" "SOURCES;LINK;DEPENDS;LABELS;FIXTURES" ${ARGN})
+  if(NOT BUILD_TESTING)
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_TEST_BIN})
   target_link_libraries(${name} PRIVATE ${A_LINK} testsupport GTest::gtest GTest::gtest_main)
@@ -116,4 +132,24 @@ function(pelorin_stage_files)
     get_filename_component(_n ${f} NAME)
     configure_file(${f} ${_dest}/${_n} COPYONLY)
   endforeach()
+endfunction()
+
+# pelorin_usage(target [README file] [SECTIONS heading...]): the program's --help text, made
+# from its README (default the one beside it; its command line and exit codes,
+# cmake/usage_text.py) into the header "program_usage.h", which the program's main includes.
+function(pelorin_usage target)
+  cmake_parse_arguments(A "" "README" "SECTIONS" ${ARGN})
+  set(_readme ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+  if(A_README)
+    set(_readme ${A_README})
+  endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/usage_${target})
+  set(_header ${_dir}/program_usage.h)
+  file(MAKE_DIRECTORY ${_dir})
+  add_custom_command(OUTPUT ${_header}
+    COMMAND ${PELORIN_SYSTEM_PYTHON} ${PELORIN_CMAKE_DIR}/usage_text.py ${_readme} ${_header} ${A_SECTIONS}
+    DEPENDS ${_readme} ${PELORIN_CMAKE_DIR}/usage_text.py
+    COMMENT "usage text of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${_header})
+  target_include_directories(${target} PRIVATE ${_dir})
 endfunction()

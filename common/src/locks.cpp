@@ -133,7 +133,7 @@ int Release_GlobalMutex(LockHandle* handle) {
 
 int Release_MutexClose(LockHandle* handle) {
   if (handle == nullptr || *handle == nullptr) return -1;
-  plat::ReleaseMutexOwnership(*handle);
+  // Closing gives up ownership together with existence: no release call of its own.
   int result = plat::CloseMutex(*handle);
   *handle = nullptr;
   return result;

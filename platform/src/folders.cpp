@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "internal.h"
 #include "platform/installation_access.h"
 
@@ -14,9 +17,14 @@ namespace plat {
 using namespace detail;
 
 std::string ExecutablePath() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+  // The process's own file does not change while it runs: read once (into plain storage,
+  // which a destructor at the process's end may still read).
+  static char path[PATH_MAX];
+  static ssize_t length = [] {
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n < 0 ? ssize_t{0} : n;
+  }();
+  return std::string(path, static_cast<size_t>(length));
 }
 
 std::string ProgramFolder() {
@@ -36,18 +44,42 @@ static std::string CanonicalFolder(const std::string& folder) {
   return folder;
 }
 
-std::string RuntimeFolder() {
+// One folder per installation: two installations on one machine never share a lock.
+static std::string WorkOutRuntimeFolder(const std::string& program) {
+  struct stat st;
+  std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
+  return base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(program))) + "/";
+}
+
+namespace {
+// Set when the kept names are gone (the process ends or its library is unloaded).
+bool g_names_gone = false;
+
+struct RuntimeFolderNames {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::string> of_program;
+  ~RuntimeFolderNames() { g_names_gone = true; }
+};
+}  // namespace
+
+// The name (a realpath and a stat) is worked out once per program folder and process.
+static std::string DefaultRuntimeFolder(const std::string& program) {
+  static RuntimeFolderNames names;
+  if (g_names_gone) return WorkOutRuntimeFolder(program);
+  std::lock_guard<std::mutex> hold(names.mutex);
+  auto found = names.of_program.find(program);
+  if (found != names.of_program.end()) return found->second;
+  return names.of_program.emplace(program, WorkOutRuntimeFolder(program)).first->second;
+}
+
+static std::string RuntimeFolderName() {
   std::string env = EnvOrEmpty("PELORIN_RUNTIME_DIR");
-  std::string folder;
-  if (!env.empty()) {
-    folder = WithTrailingSlash(env);
-  } else {
-    // One folder per installation: two installations on one machine never share a lock.
-    struct stat st;
-    std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm/" : "/tmp/";
-    folder = base + "pelorin-" + Hex64(Fnv1a64(CanonicalFolder(ProgramFolder()))) + "/";
-  }
-  EnsureInstallationFolder(folder);
+  return env.empty() ? DefaultRuntimeFolder(ProgramFolder()) : WithTrailingSlash(env);
+}
+
+std::string RuntimeFolder() {
+  std::string folder = RuntimeFolderName();
+  EnsureInstallationFolderKept(folder, nullptr);
   return folder;
 }
 
@@ -62,11 +94,14 @@ std::string NativePath(const std::string& path) {
 namespace detail {
 // Empty when the runtime folder or the subfolder is not the installation's own (another
 // account could plant or steal locks there): the object is then not made.
-std::string RuntimeSubfolder(const char* kind) {
-  const std::string runtime = RuntimeFolder();
-  if (!EnsureInstallationFolder(runtime)) return std::string();
+std::string RuntimeSubfolder(const char* kind, unsigned* epoch) {
+  const std::string runtime = RuntimeFolderName();
   std::string folder = runtime + kind + "/";
-  return EnsureInstallationFolder(folder) ? folder : std::string();
+  // An unchanged subfolder answers for its runtime folder too: a runtime folder replaced,
+  // moved or linked elsewhere shows another subfolder, or none, at the same path.
+  if (InstallationFolderUnchanged(folder, epoch)) return folder;
+  if (!EnsureInstallationFolderKept(runtime, nullptr)) return std::string();
+  return EnsureInstallationFolderKept(folder, epoch) ? folder : std::string();
 }
 }  // namespace detail
 

@@ -139,4 +139,27 @@ bool IsUsableDataFolder(const std::string& path) {
   return stat(folder.c_str(), &st) == 0 && IsTrustedAccount(st.st_uid);
 }
 
+bool CallerBelongsToInstallation() {
+  const InstallationAccount account = InstallationAccountOf();
+  if (geteuid() == 0 || geteuid() == account.owner || getegid() == account.group) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<size_t>(i)] == account.group) return true;
+  }
+  return false;
+}
+
+std::string InstallationGroupName() {
+  const gid_t gid = InstallationAccountOf().group;
+  struct group entry;
+  struct group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return found->gr_name;
+  return std::to_string(gid);
+}
+
 }  // namespace plat

@@ -11,6 +11,7 @@ namespace plat::detail {
 // process), so two descriptors of one process exclude each other, and they vanish with the
 // last descriptor, also when the process dies.
 bool TryLockByte(int fd, short type, off_t byte);   // type F_RDLCK / F_WRLCK; no waiting
+bool TryLockBytes(int fd, short type, off_t first, off_t count);  // all of them or none
 bool WaitLockByte(int fd, short type, off_t byte);  // waits; retries after signals
 bool UnlockByte(int fd, off_t byte);
 // True when a descriptor other than fd holds a lock on the byte that conflicts with type.
@@ -18,6 +19,34 @@ bool ByteLockedByOthers(int fd, short type, off_t byte);
 
 // Opens (creating when missing, mode 0666 whatever the umask) a lock file.
 int OpenLockFile(const std::string& path);
+
+// What fstat said of an open file when it was last checked.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  nlink_t links = 0;
+};
+
+// A lock file's descriptor as one handle uses it (lock_file_pool.cpp).
+struct LockFile {
+  int fd = -1;
+  std::string path;
+  FileIdentity seen;
+  unsigned generation = 0;  // the process it was taken in (forks counted)
+  unsigned folder_epoch = 0;
+};
+
+// The lock file at path in a folder of the given check epoch: a descriptor kept from an
+// earlier handle of this process (no lock held on it; the file unchanged and still linked,
+// which one fstat shows when the folder's epoch moved on since), else OpenLockFile. fd -1
+// on failure.
+LockFile TakeLockFile(const std::string& path, unsigned folder_epoch);
+// Gives the descriptor back for the next handle of the name: with holds_locks every lock of
+// it is dropped first. Closed instead when it cannot be kept.
+void KeepLockFile(const LockFile& file, bool holds_locks);
 
 // Creates a folder and its missing parents, giving the ones it creates the given mode.
 bool EnsureFolder(const std::string& path, mode_t mode);
@@ -28,8 +57,18 @@ bool EnsureFolder(const std::string& path, mode_t mode);
 std::string ObjectFileName(const char* name, size_t max_chars);
 constexpr size_t kMaxObjectName = 259;
 
-// <runtime folder>/<kind>/, created on demand; empty when it cannot be created.
-std::string RuntimeSubfolder(const char* kind);
+// <runtime folder>/<kind>/, created on demand; empty when it cannot be created or is not
+// the installation's. *epoch (when asked) is the folder's check epoch (checked_folders.cpp).
+std::string RuntimeSubfolder(const char* kind, unsigned* epoch = nullptr);
+
+// EnsureInstallationFolder, with a passed check kept for the process (checked_folders.cpp):
+// while one lstat shows the same folder with the same owner, group, mode and change time,
+// it passes without the full check. *epoch (when asked) changes with every full check
+// that passed, so an unchanged epoch means nothing in the folder was made, removed or
+// changed since; 0 after a failed check.
+bool EnsureInstallationFolderKept(const std::string& folder, unsigned* epoch);
+// True (and the epoch) when the folder passed a kept check and is unchanged since.
+bool InstallationFolderUnchanged(const std::string& folder, unsigned* epoch);
 
 uint64_t Fnv1a64(const std::string& text);
 std::string Hex64(uint64_t value);

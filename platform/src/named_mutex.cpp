@@ -14,12 +14,14 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "internal.h"
 
 namespace plat {
 
 struct MutexHandle {
+  detail::LockFile file;  // the descriptor goes back to the process's kept lock files
   int fd = -1;
   int owned = 0;  // recursion count, as a Windows mutex counts its owner's waits
 };
@@ -28,28 +30,38 @@ namespace {
 constexpr off_t kExistenceByte = 0;
 constexpr off_t kOwnershipByte = 1;
 
-std::string LockFilePath(const char* name) {
+// The lock file of the name, the process's kept descriptor of it when it has one.
+detail::LockFile TakeLockFileOf(const char* name) {
   std::string file = detail::ObjectFileName(name, detail::kMaxObjectName);
   if (file.empty()) return {};
-  std::string folder = detail::RuntimeSubfolder("locks");
+  unsigned epoch = 0;
+  std::string folder = detail::RuntimeSubfolder("locks", &epoch);
   if (folder.empty()) return {};
-  return folder + file + ".lock";
+  return detail::TakeLockFile(folder + file + ".lock", epoch);
 }
 }  // namespace
 
 MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existed) {
   if (existed) *existed = false;
-  std::string path = LockFilePath(name);
-  if (path.empty()) return nullptr;
-  int fd = detail::OpenLockFile(path);
-  if (fd < 0) return nullptr;
+  detail::LockFile file = TakeLockFileOf(name);
+  if (file.fd < 0) return nullptr;
+  const int fd = file.fd;
 
   auto* h = new MutexHandle;
+  h->file = std::move(file);
   h->fd = fd;
-  if (detail::TryLockByte(fd, F_WRLCK, kExistenceByte)) {
-    // Nobody else has it open: this handle creates it. Take ownership while still alone,
-    // then let others in by turning the existence lock into a shared one (atomically).
+  // Nobody else has it open: this handle creates it. Take ownership while still alone (in
+  // one call with existence, when it is to be owned), then let others in by turning the
+  // existence lock into a shared one (atomically).
+  bool alone = false;
+  if (initial_owner && detail::TryLockBytes(fd, F_WRLCK, kExistenceByte, 2)) {
+    alone = true;
+    h->owned = 1;
+  } else if (detail::TryLockByte(fd, F_WRLCK, kExistenceByte)) {
+    alone = true;
     if (initial_owner && detail::TryLockByte(fd, F_WRLCK, kOwnershipByte)) h->owned = 1;
+  }
+  if (alone) {
     if (!detail::TryLockByte(fd, F_RDLCK, kExistenceByte)) {
       CloseMutex(h);
       return nullptr;
@@ -70,17 +82,17 @@ MutexHandle* CreateNamedMutex(const char* name, bool initial_owner, bool* existe
 }
 
 MutexHandle* OpenNamedMutex(const char* name) {
-  std::string path = LockFilePath(name);
-  if (path.empty()) return nullptr;
-  int fd = detail::OpenLockFile(path);
-  if (fd < 0) return nullptr;
+  detail::LockFile file = TakeLockFileOf(name);
+  if (file.fd < 0) return nullptr;
+  const int fd = file.fd;
   // Look before taking a share of byte 0: a share taken on a mutex that does not exist
   // would make a creator in that moment believe it existed.
   if (!detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte)) {
-    close(fd);
+    detail::KeepLockFile(file, false);
     return nullptr;
   }
   auto* h = new MutexHandle;
+  h->file = std::move(file);
   h->fd = fd;
   // The last other handle may have closed since the look: then this one alone keeps it.
   if (!detail::WaitLockByte(fd, F_RDLCK, kExistenceByte) ||
@@ -125,20 +137,19 @@ bool ReleaseMutexOwnership(MutexHandle* h) {
 
 int CloseMutex(MutexHandle* h) {
   if (h == nullptr) return -1;
-  if (h->fd >= 0) close(h->fd);  // drops existence and ownership together
+  // Drops existence and ownership together; the descriptor, without locks, is kept.
+  detail::KeepLockFile(h->file, true);
   delete h;
   return 0;
 }
 
 bool NamedMutexExists(const char* name) {
-  std::string path = LockFilePath(name);
-  if (path.empty()) return false;
-  int fd = detail::OpenLockFile(path);
-  if (fd < 0) return false;
+  detail::LockFile file = TakeLockFileOf(name);
+  if (file.fd < 0) return false;
   // Every handle holds a read lock on the existence byte; asking for a write lock there
   // shows them without taking anything.
-  bool exists = detail::ByteLockedByOthers(fd, F_WRLCK, kExistenceByte);
-  close(fd);
+  bool exists = detail::ByteLockedByOthers(file.fd, F_WRLCK, kExistenceByte);
+  detail::KeepLockFile(file, false);
   return exists;
 }
 

@@ -11,18 +11,20 @@
 
 namespace plat::detail {
 
-static struct flock ByteRange(short type, off_t byte) {
+static struct flock ByteRange(short type, off_t byte, off_t count = 1) {
   struct flock fl = {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = byte;
-  fl.l_len = 1;
+  fl.l_len = count;
   fl.l_pid = 0;  // required for OFD locks
   return fl;
 }
 
-bool TryLockByte(int fd, short type, off_t byte) {
-  struct flock fl = ByteRange(type, byte);
+bool TryLockByte(int fd, short type, off_t byte) { return TryLockBytes(fd, type, byte, 1); }
+
+bool TryLockBytes(int fd, short type, off_t first, off_t count) {
+  struct flock fl = ByteRange(type, first, count);
   while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
     if (errno != EINTR) return false;
   }

@@ -72,16 +72,20 @@ void ReplacingFileWriter::Discard() {
   temp_path_.clear();
 }
 
-bool ReplacingFileWriter::Flush() {
-  const char* data = buffer_.data();
-  size_t size = buffer_.size();
+// Writes every byte; false on a failed write.
+static bool WriteWhole(int fd, const char* data, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(fd_, data, size);
+    const ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
   }
+  return true;
+}
+
+bool ReplacingFileWriter::Flush() {
+  if (!WriteWhole(fd_, buffer_.data(), buffer_.size())) return false;
   buffer_.clear();
   return true;
 }
@@ -90,8 +94,8 @@ bool ReplacingFileWriter::Write(const void* data, size_t size) {
   if (!ok()) return false;
   if (buffer_.size() + size > kBufferLimit && !Flush()) failed_ = true;
   if (!failed_ && size >= kBufferLimit) {
-    buffer_.assign(static_cast<const char*>(data), size);
-    if (!Flush()) failed_ = true;
+    // A large piece goes to the file from where it is, never through a copy of its own.
+    if (!WriteWhole(fd_, static_cast<const char*>(data), size)) failed_ = true;
   } else if (!failed_) {
     buffer_.append(static_cast<const char*>(data), size);
   }

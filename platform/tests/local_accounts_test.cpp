@@ -114,6 +114,17 @@ TEST_F(LocalAccountsTest, TheInstallationsGroupSharesThem) {
   EXPECT_EQ(kOtherGroup, StatOf(Hive()).st_gid);
 }
 
+// What the console tells a desktop user who cannot use the installation: not a member of
+// its group, and which group that is.
+TEST_F(LocalAccountsTest, AnAccountOutsideTheGroupIsToldApartFromAMember) {
+  EXPECT_TRUE(CallerBelongsToInstallation());
+  EXPECT_EQ("root", InstallationGroupName());
+  EXPECT_TRUE(RunAsAccount([] { return !CallerBelongsToInstallation(); }));
+  ASSERT_EQ(0, chown(install_->folder().c_str(), 0, kOtherGroup));
+  EXPECT_TRUE(RunAsAccount([] { return CallerBelongsToInstallation(); }));
+  EXPECT_EQ("nogroup", InstallationGroupName());
+}
+
 TEST_F(LocalAccountsTest, AHiveAnotherAccountCouldWriteIsNotUnderstood) {
   ASSERT_EQ(kRegOk, RegSetString(kLM, kKey, "Install Dir", install_->folder()));
   struct Case {
@@ -148,6 +159,36 @@ TEST_F(LocalAccountsTest, ARuntimeFolderOfAnotherAccountOrALinkIsNotUsed) {
   setenv("PELORIN_RUNTIME_DIR", linked.c_str(), 1);
   EXPECT_EQ(nullptr, CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr));
   setenv("PELORIN_RUNTIME_DIR", install_->runtime_folder().c_str(), 1);
+}
+
+// A folder check that passed is kept for the process, but never past a change: a runtime
+// folder put in its place by another account (or a link to ours) after the first lock is
+// refused at the next use, like on the first.
+TEST_F(LocalAccountsTest, ARuntimeFolderReplacedAfterItsCheckIsRefused) {
+  const std::string runtime = install_->runtime_folder();
+  MutexHandle* first = CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr);
+  ASSERT_NE(nullptr, first);
+  CloseMutex(first);
+  std::string trimmed = runtime;
+  while (trimmed.back() == '/') trimmed.pop_back();
+  const std::string aside = trimmed + "-aside";
+  ASSERT_EQ(0, rename(trimmed.c_str(), aside.c_str()));
+  ASSERT_EQ(0, mkdir(trimmed.c_str(), 0777));
+  ASSERT_EQ(0, mkdir((runtime + "locks").c_str(), 0777));
+  for (const std::string& folder : {trimmed, runtime + "locks"})
+    ASSERT_EQ(0, chown(folder.c_str(), kOtherAccount, kOtherGroup));
+  EXPECT_EQ(nullptr, CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr));
+  EXPECT_EQ(nullptr, CreateSharedBlock("Qm_Status_Check_Progress_Info_Pro", 12, nullptr));
+
+  ASSERT_EQ(0, rmdir((runtime + "locks").c_str()));
+  ASSERT_EQ(0, rmdir(trimmed.c_str()));
+  ASSERT_EQ(0, symlink(aside.c_str(), trimmed.c_str()));
+  EXPECT_EQ(nullptr, CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr));
+  ASSERT_EQ(0, unlink(trimmed.c_str()));
+  ASSERT_EQ(0, rename(aside.c_str(), trimmed.c_str()));
+  MutexHandle* again = CreateNamedMutex("Global\\PLN-Add-DeviceRecord", false, nullptr);
+  EXPECT_NE(nullptr, again);
+  CloseMutex(again);
 }
 
 TEST_F(LocalAccountsTest, ALinkPlantedAsALockFileIsNotFollowed) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -249,6 +251,94 @@ TEST_F(NamedMutexTest, ExistenceTestSeesHoldersInAnyProcessAndCreatesNothing) {
   int code = 0;
   ASSERT_EQ(0, plat::WaitProcess(holder, 10000, &code));
   EXPECT_FALSE(plat::NamedMutexExists("watched"));
+}
+
+}  // namespace
+
+namespace {
+
+// A process that takes the same lock thousands of times keeps the lock file's descriptor
+// between handles. None of that may show: a closed handle holds nothing, two handles of one
+// process still exclude each other after many cycles, a forked child never shares its
+// parent's descriptor, and a lock file made anew (its installation removed and made again)
+// is the one used.
+TEST_F(NamedMutexTest, KeptLockFilesChangeNothingOfExistenceOrOwnership) {
+  for (int i = 0; i < 200; ++i) {
+    bool existed = true;
+    MutexHandle* h = CreateNamedMutex("Global\\cycled", true, &existed);
+    ASSERT_NE(nullptr, h);
+    ASSERT_FALSE(existed) << "cycle " << i;
+    CloseMutex(h);
+  }
+  EXPECT_FALSE(plat::NamedMutexExists("cycled"));
+  bool existed = false;
+  MutexHandle* owner = CreateNamedMutex("cycled", true, &existed);
+  MutexHandle* other = CreateNamedMutex("cycled", false, &existed);
+  ASSERT_NE(nullptr, other);
+  EXPECT_TRUE(existed);
+  EXPECT_FALSE(plat::WaitMutex(other, 20));
+  CloseMutex(owner);
+  EXPECT_TRUE(plat::WaitMutex(other, 1000));
+  CloseMutex(other);
+  EXPECT_FALSE(plat::NamedMutexExists("cycled"));
+
+  // Another process takes it while this one keeps an idle descriptor.
+  std::string ready = Path("ready");
+  plat::ProcessHandle* holder = StartChild({"hold-lock", "Global\\cycled", "1", ready, "-1"});
+  ASSERT_TRUE(WaitForFile(ready));
+  MutexHandle* waiter = CreateNamedMutex("cycled", false, &existed);
+  ASSERT_NE(nullptr, waiter);
+  EXPECT_TRUE(existed);
+  EXPECT_FALSE(plat::WaitMutex(waiter, 20));
+  kill(holder->pid, SIGKILL);
+  int code = 0;
+  ASSERT_EQ(0, plat::WaitProcess(holder, 10000, &code));
+  CloseMutex(waiter);
+}
+
+TEST_F(NamedMutexTest, AForkedChildNeverUsesItsParentsKeptLockFile) {
+  MutexHandle* warm = CreateNamedMutex("forked", false, nullptr);
+  ASSERT_NE(nullptr, warm);
+  CloseMutex(warm);  // its descriptor is kept
+  std::string ready = Path("ready");
+  const pid_t child = fork();
+  if (child == 0) {
+    bool existed = true;
+    MutexHandle* h = CreateNamedMutex("forked", true, &existed);
+    if (h == nullptr || existed) _exit(3);
+    plat_test::WriteText(ready, "1");
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  const bool child_ready = WaitForFile(ready);
+  bool existed = false;
+  MutexHandle* h = child_ready ? CreateNamedMutex("forked", true, &existed) : nullptr;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(child_ready);
+  ASSERT_NE(nullptr, h);
+  EXPECT_TRUE(existed) << "the child's lock and the parent's share one open file description";
+  CloseMutex(h);
+}
+
+TEST_F(NamedMutexTest, ALockFileMadeAnewIsTheOneUsed) {
+  MutexHandle* warm = CreateNamedMutex("renewed", false, nullptr);
+  ASSERT_NE(nullptr, warm);
+  CloseMutex(warm);
+  const std::string lock_file = install_->runtime_folder() + "locks/renewed.lock";
+  ASSERT_EQ(0, unlink(lock_file.c_str()));
+  std::string ready = Path("ready");
+  plat::ProcessHandle* holder = StartChild({"hold-lock", "Global\\renewed", "1", ready, "-1"});
+  ASSERT_TRUE(WaitForFile(ready));
+  bool existed = false;
+  MutexHandle* h = CreateNamedMutex("renewed", true, &existed);
+  ASSERT_NE(nullptr, h);
+  EXPECT_TRUE(existed) << "a descriptor of the removed file was used";
+  CloseMutex(h);
+  kill(holder->pid, SIGKILL);
+  int code = 0;
+  plat::WaitProcess(holder, 10000, &code);
 }
 
 }  // namespace

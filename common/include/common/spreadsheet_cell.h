@@ -47,14 +47,25 @@ inline std::string SpreadsheetSafeText(std::string_view text) {
 }
 
 // A quoted CSV field of a text from outside (a device, a file): safe for a spreadsheet,
-// quotation marks doubled, enclosed in quotation marks.
-inline std::string QuotedOutsideText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : SpreadsheetSafeText(text)) {
-    if (c == '"') out += '"';
-    out += c;
+// quotation marks doubled, enclosed in quotation marks; appended to out.
+inline void AppendQuotedOutsideText(std::string_view text, std::string* out) {
+  out->reserve(out->size() + text.size() + 3);
+  *out += '"';
+  if (StartsLikeAFormula(text)) *out += '\'';
+  size_t start = 0;
+  for (size_t quote = text.find('"'); quote != std::string_view::npos;
+       quote = text.find('"', start)) {
+    out->append(text, start, quote + 1 - start);
+    *out += '"';
+    start = quote + 1;
   }
-  out += '"';
+  out->append(text, start, std::string_view::npos);
+  *out += '"';
+}
+
+inline std::string QuotedOutsideText(std::string_view text) {
+  std::string out;
+  AppendQuotedOutsideText(text, &out);
   return out;
 }
 

@@ -1,9 +1,10 @@
 // The CSV layouts of the report writer, its registry values and its file writing.
 #include "log_report_writer.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
+#include "column_match.h"
 #include "common/message_manager.h"
 #include "common/spreadsheet_cell.h"
 #include "common/user_folder.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr char kHistoryTitleId[] = "MES000120107";
 constexpr int kHistoryTitleSize = 100;
 constexpr int kCatalogColumn = 1;
-constexpr char kIdColumn[] = "ID";
 constexpr char kDateColumn[] = "DATE";
 
 std::string LogKey() { return std::string(plat::kProductKey) + "\\Log"; }
@@ -29,14 +29,6 @@ std::string CatalogText(const char* id, int size) {
   catalog.GetMessage(id, kCatalogColumn, size, text.data());
   text.resize(std::strlen(text.c_str()));
   return text;
-}
-
-// The row's columns by name, the first of each name winning.
-std::unordered_map<std::string, const LogColumn*> ColumnsByName(const LogTableRow& row) {
-  std::unordered_map<std::string, const LogColumn*> by_name;
-  by_name.reserve(row.columns.size());
-  for (const LogColumn& column : row.columns) by_name.emplace(column.name, &column);
-  return by_name;
 }
 
 void AppendList(const std::vector<LogItemDef>& list, ReportColumns* columns) {
@@ -55,7 +47,15 @@ std::string ReadProductVersion() {
 }
 
 std::string CsvDataField(const std::string& value) {
-  return common::QuotedOutsideText(CutCharacters(value, kMaxFieldCharacters));
+  std::string field;
+  AppendCsvDataField(value, &field);
+  return field;
+}
+
+void AppendCsvDataField(const std::string& value, std::string* out) {
+  // A value that fits is quoted where it is; only a longer one is cut first.
+  if (value.size() <= kMaxFieldCharacters) common::AppendQuotedOutsideText(value, out);
+  else common::AppendQuotedOutsideText(CutCharacters(value, kMaxFieldCharacters), out);
 }
 
 LogReportWriter::LogReportWriter() {
@@ -101,33 +101,6 @@ ReportColumns LogReportWriter::ChooseCsvColumns(const OutputFlags& flags, int fo
   return columns;
 }
 
-MatchedValues LogReportWriter::MatchRow(const ReportColumns& columns, const LogTableRow& row,
-                                        const std::string& number) {
-  const auto by_name = ColumnsByName(row);
-  MatchedValues values;
-  values.reserve(columns.size());
-  for (const LogItemDef& column : columns) {
-    if (column.columnName == kIdColumn) {
-      values.push_back({number});
-      continue;
-    }
-    const auto found = by_name.find(column.columnName);
-    if (found != by_name.end()) values.push_back(found->second->values);
-    else values.push_back({std::string()});
-  }
-  return values;
-}
-
-std::string LogReportWriter::JoinFirstValues(const MatchedValues& values) const {
-  std::string line;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) line += separator_;
-    if (!values[i].empty()) line += values[i].front();
-  }
-  line += '\n';
-  return line;
-}
-
 void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable& rows,
                                     bool local_mode, std::string* out) const {
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -136,17 +109,49 @@ void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable
   }
   *out += '\n';
   if (!rows.empty() && rows.front().flag != 0 && local_mode) return;  // no tally record
+  const std::string empty_field = CsvDataField(std::string());
+  // Room for every row with its empty fields at least: the text is not moved as it grows.
+  out->reserve(out->size() + rows.size() * (columns.size() * (separator_.size() + 2) + 1));
+  ColumnMatch match(columns);
+  // The line of a set of row columns: the separators and the empty fields of the columns
+  // the rows lack run together into one text before each field that has a value.
+  struct Step {
+    std::string before;
+    size_t column;
+  };
+  std::vector<Step> steps;
+  std::string line_end;
+  unsigned planned_shape = 0;
   int number = 0;
   for (const LogTableRow& row : rows) {
     // The number is taken before the test, so a left-out row leaves a gap.
     const std::string number_text = std::to_string(++number);
     if (!local_mode && remove_connection_errors_ && row.flag != 0) continue;
-    MatchedValues values = MatchRow(columns, row, number_text);
-    for (auto& list : values) {
-      if (list.empty()) list.emplace_back();
-      list.front() = CsvDataField(list.front());
+    match.Bind(row);
+    if (planned_shape != match.shape()) {
+      steps.clear();
+      std::string before;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0) before += separator_;
+        if (!match.IsId(c) && match.ValuesOf(c) == nullptr) {
+          before += empty_field;
+          continue;
+        }
+        steps.push_back({before, c});
+        before.clear();
+      }
+      line_end = before + '\n';
+      planned_shape = match.shape();
     }
-    *out += JoinFirstValues(values);
+    // Each field is the column's first value, an empty field without one.
+    for (const Step& step : steps) {
+      *out += step.before;
+      const std::vector<std::string>* values = match.ValuesOf(step.column);
+      if (match.IsId(step.column)) AppendCsvDataField(number_text, out);
+      else if (values->empty()) *out += empty_field;
+      else AppendCsvDataField(values->front(), out);
+    }
+    *out += line_end;
   }
 }
 
@@ -154,15 +159,36 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
                                         std::string* out) const {
   if (rows.empty()) return;
   const std::string title = CatalogText(kHistoryTitleId, kHistoryTitleSize);
+  const std::string empty_field = CsvDataField(std::string());
   std::string numbering_caption;  // lasts across the rows
+  // Room for every record line with its empty fields at least: the text is not moved as it
+  // grows.
+  size_t lines = 0;
   for (const LogTableRow& row : rows) {
-    MatchedValues values = MatchRow(columns, row, std::string());
-    for (auto& list : values)
-      for (std::string& value : list) value = CsvDataField(value);
-    std::string identity_captions, identity_values;
+    size_t records = 1;
+    for (const LogColumn& column : row.columns) records = std::max(records, column.values.size());
+    lines += records + 4;
+  }
+  out->reserve(out->size() + lines * (columns.size() * (separator_.size() + 2) + 4));
+  ColumnMatch match(columns);
+  for (const LogTableRow& row : rows) {
+    match.Bind(row);
+    // The ID column and a column the row lacks hold one empty value.
+    auto record_count = [&](size_t c) -> size_t {
+      const std::vector<std::string>* values = match.ValuesOf(c);
+      return values == nullptr ? 1 : values->size();
+    };
+    auto append_value = [&](size_t c, size_t r) {
+      const std::vector<std::string>* values = match.ValuesOf(c);
+      if (values == nullptr) *out += r == 0 ? empty_field : std::string("\"\"");
+      else if (r < values->size()) AppendCsvDataField((*values)[r], out);
+      // An item the stored log does not hold has one empty value: an empty field.
+      else *out += "\"\"";
+    };
+    std::string identity_captions;
     size_t first_history = columns.size();
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (columns[c].columnName == kIdColumn) {
+      if (match.IsId(c)) {
         numbering_caption = columns[c].caption;
         continue;
       }
@@ -171,23 +197,32 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
         break;
       }
       identity_captions += columns[c].caption + separator_;
-      identity_values += (values[c].empty() ? std::string() : values[c].front()) + separator_;
     }
-    *out += identity_captions + "\n" + identity_values + "\n" + title + "\n";
+    *out += identity_captions;
+    *out += '\n';
+    for (size_t c = 0; c < first_history; ++c) {
+      if (match.IsId(c)) continue;
+      if (record_count(c) > 0) append_value(c, 0);
+      *out += separator_;
+    }
+    *out += '\n';
+    *out += title;
+    *out += '\n';
     // Without a DATE column the block ends here: every column was an identity column.
     if (first_history == columns.size()) continue;
     *out += numbering_caption;
     for (size_t c = first_history; c < columns.size(); ++c) {
       // An "ID" after DATE is a history column of its own.
-      *out += separator_ + columns[c].caption;
+      *out += separator_;
+      *out += columns[c].caption;
     }
     *out += '\n';
-    const size_t records = values[first_history].size();
+    const size_t records = record_count(first_history);
     for (size_t r = 0; r < records; ++r) {
       *out += std::to_string(r + 1);
       for (size_t c = first_history; c < columns.size(); ++c) {
-        // An item the stored log does not hold has one empty value: an empty field.
-        *out += separator_ + (r < values[c].size() ? values[c][r] : std::string("\"\""));
+        *out += separator_;
+        append_value(c, r);
       }
       *out += '\n';
     }

@@ -33,9 +33,8 @@ using OutputFlags = std::array<uint8_t, 6>;
 // the key is.
 std::string ReadProductVersion();
 
-// Chosen columns and the values of one row for them.
+// Chosen columns.
 using ReportColumns = std::vector<LogItemDef>;
-using MatchedValues = std::vector<std::vector<std::string>>;
 
 // The full path of a report path: a name that starts neither with "." nor is absolute lies
 // in the user folder. Empty when it is empty or too long. Deleting and writing a report use
@@ -44,6 +43,8 @@ std::string ResolveReportPath(const std::string& path);
 
 // A CSV data field: the first 255 characters, safe for a spreadsheet, quoted.
 std::string CsvDataField(const std::string& value);
+// The same field appended to out.
+void AppendCsvDataField(const std::string& value, std::string* out);
 
 class LogReportWriter {
  public:
@@ -65,11 +66,6 @@ class LogReportWriter {
   ReportColumns ChooseCsvColumns(const OutputFlags& flags, int form,
                                  const LogItemLists& lists) const;
 
-  // One value list per column: the number for "ID", a copy of the row's first column of that
-  // name, or one empty text.
-  static MatchedValues MatchRow(const ReportColumns& columns, const LogTableRow& row,
-                                const std::string& number);
-
   // ---- CSV layouts ----
   void BuildRowTable(const ReportColumns& columns, const LogTable& rows, bool local_mode,
                      std::string* out) const;
@@ -87,8 +83,6 @@ class LogReportWriter {
   static int WriteTextFile(const std::string& path, const std::string& text);
 
  private:
-  std::string JoinFirstValues(const MatchedValues& values) const;
-
   bool remove_connection_errors_ = false;
   std::string separator_ = ",";
   bool use_user_items_ = false;

@@ -2,6 +2,8 @@
 // from the tally server's "printer.dat".
 #include "log_device_manager.h"
 
+#include <utility>
+
 #include "common/shared_names.h"
 #include "line_reader.h"
 #include "platform/files.h"
@@ -21,16 +23,20 @@ bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed)
   }
   row->flag = 0;
   row->columns.clear();
-  for (size_t i = 0; i < names.size(); ++i) row->columns.push_back({names[i], {values[i]}});
+  for (size_t i = 0; i < names.size(); ++i)
+    row->columns.push_back({std::move(names[i]), {std::move(values[i])}});
   std::vector<std::string> header;
   if (FormHasAllRecords(form)) {
     std::vector<std::vector<std::string>> records;
     if (device->ReadMibLog(&header, &records) != 0 || header.empty()) return false;
+    // The values move from the records into their columns: each is copied never.
     for (size_t c = 0; c < header.size(); ++c) {
-      LogColumn column{header[c], {}};
+      LogColumn column{std::move(header[c]), {}};
+      column.values.reserve(records.size());
       // A record written while the column set was smaller has no value here: empty.
-      for (const auto& record : records) column.values.push_back(c < record.size() ? record[c] : "");
-      row->columns.push_back(column);
+      for (auto& record : records)
+        column.values.push_back(c < record.size() ? std::move(record[c]) : std::string());
+      row->columns.push_back(std::move(column));
     }
     return true;
   }
@@ -57,7 +63,7 @@ int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& devic
       matched = true;
       LogTableRow row;
       bool failed = false;
-      if (MakeNetworkRow(device.get(), form, &row, &failed)) table->push_back(row);
+      if (MakeNetworkRow(device.get(), form, &row, &failed)) table->push_back(std::move(row));
       if (failed) return -1;
     }
   }
@@ -74,11 +80,12 @@ int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
       have_header = true;
       return true;
     }
-    const std::vector<std::string> fields = ParseQuotedLine(line);
+    std::vector<std::string> fields = ParseQuotedLine(line);
     LogTableRow row;
+    row.columns.reserve(names.size());
     for (size_t c = 0; c < names.size(); ++c)
-      row.columns.push_back({names[c], {c < fields.size() ? fields[c] : std::string()}});
-    table->push_back(row);
+      row.columns.push_back({names[c], {c < fields.size() ? std::move(fields[c]) : std::string()}});
+    table->push_back(std::move(row));
     return true;
   });
   if (read != ReadResult::kRead || !have_header) return -1;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -81,9 +82,13 @@ std::vector<std::string> ParseQuotedLine(const std::string& line) {
     if (i < n && line[i] == '"') {
       ++i;
       while (i < n) {
-        if (line[i] != '"') {
-          value += line[i++];
-        } else if (i + 1 < n && line[i + 1] == '"') {
+        // The text up to the next quotation mark goes over whole.
+        const size_t quote = line.find('"', i);
+        const size_t stop = quote == std::string::npos ? n : quote;
+        value.append(line, i, stop - i);
+        i = stop;
+        if (i == n) break;
+        if (i + 1 < n && line[i + 1] == '"') {
           value += '"';
           i += 2;
         } else if (i + 1 == n || line[i + 1] == ',') {
@@ -99,7 +104,7 @@ std::vector<std::string> ParseQuotedLine(const std::string& line) {
       value = line.substr(i, end - i);
       i = end;
     }
-    fields.push_back(value);
+    fields.push_back(std::move(value));
     if (i >= n || line[i] != ',') return fields;
     ++i;  // a comma always starts one more field, also at the end of the line
   }

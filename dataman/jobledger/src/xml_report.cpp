@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "column_match.h"
 #include "line_reader.h"
 #include "platform/text.h"
 
@@ -53,18 +54,48 @@ pugi::xml_node FindMark(pugi::xml_node node, const char* name) {
   return pugi::xml_node();
 }
 
-void FillNode(pugi::xml_node node, const PlaceholderNames& names,
-              const std::vector<std::string>& values) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-    if (std::strstr(node.value(), "[]") != nullptr)
-      node.set_value(names.Fill(node.value(), values).c_str());
-    return;
+// The block copied once into a document of its own, with every text of it that holds a
+// placeholder noted beside its template text. Each row sets those texts anew and writes the
+// document: the same tree a fresh copy of the block filled for the row would be, without
+// copying the block's nodes again for every row.
+class RowDocument {
+ public:
+  explicit RowDocument(const pugi::xml_document& block) {
+    for (pugi::xml_node node : block.children()) NoteTexts(document_.append_copy(node));
   }
-  for (pugi::xml_attribute attribute : node.attributes())
-    if (std::strstr(attribute.value(), "[]") != nullptr)
-      attribute.set_value(names.Fill(attribute.value(), values).c_str());
-  for (pugi::xml_node child : node.children()) FillNode(child, names, values);
-}
+
+  void Fill(const PlaceholderNames& names, const std::vector<std::string>& values) {
+    for (Text& text : texts_) {
+      const std::string filled = names.Fill(text.pattern, values);
+      if (text.node) text.node.set_value(filled.c_str());
+      else text.attribute.set_value(filled.c_str());
+    }
+  }
+  void Save(pugi::xml_writer& out) const {
+    document_.save(out, "", kSaveFlags, pugi::encoding_utf8);
+  }
+
+ private:
+  struct Text {
+    pugi::xml_node node;
+    pugi::xml_attribute attribute;
+    std::string pattern;
+  };
+
+  void NoteTexts(pugi::xml_node node) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      if (std::strstr(node.value(), "[]") != nullptr) texts_.push_back({node, {}, node.value()});
+      return;
+    }
+    for (pugi::xml_attribute attribute : node.attributes())
+      if (std::strstr(attribute.value(), "[]") != nullptr)
+        texts_.push_back({{}, attribute, attribute.value()});
+    for (pugi::xml_node child : node.children()) NoteTexts(child);
+  }
+
+  pugi::xml_document document_;
+  std::vector<Text> texts_;
+};
 
 int CountElements(const pugi::xml_node& parent) {
   int count = 0;
@@ -177,13 +208,25 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
   out->append(skeleton, 0, head_end);
   AppendWriter to_out(out);
   values[1] = ToUtf8(ReadProductVersion());  // once a document: it does not change meanwhile
+  RowDocument row_document(block);
+  ColumnMatch match(items);
+  // The ID column and a column the row lacks have one empty value.
+  const std::string empty_value = ToUtf8(XmlValueText(std::string()));
   for (const LogTableRow& row : rows) {
-    const MatchedValues matched = LogReportWriter::MatchRow(items, row, std::string());
-    for (size_t i = 0; i < items.size(); ++i)
-      values[2 + i] = matched[i].empty() ? std::string() : ToUtf8(XmlValueText(matched[i].front()));
-    pugi::xml_document filled;
-    for (pugi::xml_node node : block.children()) FillNode(filled.append_copy(node), names, values);
-    filled.save(to_out, "", kSaveFlags, pugi::encoding_utf8);
+    match.Bind(row);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::vector<std::string>* found = match.ValuesOf(i);
+      if (found == nullptr) values[2 + i] = empty_value;
+      else values[2 + i] = found->empty() ? std::string() : ToUtf8(XmlValueText(found->front()));
+    }
+    row_document.Fill(names, values);
+    row_document.Save(to_out);
+    if (&row == &rows.front()) {
+      // The first block tells the size of the others: room for all of them (and an eighth
+      // more) at once, so that the document is not moved again and again as it grows.
+      const size_t block_size = out->size() - head_end;
+      out->reserve(out->size() + (rows.size() - 1) * block_size / 8 * 9 + skeleton.size());
+    }
   }
   out->append(skeleton, tail_start + end_mark.size(), std::string::npos);
   return 0;

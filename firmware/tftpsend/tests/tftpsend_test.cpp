@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +46,7 @@ class TftpSendTest : public ::testing::Test {
     ::setenv("PELORIN_TFTP_END_PAUSE_MS", "0", 1);
   }
   void TearDown() override {
-    std::system(("rm -rf '" + folder_ + "'").c_str());
+    std::filesystem::remove_all(folder_);
     ::unsetenv("PELORIN_TFTP_PORT");
   }
 

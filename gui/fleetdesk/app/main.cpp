@@ -24,8 +24,11 @@
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "winkit/qt/qt_interaction.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   QApplication qt(argc, argv);
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(u"Pelorin Professional 3");

@@ -21,10 +21,13 @@
 #include "unitconf/shell/unitconf_doc.h"
 #include "unitconf/values/descriptor_resolution.h"
 #include "winkit/qt/qt_interaction.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 using namespace unitconf;
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   ProcessCatalogTables::Build();
   QApplication qt(argc, argv);
   qt.setQuitOnLastWindowClosed(true);

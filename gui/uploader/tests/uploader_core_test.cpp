@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -129,7 +130,7 @@ class SignatureTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(folder), nullptr);
     folder_ = std::string(folder) + "/";
   }
-  void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ + name, std::ios::binary) << bytes;
     return folder_ + name;

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/folders.h"
 #include "update_controller.h"
 #include "uploader_dialog.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ std::string ReadStandardInput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  plat::EnterProgramFolder();
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  common::EnterProgramFolderFromCaller();
   std::vector<std::string> args(argv + 1, argv + argc);
   QApplication application(argc, argv);
   uploader::UploaderTexts texts = uploader::LoadUploaderTexts();

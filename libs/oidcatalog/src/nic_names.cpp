@@ -1,12 +1,19 @@
 // Display names of network cards: the maker's print servers by their card type code, other
 // cards by the model named in the description text, with a generation mark or the card's
 // firmware version added from the message catalog.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/message_manager.h"
 #include "common/number_text.h"
+#include "common/user_folder.h"
 #include "nic_info_manager.h"
 
 namespace catalog {
@@ -57,7 +64,7 @@ int GenerationByModelName(const std::string& model_name) {
 }
 
 // The text of the generation message, read with the size request first.
-int GenerationText(int language, std::string* text) {
+int ReadGenerationText(int language, std::string* text) {
   int size = 0;
   int result = MessageManager_GetMessageSize(kGenerationMessage, language, &size);
   if (result < 0) return result;
@@ -66,6 +73,66 @@ int GenerationText(int language, std::string* text) {
   if (result < 0) return result;
   text->assign(buffer.data());
   return 0;
+}
+
+// The generation text of a language, kept for the process: every device of a list asks
+// for it (the console's rows, the CSV export), and each lookup without the shared message
+// block reads the whole catalog file. A kept text is looked at again (one stat of the file,
+// read anew when it changed) once a second at most, and one kept for another installation
+// (another path of the file) is never used.
+int GenerationText(int language, std::string* text) {
+  using Clock = std::chrono::steady_clock;
+  struct FileSeen {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec written = {};
+    bool operator==(const FileSeen& o) const {
+      return device == o.device && inode == o.inode && size == o.size &&
+             written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec;
+    }
+  };
+  struct Kept {
+    FileSeen file;
+    Clock::time_point looked;
+    std::string text;
+  };
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, Kept> kept_texts;
+  auto* kept = &kept_texts;
+  char path[kInstallPathSize];
+  Get_InstallPath(kMessageCatalogFile, path);
+  const auto key = std::make_pair(std::string(path), language);
+  const Clock::time_point now = Clock::now();
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    auto found = kept->find(key);
+    if (found != kept->end() && now - found->second.looked < std::chrono::seconds(1)) {
+      *text = found->second.text;
+      return 0;
+    }
+  }
+  struct stat st;
+  const bool seen = stat(path, &st) == 0;
+  const FileSeen file{seen ? st.st_dev : 0, seen ? st.st_ino : 0, seen ? st.st_size : 0,
+                      seen ? st.st_mtim : timespec{}};
+  if (seen) {
+    std::lock_guard<std::mutex> hold(mutex);
+    auto found = kept->find(key);
+    if (found != kept->end() && found->second.file == file) {
+      found->second.looked = now;
+      *text = found->second.text;
+      return 0;
+    }
+  }
+  const int result = ReadGenerationText(language, text);
+  std::lock_guard<std::mutex> hold(mutex);
+  if (result >= 0 && seen) {
+    (*kept)[key] = Kept{file, now, *text};
+  } else {
+    kept->erase(key);
+  }
+  return result;
 }
 
 int AppendGeneration(int generation, int language, std::string* name) {

@@ -17,6 +17,20 @@ int AskErrorTableType(const DeviceRecord& record, int32_t* table_type);
 // cannot be had.
 int AskNicName(const DeviceRecord& record, int32_t language, char* text, bool* catalog_missing);
 
+// One network-card binding of the catalog for a run over many devices (the CSV export):
+// while it lives, AskNicName on this thread asks through it instead of loading and binding
+// the catalog for every device.
+class HeldNicCatalog {
+ public:
+  HeldNicCatalog();
+  ~HeldNicCatalog();
+  HeldNicCatalog(const HeldNicCatalog&) = delete;
+  HeldNicCatalog& operator=(const HeldNicCatalog&) = delete;
+
+ private:
+  bool holds_;
+};
+
 // DeviceInfoManager_GetDeviceStatusType(record, type out, null). 0/-1 or the answer.
 int AskDeviceStatusType(const DeviceRecord& record, int32_t* type);
 

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,10 @@ constexpr char kNoUpdateTime[] = "--:--:--";
 // spreadsheet that opens the file (common/spreadsheet_cell.h).
 std::string Quoted(const std::string& text) { return common::QuotedOutsideText(text); }
 
-template <size_t N>
-std::string Slot(const char (&slot)[N]) {
-  return std::string(slot, strnlen(slot, N));
+// A row's field of an outside text followed by its comma, appended where the row ends.
+void AppendField(std::string_view text, std::string* row) {
+  common::AppendQuotedOutsideText(text, row);
+  *row += ',';
 }
 
 std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); }
@@ -70,17 +73,17 @@ int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   return out->Write(line) ? 0 : -1;
 }
 
-// A device that never answered a status check has no update time.
-std::string UpdateTimeText(const DeviceRecord& r) {
-  if (!HasAnsweredPoll(r)) return kNoUpdateTime;
+// The update time of a stamp as the export writes it: the stamp normalised for the local
+// time zone (mktime), or "--:--:--" when it names no time.
+std::string UpdateTimeOfStamp(const std::array<int32_t, 7>& stamp) {
   std::tm t = {};
-  t.tm_sec = r.updateTime[0];
-  t.tm_min = r.updateTime[1];
-  t.tm_hour = r.updateTime[2];
-  t.tm_mday = r.updateTime[3];
-  t.tm_mon = r.updateTime[4];
-  t.tm_year = r.updateTime[5];
-  t.tm_isdst = r.updateTime[8];
+  t.tm_sec = stamp[0];
+  t.tm_min = stamp[1];
+  t.tm_hour = stamp[2];
+  t.tm_mday = stamp[3];
+  t.tm_mon = stamp[4];
+  t.tm_year = stamp[5];
+  t.tm_isdst = stamp[6];
   std::time_t when = std::mktime(&t);
   if (when == 0 || when == static_cast<std::time_t>(-1)) return kNoUpdateTime;
   char text[64];
@@ -88,14 +91,46 @@ std::string UpdateTimeText(const DeviceRecord& r) {
   return text;
 }
 
+// The update times of one export. A status check stamps the devices it answers within the
+// same second alike, and each mktime reads the time zone file's state again, so each stamp
+// is worked out once (the texts are the same as one mktime a row gives: the time zone does
+// not change within an export).
+class UpdateTimeTexts {
+ public:
+  // A device that never answered a status check has no update time.
+  const std::string& Of(const DeviceRecord& r) {
+    static const std::string kNone = kNoUpdateTime;
+    if (!HasAnsweredPoll(r)) return kNone;
+    const std::array<int32_t, 7> stamp = {r.updateTime[0], r.updateTime[1], r.updateTime[2],
+                                          r.updateTime[3], r.updateTime[4], r.updateTime[5],
+                                          r.updateTime[8]};
+    auto found = known_.find(stamp);
+    if (found != known_.end()) return found->second;
+    if (known_.size() >= kMaxKept) known_.clear();
+    return known_.emplace(stamp, UpdateTimeOfStamp(stamp)).first->second;
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 4096;
+  std::map<std::array<int32_t, 7>, std::string> known_;
+};
+
 // One row. -1 only when the catalog cannot be had at all.
-int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
+// The per-export state a row reads besides its record.
+struct RowContext {
+  bool tonerColumns = false;
+  const LogDeviceSnapshot& logDevices;
+  UpdateTimeTexts updateTimes;
+};
+
+int BuildRow(RowContext& context, DeviceRecord record, std::string* row) {
   char text[256];
   uint8_t found = 0;
-  *row += Quoted(Slot(record.nodeName)) + ",";
-  *row += Quoted(record.modelName[0] != '\0' ? Slot(record.modelName) : Message("MES000010100")) + ",";
+  AppendField(SlotText(record.nodeName), row);
+  AppendField(record.modelName[0] != '\0' ? SlotText(record.modelName) : Message("MES000010100"),
+              row);
   RenderItem(&record, kCsvLanguage, 0, 5007, &found, text);
-  *row += Quoted(text) + ",";
+  AppendField(text, row);
   char ip[17];
   char ipx[23];
   CopySlotText(record.ipAddress, ip);
@@ -107,30 +142,30 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
   std::string address = default_address ? Message("MES000006000")
                         : link_local     ? Message("MES000006001")
                                          : std::string(ip);
-  *row += Quoted(address) + ",";
+  AppendField(address, row);
   char device_id[kDeviceIdLength + 1];
   RecordDeviceId(record, device_id);
-  *row += Quoted(object->log.IsLogDevice(device_id) ? "*" : "") + ",";
-  *row += Quoted(Slot(record.itemText16)) + ",";
-  *row += Quoted(Slot(record.itemText5004)) + ",";
-  *row += Quoted(Slot(record.serialNumber)) + ",";
+  AppendField(context.logDevices.Contains(device_id) ? "*" : "", row);
+  AppendField(SlotText(record.itemText16), row);
+  AppendField(SlotText(record.itemText5004), row);
+  AppendField(SlotText(record.serialNumber), row);
   if (record.itemValue5019 != kNoValue32) *row += "\"" + std::to_string(record.itemValue5019) + "\"";
   *row += ",";
   RenderItem(&record, kCsvLanguage, 3, 1, &found, text);
-  *row += Quoted(text) + ",";
-  *row += Quoted(Slot(record.firmwareVersion)) + ",";
+  AppendField(text, row);
+  AppendField(SlotText(record.firmwareVersion), row);
   // The network-card name: a device the catalog has no name for still gets its (empty)
   // field, so that every later field stays under its header.
   int nic = RenderItem(&record, kCsvLanguage, 3, 4, &found, text);
   if (nic < 0) return -1;
-  *row += Quoted(found ? text : "") + ",";
+  AppendField(found ? text : "", row);
   if (record.memorySize != kNoValue32) {
     *row += "\"" + std::to_string(record.memorySize / 1048576) + "\"";
   }
   *row += ",";
   RenderItem(&record, kCsvLanguage, 3, 5, &found, text);
-  *row += Quoted(text);
-  if (object->tonerColumns) {
+  common::AppendQuotedOutsideText(text, row);
+  if (context.tonerColumns) {
     for (int32_t level : record.supplyLevels) {
       *row += ",";
       *row += (record.answered && level != kSupplyNotReported)
@@ -139,7 +174,7 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
     }
   }
   // The update time is the export's own text ("--:--:--" included), never a device's.
-  *row += ",\"" + UpdateTimeText(record) + "\"\n";
+  *row += ",\"" + context.updateTimes.Of(record) + "\"\n";
   return 0;
 }
 
@@ -147,13 +182,17 @@ int BuildRow(DeviceListObject* object, DeviceRecord record, std::string* row) {
 // when "list.dat" cannot be read or the catalog cannot be had at all.
 int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
   // One reference on the catalog, and on the string codec it loads for every model
-  // request, for the whole export, so that the per-row name lookups do not map and unmap
-  // the libraries again for every device.
+  // request, and one binding of its network-card names, for the whole export, so that the
+  // per-row name lookups neither map the libraries again nor bind their exports anew.
   LibraryModule catalog = Load_Library("oidcatalog.dll");
   LibraryModule codec = Load_Library("strcodec.dll");
+  HeldNicCatalog nic_catalog;
   int result = -1;
   {
     ListReaderLock lock;
+    // The log devices are read once for the export, not once a row.
+    LogDeviceSnapshot log_devices(object->log);
+    RowContext context{object->tonerColumns, log_devices, {}};
     BringListFileIntoUserFolder();
     int in = OpenUserListFile(kCommittedListFile, O_RDONLY);
     if (in >= 0) {
@@ -161,7 +200,7 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
       std::string row;
       if (!ForEachRecordInFile(in, [&](uint32_t, const DeviceRecord& record) {
             row.clear();
-            result = BuildRow(object, record, &row);
+            result = BuildRow(context, record, &row);
             if (result == 0 && !out->Write(row)) result = -1;
             return result == 0;
           })) {

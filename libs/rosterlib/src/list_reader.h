@@ -54,5 +54,13 @@ void CopySlotText(const char (&slot)[N], char* out) {
   out[n] = '\0';
 }
 
+// The text of a fixed slot as far as its end, or the whole slot when it has none.
+template <size_t N>
+std::string SlotText(const char (&slot)[N]) {
+  size_t n = 0;
+  while (n < N && slot[n] != '\0') ++n;
+  return std::string(slot, n);
+}
+
 // The record's DeviceId (built from its own serial number, MAC and address).
 void RecordDeviceId(const DeviceRecord& record, char out[kDeviceIdLength + 1]);

@@ -178,6 +178,40 @@ TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
   }
 }
 
+// A damaged record whose texts have no end: the export takes each text only as far as its
+// slot, so the network-card name (built from the description up to its first comma) never
+// runs on into the location behind it, and texts that fill the record to its last byte are
+// still read within the record.
+TEST_F(TextsTest, CsvExportReadsDamagedTextsOnlyWithinTheirSlots) {
+  CommitOneDevice("damaged");
+  auto working = ReadRecords("tmp.dat");
+  ASSERT_EQ(working.size(), 1u);
+  DeviceRecord& r = working[0];
+  std::memset(r.descriptionText, 'D', sizeof r.descriptionText);  // no end and no comma
+  std::memset(r.nicText, 'N', sizeof r.nicText);
+  std::memset(r.modelName, 'M', sizeof r.modelName);
+  std::memset(r.statusText, 'T', sizeof r.statusText);
+  std::memset(r.itemText16, 0, sizeof r.itemText16);
+  std::strcpy(r.itemText16, "Lobby, 2F");
+  // Everything behind the location without a single end, to the record's last byte.
+  char* tail = reinterpret_cast<char*>(&r) + offsetof(DeviceRecord, firmwareVersion);
+  std::memset(tail, 'Z', sizeof r - offsetof(DeviceRecord, firmwareVersion));
+  std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(&r), sizeof r);
+  ASSERT_EQ(Commit(), 0);
+  ASSERT_EQ(Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0), 0);
+  std::ifstream in(UserFile("list.csv"));
+  std::string header, row;
+  ASSERT_TRUE(std::getline(in, header));
+  ASSERT_TRUE(std::getline(in, row));
+  const auto fields = CsvFields(row);
+  ASSERT_EQ(fields.size(), CsvFields(header).size()) << row;
+  EXPECT_EQ(fields[1], std::string(sizeof r.modelName, 'M'));
+  EXPECT_EQ(fields[5], "Lobby, 2F");
+  EXPECT_EQ(fields[10], std::string(sizeof r.firmwareVersion, 'Z'));
+  EXPECT_EQ(fields[11], "") << "the card name ran on past the description";
+}
+
 // An export that cannot write "list.csv" reports it instead of answering 0.
 TEST_F(TextsTest, CsvExportThatCannotWriteFails) {
   CommitOneDevice("csv-device");

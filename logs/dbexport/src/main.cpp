@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "exit_codes.h"
-#include "platform/folders.h"
 #include "sql_export_run.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 int main(int argc, char** argv) {
-  plat::EnterProgramFolder();
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  common::EnterProgramFolderFromCaller();
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return sqlexport::RunSqlExport(args, {stdin, stdout, stderr});

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "common/export_guard.h"
-#include "platform/folders.h"
 #include "tally_server.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 int main(int argc, char** argv) {
-  plat::EnterProgramFolder();
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  common::EnterProgramFolderFromCaller();
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "book_files.h"
+#include "common/program_start.h"
 #include "device_session.h"
 #include "platform/process.h"
 #include "platform/replace_file.h"
+#include "program_usage.h"
 
 namespace {
 
@@ -142,6 +144,7 @@ int Import(const Call& call, const std::string& password) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   NoteCall(std::vector<std::string>(argv, argv + argc));
   const std::vector<std::string> args(argv + 1, argv + argc);
   Call call;

@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::system((sim + "fleet-stop --state " + FleetState()).c_str());
-  std::system((sim + "fleet-stop --state " + WideFleetState()).c_str());
+  // A fleet that does not stop is stopped by the next start; the figures stand either way.
+  [[maybe_unused]] const int stopped = std::system((sim + "fleet-stop --state " + FleetState()).c_str());
+  [[maybe_unused]] const int wide_stopped =
+      std::system((sim + "fleet-stop --state " + WideFleetState()).c_str());
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "address_text.h"
 #include "async_requests.h"
 #include "common/locks.h"
+#include "common/program_start.h"
 #include "common/number_text.h"
 #include "common/user_folder.h"
 #include "device_adder.h"
@@ -361,7 +362,41 @@ int Run::Finish(int code) {
 
 }  // namespace
 
-int RunDiscover(const std::vector<std::string>& args) {
+namespace {
+
+// What failed, in the one line a failed run writes on standard error (the trace holds more).
+std::string FailureText(int code, const Options& o) {
+  switch (code) {
+    case kExitStatusCheckRunning:
+      return "a status check is running; nothing was searched";
+    case kExitBadCommandLine:
+      return "unusable command line: " + (o.errors.empty() ? std::string("see --help") : o.errors.front());
+    case kExitSettingsStoreMissing:
+      return "prefstore or one of its discovery exports is missing";
+    case kExitSnmpManagerMissing:
+      return "the SNMP manager binding cannot be loaded (snmpbroker, opsbridge, prefstore's SNMP "
+             "settings)";
+    case kExitDeviceListUnavailable:
+      return "rosterlib is missing or the device list cannot be opened";
+    case kExitProgressBlockFailed:
+      return "the progress block or the progress file cannot be created";
+    case kExitAlreadyRunning:
+      return "another discovery is running";
+    case kExitAddedFileFailed:
+      return "the added-devices file " + o.added_file + " cannot be written";
+    case kExitRequestFileUnreadable:
+      return "the request file " + o.request_file + " cannot be read (ADDERROR.TXT says why)";
+    case kExitDeviceNotFound:
+      return "no device was identified at " + (o.address.empty() ? o.node_name : o.address);
+    case kExitStoredLinesNotSearched:
+      return "lines of the stored unicast list could not be searched (ADDERROR.TXT says which)";
+    default:
+      return "the search failed (code " + std::to_string(code) + ")";
+  }
+}
+
+// The run itself; RunDiscover adds the failure line.
+int ExecuteCommandLine(const std::vector<std::string>& args) {
   const Options o = ParseOptions(args);
   if (o.version) {
     std::printf("%s", kVersionText);
@@ -396,6 +431,16 @@ int RunDiscover(const std::vector<std::string>& args) {
   }
   Release_GlobalMutex(&running);
   TraceClose();
+  return code;
+}
+
+}  // namespace
+
+int RunDiscover(const std::vector<std::string>& args) {
+  const int code = ExecuteCommandLine(args);
+  if (code != kExitFinished) {
+    common::TellFailure("discover", FailureText(code, ParseOptions(args)));
+  }
   return code;
 }
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "discover_run.h"
-#include "platform/folders.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 int main(int argc, char** argv) {
-  plat::EnterProgramFolder();
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  common::EnterProgramFolderFromCaller();
   std::vector<std::string> args(argv + 1, argv + argc);
   return discover::RunDiscover(args);
 }

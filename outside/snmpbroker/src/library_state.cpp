@@ -36,7 +36,11 @@ void EnsureNetSnmpReady() {
         // The MIB folder above holds no modules, so none loads. The process environment is
         // left alone: the host's other threads read it at any time, and a variable added
         // here (setenv) may move the array they are reading.
+        // Without a handler of its own the library falls back to stderr for its start-up
+        // notes (the MIB path, every module it cannot find): a handler that drops them
+        // keeps the programs' normal runs quiet.
         snmp_disable_log();
+        netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
         init_snmp("snmpbroker");
     });
 }

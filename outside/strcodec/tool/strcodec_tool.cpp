@@ -1,7 +1,9 @@
 // strcodec-tool: makes the encoded catalog files, texts and pictures of an installation,
 // and turns them back into plain form for inspection.
 #include "catalog_coding.h"
+#include "common/program_start.h"
 #include "picture_coding.h"
+#include "program_usage.h"
 #include "text_coding.h"
 
 #include <cstdio>
@@ -118,6 +120,7 @@ int EncodePictureFolder(const std::string& source, const std::string& target) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   if (argc < 2) {
     PrintUsage();
     return kExitUsage;

@@ -47,4 +47,13 @@ bool SecureInstallationFile(int fd);
 // belongs to a trusted account (IsTrustedAccount); a folder inside it always may be.
 bool IsUsableDataFolder(const std::string& path);
 
+// True when the calling process is one of the installation's accounts by its own
+// credentials: root, the installation's account, or a process with the installation's group
+// among its groups. A desktop user outside that group cannot use the installation's locks,
+// shared blocks and settings; one added to the group gets it at the next login.
+bool CallerBelongsToInstallation();
+
+// The name of the installation's group, or its number when the system has no name for it.
+std::string InstallationGroupName();
+
 }  // namespace plat

@@ -4,6 +4,7 @@
 
 #include "alertcore/alertcore_api.h"
 #include "common/locks.h"
+#include "common/program_start.h"
 #include "common/scoped_library.h"
 #include "common/shared_names.h"
 #include "parameter_file.h"
@@ -40,7 +41,7 @@ Options ReadOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.set = true;
-      if (!ReadParameterFile(args[++i], &o.record)) {
+      if (!ReadParameterFile(common::CommandLineFile(args[++i]), &o.record)) {
         o.usable = false;
         return o;
       }
@@ -120,8 +121,19 @@ int RunNotificationRunner(const std::vector<std::string>& args) {
     std::fputs(kVersionText, stdout);
     return kExitDone;
   }
-  if (!options.usable) return kExitFailed;
-  return options.web ? RunWebJob() : RunProductJob(options);
+  if (!options.usable) {
+    common::TellFailure("alertrun", "-set without a parameter file, or one that cannot be opened or "
+                                    "holds fewer than 869 bytes");
+    return kExitFailed;
+  }
+  const int code = options.web ? RunWebJob() : RunProductJob(options);
+  // A run that finds its job active (100) is no failure: that run does what was asked.
+  if (code == kExitFailed) {
+    common::TellFailure("alertrun", std::string(options.web ? kWebLibrary : ALERTCORE_LIBRARY) +
+                                        " or one of its exports cannot be loaded, or the product "
+                                        "key is missing");
+  }
+  return code;
 }
 
 }  // namespace alertrun

@@ -5,6 +5,7 @@
 
 #include "agent_discovery.h"
 #include "agent_settings.h"
+#include "common/program_start.h"
 #include "agent_status.h"
 #include "trace.h"
 
@@ -83,7 +84,11 @@ int RunAgentSend(const std::vector<std::string>& args) {
       return 0;
     }
   }
-  if (args.size() != 1) return -1;
+  if (args.size() != 1) {
+    common::TellFailure("relaysend", "exactly one argument is needed, " +
+                                         std::to_string(args.size()) + " were given (see --help)");
+    return -1;
+  }
   DbgOutA_Open(kTraceChannel);
   DbgOutA_TraceWrite(kTraceLevelDetail, "relaysend %s", args[0].c_str());
   const int code = RunJob(ParseJobArgument(args[0]));

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "agent_send.h"
-#include "platform/folders.h"
+#include "common/program_start.h"
+#include "program_usage.h"
 
 int main(int argc, char** argv) {
-  plat::EnterProgramFolder();
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  common::EnterProgramFolderFromCaller();
   return relaysend::RunAgentSend(std::vector<std::string>(argv + 1, argv + argc));
 }

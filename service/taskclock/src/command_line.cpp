@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/service_manager.h"
 #include "service_host.h"
 #include "service_identity.h"
 #include "service_install.h"
@@ -29,21 +30,16 @@ void PrintUsage() {
 int RunScheduler(int argc, char** argv) {
   if (argc > 1) {
     const char* option = argv[1];
-    if (IsOption(option, "install")) {
-      InstallService();
-      return 0;
-    }
-    if (IsOption(option, "remove")) {
-      RemoveService();
-      return 0;
-    }
+    if (IsOption(option, "install")) return InstallService();
+    if (IsOption(option, "remove")) return RemoveService();
     if (IsOption(option, "debug")) return RunDebugMode();
     if (IsOption(option, "ver")) {
       std::printf("%s", kVersionText);
       return 0;
     }
   }
-  PrintUsage();
+  // Started by the service manager the text would only fill the journal at every boot.
+  if (!plat::StartedByServiceManager()) PrintUsage();
   return RunAsService();
 }
 

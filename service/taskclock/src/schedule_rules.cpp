@@ -36,23 +36,37 @@ time_t OnceTarget(const ScheduleRecord& r, const std::tm& local, const ScheduleC
 // matching", since its flag must survive.
 enum class Match { kYes, kNo, kNever };
 
-Match ClockMatch(const ScheduleRecord& r, time_t now, const std::tm& local,
-                 const ScheduleClock& clock) {
+bool IsRepeatingKind(const ScheduleRecord& r) {
+  return r.clockKind == kClockHourly || r.clockKind == kClockDaily ||
+         r.clockKind == kClockWeekly || r.clockKind == kClockMonthly;
+}
+
+// The match of the repeating kinds (hourly, daily, weekly, monthly) at the local fields.
+bool RepeatingMatch(const ScheduleRecord& r, const std::tm& local) {
   switch (r.clockKind) {
     case kClockHourly:
-      return local.tm_min == r.minute ? Match::kYes : Match::kNo;
+      return local.tm_min == r.minute;
     case kClockDaily:
-      return SameMinute(r, local) ? Match::kYes : Match::kNo;
+      return SameMinute(r, local);
     case kClockWeekly:
-      return SameMinute(r, local) && local.tm_wday == r.dayOfWeek ? Match::kYes : Match::kNo;
+      return SameMinute(r, local) && local.tm_wday == r.dayOfWeek;
     case kClockMonthly:
-      return SameMinute(r, local) && MonthlyDayMatches(r, local) ? Match::kYes : Match::kNo;
-    case kClockOnce:
-      return now >= OnceTarget(r, local, clock) ? Match::kYes : Match::kNever;
+      return SameMinute(r, local) && MonthlyDayMatches(r, local);
     default:
-      return Match::kNever;
+      return false;
   }
 }
+
+Match ClockMatch(const ScheduleRecord& r, time_t now, const std::tm& local,
+                 const ScheduleClock& clock) {
+  if (IsRepeatingKind(r)) return RepeatingMatch(r, local) ? Match::kYes : Match::kNo;
+  if (r.clockKind == kClockOnce) return now >= OnceTarget(r, local, clock) ? Match::kYes : Match::kNever;
+  return Match::kNever;
+}
+
+// The longest time between two runs of a daily or longer record that a repeated local hour
+// can bring: one run a day, so a second match within half a day is the same night's.
+constexpr time_t kRepeatedHourWindow = 12 * 3600;
 
 // The time of the fields, moved back by one step of the field when it lies after reference.
 time_t AtOrBefore(std::tm fields, int std::tm::*field, int step, time_t reference,
@@ -85,6 +99,29 @@ bool TakeClockRecordDue(ScheduleRecord& r, time_t now, const ScheduleClock& cloc
       return true;
   }
   return false;
+}
+
+int64_t WallMinute(time_t t, const ScheduleClock& clock) {
+  std::tm local = clock.ToLocal(t);
+  const int64_t seconds = int64_t(timegm(&local));
+  return seconds >= 0 ? seconds / 60 : (seconds - 59) / 60;
+}
+
+bool MatchesSkippedMinute(const ScheduleRecord& r, int64_t from, int64_t to) {
+  // An hourly record keeps running once in every real hour, as a wildcard hour does in cron.
+  if (!IsRepeatingKind(r) || r.clockKind == kClockHourly) return false;
+  if (to - from - 1 > kLongestSkippedMinutes) return false;
+  for (int64_t minute = from + 1; minute < to; ++minute) {
+    const time_t wall = time_t(minute * 60);
+    std::tm fields{};
+    if (gmtime_r(&wall, &fields) != nullptr && RepeatingMatch(r, fields)) return true;
+  }
+  return false;
+}
+
+bool RanBeforeRepeatedHour(const ScheduleRecord& r, time_t last_run, time_t now) {
+  if (r.clockKind == kClockHourly || last_run <= 0) return false;
+  return now >= last_run && now - last_run < kRepeatedHourWindow;
 }
 
 int64_t IntervalSeconds(const ScheduleRecord& r) {

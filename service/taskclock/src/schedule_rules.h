@@ -17,6 +17,22 @@ using prefstore::ScheduleRecord;
 // a once record once.
 bool TakeClockRecordDue(ScheduleRecord& record, time_t now, const ScheduleClock& clock);
 
+// The local wall-clock minute of t: minutes since 1970-01-01 00:00 of the local calendar. It
+// jumps when the local clock does (an hour forward or back at a daylight-saving change).
+int64_t WallMinute(time_t t, const ScheduleClock& clock);
+
+// True when a daily, weekly or monthly record matches a wall-clock minute strictly between
+// `from` and `to`: a minute the local clock skipped when it jumped forward. Hourly records are
+// not caught up (their next minute comes within the real hour); jumps of more than
+// kLongestSkippedMinutes are no clock change and are not looked at.
+inline constexpr int64_t kLongestSkippedMinutes = 180;
+bool MatchesSkippedMinute(const ScheduleRecord& record, int64_t from, int64_t to);
+
+// True when a clock record that matches now already ran at `last_run` in the hours before:
+// the local hour was repeated as the clock went back. Hourly records run in every real hour;
+// the longer kinds once a day at most.
+bool RanBeforeRepeatedHour(const ScheduleRecord& record, time_t last_run, time_t now);
+
 // The due test of an interval record (timing type 1): due when strictly more than its
 // interval has passed since its reference time, which then becomes `now`.
 bool TakeIntervalRecordDue(ScheduleRecord& record, time_t now);

@@ -34,18 +34,27 @@ int ChangeByteOfTask(uint16_t task_kind) {
 }  // namespace
 
 bool Scheduler::Start() {
+  if (!instance_.Take()) {
+    reports_.Error(std::string("another scheduler runs for this installation (it holds the lock ") +
+                       kSchedulerInstanceLock + "); this one ends",
+                   EBUSY);
+    return false;
+  }
   if (!TimerLockFreeAtStart()) {
+    instance_.Release();
     reports_.Error("the timer lock stays busy; another scheduler runs", EBUSY);
     return false;
   }
   reports_.StartPending();
   if (!LoadScheduleAtStart(schedule_path_, clock_.Now(), &table_)) {
+    instance_.Release();
     reports_.Error("the schedule file " + schedule_path_ + " cannot be read or written",
                    errno != 0 ? errno : EIO);
     return false;
   }
   reports_.StartPending();
   if (!changes_.Create()) {
+    instance_.Release();
     reports_.Error("the schedule change bytes cannot be created", errno != 0 ? errno : EIO);
     return false;
   }
@@ -56,18 +65,27 @@ void Scheduler::Pass() {
   const time_t now = clock_.Now();
   if (RecoveryCheckDue(recovery_, now)) CheckRecovery(table_, now, clock_, &recovery_);
   ReloadIfChanged();
+  last_runs_.resize(table_.size(), 0);
+  const int64_t wall_minute = WallMinute(now, clock_);
   for (size_t i = 0; i < table_.size(); ++i) {
     ScheduleRecord& record = table_[i];
     bool due = false;
     if (record.timingType == kTimingClock) {
-      due = TakeClockRecordDue(record, now, clock_);
+      due = TakeClockRecordDue(record, now, clock_) &&
+            !RanBeforeRepeatedHour(record, last_runs_[i], now);
+      if (!due && last_wall_minute_ >= 0)
+        due = MatchesSkippedMinute(record, last_wall_minute_, wall_minute);
     } else if (record.timingType == kTimingInterval) {
       due = TakeIntervalRecordDue(record, now);
     }
     // A record that is due and selected for recovery starts its job once.
     if (TakeRecoveryStart(int(i), record, &recovery_)) due = true;
-    if (due) StartJob(record, now);
+    if (due) {
+      last_runs_[i] = now;
+      StartJob(record, now);
+    }
   }
+  last_wall_minute_ = wall_minute;
 }
 
 void Scheduler::StartJob(ScheduleRecord& record, time_t now) {
@@ -105,9 +123,13 @@ void Scheduler::ReloadIfChanged() {
 
 void Scheduler::ApplyReload(ScheduleTable fresh, const ScheduleChanges& changes, time_t now) {
   SetLoadState(&fresh, now);
-  for (ScheduleRecord& record : fresh) {
-    for (const ScheduleRecord& old : table_) {
+  std::vector<time_t> fresh_runs(fresh.size(), 0);
+  for (size_t n = 0; n < fresh.size(); ++n) {
+    ScheduleRecord& record = fresh[n];
+    for (size_t o = 0; o < table_.size(); ++o) {
+      const ScheduleRecord& old = table_[o];
       if (!IsSameSchedule(old, record)) continue;
+      if (o < last_runs_.size()) fresh_runs[n] = last_runs_[o];
       // A collection started since the last stop is known only here until the stop writes
       // it back: the file's time is older.
       if (old.lastLogCollection > record.lastLogCollection)
@@ -123,6 +145,7 @@ void Scheduler::ApplyReload(ScheduleTable fresh, const ScheduleChanges& changes,
     if (byte >= 0 && changes[size_t(byte)]) record.lastIntervalRun = int32_t(now);
   }
   table_.swap(fresh);
+  last_runs_.swap(fresh_runs);
   // A selection made on the old table is made again on the new one.
   if (recovery_.selected >= 0 && !recovery_.caught_up)
     CheckRecovery(table_, now, clock_, &recovery_);
@@ -145,6 +168,9 @@ void Scheduler::Stop() {
   }
   changes_.Close();
   table_.clear();
+  last_runs_.clear();
+  last_wall_minute_ = -1;
+  instance_.Release();
 }
 
 int RunSchedulerLoop(Scheduler& scheduler, ScheduleClock& clock, const StopSignal& stop,

@@ -3,8 +3,11 @@
 // due record's job; at stop it writes the run fields back.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "instance_lock.h"
 #include "job_launcher.h"
 #include "schedule_change_block.h"
 #include "schedule_clock.h"
@@ -24,10 +27,13 @@ class Scheduler {
         launcher_(launcher),
         reports_(reports) {}
 
-  // The start steps: the start-up wait on the timer lock, the schedule file, the change
-  // bytes. false when the service must stop without running.
+  // The start steps: the scheduler's own lock (held until Stop), the start-up wait on the
+  // timer lock, the schedule file, the change bytes. false when the service must stop
+  // without running.
   bool Start();
-  // One pass: recovery check, reload when changed, every record's due test and job.
+  // One pass: recovery check, reload when changed, every record's due test and job. A
+  // clock record runs once in a local hour that the clock repeats, and a record whose
+  // minute the clock skipped runs right after the jump.
   void Pass();
   // Writes the run fields back and gives up the change bytes.
   void Stop();
@@ -49,6 +55,11 @@ class Scheduler {
   // Changes taken from the block whose reload has not succeeded yet.
   ScheduleChanges pending_{};
   RecoveryState recovery_;
+  // When each record of the table last started its job (0: not in this run).
+  std::vector<time_t> last_runs_;
+  // The local wall-clock minute of the last pass (-1 before the first).
+  int64_t last_wall_minute_ = -1;
+  InstanceLock instance_;
 };
 
 // Start, report running, a pass and a pause until the stop signal, stop. 0 when the loop

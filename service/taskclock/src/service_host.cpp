@@ -68,7 +68,7 @@ class ConsoleReports final : public ServiceReports {
   }
 };
 
-// The control handler: a thread that takes SIGTERM and SIGINT (blocked everywhere else),
+// The control handler: a thread that takes SIGTERM, SIGINT and SIGHUP (blocked everywhere else),
 // asks the loop to stop and tells whoever listens.
 class ControlHandler {
  public:
@@ -78,7 +78,7 @@ class ControlHandler {
       while (!done_.load()) {
         const timespec wait{0, 200 * 1000 * 1000};
         const int signal = sigtimedwait(&Signals(), nullptr, &wait);
-        if ((signal == SIGTERM || signal == SIGINT) && !stop.IsSignalled()) {
+        if (signal > 0 && !stop.IsSignalled()) {
           on_stop();
           stop.Signal();
         }
@@ -102,6 +102,9 @@ class ControlHandler {
       sigemptyset(&s);
       sigaddset(&s, SIGTERM);
       sigaddset(&s, SIGINT);
+      // A hang-up (the terminal of -debug closed, or a "reload" sent by hand) stops the
+      // loop with its stop steps too; by default it would end the process without them.
+      sigaddset(&s, SIGHUP);
       return s;
     }();
     return set;

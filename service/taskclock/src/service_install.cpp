@@ -18,7 +18,7 @@ namespace taskclock {
 namespace {
 
 constexpr auto kStopPoll = std::chrono::seconds(1);
-constexpr char kNoServiceManager[] = "systemd does not run on this machine";
+constexpr char kNoServiceManagerText[] = "systemd does not run on this machine";
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -40,20 +40,20 @@ std::string InstallationAccount(const std::string& folder) {
 
 bool ServiceManagerAvailable() {
   if (plat::ServiceManagerRuns()) return true;
-  std::printf("OpenSCManager failed - %s\n", kNoServiceManager);
+  std::fprintf(stderr, "OpenSCManager failed - %s\n", kNoServiceManagerText);
   return false;
 }
 
 }  // namespace
 
-void InstallService() {
+int InstallService() {
   const std::string path = plat::ExecutablePath();
   if (path.empty()) {
-    std::printf("Unable to install %s - %s\n", kServiceDisplayName,
-                plat::SystemErrorText(errno).c_str());
-    return;
+    std::fprintf(stderr, "Unable to install %s - %s\n", kServiceDisplayName,
+                 plat::SystemErrorText(errno).c_str());
+    return kUnitNotWritten;
   }
-  if (!ServiceManagerAvailable()) return;
+  if (!ServiceManagerAvailable()) return kNoServiceManager;
   plat::ServiceDefinition service;
   service.name = kServiceName;
   service.display_name = kServiceDisplayName;
@@ -63,24 +63,30 @@ void InstallService() {
   service.user = InstallationAccount(service.working_folder);
   std::string error;
   if (!plat::CreateServiceUnit(service, &error)) {
-    std::printf("CreateService failed - %s\n", error.c_str());
-    return;
+    std::fprintf(stderr, "CreateService failed - %s\n", error.c_str());
+    return kUnitNotWritten;
   }
   std::printf("%s installed.\n", kServiceDisplayName);
+  std::fflush(stdout);
+  int result = kInstallDone;
   if (!plat::ControlService("enable", kServiceName, &error)) {
-    std::printf("ChangeServiceConfig failed - %s\n", error.c_str());
+    std::fprintf(stderr, "ChangeServiceConfig failed - %s\n", error.c_str());
+    result = kServiceRefused;
   }
   if (!plat::ControlService("start", kServiceName, &error)) {
-    std::printf("StartService failed - %s\n", error.c_str());
+    std::fprintf(stderr, "StartService failed - %s\n", error.c_str());
+    result = kServiceRefused;
   }
+  return result;
 }
 
-void RemoveService() {
-  if (!ServiceManagerAvailable()) return;
+int RemoveService() {
+  if (!ServiceManagerAvailable()) return kNoServiceManager;
   if (!plat::ServiceUnitExists(kServiceName)) {
-    std::printf("OpenService failed - %s\n", plat::SystemErrorText(ENOENT).c_str());
-    return;
+    std::fprintf(stderr, "OpenService failed - %s\n", plat::SystemErrorText(ENOENT).c_str());
+    return kNoUnit;
   }
+  int result = kInstallDone;
   const plat::ServiceState state = plat::QueryServiceState(kServiceName);
   const bool active =
       state == plat::ServiceState::kRunning || state == plat::ServiceState::kStartPending;
@@ -96,15 +102,20 @@ void RemoveService() {
     if (plat::QueryServiceState(kServiceName) == plat::ServiceState::kStopped) {
       std::printf("\n%s stopped.\n", kServiceDisplayName);
     } else {
-      std::printf("\n%s failed to stop.\n", kServiceDisplayName);
+      std::printf("\n");
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s failed to stop.\n", kServiceDisplayName);
+      result = kRemoveFailed;
     }
   }
   std::string error;
   if (plat::DeleteServiceUnit(kServiceName, &error)) {
     std::printf("%s removed.\n", kServiceDisplayName);
   } else {
-    std::printf("DeleteService failed - %s\n", error.c_str());
+    std::fprintf(stderr, "DeleteService failed - %s\n", error.c_str());
+    result = kRemoveFailed;
   }
+  return result;
 }
 
 }  // namespace taskclock

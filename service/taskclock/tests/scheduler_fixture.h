@@ -57,16 +57,22 @@ inline void SignalScheduleChange(int byte) {
   plat::CloseSharedBlock(block);
 }
 
+// The UTC calendar, or, after UseSystemZone, the process's time zone ($TZ) as the service's
+// clock has it.
 class TestClock final : public ScheduleClock {
  public:
   explicit TestClock(time_t start) : now_(start) {}
   time_t Now() const override { return now_; }
   std::tm ToLocal(time_t t) const override {
+    if (system_zone_) return ScheduleClock::ToLocal(t);
     std::tm f{};
     gmtime_r(&t, &f);
     return f;
   }
-  time_t FromLocal(std::tm f) const override { return timegm(&f); }
+  time_t FromLocal(std::tm f) const override {
+    return system_zone_ ? ScheduleClock::FromLocal(f) : timegm(&f);
+  }
+  void UseSystemZone() { system_zone_ = true; }
   bool PauseAfterPass(const StopSignal& stop) override {
     now_ += kPassMilliseconds / 1000;
     return stop.IsSignalled();
@@ -75,6 +81,7 @@ class TestClock final : public ScheduleClock {
 
  private:
   time_t now_;
+  bool system_zone_ = false;
 };
 
 struct Start {

@@ -194,6 +194,7 @@ TEST_F(TaskclockProcessTest, DebugModeStartsTheJobsTakesUpAStoredScheduleAndStop
     EXPECT_NE(output.find(line), std::string::npos) << line;
   }
   EXPECT_NE(output.find(std::string("Stopping ") + kDisplayName + ".\n"), std::string::npos);
+  EXPECT_EQ(taskclock.Errors(), "");
 
   // Written back at stop: the last network log collection and the once record's flag.
   const std::vector<ScheduleRecord> file = ScheduleFile();
@@ -229,6 +230,36 @@ TEST_F(TaskclockProcessTest, TimerLockHeldElsewhereEndsTheRunAtOnce) {
   EXPECT_FALSE(fs::exists(install_.UserFolder() + "ovpschdl.dat"));
 }
 
+TEST_F(TaskclockProcessTest, SecondSchedulerEndsAtStartWithAMessageAndDoublesNoJob) {
+  StoreSchedule(prefstore::kTaskDiscovery, prefstore::kClockDaily, 10, 0);
+  setenv("PELORIN_SCHEDULER_CLOCK", "2024-03-05 09:59:00", 1);
+  ChildProcess first({Program(), "-debug"}, Output("first"));
+  ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "pollstat ") == 1; }, 10000)) << Started();
+  ChildProcess second({Program(), "-debug"}, Output("second"));
+  ASSERT_TRUE(second.Wait(10000));
+  EXPECT_NE(second.Errors().find("another scheduler runs for this installation"), std::string::npos)
+      << second.Errors();
+  ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "discover ") >= 1; }, 15000)) << Started();
+  first.Signal(SIGTERM);
+  ASSERT_TRUE(first.Wait(10000));
+  EXPECT_EQ(Count(Started(), "discover -C -pro -map\n"), 1u) << Started();
+  EXPECT_EQ(first.Errors(), "");
+}
+
+// A hang-up stops the scheduler as SIGTERM does: with its stop steps (the run fields written
+// back), not by the default action that ends the process without them.
+TEST_F(TaskclockProcessTest, HangUpStopsWithTheStopSteps) {
+  StoreSchedule(prefstore::kTaskLogCollection, prefstore::kClockHourly, 0, 0);
+  setenv("PELORIN_SCHEDULER_CLOCK", "2024-03-05 09:59:57", 1);
+  ChildProcess taskclock({Program(), "-debug"}, Output("taskclock"));
+  ASSERT_TRUE(WaitUntil([&] { return Count(Started(), "logrunner ") == 1; }, 15000)) << Started();
+  taskclock.Signal(SIGHUP);
+  ASSERT_TRUE(taskclock.Wait(10000));
+  EXPECT_EQ(taskclock.exit_code(), 0);
+  EXPECT_NE(taskclock.Output().find(std::string("Stopping ") + kDisplayName + ".\n"), std::string::npos);
+  EXPECT_EQ(ScheduleFile()[2].lastLogCollection, Utc(2024, 3, 5, 10, 0));
+}
+
 TEST_F(TaskclockProcessTest, ServiceModeReportsToTheServiceManagerAndTheJournal) {
   fs::remove(install_.folder() + "logrunner");
   StoreSchedule(prefstore::kTaskLogCollection, prefstore::kClockHourly, 0, 0);
@@ -253,7 +284,11 @@ TEST_F(TaskclockProcessTest, ServiceModeReportsToTheServiceManagerAndTheJournal)
   ASSERT_TRUE(taskclock.Wait(10000));
   // The code of the last reported error is the service's exit status.
   EXPECT_EQ(taskclock.exit_code(), reported);
-  EXPECT_NE(taskclock.Output().find("StartServiceCtrlDispatcher being called."), std::string::npos);
+  // The usage and the dispatcher's notes are for a person who started it by hand: the
+  // journal does not get them at every start.
+  const std::string output = taskclock.Output();
+  for (const char* text : {"TASKCLOCK -install", "StartServiceCtrlDispatcher being called."})
+    EXPECT_EQ(output.find(text), std::string::npos) << output;
 }
 
 // A systemctl that notes its calls, answers "is-system-running" with $SYSTEMCTL_STATE/system
@@ -287,12 +322,21 @@ class InstallTest : public TaskclockProcessTest {
   void WriteState(const char* name, const std::string& text) { std::ofstream(state_ + "/" + name) << text; }
   std::string Calls() const { return ChildProcess::ReadAll(state_ + "/calls"); }
   std::string Unit() const { return ChildProcess::ReadAll(units_ + "/PLN_Scheduler.service"); }
+  // A run that succeeds: its standard output; nothing on standard error.
   std::string Run(const char* option) {
-    std::string output;
-    int code = -9;
-    EXPECT_EQ(plat::RunForOutput({Program(), option}, &output, &code), 0);
-    EXPECT_EQ(code, 0) << option;
-    return output;
+    ChildProcess run({Program(), option}, Output("install"));
+    EXPECT_TRUE(run.Wait(20000)) << option;
+    EXPECT_EQ(run.exit_code(), 0) << option;
+    EXPECT_EQ(run.Errors(), "") << option;
+    return run.Output();
+  }
+  // A run that fails with `code`: its standard error; nothing on standard output.
+  std::string Fails(const char* option, int code) {
+    ChildProcess run({Program(), option}, Output("install"));
+    EXPECT_TRUE(run.Wait(20000)) << option;
+    EXPECT_EQ(run.exit_code(), code) << option;
+    EXPECT_EQ(run.Output(), "") << option;
+    return run.Errors();
   }
 
   std::string state_, units_;
@@ -317,7 +361,7 @@ TEST_F(InstallTest, InstallWritesEnablesAndStartsTheUnitAndRemoveStopsAndDeletes
   EXPECT_EQ(Calls(), "is-system-running\ndaemon-reload\nenable PLN_Scheduler.service\n"
                      "start PLN_Scheduler.service\n");
 
-  EXPECT_EQ(Run("/INSTALL"), "CreateService failed - File exists (0x11)\n");
+  EXPECT_EQ(Fails("/INSTALL", 2), "CreateService failed - File exists (0x11)\n");
 
   WriteState("calls", "");
   WriteState("is-active", "active\ndeactivating\ninactive\n");
@@ -329,13 +373,13 @@ TEST_F(InstallTest, InstallWritesEnablesAndStartsTheUnitAndRemoveStopsAndDeletes
                      "is-active PLN_Scheduler.service\nis-active PLN_Scheduler.service\n"
                      "disable PLN_Scheduler.service\ndaemon-reload\n");
 
-  EXPECT_EQ(Run("-remove"), "OpenService failed - No such file or directory (0x2)\n");
+  EXPECT_EQ(Fails("-remove", 4), "OpenService failed - No such file or directory (0x2)\n");
 }
 
 TEST_F(InstallTest, WithoutSystemdBothSaySoAndChangeNothing) {
   WriteState("system", "offline\n");
-  EXPECT_EQ(Run("-install"), "OpenSCManager failed - systemd does not run on this machine\n");
-  EXPECT_EQ(Run("-remove"), "OpenSCManager failed - systemd does not run on this machine\n");
+  EXPECT_EQ(Fails("-install", 1), "OpenSCManager failed - systemd does not run on this machine\n");
+  EXPECT_EQ(Fails("-remove", 1), "OpenSCManager failed - systemd does not run on this machine\n");
   EXPECT_TRUE(fs::is_empty(units_));
 }
 

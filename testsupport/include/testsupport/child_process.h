@@ -24,8 +24,9 @@ class ChildProcess {
  public:
   // output_prefix: the files <prefix>.out and <prefix>.err receive the two streams.
   // input_path: the file the program reads as its standard input.
+  // working_folder: the folder the program starts in (empty: the test's own).
   ChildProcess(const std::vector<std::string>& args, const std::string& output_prefix,
-               const std::string& input_path = "/dev/null")
+               const std::string& input_path = "/dev/null", const std::string& working_folder = "")
       : out_path_(output_prefix + ".out"), err_path_(output_prefix + ".err") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -35,6 +36,7 @@ class ChildProcess {
     posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
     if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }

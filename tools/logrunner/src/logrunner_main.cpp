@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "common/log_status_block.h"
+#include "common/program_start.h"
 #include "common/shared_names.h"
 #include "jobledger/jobledger_api.h"
-#include "platform/folders.h"
 #include "platform/library.h"
 #include "platform/shared_block.h"
+#include "program_usage.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->run = Run::kLocal;
     } else if (arg == "-add" && i + 1 < argc) {
       options->run = Run::kAdd;
-      options->listFile = argv[++i];
+      options->listFile = common::CommandLineFile(argv[++i]);
     } else {
       return false;
     }
@@ -53,7 +54,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 // false when the file cannot be read or an identifier does not fit an entry.
 bool ReadIdentifiers(const std::string& path, std::vector<LogDeviceEntry>* entries) {
   FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return false;
+  if (f == nullptr) {
+    std::fprintf(stderr, "logrunner: the list file %s cannot be opened\n", path.c_str());
+    return false;
+  }
   char line[256];
   bool ok = true;
   while (ok && std::fgets(line, sizeof line, f) != nullptr) {
@@ -62,6 +66,8 @@ bool ReadIdentifiers(const std::string& path, std::vector<LogDeviceEntry>* entri
       id.pop_back();
     if (id.empty()) continue;
     if (id.size() >= LOG_DEVICE_ENTRY_SIZE || entries->size() >= LOG_DEVICE_ENTRY_MAX) {
+      std::fprintf(stderr, "logrunner: the list file %s holds an identifier that is too long or too many\n",
+                   path.c_str());
       ok = false;
       break;
     }
@@ -99,12 +105,14 @@ int RunWithLibrary(void* library, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  // The caller's folder is remembered before the options are read: FILE is named from there.
+  common::EnterProgramFolderFromCaller();
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::fprintf(stderr, "usage: logrunner -pro [-local | -add FILE]\n");
     return kBadOptions;
   }
-  plat::EnterProgramFolder();
   void* library = plat::LoadLibraryByName(kLogManager);
   if (library == nullptr) {
     std::fprintf(stderr, "logrunner: %s cannot be loaded\n", kLogManager);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cache_file.h"
+#include "common/program_start.h"
 #include "common/user_folder.h"
 #include "community_secret.h"
 #include "device_probe.h"
@@ -152,6 +153,35 @@ Outcome Run(const ParamtoolOptions& options, ParameterFile& file) {
   return RunEngines(options, libraries, context, prep);
 }
 
+// What failed, in the one line a failed run writes on standard error.
+std::string FailureText(Outcome outcome, const ParamtoolOptions& options) {
+  const std::string address = options.ipv4.empty() ? options.ipx : options.ipv4;
+  switch (outcome) {
+    case Outcome::kDone:
+      return "";
+    case Outcome::kMissingOptions:
+      return "required options missing (an address -i or -ix, -g or -s, a parameter file -f), "
+             "or a secret written on the command line";
+    case Outcome::kParameterFileOpen:
+      return "the parameter file " + options.parameterFile + " cannot be opened";
+    case Outcome::kLibraryMissing:
+      return "a library cannot be loaded, or the catalog's item list information cannot be read";
+    case Outcome::kOidListFailed:
+      return "the catalog's item list cannot be read";
+    case Outcome::kBadCacheFile:
+      return "the cache file " + options.cacheFile + " is missing or no cache file";
+    case Outcome::kNoAnswer:
+      return "the device " + address + " answers on no address or access mode";
+    case Outcome::kEngineFailure:
+      return "the run with the device " + address + " failed (an unexpected SNMP result, memory, "
+             "or a bad command line in " + options.parameterFile + ")";
+    case Outcome::kNothingSent:
+      return "nothing was sent to the device " + address + " (the codes in " +
+             options.parameterFile + " say why)";
+  }
+  return "";
+}
+
 }  // namespace
 
 int RunParamtool(const std::vector<std::string>& args) {
@@ -170,6 +200,7 @@ int RunParamtool(const std::vector<std::string>& args) {
   // The secret file never outlives the run, whichever way the run ended.
   DiscardCommunitySecretFile(options);
   file.Close();
+  if (outcome != Outcome::kDone) common::TellFailure("paramtool", FailureText(outcome, options));
   return ExitCodeFor(outcome, options.professional);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "common/program_start.h"
+
 namespace pollstat {
 namespace {
 
@@ -52,7 +54,7 @@ bool ParseFirstPass(const std::vector<std::string>& args, std::vector<bool>* use
       if (i + 1 >= args.size()) return false;
       o->refresh_list = a == "-reflesh";
       o->add_list = a == "-add";
-      o->list_file = args[i + 1];
+      o->list_file = common::CommandLineFile(args[i + 1]);
       (*used)[i + 1] = true;
       ++i;
     }

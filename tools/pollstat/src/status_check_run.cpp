@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/locks.h"
+#include "common/program_start.h"
 #include "common/user_folder.h"
 #include "device_list_file.h"
 #include "exit_codes.h"
@@ -306,16 +307,71 @@ void StatusCheckRun::ReleaseAll() {
 
 }  // namespace
 
+namespace {
+
+// What failed, in the one line a failed run writes on standard error.
+std::string FailureText(int code, const PollstatOptions& o) {
+  const std::string device = o.single_ip ? "the device " + o.ip_text
+                             : o.single_ipx ? "the device " + o.ipx_text
+                                            : std::string("the device");
+  switch (code) {
+    case kExitDeviceNotDone:
+      return o.single_ip || o.single_ipx || o.private_run
+                 ? device + " did not answer, or its run was stopped"
+                 : "-reflesh or -add without a file, or the progress block could not be made";
+    case kExitBusyDevset:
+      return "another status check holds the single-instance lock";
+    case kExitLibraryMissing:
+      return "a library (rosterlib, oidcatalog, prefstore, snmpbroker, the notification "
+             "library) or one of its exports is missing";
+    case kExitSnmpSetupFailed:
+      return "the SNMP set-up failed (SNMP manager, SNMP settings or community names)";
+    case kExitProgressUnavailable:
+      return "the status-file lock is busy, or pollstat.sta cannot be written";
+    case kExitListFileUnreadable:
+      return "the device list file " + o.list_file + " cannot be opened";
+    case kExitPrivateWithoutDevice:
+      return "-nouselist without -i or -ix";
+    case kExitStopped:
+      return "the run was stopped; nothing was committed";
+    case kExitListNotOpened:
+      return "the device list cannot be opened (another run has it open?)";
+    case kExitCatalogFailed:
+      return "a poll item cannot be resolved in the OID catalog";
+    case kExitListUnusable:
+      return o.list_file.empty()
+                 ? "the device list is empty, or its record count is wrong"
+                 : "a line of the device list file " + o.list_file + " has no record in the list";
+    case kExitWriteBackFailed:
+      return "the refreshed list cannot be merged back or committed";
+    case kExitDevsetBufferFailed:
+      return "the configurator's record buffer cannot be read or written back";
+    case kExitInternalFailure:
+      return "out of memory or another failure of the system";
+    case kExitUnusableCommandLine:
+      return "unusable command line: -i, -ix or -nouselist without a usable value";
+    default:
+      return "the run failed (code " + std::to_string(code) + ")";
+  }
+}
+
+int Finished(int code, const PollstatOptions& options) {
+  if (code != kExitDone) common::TellFailure("pollstat", FailureText(code, options));
+  return code;
+}
+
+}  // namespace
+
 int RunStatusCheck(const std::vector<std::string>& args) {
   ParseResult parsed = ParseCommandLine(args);
-  if (parsed.bad_argument) return kExitDeviceNotDone;
+  if (parsed.bad_argument) return Finished(kExitDeviceNotDone, parsed.options);
   if (parsed.options.version) {
     std::printf("%s\n", kVersionText);
     return kExitDone;
   }
-  if (parsed.unusable) return kExitUnusableCommandLine;
+  if (parsed.unusable) return Finished(kExitUnusableCommandLine, parsed.options);
   StatusCheckRun run(parsed.options);
-  return run.Run();
+  return Finished(run.Run(), parsed.options);
 }
 
 }  // namespace pollstat

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/program_start.h"
 #include "common/user_folder.h"
 #include "mail_test.h"
 #include "probe_context.h"
@@ -37,6 +38,41 @@ class MailCommandFile {
   std::string name_;
 };
 
+// What failed, in the one line a failed run writes on standard error.
+std::string FailureText(int code, const ProbeOptions& options) {
+  const std::string device = options.deviceId.empty() ? std::string("the device")
+                                                      : "the device " + options.deviceId;
+  switch (code) {
+    case kExitNoAnswer:
+      return device + " answered on no access mode";
+    case kExitBadCommandLine:
+      return "unusable command line (a -d|DeviceId, -tid, -rid, exactly one of -mailtest or "
+             "-wireless_search not last, -out; see --help)";
+    case kExitLibraryMissing:
+      return "a library or entry point is missing, the SNMP start failed, or an item is unknown "
+             "to the catalog";
+    case kExitNotListed:
+      return device + " is not in the device list";
+    case kExitFileOpen:
+      return "the output file " + options.output + " or the command file " + options.input +
+             " cannot be opened";
+    case kExitTimedOut:
+      return "no outcome from " + device + " within " + std::to_string(options.timeoutSeconds) +
+             " s";
+    case kExitTestRunning:
+      return "the mail test's result item of " + device + " was not idle before the test";
+    case kExitSearchRefused:
+      return "the interface of " + device + " refuses the wireless search";
+    default:
+      return "the test with " + device + " failed (code " + std::to_string(code) + ")";
+  }
+}
+
+int Finished(int code, const ProbeOptions& options) {
+  if (code != kExitDone) common::TellFailure("probewait", FailureText(code, options));
+  return code;
+}
+
 }  // namespace
 
 int RunProbewait(const std::vector<std::string>& args) {
@@ -47,8 +83,8 @@ int RunProbewait(const std::vector<std::string>& args) {
     std::fflush(stdout);
     return 0;
   }
-  if (!options.valid) return kExitBadCommandLine;
-  return RunTest(options);
+  if (!options.valid) return Finished(kExitBadCommandLine, options);
+  return Finished(RunTest(options), options);
 }
 
 }  // namespace probewait

@@ -14,6 +14,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/snmp_access.h"
 #include "platform/folders.h"
+#include "platform/installation_access.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/window_message.h"
@@ -95,6 +96,28 @@ bool CfleetdeskApp::CheckSnmpSettings() {
   return kept;
 }
 
+namespace {
+
+// The box of SNMP components that cannot be started. A desktop user outside the
+// installation's group cannot use its locks and settings at all: the box says so beside its
+// usual text, with the group and the folders, since no network setting would help.
+void ShowSnmpStartFailure() {
+  if (plat::CallerBelongsToInstallation()) {
+    winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
+    return;
+  }
+  std::string program_folder = plat::ProgramFolder();
+  if (program_folder.size() > 1 && program_folder.back() == '/') program_folder.pop_back();
+  const std::u16string outside = winkit::FormatText(
+      winkit::GetCatalogString("PRO000000113"),
+      {winkit::Widen(plat::InstallationGroupName()), winkit::Widen(program_folder),
+       winkit::Widen(plat::RuntimeFolder())});
+  winkit::ShowTextMessage(winkit::GetCatalogString("PRO000000100") + u"\n\n" + outside,
+                          winkit::MB_OK, "PRO000000100");
+}
+
+}  // namespace
+
 // The framework's own switches: an embedded or automated start shows no splash.
 void CfleetdeskApp::ParseCommandLine(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
@@ -126,7 +149,7 @@ bool CfleetdeskApp::InitInstance(ConsoleWindows& windows, const std::vector<std:
   std::setlocale(LC_CTYPE, "");
   // 6. The settings store's SNMP settings.
   if (!CheckSnmpSettings()) {
-    winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
+    ShowSnmpStartFailure();
     return false;
   }
   // 7. The message catalog in the configured language (the common controls and OLE of the
@@ -147,7 +170,7 @@ bool CfleetdeskApp::InitInstance(ConsoleWindows& windows, const std::vector<std:
   if (SnmpEntries()->WinsockStart() == 0) {
     snmp_bound_ = false;
     FreeSNMPLibrary();
-    winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
+    ShowSnmpStartFailure();
     return false;
   }
   // 10. The message-id viewer, when its developer library is present.

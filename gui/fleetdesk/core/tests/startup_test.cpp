@@ -20,6 +20,9 @@
 #include "platform/registry.h"
 #include "platform/window_message.h"
 #include "prefstore/snmp_profile.h"
+#include "testsupport/other_account.h"
+#include "winkit/catalog_text.h"
+#include "winkit/scripted_interaction.h"
 
 namespace fleetdesk_test {
 namespace {
@@ -121,6 +124,39 @@ TEST_F(StartUpTest, FailuresEndTheStartWithTheirMessage) {
     windows.parts.reset();
     app.ExitInstance();
   }
+}
+
+// A desktop user outside the installation's group cannot make its locks: the box keeps its
+// text and says beside it that the account is not in the group, and which group and folder.
+TEST_F(StartUpTest, AnAccountOutsideTheInstallationsGroupIsToldSo) {
+  if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as another account";
+  plat::TestInstallation installation;
+  ASSERT_TRUE(installation.ok());
+  std::string folder = installation.folder();
+  // The programs and libraries are readable by every account, as an installation lays them out.
+  for (std::string f = folder; f.size() > 1; f = fs::path(f).parent_path().string()) {
+    struct stat st;
+    if (::stat(f.c_str(), &st) == 0) ::chmod(f.c_str(), (st.st_mode & 07777) | 0055);
+    if (f == "/") break;
+  }
+  folder.pop_back();
+  const bool told = testsupport::RunAsAccount([&folder] {
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    ui.AnswerMessageBox(winkit::IDOK);
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    const bool started = app.InitInstance(windows, {});
+    const std::vector<winkit::Ask> asked = ui.Asked();
+    const std::u16string text = asked.empty() ? u"" : asked[0].text;
+    windows.parts.reset();
+    app.ExitInstance();
+    return !started && ui.MessageIds() == std::vector<std::string>{"PRO000000100"} &&
+           text.find(u"could not be started") != std::u16string::npos &&
+           text.find(u"not a member of the group \"root\"") != std::u16string::npos &&
+           text.find(winkit::Widen(folder)) != std::u16string::npos;
+  });
+  EXPECT_TRUE(told);
 }
 
 TEST_F(StartUpTest, ASecondConsoleRestoresTheFirstAndEndsSilently) {

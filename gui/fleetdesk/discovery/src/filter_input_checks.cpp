@@ -110,9 +110,8 @@ bool IsValidIPv4Text(std::u16string* text) { return ParseIPv4Text(text) != kNoAd
 
 std::string ResolveDocumentsPath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
-  std::string folder = GetMyDocumentsFolder();
-  if (folder.empty()) folder = ".";
-  return folder + "/" + path;
+  const std::string folder = GetMyDocumentsFolder();
+  return (folder.empty() ? std::string(".") : folder) + "/" + path;
 }
 
 void ShowFileAccessError(int error_number) {

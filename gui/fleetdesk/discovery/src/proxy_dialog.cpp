@@ -29,7 +29,8 @@ void CProxySetting::Prepare(ProxyServer* record) {
   record_ = record;
   if (record == nullptr) {
     server.clear();
-    port_text = u"0";
+    // A whole string moved in: GCC 12 takes the copy of a literal for an overlapping one.
+    port_text = std::u16string(u"0");
     return;
   }
   server = plat::ToUtf16(std::string(record->server, strnlen(record->server, sizeof record->server)));

@@ -168,6 +168,8 @@ int main() {
                 ours, by_tools, ours / by_tools);
   }
   FreeSNMPLibrary();
-  std::system((sim + "/fleet-stop --state " + FleetState() + " >/dev/null").c_str());
+  // A fleet that does not stop is stopped by the next start; the figures stand either way.
+  [[maybe_unused]] const int stopped =
+      std::system((sim + "/fleet-stop --state " + FleetState() + " >/dev/null").c_str());
   return 0;
 }

@@ -98,10 +98,9 @@ std::string EncodeWepKey(const std::u16string& value) {
     const int high = common::HexDigitValue(ansi[i]);
     const int low = i + 1 < digits ? common::HexDigitValue(ansi[i + 1]) : -1;
     if (high < 0) break;
-    char pair[3];
     // A last lone digit reads as a byte of its own, as a two-digit read of it would.
-    std::snprintf(pair, sizeof pair, "%02x", low < 0 ? high : high * 16 + low);
-    out += pair;
+    const uint8_t byte = static_cast<uint8_t>(low < 0 ? high : high * 16 + low);
+    common::AppendHex(&byte, 1, &out);
     if (low < 0) break;
   }
   return out;

@@ -226,7 +226,7 @@ class DocumentTest : public ::testing::Test {
       type.itemId = id;
       type.valueType = 1;
       LeafTreeNode* leaf = node->AddLeaf(type, u"", {}, u"i", checked);
-      leaf->readValues[u"0"] = u"1";
+      leaf->readValues[u"0"] = std::u16string(u"1");
     }
     return node;
   }

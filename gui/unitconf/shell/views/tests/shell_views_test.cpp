@@ -74,8 +74,9 @@ TEST_F(ShellViewsTest, MultiDeviceSendShowsEachDevicesResult) {
   std::vector<std::u16string> ids = {std::u16string(39, u'A'), std::u16string(39, u'B')};
   for (size_t i = 0; i < records.size(); ++i) {
     records[i].deviceKind = kKindMaker;
-    std::snprintf(records[i].nodeName, sizeof records[i].nodeName, "node-%zu", i);
-    std::snprintf(records[i].ipAddress, sizeof records[i].ipAddress, "127.0.2.%zu", i + 1);
+    const unsigned number = static_cast<uint8_t>(i);
+    std::snprintf(records[i].nodeName, sizeof records[i].nodeName, "node-%u", number);
+    std::snprintf(records[i].ipAddress, sizeof records[i].ipAddress, "127.0.2.%u", number + 1);
   }
   InterTreeNode root(kRootCategory, -1, u"", 0);
   CSendMultiSettingDlg dialog(ids, records, &root, "", 1, 0, 1);
