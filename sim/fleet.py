@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Simulated printer fleet on loopback addresses: generate, start and stop.
 
-    fleet.py start --state DIR [--count N] [--v3-only M] [--field F] [--log L] [--base 127.0.10.1] [--port 161] [--latency MS]
+    fleet.py start --state DIR [--count N] [--v3-only M] [--field F] [--log L] [--late-field K] [--base 127.0.10.1] [--port 161] [--latency MS]
     fleet.py stop  --state DIR
 
 One snmpsimd process serves up to --per-process devices, each device on its own loopback
@@ -70,14 +70,15 @@ def silent_address(base):
     return '%s.%s.%s.%d' % (octets[0], octets[1], octets[2], SILENT_HOST)
 
 
-def fleet_devices(base, count, v3_only=0, field=0, spread=False, log=0):
+def fleet_devices(base, count, v3_only=0, field=0, spread=False, log=0, late_field=0):
     """count devices in personality order, then v3_only devices that answer SNMPv3 only, then
-    field devices in the order of the field personalities, then log devices in theirs. With
+    field devices in the order of the field personalities, then log devices in theirs, then
+    late field devices (field personalities added after the log devices) in theirs. With
     spread, the devices lie evenly over the /16 of the base instead of on consecutive
     addresses."""
     first = int(base.split('.')[3])
     devices = []
-    total = count + v3_only + field + log
+    total = count + v3_only + field + log + late_field
     for index in range(total):
         # Numbers follow the address so that fleets of one base never repeat a serial or MAC.
         number = (int(base.split('.')[2]) * ADDRESSES_PER_BLOCK) + first + index
@@ -88,9 +89,12 @@ def fleet_devices(base, count, v3_only=0, field=0, spread=False, log=0):
         elif index < count + v3_only + field:
             rotation = personalities.FIELD_ROTATION
             personality = rotation[(index - count - v3_only) % len(rotation)]
-        else:
+        elif index < count + v3_only + field + log:
             rotation = personalities.LOG_ROTATION
             personality = rotation[(index - count - v3_only - field) % len(rotation)]
+        else:
+            rotation = personalities.LATE_FIELD_ROTATION
+            personality = rotation[(index - count - v3_only - field - log) % len(rotation)]
         address = spread_address(base, index, total) if spread else device_address(base, index)
         devices.append(personalities.Device(number, personality, address,
                                             v3_only=count <= index < count + v3_only))
@@ -130,7 +134,8 @@ def list_kind(device):
         return 'v3only'
     if device.personality in personalities.LOG_ROTATION:
         return 'log'
-    return 'field' if device.personality in personalities.FIELD_ROTATION else 'device'
+    field = personalities.FIELD_ROTATION + personalities.LATE_FIELD_ROTATION
+    return 'field' if device.personality in field else 'device'
 
 
 
@@ -313,7 +318,8 @@ def start(args):
         raise SystemExit('the base address must end in 1..%d' % ADDRESSES_PER_BLOCK)
     stop(state)
     lock = acquire_lock(args.base, state, args.wait)
-    devices = fleet_devices(args.base, args.count, args.v3_only, args.field, args.spread, args.log)
+    devices = fleet_devices(args.base, args.count, args.v3_only, args.field, args.spread, args.log,
+                            args.late_field)
     if args.moved:
         devices += moved_devices(args.base, devices)
     groups = [devices[i:i + args.per_process] for i in range(0, len(devices), args.per_process)]
@@ -386,6 +392,8 @@ def main():
                     help='further devices, after those, with the field personalities')
     up.add_argument('--log', type=int, default=0,
                     help='further devices, after those, with the log personalities')
+    up.add_argument('--late-field', type=int, default=0,
+                    help='further devices, after those, with the late field personalities')
     up.add_argument('--base', default='127.0.10.1', help='address of the first device')
     up.add_argument('--spread', action='store_true',
                     help='spread the devices evenly from the base to the end of its /16')
@@ -403,8 +411,8 @@ def main():
     if args.command == 'start':
         if not 1 <= args.count <= 1000:
             raise SystemExit('--count must be 1..1000')
-        if (args.v3_only < 0 or args.field < 0 or args.log < 0 or
-                args.count + args.v3_only + args.field + args.log > 1000):
+        if (args.v3_only < 0 or args.field < 0 or args.log < 0 or args.late_field < 0 or
+                args.count + args.v3_only + args.field + args.log + args.late_field > 1000):
             raise SystemExit('--v3-only and --field must be 0 or more, with --count at most 1000 devices')
         start(args)
     else:

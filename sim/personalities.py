@@ -683,6 +683,22 @@ LOOPBACK_ONLY = Personality(
     card_type=0, wireless=False, toner_levels=(),
     loopback_first=True, printer=False)
 
+# Another maker's print server (device kind 3: its sysObjectID lies under that maker's
+# enterprise 11). Its description is the comma-separated text such servers give (the third
+# field names the network card, the firmware follows the fourth comma). Of its maker's private
+# objects it serves the card's model text only; everything else the maker's tools would read
+# there is missing, as on the older servers met in the field. A late field device: served
+# after the log devices, so that no earlier address moves.
+OTHER_PRINT_SERVER = Personality(
+    key='otherps', maker='Halden', model='NP-90',
+    description='Halden NP-90,Print Server,EX-3 Ethernet,Rev. B, 4.12.0',
+    object_id='1.3.6.1.4.1.11.2.3.9.1.90',
+    device_kind=3, firmware='4.12.0', serial_prefix='HLD', mac_prefix=bytes([0x02, 0x48, 0x4C]),
+    password='', password_mode=0, block_scheme=0, spec='', colour=False,
+    card_type=0, wireless=False, toner_levels=())
+OTHER_PRINT_SERVER_PRIVATE = '1.3.6.1.4.1.11.2.4.3'
+OTHER_PRINT_SERVER_CARD_TEXT = OTHER_PRINT_SERVER_PRIVATE + '.1.7.0'
+
 FULL_PRINTER = dataclasses.replace(PRINTER, key='fullprinter', memory_kib=131072,
                                    catalog_complete=True)
 FULL_MULTIFUNCTION = dataclasses.replace(MULTIFUNCTION, key='fullmfp', memory_kib=524288,
@@ -712,6 +728,8 @@ FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LO
 # Log devices (after the field devices) take these, in this order, round and round.
 LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER,
                 UTF8_PRINTER, LOOPBACK_FIRST_MFP)
+# Late field devices (after the log devices) take these, in this order, round and round.
+LATE_FIELD_ROTATION = (OTHER_PRINT_SERVER,)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -995,6 +1013,8 @@ def records(device):
     rows = _mib2(device, None)
     if p in FIELD_ROTATION or p in LOG_ROTATION:
         rows = _field_device(device)
+    elif p is OTHER_PRINT_SERVER:
+        rows += _print_server_identity(device) + [_text(OTHER_PRINT_SERVER_CARD_TEXT, 'EX-3 Ethernet')]
     elif p is PRINT_SERVER_BOX:
         rows += (_print_server_subtree(device) + _print_server_identity(device) + _password_objects(device) +
                  _print_server_password_probe(device))

@@ -175,6 +175,25 @@ class FieldDevicesTest(unittest.TestCase):
         self.assertEqual((words.count('device'), words.count('v3only'), words.count('field')),
                          (12, 1, 5))
 
+    def test_late_field_devices_follow_the_log_devices_and_move_no_address(self):
+        fleet_with_late = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=1)
+        self.assertEqual(fleet_with_late[:24], fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6))
+        late = fleet_with_late[24]
+        self.assertEqual((late.personality.key, late.address), ('otherps', '127.0.10.25'))
+        self.assertEqual(fleet.list_kind(late), 'field')
+
+    def test_other_makers_print_server_serves_few_private_objects(self):
+        device = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=1)[24]
+        recs = records_of(device)
+        # Device kind 3: the sysObjectID lies under enterprise 11; the description's third
+        # field names the card, the firmware follows the fourth comma.
+        self.assertEqual(recs['1.3.6.1.2.1.1.2.0'][1].split('.')[:7], ['1', '3', '6', '1', '4', '1', '11'])
+        self.assertEqual(recs['1.3.6.1.2.1.1.1.0'][1].split(',')[2], 'EX-3 Ethernet')
+        self.assertEqual(recs['1.3.6.1.2.1.1.1.0'][1].split(',')[4], ' 4.12.0')
+        self.assertEqual(recs['1.3.6.1.2.1.43.5.1.1.17.1'][1], device.serial)
+        private = [oid for oid in recs if oid.startswith('1.3.6.1.4.1.')]
+        self.assertEqual(private, [P.OTHER_PRINT_SERVER_CARD_TEXT])
+
     def test_loopback_first_printer(self):
         recs = records_of(self.field['loopfirst'])
         self.assertEqual(recs['1.3.6.1.2.1.2.2.1.3.1'], ('2', '24'))       # ifType.1: loopback

@@ -4,22 +4,32 @@
 // snmpget. The user function guard of the third generation (its group master's row), the
 // wired 802.1x and wireless network dialogs of the complete multifunction device, Colour Mode, the General page's
 // values as read, and the address items that can be edited and ask before they are sent
-// (with the count of items in the send question).
+// (with the count of items in the send question); another maker's print server opened with
+// the little it answers; the mail test started from its row; the PC user permission and the
+// automatic counter reset opened from the second generation's guard dialog; a network picked in
+// the wireless search; the network card's one-item panes (kinds 9 to 12) worked through their widgets.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 
 #include "platform/process.h"
 #include "testsupport/device_lock.h"
+#include "unitconf/dialogs/auto_counter_reset_dlg.h"
+#include "unitconf/dialogs/mail_test_dlg.h"
+#include "unitconf/dialogs/pc_user_permission_dlg.h"
+#include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/network_feature_dialogs.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
+#include "unitconf/dialogs/wireless_search_dlg.h"
 #include "unitconf/panes/editor_panes.h"
 #include "unitconf/values/page_items.h"
 #include "window_fleet.h"
@@ -37,6 +47,13 @@ constexpr const char* kGuardUserCapacity = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.1.
 constexpr const char* kColourMode = "1.3.6.1.4.1.6947.2.4.3.6947.5.33.24.0";
 constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
+constexpr const char* kWirelessMode = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.2.0";
+constexpr const char* kWirelessChannel = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.9.0";
+constexpr const char* kSysLocation = "1.3.6.1.2.1.1.6.0";
+constexpr const char* kPcRestriction = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.32.0";
+constexpr const char* kPcLogin1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.36.1.1";
+constexpr const char* kResetFrequency = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.39.0";
+constexpr const char* kMailTestAddress = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.4.0";
 
 class WindowFeaturesTest : public WindowFleetListTest {
  protected:
@@ -102,6 +119,23 @@ class WindowFeaturesTest : public WindowFleetListTest {
     windows_.Window()->close();
     windows_.Destroy();
     EXPECT_EQ(app_.ExitInstance(), 0);
+  }
+
+  // The wireless tab chosen, its question answered, and its page 2 read.
+  void OpenWirelessTab() {
+    views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+    CunitconfSettingFormView& controller = windows_.Window()->Form();
+    int wireless_tab = -1;
+    for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
+      if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
+    }
+    ASSERT_GE(wireless_tab, 0) << "no wireless tab";
+    ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
+    form.Tabs()->setCurrentIndex(wireless_tab);
+    CMainFrame& frame = windows_.Window()->Frame();
+    ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+    EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+    ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
   }
 
   EditorPanes panes_;
@@ -219,19 +253,8 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
   ASSERT_TRUE(Start({device}));
   ASSERT_TRUE(FirstReadEnds());
-  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
-  CunitconfSettingFormView& controller = windows_.Window()->Form();
-  int wireless_tab = -1;
-  for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
-    if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
-  }
-  ASSERT_GE(wireless_tab, 0) << "no wireless tab";
-  ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
-  form.Tabs()->setCurrentIndex(wireless_tab);
-  CMainFrame& frame = windows_.Window()->Frame();
-  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
-  ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
+  OpenWirelessTab();
+  if (HasFatalFailure()) return;
   ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
     auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
     wireless.OnInitDialog();
@@ -244,6 +267,126 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
   EXPECT_EQ(SnmpGet(device, kWirelessSsid), renamed);
   SnmpSet(device, kWirelessSsid, "s", before);
+  Close();
+}
+
+// The wireless dialog's search, started from the SSID's row: the network picked in the
+// search list is taken with its channel and mode, and the card has them after the send.
+TEST_F(WindowFeaturesTest, ANetworkPickedInTheWirelessSearchReachesTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string ssid = SnmpGet(device, kWirelessSsid), channel = SnmpGet(device, kWirelessChannel),
+                    mode = SnmpGet(device, kWirelessMode);
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  OpenWirelessTab();
+  if (HasFatalFailure()) return;
+  size_t found = 0;
+  // The answers in the order the modal runs come: the wireless dialog, then its search list.
+  ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
+    auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
+    wireless.OnInitDialog();
+    wireless.OnBrowse();
+    // The search's one-second timer, every half second on the event loop.
+    for (int tick = 0; tick < 60 && wireless.state.searching; ++tick) {
+      QTest::qWait(500);
+      wireless.OnTimer(kWirelessSearchTimer);
+    }
+    EXPECT_EQ(wireless.state.ssid, u"guest");
+    return wireless.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  ui_.AnswerModal("unitconf-wireless-search", [&](winkit::DialogController& d) {
+    auto& list = static_cast<CSettingDlg_WirelessSearch&>(d);
+    list.OnInitDialog();
+    found = list.state.rows.size();
+    list.OnSelect(1);
+    if (list.Ended()) return list.Result();
+    return list.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(423);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  EXPECT_EQ(found, 3u) << "the device's three networks";
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kWirelessSsid), "guest");
+  EXPECT_EQ(SnmpGet(device, kWirelessChannel), "11");
+  EXPECT_EQ(SnmpGet(device, kWirelessMode), "1");
+  SnmpSet(device, kWirelessSsid, "s", ssid);
+  SnmpSet(device, kWirelessChannel, "i", channel);
+  SnmpSet(device, kWirelessMode, "i", mode);
+  Close();
+}
+
+// The network card's panes that edit one item each through its widgets, on the pages the
+// program built: the error types' boxes (kind 9), an error type's count (10), an LDAP search
+// key (11) and the optional attribute's name (12); one Send Settings puts every value on the
+// device.
+TEST_F(WindowFeaturesTest, TheNetworkCardsOneItemPanesReachTheDevice) {
+  const DeviceRecord device = Listed("mfp", 1);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const auto type = [](QLineEdit* edit, const QString& text, bool leave) {
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
+    emit edit->textEdited(text);
+    if (leave) emit edit->editingFinished();
+  };
+  const auto flip = [](const std::u16string& now, const char* a, const char* b) {
+    return winkit::qt::ToQString(now) == a ? QString(b) : QString(a);
+  };
+  const struct {
+    int32_t page;
+    uint32_t item;
+    std::string oid;
+    std::function<void(winkit::qt::DialogView*, LeafTreeNode*)> edit;
+  } cases[] = {
+      {12, 65, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.65.0",
+       [](winkit::qt::DialogView* view, LeafTreeNode*) {
+         QList<QCheckBox*> boxes = view->findChildren<QCheckBox*>();
+         ASSERT_EQ(boxes.size(), 4);
+         boxes[3]->click();
+       }},
+      {22, 130, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.130.0",
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
+         type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "10", "20"), false);
+       }},
+      {37, 364, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.364.0",
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
+         type(view->findChildren<QLineEdit*>().value(2), flip(leaf->readValues[u"0"], "sn", "ou"), true);
+       }},
+      {37, 353, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.353.0",
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
+         type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "mail", "email"), true);
+       }},
+  };
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  std::vector<std::pair<std::string, std::string>> before, sent;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    InterTreeNode* page = ReadPage(c.page, kNetworkCategory);
+    ASSERT_NE(page, nullptr);
+    LeafTreeNode* leaf = PageItem(page, c.item);
+    ASSERT_NE(leaf, nullptr);
+    winkit::qt::DialogView* view = ChooseRow(form, controller, c.item);
+    ASSERT_NE(view, nullptr);
+    before.emplace_back(c.oid, SnmpGet(device, c.oid.c_str()));
+    c.edit(view, leaf);
+    EXPECT_EQ(leaf->checked, 1);
+    EXPECT_NE(leaf->setValues[u"0"], leaf->readValues[u"0"]);
+    sent.emplace_back(c.oid, plat::FromUtf16(leaf->setValues[u"0"]));
+  }
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  for (const auto& [oid, value] : sent) EXPECT_EQ(SnmpGet(device, oid.c_str()), value) << oid;
+  for (const auto& [oid, value] : before) {
+    const bool number = oid.find(".65.0") != std::string::npos || oid.find(".130.0") != std::string::npos;
+    SnmpSet(device, oid.c_str(), number ? "i" : "s", value);
+  }
   Close();
 }
 
@@ -332,6 +475,138 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
     }
   }
   EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
+  Close();
+}
+
+// The second generation's guard page of one multifunction device: from its dialog, opened
+// from the master's row, the PC user permission turns the login-name restriction over and
+// renames the first entry's login, and the automatic counter reset changes its frequency;
+// after Send Settings the device holds all three.
+TEST_F(WindowFeaturesTest, PcPermissionAndCounterResetFromTheGuardDialogReachTheDevice) {
+  const DeviceRecord device = Listed("mfp", 0);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string restriction = SnmpGet(device, kPcRestriction), login = SnmpGet(device, kPcLogin1),
+                    frequency = SnmpGet(device, kResetFrequency);
+  const std::string new_login = login == "pc-desk" ? "pc-lab" : "pc-desk";
+  const int32_t new_frequency = frequency == "2" ? kResetWeekly : kResetDaily;   // stored as position + 1
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  ASSERT_NE(ReadPage(26), nullptr);
+  bool permission_ran = false, reset_ran = false;
+  // The answers in the order the modal runs come: the guard's dialog, then the two it opens.
+  ui_.AnswerModal("unitconf-user-func-guard-v2", [&](winkit::DialogController& d) {
+    auto& guard = static_cast<CSettingDlg_UserFuncGuard_v2&>(d);
+    guard.OnInitDialog();
+    guard.OnPcUserPermission();
+    guard.OnAutoCounterReset();
+    return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  ui_.AnswerModal("unitconf-pc-user-permission", [&](winkit::DialogController& d) {
+    auto& permission = static_cast<CSettingDlg_PcUserPermission&>(d);
+    permission.OnInitDialog();
+    permission_ran = !permission.state.rows.empty();
+    if (!permission_ran) return winkit::IDCANCEL;
+    permission.state.restrictionOn_ = !permission.state.restrictionOn_;
+    permission.state.rows[0].loginName = plat::ToUtf16(new_login);
+    return permission.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  ui_.AnswerModal("unitconf-auto-counter-reset", [&](winkit::DialogController& d) {
+    auto& reset = static_cast<CSettingDlg_AutoCounterReset&>(d);
+    reset.OnInitDialog();
+    reset.OnFrequency(new_frequency);
+    if (reset.state.day.empty()) reset.state.day = u"1";
+    reset_ran = true;
+    return reset.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  PressFeatureButton(5218);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  EXPECT_TRUE(permission_ran);
+  EXPECT_TRUE(reset_ran);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_NE(SnmpGet(device, kPcRestriction), restriction);
+  EXPECT_EQ(SnmpGet(device, kPcLogin1), new_login);
+  EXPECT_EQ(SnmpGet(device, kResetFrequency), std::to_string(new_frequency + 1));
+  SnmpSet(device, kPcRestriction, "i", restriction);
+  SnmpSet(device, kPcLogin1, "s", login);
+  SnmpSet(device, kResetFrequency, "i", frequency);
+  Close();
+}
+
+// The network card's mail page: the mail test opened from its row's button, started with a
+// test mail to an address; the device is given the address with the test and reports the
+// mail sent, which the dialog shows.
+TEST_F(WindowFeaturesTest, TheMailTestOpenedFromItsRowSendsATestMail) {
+  const DeviceRecord device = Listed("mfp", 2);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string address = SnmpGet(device, kMailTestAddress) == "ops@example.test" ? "desk@example.test"
+                                                                                       : "ops@example.test";
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  form.Tabs()->setCurrentIndex(1);
+  CMainFrame& frame = windows_.Window()->Frame();
+  ASSERT_TRUE(WaitFor([&] { return windows_.Window()->Form().pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
+  ASSERT_NE(ReadPage(4, kNetworkCategory), nullptr);
+  bool ended = false;
+  ui_.AnswerModal("unitconf-mail-test", [&](winkit::DialogController& d) {
+    auto& mail = static_cast<CSettingDlg_MailTest&>(d);
+    mail.OnInitDialog();
+    mail.state.sendTestMail = true;
+    mail.state.address = plat::ToUtf16(address);
+    EXPECT_FALSE(mail.OnOk()) << "Start keeps the dialog open while the device tests";
+    // The dialog's one-second timer, every half second on the event loop.
+    for (int tick = 0; tick < 60 && mail.RunState() == kMailRunning; ++tick) {
+      QTest::qWait(500);
+      mail.OnTimer(kMailTestTimer);
+    }
+    ended = mail.Ended();
+    return winkit::IDOK;
+  });
+  PressFeatureButton(470);
+  EXPECT_EQ(ui_.UnusedAnswers(), 0u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"NIC004720050"}) << "the mail was sent";
+  EXPECT_EQ(SnmpGet(device, kMailTestAddress), address);
+  Close();
+}
+
+// Another maker's print server (device kind 3) serves little of its maker's private objects:
+// it opens as the console opens it, without a password question, with the device settings
+// alone and their General page read; a location typed there reaches the device.
+TEST_F(WindowFeaturesTest, AnotherMakersPrintServerOpensWithItsGeneralPage) {
+  const DeviceRecord device = FieldRecord("otherps");
+  ASSERT_EQ(device.deviceKind, 3);
+  testsupport::DeviceLock lock(device.ipAddress);
+  const std::string before = SnmpGet(device, kSysLocation);
+  const std::string moved = before == "Annex 2" ? "Annex 3" : "Annex 2";
+  ASSERT_TRUE(Start({device}, false));
+  ASSERT_TRUE(FirstReadEnds());
+  EXPECT_TRUE(ui_.MessageIds().empty()) << ui_.MessageIds().front();
+  InterTreeNode* root = windows_.Document()->Root();
+  ASSERT_EQ(root->children.size(), 1u) << "the device settings only";
+  EXPECT_EQ(root->children.front()->AsInner()->categoryId, kDeviceCategory);
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  InterTreeNode* general = ReadPage(1);
+  ASSERT_NE(general, nullptr);
+  LeafTreeNode* node_name = PageItem(general, 5000);
+  ASSERT_NE(node_name, nullptr);
+  EXPECT_EQ(node_name->readValues[u"0"], plat::ToUtf16(SnmpGet(device, "1.3.6.1.2.1.1.5.0")));
+  ASSERT_NE(PageItem(general, 16), nullptr);
+  EXPECT_EQ(PageItem(general, 16)->readValues[u"0"], plat::ToUtf16(before));
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 16);
+  ASSERT_NE(view, nullptr);
+  auto* edit = view->findChild<QLineEdit*>("edit-1013");
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromStdString(moved));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(general->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kSysLocation), moved);
+  SnmpSet(device, kSysLocation, "s", before);
   Close();
 }
 
