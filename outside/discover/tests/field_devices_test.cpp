@@ -4,6 +4,7 @@
 // its agent fails whole requests that ask for them; an agent that is no printer answers but
 // has nothing to add.
 #include <map>
+#include <vector>
 
 #include "discover_fixture.h"
 #include "testsupport/fleet.h"
@@ -20,6 +21,16 @@ class FieldDevicesTest : public DiscoverTest {
     static const FleetDevice missing{"field-device-missing"};
     return missing;
   }
+  // The field devices served in one run ahead of the log devices; a late field device, served
+  // after those, is left to the suites that ask for it by name.
+  std::vector<FleetDevice> EarlyField() const {
+    std::vector<FleetDevice> out;
+    for (const FleetDevice& d : field_) {
+      if (!out.empty() && d.number != out.back().number + 1) break;
+      out.push_back(d);
+    }
+    return out;
+  }
   std::map<std::string, DeviceRecord> ListByMac() const {
     std::map<std::string, DeviceRecord> out;
     for (const DeviceRecord& r : ReadList()) out[MacText(r)] = r;
@@ -31,15 +42,16 @@ class FieldDevicesTest : public DiscoverTest {
 // Every field printer is listed with its model, serial number, MAC and page count; the
 // agent that is no printer is not.
 TEST_F(FieldDevicesTest, SearchListsEachPrinterWithModelSerialMacAndPages) {
-  ASSERT_EQ(field_.size(), 5u) << "the fleet fixture has no field devices";
+  const std::vector<FleetDevice> field = EarlyField();
+  ASSERT_EQ(field.size(), 5u) << "the fleet fixture has no field devices";
   StoreMethod(4);
-  StoreUnicastRange(field_.front().address, field_.back().address);
+  StoreUnicastRange(field.front().address, field.back().address);
   ASSERT_EQ(RunDiscover({"-pro", "-map"}), 0);
   ASSERT_EQ(RunProgram({"pollstat.exe", "-pro", "-map"}), 0);
 
   const std::map<std::string, DeviceRecord> list = ListByMac();
   EXPECT_EQ(list.size(), 4u);
-  for (const FleetDevice& d : field_) {
+  for (const FleetDevice& d : field) {
     SCOPED_TRACE(d.personality);
     const auto found = list.find(d.mac);
     if (d.personality == "loopbackonly") {
