@@ -35,11 +35,13 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
   struct stat st;
   const bool exists = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   switch (access) {
-    // Whatever an older version left, no account outside the installation may write it.
-    case FileAccess::kKeepOrShared: return exists ? (st.st_mode & 07770 & ~S_IXGRP) : 0660;
-    case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 07777) : 0600;
+    // Whatever an older version left, no account outside the installation may write it,
+    // and no kept mode carries set-id bits onto a data file.
+    case FileAccess::kKeepOrShared: return exists ? (st.st_mode & 0760) : 0660;
+    case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 0755) : 0600;
     case FileAccess::kShared: return 0660;
-    case FileAccess::kUserChoice: return 0666 & ~detail::CurrentUmask();
+    // The user's umask decides, but never so far that every account may write the file.
+    case FileAccess::kUserChoice: return 0666 & ~(detail::CurrentUmask() | S_IWOTH);
     case FileAccess::kOwnerGroup: return 0660;
     case FileAccess::kOwnerOnly: return 0600;
     case FileAccess::kPublicRead: return 0644;

@@ -62,6 +62,20 @@ TEST_F(ReplaceFileTest, ReplacesKeepingTheOldModeOrSettingTheAskedOne) {
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("export.csv"), std::string("e"), plat::FileAccess::kUserChoice));
   umask(mask);
   EXPECT_EQ(0640u, ModeOf(Path("export.csv")));
+  // Even an empty umask never makes an export writable by every account.
+  const mode_t open_mask = umask(0);
+  ASSERT_EQ(0, plat::ReplaceFileContents(Path("open.csv"), std::string("e"), plat::FileAccess::kUserChoice));
+  umask(open_mask);
+  EXPECT_EQ(0664u, ModeOf(Path("open.csv")));
+  // A kept mode drops the others' write and any set-id bit an older file carried.
+  const std::string kept = Path("kept.dat");
+  WriteText(kept, "k");
+  chmod(kept.c_str(), 06666);
+  ASSERT_EQ(0, plat::ReplaceFileContents(kept, std::string("k2"), plat::FileAccess::kKeepOrOwner));
+  EXPECT_EQ(0644u, ModeOf(kept));
+  chmod(kept.c_str(), 06666);
+  ASSERT_EQ(0, plat::ReplaceFileContents(kept, std::string("k3"), plat::FileAccess::kKeepOrShared));
+  EXPECT_EQ(0660u, ModeOf(kept));
   ASSERT_EQ(0, plat::ReplaceFileContents(path, std::string("third"), plat::FileAccess::kOwnerOnly));
   EXPECT_EQ(0600u, ModeOf(path));
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("secret.dat"), std::string("s"), plat::FileAccess::kKeepOrOwner));

@@ -14,9 +14,10 @@ namespace plat {
 // How the new file's access is set.
 enum class FileAccess {
   kKeepOrShared,  // the old file's mode without access for others, else the installation's 0660
-  kKeepOrOwner,   // the old file's mode when it exists, else owner only (0600)
+  kKeepOrOwner,   // the old file's mode without write access for others, else owner only (0600)
   kShared,        // 0660: the installation's accounts (the file takes its setgid folder's group)
-  kUserChoice,    // 0666 less the umask: a file the user exports to a folder of their own
+  kUserChoice,    // 0666 less the umask, never writable by others: a file the user exports
+                  // to a folder of their own
   kOwnerGroup,   // 0660
   kOwnerOnly,    // 0600
   kPublicRead,   // 0644: configuration that the system reads and only its owner writes
