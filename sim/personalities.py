@@ -162,12 +162,14 @@ def _hex(oid, data, tag=OCTETS):
     return (oid, tag + 'x', data.hex())
 
 
-def _rw(oid, tag, value=None, hexvalue=None):
+def _rw(oid, tag, value=None, hexvalue=None, most=None):
     settings = 'mode=rw'
     if hexvalue is not None:
         settings += ',hexvalue=' + hexvalue
     elif value is not None:
         settings += ',value=' + str(value)
+    if most is not None:
+        settings += ',max=' + str(most)
     return (oid, tag + ':pelorin', settings)
 
 
@@ -991,7 +993,8 @@ def _pane_objects(device):
         _rw(card + '.67.0', INTEGER, 4), _rw(card + '.68.0', INTEGER, 0),
         _rw(card + '.76.0', OCTETS, ''), _rw(card + '.78.0', OCTETS, ''),
         _rw(card + '.79.0', INTEGER, 1),                          # SMTP authentication: the password is used
-        _rw(card + '.129.0', INTEGER, 3), _rw(card + '.130.0', INTEGER, 10),
+        # The complete devices' card counts to 99 at most and refuses more (the catalog offers 999).
+        _rw(card + '.129.0', INTEGER, 3), _rw(card + '.130.0', INTEGER, 10, most=99 if p.catalog_complete else None),
         _rw(card + '.293.0', IPADDRESS, '192.168.1.0'), _rw(card + '.294.0', IPADDRESS, '255.255.255.0'),
         _rw(card + '.353.0', OCTETS, 'mail'), _rw(card + '.357.0', INTEGER, 1),
         _rw(card + '.362.0', OCTETS, 'cn'), _rw(card + '.363.0', OCTETS, 'uid'),

@@ -541,6 +541,38 @@ TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
   Close();
 }
 
+// A value the device refuses although the pane took it (the complete devices' card counts
+// notifications to 99, the catalog offers 999): the send says which item the device refused,
+// not that it did not answer, and the device keeps its value.
+TEST_F(WindowFeaturesTest, AValueTheDeviceRefusesIsNamedAfterTheSend) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const char* const count = "1.3.6.1.4.1.6947.2.4.3.3791.5.3.130.0";
+  const std::string before = SnmpGet(device, count);
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  OpenTab(kNetworkCategory);
+  if (HasFatalFailure()) return;
+  InterTreeNode* page = ReadPage(22, kNetworkCategory);
+  ASSERT_NE(page, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), 130);
+  ASSERT_NE(view, nullptr);
+  QLineEdit* edit = view->findChildren<QLineEdit*>().value(0);
+  ASSERT_NE(edit, nullptr);
+  edit->setText("500");
+  emit edit->textEdited("500");
+  EXPECT_EQ(PageItem(page, 130)->setValues[u"0"], u"500");
+  ui_.AnswerMessageBox(winkit::IDOK);   // the refusal's warning, after the count question
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  const std::vector<winkit::Ask> asked = ui_.Asked();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().message_id, "PRO000100056");
+  EXPECT_NE(asked.back().text.find(u"Notify After"), std::u16string::npos) << plat::FromUtf16(asked.back().text);
+  EXPECT_EQ(SnmpGet(device, count), before);
+  Close();
+}
+
 // Colour Mode is sent like any list item and the device takes it; the General page shows
 // the values as read, without a unit text after them.
 TEST_F(WindowFeaturesTest, ColourModeIsSentAndTheGeneralPageShowsPlainValues) {
