@@ -163,7 +163,9 @@ class WindowFeaturesTest : public WindowFleetListTest {
     form.Tabs()->setCurrentIndex(tab);
     CMainFrame& frame = windows_.Window()->Frame();
     ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-    if (wireless) EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+    if (wireless) {
+      EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+    }
   }
   // The wireless tab chosen, its question answered, and its page 2 read.
   void OpenWirelessTab() {
