@@ -9,8 +9,12 @@
 #include "record_file_io.h"
 
 int WorkingListFile::Open(bool for_writing, FileStamp* now, bool unchanged_since_write) {
-  if (unchanged_since_write && left_known_ && fd_ >= 0 && writable_) {
-    *now = left_;
+  // One fstat instead of the look at the name: a file replaced by rename or removed has no
+  // name left, and one written in place by another program shows a new stamp.
+  FileStamp open_now;
+  if (unchanged_since_write && left_known_ && fd_ >= 0 && writable_ &&
+      StampOfLinkedOpenFile(fd_, &open_now)) {
+    *now = SameVersion(open_now, left_) ? left_ : open_now;
     return fd_;
   }
   left_known_ = false;

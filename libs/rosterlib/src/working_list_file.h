@@ -13,9 +13,10 @@ class WorkingListFile {
 
   // The descriptor of the file now at the name (read-write when for_writing) and its
   // stamp; -1 when there is no such file or it cannot be opened. With unchanged_since_write
-  // the caller vouches that nobody can have changed the file since this process last
-  // stamped its own write (it held the writer lock all along): the stamp left then is the
-  // file's, and the name is not looked at again.
+  // the caller vouches that no writer that follows the lock can have changed the file since
+  // this process last stamped its own write (it held the writer lock all along): the name is
+  // then not looked at again while the open file still has a name, and its stamp is the one
+  // left by that write unless somebody wrote it since.
   int Open(bool for_writing, FileStamp* now, bool unchanged_since_write = false);
   void Close();
 
