@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -14,6 +15,9 @@ using Clock = std::chrono::steady_clock;
 
 // Looks of the timer that find no kept lock before it waits to be woken instead.
 constexpr int kLooksBeforeIdle = 3;
+
+// How often a search asks whether anybody else wants the lock (one system call).
+constexpr auto kWantedLookEvery = std::chrono::microseconds(100);
 
 class KeptListLock {
  public:
@@ -30,8 +34,12 @@ class KeptListLock {
     *handle = nullptr;
     if (given == nullptr) return;
     // Somebody else waits (or holds a handle and will): the lock goes back now, as it
-    // always did at the end of an add.
-    if (plat::MutexWantedByOthers(given)) {
+    // always did at the end of an add. Asked once every kWantedLookEvery of a search, so
+    // that nobody waits for longer than that (and the add it ends with).
+    const Clock::time_point now = Clock::now();
+    bool look = now - last_look_.load() >= kWantedLookEvery;
+    if (look) last_look_ = now;
+    if (look && plat::MutexWantedByOthers(given)) {
       Release_GlobalMutex(&given);
       return;
     }
@@ -42,7 +50,7 @@ class KeptListLock {
       return;
     }
     kept_ = given;
-    until_ = Clock::now() + kListLockLinger;
+    until_ = now + kListLockLinger;
     // A timer that waits for an older time finds the new one when it wakes: only an idle
     // timer needs waking (a search thus wakes it about once a kListLockLinger).
     bool wake = timer_idle_;
@@ -124,6 +132,7 @@ class KeptListLock {
   std::condition_variable wake_;
   LockHandle kept_ = nullptr;
   Clock::time_point until_;
+  std::atomic<Clock::time_point> last_look_{Clock::time_point()};
   std::thread* timer_ = nullptr;
   bool timer_idle_ = true;  // waits for a lock to keep, with no time to wake at
   int looks_without_lock_ = 0;
