@@ -92,6 +92,10 @@ class KeptListLock {
       pthread_atfork(&KeptListLock::BeforeFork, &KeptListLock::AfterForkInParent,
                      &KeptListLock::AfterForkInChild);
     });
+    // At exit, static objects go in the reverse order of their making: this one, made after
+    // the platform's lock-file pool (a handle exists), ends the timer while the pool that
+    // its last release uses is still there.
+    static TimerEnder ender;
     try {
       timer_ = new std::thread([this] { RunTimer(); });
     } catch (...) {
@@ -124,6 +128,10 @@ class KeptListLock {
     }
   }
 
+  struct TimerEnder {
+    ~TimerEnder();
+  };
+
   static void BeforeFork();
   static void AfterForkInParent();
   static void AfterForkInChild();
@@ -145,6 +153,8 @@ KeptListLock& Kept() {
   static KeptListLock* kept = new KeptListLock;
   return *kept;
 }
+
+KeptListLock::TimerEnder::~TimerEnder() { Kept().End(); }
 
 void KeptListLock::BeforeFork() { Kept().mutex_.lock(); }
 
