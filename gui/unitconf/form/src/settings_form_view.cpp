@@ -630,7 +630,7 @@ void CunitconfSettingFormView::OnPageCheckChanged(int tree_item, bool checked) {
   InterTreeNode* guard = nullptr;
   bool group_pending = false;
   InterTreeNode* tab = state.currentTab >= 0 ? state.tabs[static_cast<size_t>(state.currentTab)].category : nullptr;
-  switch (unitconf::OnPageCheckChanged(node, tab, checked, &guard, &group_pending)) {
+  switch (SetPageCheck(node, tab, checked, &guard, &group_pending)) {
     case PageCheckEnd::kNoGuardPage:
       return;
     case PageCheckEnd::kWaitForRead:
