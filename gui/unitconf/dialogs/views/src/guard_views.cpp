@@ -28,7 +28,7 @@
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/user_num_warn_dlg.h"
-#include "unitconf/panes/feature_dialog_panes.h"
+#include "unitconf/panes/one_button_pane.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/qt_text.h"
 
@@ -951,9 +951,9 @@ class GuardV3UserView : public winkit::qt::DialogView {
 };
 
 // Template 175: the title, the note and one centred button.
-class FeaturePaneView : public winkit::qt::DialogView {
+class OneButtonPaneView : public winkit::qt::DialogView {
  public:
-  FeaturePaneView(CFeatureDialogPane& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  OneButtonPaneView(COneButtonPane& c, QWidget* parent) : DialogView(c, parent), c_(c) {
     auto* layout = new QVBoxLayout(this);
     title_ = new QLabel(this);
     note_ = new QLabel(this);
@@ -976,7 +976,7 @@ class FeaturePaneView : public winkit::qt::DialogView {
   void setVisible(bool visible) override { DialogView::setVisible(visible && !c_.state.hidden); }
 
  private:
-  CFeatureDialogPane& c_;
+  COneButtonPane& c_;
   QLabel *title_, *note_;
   QPushButton* button_;
 };
@@ -1003,7 +1003,7 @@ void RegisterGuardViews() {
   Register<RestrictedFunctionsView, CSettingDlg_UserFuncGuardRestFunc_V3>("unitconf-guard-v3-restricted-functions");
   Register<DestinationsView, CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>("unitconf-guard-v3-destinations");
   Register<GuardV3UserView, CSettingDlg_UserFuncGuardUser_V3>("unitconf-guard-v3-user");
-  Register<FeaturePaneView, CFeatureDialogPane>("unitconf-pane-feature-dialog");
+  Register<OneButtonPaneView, COneButtonPane>("unitconf-pane-one-button");
 }
 
 }  // namespace unitconf::views
