@@ -32,7 +32,7 @@ namespace {
 using winkit::qt::ToQString;
 using winkit::qt::FromQString;
 
-void SetText(QWidget* widget, const SearchDialogTexts& texts, int id) {
+void SetText(QWidget* widget, const DialogTexts& texts, int id) {
   const QString text = ToQString(texts.Get(id));
   if (text.isEmpty()) return;
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);

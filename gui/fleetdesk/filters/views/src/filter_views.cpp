@@ -31,7 +31,7 @@ namespace {
 using winkit::qt::ToQString;
 using winkit::qt::FromQString;
 
-void SetButtonText(QAbstractButton* button, const SearchDialogTexts& texts, int id) {
+void SetButtonText(QAbstractButton* button, const DialogTexts& texts, int id) {
   const QString text = ToQString(texts.Get(id));
   if (!text.isEmpty()) button->setText(text);
 }
