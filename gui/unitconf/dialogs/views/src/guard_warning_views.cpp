@@ -38,7 +38,7 @@ class UserNumWarnView : public winkit::qt::DialogView {
     setWindowTitle(ToQString(c_.state.caption));
     heading_->setText(ToQString(c_.state.heading));
     text_->setPlainText(ToQString(c_.state.text));
-    SetButtons(buttons_, c_.state.okText, u"");
+    SetButtonTexts(buttons_, c_.state.okText, u"");
   }
 
  private:
@@ -97,7 +97,7 @@ class AutoCounterResetView : public winkit::qt::DialogView {
     timeLabel_->setText(ToQString(s.timeLabel));
     time_->setTime(QTime(s.hour % 24, s.minute % 60));
     time_->setEnabled(s.timeEnabled);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -114,8 +114,8 @@ class AutoCounterResetView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterGuardWarningViews() {
-  Register<UserNumWarnView, CUFGuardUserNumWarnDlg>("unitconf-guard-user-num-warning");
-  Register<AutoCounterResetView, CSettingDlg_AutoCounterReset>("unitconf-auto-counter-reset");
+  winkit::qt::RegisterViewOf<UserNumWarnView, CUFGuardUserNumWarnDlg>("unitconf-guard-user-num-warning");
+  winkit::qt::RegisterViewOf<AutoCounterResetView, CSettingDlg_AutoCounterReset>("unitconf-auto-counter-reset");
 }
 
 }  // namespace unitconf::views

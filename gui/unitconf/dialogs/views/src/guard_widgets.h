@@ -25,6 +25,7 @@
 #include "unitconf/dialogs/guard_items.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "winkit/qt/dialog_view.h"
+#include "winkit/qt/widget_texts.h"
 #include "winkit/qt/qt_text.h"
 
 namespace unitconf::views {
@@ -39,19 +40,12 @@ void RegisterOneButtonPaneView();
 namespace guard_widgets {
 
 using winkit::qt::FromQString;
+using winkit::qt::SetButtonTexts;
+using winkit::qt::SetEditText;
 using winkit::qt::ToQString;
 
 // Check-box and radio labels come with "&" doubled; Qt shows "&&" as one ampersand.
 inline QString Label(const std::u16string& text) { return ToQString(text); }
-
-inline void SetButtons(QDialogButtonBox* box, const std::u16string& ok, const std::u16string& cancel) {
-  if (QPushButton* b = box->button(QDialogButtonBox::Ok)) b->setText(ToQString(ok));
-  if (QPushButton* b = box->button(QDialogButtonBox::Cancel)) b->setText(ToQString(cancel));
-}
-
-inline void SetEditText(QLineEdit* edit, const std::u16string& text) {
-  if (FromQString(edit->text()) != text) edit->setText(ToQString(text));
-}
 
 // A report-view list: the columns and rows of a controller, full-row single selection.
 // Rows of a user list a guard dialog keeps in view.
@@ -84,6 +78,18 @@ class RowList : public QTableWidget {
       }
     }
     if (selected >= 0) selectRow(selected); else clearSelection();
+  }
+  // `select` gets the selected row (-1: none) at every change of the selection; a double click
+  // selects its row and runs `open`.
+  void OnPick(std::function<void(int)> select, std::function<void()> open) {
+    QObject::connect(this, &QTableWidget::itemSelectionChanged, [this, select] {
+      const auto rows = selectionModel()->selectedRows();
+      select(rows.isEmpty() ? -1 : rows.first().row());
+    });
+    QObject::connect(this, &QTableWidget::cellDoubleClicked, [select, open](int row, int) {
+      select(row);
+      open();
+    });
   }
 };
 
@@ -242,13 +248,6 @@ class LockAndPassword : public QWidget {
   QRadioButton *lockOff_, *lockOn_;
   QLineEdit *password_, *confirm_;
 };
-
-template <class View, class Dialog>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Dialog&>(c), parent);
-  });
-}
 
 }  // namespace guard_widgets
 }  // namespace unitconf::views

@@ -47,7 +47,7 @@ class OneButtonPaneView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterOneButtonPaneView() {
-  Register<OneButtonPaneView, COneButtonPane>("unitconf-pane-one-button");
+  winkit::qt::RegisterViewOf<OneButtonPaneView, COneButtonPane>("unitconf-pane-one-button");
 }
 
 }  // namespace unitconf::views

@@ -46,14 +46,7 @@ class PcPermissionView : public winkit::qt::DialogView {
     QObject::connect(restrictionOn_, &QRadioButton::toggled, [this](bool on) { c_.state.restrictionOn_ = on; });
     QObject::connect(cardOn_, &QRadioButton::toggled, [this](bool on) { c_.state.cardAuthOn = on; });
     list_ = new RowList(this);
-    QObject::connect(list_, &QTableWidget::itemSelectionChanged, [this] {
-      const auto rows = list_->selectionModel()->selectedRows();
-      c_.state.selected = rows.isEmpty() ? -1 : rows.first().row();
-    });
-    QObject::connect(list_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
-      c_.state.selected = row;
-      c_.OnEdit();
-    });
+    list_->OnPick([this](int row) { c_.state.selected = row; }, [this] { c_.OnEdit(); });
     edit_ = new QPushButton(this);
     QObject::connect(edit_, &QPushButton::clicked, [this] { c_.OnEdit(); });
     buttons_ = MakeOkCancel();
@@ -81,7 +74,7 @@ class PcPermissionView : public winkit::qt::DialogView {
     for (const PcPermissionRow& r : s.rows) rows.push_back({r.label, r.loginName, r.cardNumber, r.idText});
     list_->Show(s.columns, rows, s.selected);
     edit_->setText(ToQString(s.editText));
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -127,7 +120,7 @@ class PcPermissionEntryView : public winkit::qt::DialogView {
     ids_->clear();
     for (const auto& choice : s.idChoices) ids_->addItem(ToQString(choice));
     ids_->setCurrentIndex(s.selectedChoice);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -141,8 +134,8 @@ class PcPermissionEntryView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterPcPermissionViews() {
-  Register<PcPermissionView, CSettingDlg_PcUserPermission>("unitconf-pc-user-permission");
-  Register<PcPermissionEntryView, CSettingDlg_PcUserPermission2>("unitconf-pc-user-permission-entry");
+  winkit::qt::RegisterViewOf<PcPermissionView, CSettingDlg_PcUserPermission>("unitconf-pc-user-permission");
+  winkit::qt::RegisterViewOf<PcPermissionEntryView, CSettingDlg_PcUserPermission2>("unitconf-pc-user-permission-entry");
 }
 
 }  // namespace unitconf::views

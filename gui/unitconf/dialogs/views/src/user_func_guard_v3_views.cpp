@@ -31,14 +31,7 @@ class GuardV3View : public winkit::qt::DialogView {
     entriesGroup_ = new QGroupBox(this);
     auto* entries = new QVBoxLayout(entriesGroup_);
     entries_ = new RowList(entriesGroup_);
-    QObject::connect(entries_, &QTableWidget::itemSelectionChanged, [this] {
-      const auto rows = entries_->selectionModel()->selectedRows();
-      c_.state.selectedEntry = rows.isEmpty() ? -1 : rows.first().row();
-    });
-    QObject::connect(entries_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
-      c_.state.selectedEntry = row;
-      c_.OnEditEntry();
-    });
+    entries_->OnPick([this](int row) { c_.state.selectedEntry = row; }, [this] { c_.OnEditEntry(); });
     editEntry_ = new QPushButton(entriesGroup_);
     QObject::connect(editEntry_, &QPushButton::clicked, [this] { c_.OnEditEntry(); });
     entries->addWidget(entries_);
@@ -46,14 +39,7 @@ class GuardV3View : public winkit::qt::DialogView {
     usersGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(usersGroup_);
     users_ = new RowList(usersGroup_);
-    QObject::connect(users_, &QTableWidget::itemSelectionChanged, [this] {
-      const auto rows = users_->selectionModel()->selectedRows();
-      c_.state.selectedUser = rows.isEmpty() ? -1 : rows.first().row();
-    });
-    QObject::connect(users_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
-      c_.state.selectedUser = row;
-      c_.OnEditUser();
-    });
+    users_->OnPick([this](int row) { c_.state.selectedUser = row; }, [this] { c_.OnEditUser(); });
     editUser_ = new QPushButton(usersGroup_);
     QObject::connect(editUser_, &QPushButton::clicked, [this] { c_.OnEditUser(); });
     users->addWidget(users_);
@@ -83,7 +69,7 @@ class GuardV3View : public winkit::qt::DialogView {
     SetButton(csv_, s.csvText, s.csvEnabled);
     SetButton(report_, s.reportText, s.reportEnabled);
     SetButton(autoReset_, s.autoResetText, s.autoResetEnabled);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  protected:
@@ -178,7 +164,7 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     group.mono = c_.monoCount;
     group.colour = c_.colorCount;
     counters_->Show(group);
-    SetButtons(buttons_, c_.okText, c_.cancelText);
+    SetButtonTexts(buttons_, c_.okText, c_.cancelText);
   }
 
  private:
@@ -227,7 +213,7 @@ class DestinationsView : public winkit::qt::DialogView {
       if (i + 1 == kV3Destinations) checks_[i]->setVisible(c_.httpShown);
       else checks_[i]->setEnabled(c_.destinationAvailable[i] != 0);
     }
-    SetButtons(buttons_, c_.okText, c_.cancelText);
+    SetButtonTexts(buttons_, c_.okText, c_.cancelText);
   }
 
  private:
@@ -284,7 +270,7 @@ class GuardV3UserView : public winkit::qt::DialogView {
     entries_->clear();
     for (const auto& line : c_.restrictionLines) entries_->addItem(ToQString(line));
     entries_->setCurrentIndex(c_.restrictionSelected);
-    SetButtons(buttons_, c_.okText, c_.cancelText);
+    SetButtonTexts(buttons_, c_.okText, c_.cancelText);
   }
 
  private:
@@ -298,10 +284,10 @@ class GuardV3UserView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterUserFuncGuardV3Views() {
-  Register<GuardV3View, CSettingDlg_UserFuncGuard_V3>("unitconf-user-func-guard-v3");
-  Register<RestrictedFunctionsView, CSettingDlg_UserFuncGuardRestFunc_V3>("unitconf-guard-v3-restricted-functions");
-  Register<DestinationsView, CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>("unitconf-guard-v3-destinations");
-  Register<GuardV3UserView, CSettingDlg_UserFuncGuardUser_V3>("unitconf-guard-v3-user");
+  winkit::qt::RegisterViewOf<GuardV3View, CSettingDlg_UserFuncGuard_V3>("unitconf-user-func-guard-v3");
+  winkit::qt::RegisterViewOf<RestrictedFunctionsView, CSettingDlg_UserFuncGuardRestFunc_V3>("unitconf-guard-v3-restricted-functions");
+  winkit::qt::RegisterViewOf<DestinationsView, CSettingDlg_UserFuncGuardRestFunc_V3_VSK20>("unitconf-guard-v3-destinations");
+  winkit::qt::RegisterViewOf<GuardV3UserView, CSettingDlg_UserFuncGuardUser_V3>("unitconf-guard-v3-user");
 }
 
 }  // namespace unitconf::views

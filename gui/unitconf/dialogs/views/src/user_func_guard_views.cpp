@@ -39,14 +39,7 @@ class GuardV2View : public winkit::qt::DialogView {
     userGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(userGroup_);
     list_ = new RowList(userGroup_);
-    QObject::connect(list_, &QTableWidget::itemSelectionChanged, [this] {
-      const auto rows = list_->selectionModel()->selectedRows();
-      c_.OnSelect(rows.isEmpty() ? -1 : rows.first().row());
-    });
-    QObject::connect(list_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
-      c_.OnSelect(row);
-      c_.OnEdit();
-    });
+    list_->OnPick([this](int row) { c_.OnSelect(row); }, [this] { c_.OnEdit(); });
     users->addWidget(list_);
     auto* row = new QHBoxLayout;
     edit_ = Button(this, row, [this] { c_.OnEdit(); });
@@ -90,7 +83,7 @@ class GuardV2View : public winkit::qt::DialogView {
     SetButton(report_, s.reportText, s.reportEnabled);
     SetButton(autoReset_, s.autoResetText, s.autoResetEnabled);
     SetButton(pc_, s.pcPermissionText, s.pcPermissionEnabled);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -141,7 +134,7 @@ class GuardUserView : public winkit::qt::DialogView {
     SetEditText(pin_, s.pin);
     SetEditText(confirm_, s.pinConfirm);
     functions_->Show();
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  protected:
@@ -208,14 +201,7 @@ class GuardV1View : public winkit::qt::DialogView {
     userGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(userGroup_);
     list_ = new RowList(userGroup_);
-    QObject::connect(list_, &QTableWidget::itemSelectionChanged, [this] {
-      const auto rows = list_->selectionModel()->selectedRows();
-      c_.OnSelect(rows.isEmpty() ? -1 : rows.first().row());
-    });
-    QObject::connect(list_, &QTableWidget::cellDoubleClicked, [this](int row, int) {
-      c_.OnSelect(row);
-      c_.OnEdit();
-    });
+    list_->OnPick([this](int row) { c_.OnSelect(row); }, [this] { c_.OnEdit(); });
     edit_ = new QPushButton(userGroup_);
     QObject::connect(edit_, &QPushButton::clicked, [this] { c_.OnEdit(); });
     users->addWidget(list_);
@@ -238,7 +224,7 @@ class GuardV1View : public winkit::qt::DialogView {
     list_->Show(s.columns, s.rows, s.selected);
     edit_->setText(ToQString(s.editText));
     edit_->setEnabled(s.editEnabled);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -254,10 +240,10 @@ class GuardV1View : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterUserFuncGuardViews() {
-  Register<GuardV2View, CSettingDlg_UserFuncGuard_v2>("unitconf-user-func-guard-v2");
-  Register<GuardV2UserView, CSettingDlg_UserFuncGuard2_v2>("unitconf-user-func-guard-v2-user");
-  Register<GuardV1View, CSettingDlg_UserFuncGuard>("unitconf-user-func-guard");
-  Register<GuardV1UserView, CSettingDlg_UserFuncGuard2>("unitconf-user-func-guard-user");
+  winkit::qt::RegisterViewOf<GuardV2View, CSettingDlg_UserFuncGuard_v2>("unitconf-user-func-guard-v2");
+  winkit::qt::RegisterViewOf<GuardV2UserView, CSettingDlg_UserFuncGuard2_v2>("unitconf-user-func-guard-v2-user");
+  winkit::qt::RegisterViewOf<GuardV1View, CSettingDlg_UserFuncGuard>("unitconf-user-func-guard");
+  winkit::qt::RegisterViewOf<GuardV1UserView, CSettingDlg_UserFuncGuard2>("unitconf-user-func-guard-user");
 }
 
 }  // namespace unitconf::views
