@@ -162,6 +162,23 @@ class DataTest(unittest.TestCase):
                         for item in item_ids(tag, line):
                             self.assertIn(item, known, (os.path.basename(path), tag, line))
 
+    def test_every_send_order_names_items_of_its_own_page(self):
+        # The parameter program sends a page's lines in the order of the page's send orders;
+        # an item of another page in a send order leaves the page's own item out of its group.
+        for path in (catalog_files('dev') + catalog_files('dev-encoded') + catalog_files('nic') +
+                     catalog_files('wnc')):
+            found = sections(path)
+            pages = {}
+            for line in found.get('<Page>', []):
+                key = re.sub(r'[\[(].*?[\])]', '', line.split(',')[0]).strip()
+                pages.setdefault(key, set()).update(item_ids('<Page>', line))
+            for line in found.get('<SendOrder>', []):
+                group, letter = [f.strip() for f in line.split(',')[:2]]
+                self.assertIn(letter, ('A', 'B'), (os.path.basename(path), line))
+                self.assertIn(group, pages, (os.path.basename(path), line))
+                strangers = [i for i in item_ids('<SendOrder>', line) if i not in pages[group]]
+                self.assertEqual(strangers, [], (os.path.basename(path), line))
+
     def test_poll_positions_name_the_objects_the_device_list_reads_them_as(self):
         files = {name: oid_items(name) for name in ('DEVOID.dat', 'NICOID.dat')}
         for position, name, item, oid in STANDARD_POSITIONS:

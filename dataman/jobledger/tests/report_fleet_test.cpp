@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <sstream>
 
 #include "collection_fixture.h"
 #include "platform/profile_ini.h"
@@ -78,8 +80,21 @@ class ReportRunTest : public CollectionTest {
     return ReadBack(mode, path);
   }
 
+  // {name, caption} of every item of the installation's item table.
+  std::map<std::string, std::string> ItemCaptions() const {
+    std::map<std::string, std::string> captions;
+    std::istringstream lines(ReadFile(installation_->folder() + "logitem.csv"));
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> fields = SplitCsvLine(line);
+      if (fields.size() >= 3) captions[fields[1]] = fields[2];
+    }
+    return captions;
+  }
+
   // The network reports against the devices' MIB logs: one CSV row and one XML block per
-  // device, in list order, with the values of its last record.
+  // device, in list order, with the values of its last record, in every column the log has
+  // (the report's own row number aside). A column the item table, the report or the XML
+  // template names otherwise than the log leaves its value out.
   void ExpectNetworkReportsEqualTheLogs(const std::vector<testmail::ReceivedMail>& mails) {
     const Records table = Read(MailOf(mails, "net_prn_log.csv"), "csv");
     ASSERT_EQ(table.size(), devices_.size() + 1);
@@ -89,18 +104,23 @@ class ReportRunTest : public CollectionTest {
     };
     const Records blocks = Read(MailOf(mails, "net_prn_log.xml"), "xml");
     ASSERT_EQ(blocks.size(), devices_.size());
+    const std::map<std::string, std::string> captions = ItemCaptions();
+    size_t values_seen = 0;
     for (size_t d = 0; d < devices_.size(); ++d) {
       const MibLog log = MibOf(devices_[d]);
-      for (const auto& [name, caption] : std::vector<std::pair<std::string, std::string>>{
-               {"TOTAL_PAGE_COUNT", "Total Page Count"}, {"CONNECTION_ERROR", "Connection Error"},
-               {"JAM_TOTAL", "Jam Total"}, {"STATUS1", "Status 1"}}) {
-        if (column(caption) < head.size()) {
-          EXPECT_EQ(table[d + 1].at(column(caption)), log.Value(name)) << name;
-        }
+      ASSERT_FALSE(log.names.empty());
+      for (const std::string& name : log.names) {
+        if (name == "ID") continue;
+        const auto caption = captions.find(name);
+        ASSERT_NE(caption, captions.end()) << name << " is no item of the item table";
+        ASSERT_LT(column(caption->second), head.size()) << caption->second;
+        EXPECT_EQ(table[d + 1].at(column(caption->second)), log.Value(name)) << name << " of device " << d;
         EXPECT_NE(std::find(blocks[d].begin(), blocks[d].end(), name + "=" + log.Value(name)), blocks[d].end())
             << name << " of device " << d;
+        values_seen += !log.Value(name).empty();
       }
     }
+    EXPECT_GT(values_seen, 100u);
   }
 
   // Holds each mail's answer until released (see the refresh test).

@@ -146,6 +146,46 @@ TEST_F(FleetCheckTest, SixteenDevicesOnFifteenWorkersAndTheUnidentifiedLogged) {
   EXPECT_NE(log.find("[Error] Pelorin Professional 3 [Toner low (C)] QM-4055ci"), std::string::npos);
 }
 
+// The device that answers at a listed address is read only when it is the listed one: its
+// serial number and its MAC both as listed. Two records of the address, each differing from
+// the device there in one of them alone (a serial number of the same length, another MAC),
+// are not read and get no mail.
+TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
+  const testfleet::Device& mfp = fleet_.Of("mfp", 2);
+  testfleet::Device card_moved = mfp;   // the listed MAC, another serial number
+  testfleet::Device replaced = mfp;     // the listed serial number, another MAC
+  replaced.mac = {0x02, 0x1C, 0xE0, 0xFF, 0xFF, 0x21};
+  replaced.mac_text = "021ce0ffff21";
+  ListDevices({mfp, replaced});
+  const std::string other_serial = mfp.serial.substr(0, mfp.serial.size() - 4) + "9999";
+  auto bind = [&](const char* name) { return plat::GetLibraryExport(roster_, name); };
+  const int32_t owner = plat::CurrentProcessId();
+  uint8_t opened = 0;
+  ASSERT_EQ(reinterpret_cast<Open_ListFile_fn>(bind("Open_ListFile"))(owner, &opened), 0);
+  for (const auto& [record, serial] : {std::pair{&card_moved, other_serial}, std::pair{&replaced, mfp.serial}}) {
+    testlist::ListAnswers answers;   // the record's own MAC answered, with the serial number
+    answers.Model(mfp.model, record->mac);
+    answers.Serial(serial);
+    ASSERT_EQ(reinterpret_cast<Update_RecordEx_fn>(bind("Update_RecordEx"))(
+                  1, 1, serial.c_str(), record->mac.data(), mfp.address.c_str(), "", answers.set(), 0, nullptr,
+                  nullptr, nullptr, 2, 0),
+              0);
+  }
+  ASSERT_EQ(reinterpret_cast<Close_ListFile_fn>(bind("Close_ListFile"))(1, owner), 0);
+  testmail::MailPeer peer;
+  UseMailServer(peer);
+  Apply(Recipient());
+  ASSERT_EQ(Check(), 0);
+  const std::string log = AppLog();
+  const std::string moved_key = std::string(15 - other_serial.size(), '0') + other_serial + mfp.mac_text;
+  const std::string replaced_key = std::string(15 - mfp.serial.size(), '0') + mfp.serial + replaced.mac_text;
+  EXPECT_NE(log.find("[Warn] Not Match. serial: " + mfp.serial + " devid: " + moved_key), std::string::npos) << log;
+  EXPECT_NE(log.find("[Warn] Not Match. macAddress: " + mfp.mac_text + " devid: " + replaced_key),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(peer.Messages().empty());
+}
+
 // WaitTime and SendForOnce over checks whose list time stamps advance: with a wait of 30
 // minutes and repeated mails, the first mail comes 30 minutes after the condition was first
 // seen and the next one 30 minutes after that mail.

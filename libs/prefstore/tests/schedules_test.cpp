@@ -78,6 +78,49 @@ TEST_F(ScheduleTest, EqualSchedulesAreRefusedAndRangesChecked) {
   EXPECT_EQ(records[2].recordNumber, 2);
 }
 
+// Every field is taken up to and including the last value of its range, and refused one
+// beyond: task kind 0..5, clock kind 0..4, hour 0..23, minute 0..59, day of week 0..6, day
+// of month 1..31 (monthly), interval unit 0..2 and count 1..65535.
+TEST_F(ScheduleTest, EachFieldIsTakenUpToTheLastValueOfItsRangeAndRefusedBeyond) {
+  struct Case {
+    const char* what;
+    ScheduleRequest request;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"midnight", Clock(0, 1, 0, 0), true},
+      {"hour 23, minute 59", Clock(0, 1, 23, 59), true},
+      {"hour 24", Clock(0, 1, 24, 0), false},
+      {"hour -1", Clock(0, 1, -1, 0), false},
+      {"minute 60", Clock(0, 1, 22, 60), false},
+      {"Sunday", Clock(0, 2, 1, 0, 0), true},
+      {"Saturday", Clock(0, 2, 1, 0, 6), true},
+      {"day of week 7", Clock(0, 2, 2, 0, 7), false},
+      {"monthly on the 1st", Clock(0, 3, 1, 0, 0, 1), true},
+      {"monthly on the 31st", Clock(0, 3, 1, 0, 0, 31), true},
+      {"monthly on day 0", Clock(0, 3, 2, 0, 0, 0), false},
+      {"monthly on day 32", Clock(0, 3, 2, 0, 0, 32), false},
+      {"once, last clock kind", Clock(0, 4, 5, 0, 0, 31), true},
+      {"clock kind 5", Clock(0, 5, 5, 0), false},
+      {"every hour", Interval(0, 0, 1), true},
+      {"every 65535 minutes", Interval(0, 1, 65535), true},
+      {"every 65536 minutes", Interval(0, 1, 65536), false},
+      {"no count", Interval(0, 1, 0), false},
+      {"seconds, last unit", Interval(0, 2, 7), true},
+      {"unit 3", Interval(0, 3, 7), false},
+      {"local-device log collection, last task kind", Clock(5, 1, 3, 0), true},
+      {"task kind 6", Clock(6, 1, 3, 0), false},
+      {"task kind -1", Clock(-1, 1, 3, 0), false},
+  };
+  uint32_t count = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PREF(Set_Schedule)(&c.request), 0);
+    count += c.taken ? 1 : 0;
+    EXPECT_EQ(Count(), count);
+  }
+}
+
 TEST_F(ScheduleTest, StatusRefreshHasOneScheduleAndEditsCountThemselvesAsEqual) {
   const ScheduleRequest every5 = Interval(1, 1, 5);
   const ScheduleRequest every10 = Interval(1, 1, 10);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "device_sections.h"
 #include "report_conversion.h"
@@ -66,6 +69,113 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"HeadCutShort", "QMINFONEXTCARE,\"8201\"", ""},
         SectionCase{"EmptySection", "QMINFOCOVERAGE,\"\"", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every item id of every section, one item each, gives the log column that the reports read
+// it from; the columns are written in the order of the items.
+struct SectionTable {
+  const char* label;
+  enum Format { kHexWithSubId, kHex, kHexBeforeLastToken, kPairs } format;
+  std::vector<std::pair<const char*, const char*>> columns;   // {item id, column}
+};
+
+void PrintTo(const SectionTable& table, std::ostream* out) { *out << table.label; }
+
+std::string SectionLine(const SectionTable& t) {
+  std::string line = std::string(t.label) + ",";
+  if (t.format == SectionTable::kPairs) {
+    for (const auto& column : t.columns) line += "\"" + std::string(column.first) + "\",\"7\",";
+    return line + "\"end\"\n";
+  }
+  line += "\"";
+  for (const auto& column : t.columns)
+    line += std::string(column.first) + (t.format == SectionTable::kHexWithSubId ? "01" : "") + "0107";
+  line += "FF\"";
+  return line + (t.format == SectionTable::kHexBeforeLastToken ? ",\"x\"\n" : "\n");
+}
+
+class SectionTableTest : public ::testing::TestWithParam<SectionTable> {};
+
+TEST_P(SectionTableTest, EveryItemIdGivesItsColumn) {
+  const SectionTable& t = GetParam();
+  ServerTrace trace;
+  std::string out;
+  ASSERT_TRUE(ConvertDeviceDataLine(SectionLine(t), &out, &trace, nullptr)) << SectionLine(t);
+  std::vector<std::string> written, expected;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) written.push_back(line.substr(0, line.find(',')));
+  for (const auto& column : t.columns) expected.push_back(column.second);
+  EXPECT_EQ(written, expected) << SectionLine(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, SectionTableTest,
+    ::testing::Values(
+        SectionTable{"QMINFOCOUNTER", SectionTable::kHexWithSubId,
+                     {{"00", "TOTAL_PAGE_COUNT"}, {"01", "MONO_PAGE_COUNT"}, {"02", "COLOR_PAGE_COUNT"},
+                      {"06", "TOTAL_2-SIDED_PRINT_COUNT"}, {"12", "IMAGECOUNT_BLACK"}, {"19", "IMAGECOUNT_CYAN"},
+                      {"14", "IMAGECOUNT_MAGENTA"}, {"15", "IMAGECOUNT_YELLOW"}, {"16", "IMAGECOUNT_TOTAL"},
+                      {"21", "IMAGECOUNT_OFTHISDRUM"}, {"60", "TOTAL_PRINT_LENGTH"}, {"D0", "TOTAL_CUT_COUNT"},
+                      {"D1", "TOTAL_HALF_CUT_COUNT"}, {"D2", "TOTAL_FULL_CUT_COUNT"}}},
+        SectionTable{"QMINFOMAINTENANCE", SectionTable::kHexWithSubId,
+                     {{"11", "DRUM_COUNT"}, {"7E", "DRUM_COUNT_BK"}, {"73", "DRUM_COUNT_C"}, {"74", "DRUM_COUNT_M"},
+                      {"75", "DRUM_COUNT_Y"}, {"6F", "BK_TONER_INK_REMAINING_LIFE"},
+                      {"70", "C_TONER_INK_REMAINING_LIFE"}, {"71", "M_TONER_INK_REMAINING_LIFE"},
+                      {"72", "Y_TONER_INK_REMAINING_LIFE"}}},
+        SectionTable{"QMINFOMAINTENANCE2", SectionTable::kHexWithSubId,
+                     {{"11", "DRUM_COUNT"}, {"72", "Y_TONER_INK_REMAINING_LIFE"}}},
+        SectionTable{"QMINFONEXTCARE", SectionTable::kHexWithSubId,
+                     {{"82", "DRUM_UNIT_REMAINING_LIFE"}, {"A4", "DRUM_UNIT_C_REMAINING_LIFE"},
+                      {"A5", "DRUM_UNIT_M_REMAINING_LIFE"}, {"A6", "DRUM_UNIT_Y_REMAINING_LIFE"},
+                      {"A7", "DRUM_UNIT_BK_REMAINING_LIFE"}, {"88", "BELT_UNIT_REMAINING_LIFE"},
+                      {"89", "LASER_UNIT_REMAINING_LIFE"}, {"C1", "PICKUP_ROLLER_REMAINING_LIFE"},
+                      {"C2", "SEPARATION_PAD_REMAINING_LIFE"}, {"C3", "REVERSE_ROLLER_REMAINING_LIFE"},
+                      {"73", "FUSER_UNIT_REMAINING_LIFE"}, {"77", "PAPER_FEEDING_KIT_1_REMAINING_LIFE"},
+                      {"78", "PAPER_FEEDING_KIT_2_REMAINING_LIFE"}, {"79", "PAPER_FEEDING_KIT_3_REMAINING_LIFE"},
+                      {"84", "PAPER_FEEDING_KIT_4_REMAINING_LIFE"}, {"90", "PAPER_FEEDING_KIT_5_REMAINING_LIFE"},
+                      {"86", "PAPER_FEEDING_KIT_MP_REMAINING_LIFE"}}},
+        SectionTable{"QMINFOCOVERAGE", SectionTable::kHex,
+                     {{"00", "BK_COVERAGE"}, {"01", "C_COVERAGE"}, {"02", "M_COVERAGE"}, {"03", "Y_COVERAGE"}}},
+        SectionTable{"QMINFOJAMCOUNT", SectionTable::kHexBeforeLastToken,
+                     {{"00", "JAM_MP_MANUAL"}, {"01", "JAM_TRAY1"}, {"02", "JAM_TRAY2"}, {"03", "JAM_TRAY3"},
+                      {"04", "JAM_TRAY4"}, {"05", "JAM_TRAY5"}, {"21", "JAM_INSIDE"}, {"22", "JAM_REAR"},
+                      {"23", "JAM_2-SIDED"}, {"24", "JAM_MAILBOX_JAM_OP_OUTPUT_TRAY"}, {"25", "JAM_ADF_1-SIDED"},
+                      {"26", "JAM_ADF_2-SIDED"}, {"30", "JAM_MX_REAR_COVER"}, {"31", "JAM_MX1"}, {"32", "JAM_MX2"},
+                      {"33", "JAM_MX3"}, {"34", "JAM_MX4"}, {"A1", "JAM_TOTAL"}}},
+        SectionTable{"QMINFOREPLACECOUNT", SectionTable::kHexBeforeLastToken,
+                     {{"A0", "BK_TONER_INK_REPLACE_COUNT"}, {"A1", "C_TONER_INK_REPLACE_COUNT"},
+                      {"A2", "M_TONER_INK_REPLACE_COUNT"}, {"A3", "Y_TONER_INK_REPLACE_COUNT"},
+                      {"82", "DRUM_UNIT_REPLACE_COUNT"}, {"A7", "DRUM_UNIT_BK_REPLACE_COUNT"},
+                      {"A4", "DRUM_UNIT_C_REPLACE_COUNT"}, {"A5", "DRUM_UNIT_M_REPLACE_COUNT"},
+                      {"A6", "DRUM_UNIT_Y_REPLACE_COUNT"}, {"77", "PAPER_FEEDING_KIT1_REPLACE_COUNT"},
+                      {"78", "PAPER_FEEDING_KIT2_REPLACE_COUNT"}, {"79", "PAPER_FEEDING_KIT3_REPLACE_COUNT"},
+                      {"84", "PAPER_FEEDING_KIT4_REPLACE_COUNT"}, {"90", "PAPER_FEEDING_KIT5_REPLACE_COUNT"},
+                      {"86", "PAPER_FEEDING_KIT_MP_REPLACE_COUNT"}, {"73", "FUSER_UNIT_REPLACE_COUNT"},
+                      {"87", "WASTE_TONER_BOX_WASTE_TANK_REPLACE_COUNT"}, {"88", "BELT_UNIT_REPLACE_COUNT"},
+                      {"89", "LASER_UNIT_REPLACE_COUNT"}}},
+        SectionTable{"QMPRINTPAGES", SectionTable::kPairs,
+                     {{"25", "PRINT_PAGE_COUNT_A5_A5L"}, {"898", "PRINT_PAGE_COUNT_A4_LETTER"},
+                      {"899", "PRINT_PAGE_COUNT_B5_EXE"}, {"909", "PRINT_PAGE_COUNT_LEGAL_FOLIO"},
+                      {"900", "PRINT_PAGE_COUNT_ENVELOPES"}, {"999", "PRINT_PAGE_COUNT_OTHERS"},
+                      {"700", "PRINT_PAGE_COUNT_A3_LEDGER_MONO"}, {"701", "PRINT_PAGE_COUNT_A3_LEDGER_COLOR"},
+                      {"702", "PRINT_PAGE_COUNT_OTHER_SIZE_MONO"}, {"703", "PRINT_PAGE_COUNT_OTHER_SIZE_COLOR"}}},
+        SectionTable{"QMPRINTPAGESFUNCCOUNT", SectionTable::kPairs,
+                     {{"1", "TOTAL_PAGES_PRINTED_PC_PRINT"}, {"2", "TOTAL_PAGES_PRINTED_FAX"},
+                      {"3", "TOTAL_PAGES_PRINTED_COPY"}, {"4", "TOTAL_PAGES_PRINTED_COLOR_COPY"},
+                      {"5", "TOTAL_PAGES_PRINTED_COLOR_PC_PRINT"}, {"6", "TOTAL_PAGES_PRINTED_COLOR_FAX"},
+                      {"7", "TOTAL_PAGES_PRINTED_MONO_PC_PRINT"}, {"8", "TOTAL_PAGES_PRINTED_MONO_FAX"},
+                      {"9", "TOTAL_PAGES_PRINTED_MONO_COPY"}, {"11", "TOTAL_PAGES_PRINTED_2-SIDED_PC_PRINT"},
+                      {"12", "TOTAL_PAGES_PRINTED_2-SIDED_COPY"}, {"13", "TOTAL_PAGES_PRINTED_2-SIDED_FAX"},
+                      {"14", "TOTAL_PAGES_PRINTED_MONO_2-SIDED_PC_PRINT"},
+                      {"15", "TOTAL_PAGES_PRINTED_COLOR_2-SIDED_PC_PRINT"},
+                      {"16", "TOTAL_PAGES_PRINTED_MONO_2-SIDED_COPY"}, {"17", "TOTAL_PAGES_PRINTED_COLOR_2-SIDED_COPY"},
+                      {"91", "TOTAL_PAGES_PRINTED_OTHER_PRINT"}, {"92", "TOTAL_PAGES_PRINTED_MONO_OTHER_PRINT"},
+                      {"93", "TOTAL_PAGES_PRINTED_COLOR_OTHER_PRINT"}, {"94", "TOTAL_PAGES_PRINTED_2-SIDED_OTHER_PRINT"},
+                      {"95", "TOTAL_PAGES_PRINTED_MONO_2-SIDED_OTHER_PRINT"},
+                      {"96", "TOTAL_PAGES_PRINTED_COLOR_2-SIDED_OTHER_PRINT"}}},
+        SectionTable{"QMSCANCOUNT", SectionTable::kPairs,
+                     {{"1", "TOTAL_PAGES_SCANNED_ADF_1-SIDED"}, {"2", "TOTAL_PAGES_SCANNED_FLATBED"},
+                      {"3", "TOTAL_PAGES_SCANNED_ADF_2-SIDED"}, {"4", "TOTAL_PAGES_SCANNED"}}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DeviceDataLineNotHandledTest, OtherLabelsAndSingleTokensGoThrough) {
   ServerTrace trace;

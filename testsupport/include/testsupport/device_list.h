@@ -19,6 +19,7 @@ namespace testlist {
 
 inline constexpr int kModelPosition = 23;   // poll item table row of the model name (first choice)
 inline constexpr int kMacPosition = 1;      // poll item table row of the interface MAC
+inline constexpr int kSerialPosition = 0;   // poll item table row of the serial number
 
 // The answers handed to Update_RecordEx: nothing asked but the model, which is given when
 // the record is to look identified.
@@ -35,6 +36,8 @@ class ListAnswers {
     Answer(kModelPosition, 0, 5079, model);
     Answer(kMacPosition, 1, 4, std::string(reinterpret_cast<const char*>(mac.data()), 6));
   }
+  // The serial number the device answered (prtGeneralSerialNumber).
+  void Serial(const std::string& serial) { Answer(kSerialPosition, 0, 5008, serial); }
   SnmpValueSet* set() { return &set_; }
 
  private:

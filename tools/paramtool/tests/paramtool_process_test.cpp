@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "cache_file.h"
@@ -333,6 +335,70 @@ TEST_F(ParamtoolProcess, PagesSentAsTheConfiguratorSendsThemChangeTheDevice) {
     for (std::string line; std::getline(lines, line);) {
       EXPECT_NE(read.find(line + "\n"), std::string::npos) << line << "\n" << read;
     }
+  }
+}
+
+// The item ids of each page's send orders in a catalog file: {page, {item ids}}.
+std::map<std::string, std::set<std::string>> SendOrderItems(const std::string& path) {
+  std::map<std::string, std::set<std::string>> items;
+  std::istringstream lines(ReadAll(path));
+  bool in_section = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '<') {
+      in_section = line == "<SendOrder>";
+      continue;
+    }
+    if (!in_section || line.empty()) continue;
+    std::istringstream fields(line);
+    std::string page, letter;
+    std::getline(fields, page, ',');
+    std::getline(fields, letter, ',');
+    for (std::string id; std::getline(fields, id, ',');) items[page].insert(id);
+  }
+  return items;
+}
+
+// Every send order of the network card's and the wireless settings' pages, sent to the
+// device that serves its whole catalog with the values read from it, as the configurator
+// sends them: every item is accepted. A send order's group goes to the device in one
+// request, so one item whose object the device does not serve, or serves read-only, fails
+// the whole group.
+TEST_F(ParamtoolProcess, EverySendOrderOfTheCardAndWirelessPagesIsAccepted) {
+  RequireStack();
+  const testfleet::Device& device = testfleet::TestFleet().Field("fullmfp");
+  testsupport::DeviceLock lock(device.address);  // other suites write these settings too
+  const struct {
+    const char* family;
+    const char* file;
+  } families[] = {{"-np", "nic/NIC5100.dat"}, {"-wp", "wnc/WNC0100.dat"}};
+  for (const auto& f : families) {
+    const auto orders = SendOrderItems(install_.folder() + f.file);
+    size_t pages_sent = 0;
+    for (const auto& [page, ids] : orders) {
+      SCOPED_TRACE(std::string(f.file) + " page " + page);
+      ASSERT_EQ(Paramtool({"-pro", "-g", "-f", "r.dat", f.family, page, "-i", device.address, "-id",
+                           device.serial}),
+                0);
+      std::string sent, sending;
+      std::istringstream lines(ReadAll(user_ + "r.dat"));
+      for (std::string line; std::getline(lines, line);) {
+        const size_t mode = line.find(',') + 1;
+        ASSERT_EQ(line.substr(mode, 2), "0,") << line;
+        if (ids.count(line.substr(0, mode - 1)) == 0) continue;
+        sent += line + "\n";
+        sending += line.replace(mode, 1, "9") + "\n";
+      }
+      // An item the card's capabilities leave off its page (341 of page 2) is not shown.
+      if (sending.empty()) continue;
+      ++pages_sent;
+      std::ofstream(user_ + "send.dat", std::ios::trunc) << sending;
+      ASSERT_EQ(Paramtool({"-pro", "-s", "-f", "send.dat", f.family, page, "-i", device.address, "-id",
+                           device.serial}),
+                0);
+      EXPECT_EQ(ReadAll(user_ + "send.dat"), sent);
+    }
+    EXPECT_GE(pages_sent, 2u) << f.file;
   }
 }
 

@@ -162,14 +162,16 @@ void ConsoleTest::UseFleetList() {
   std::ofstream(FleetListCache() + "/key") << key;
 }
 
-void ConsoleTest::WriteList(const std::vector<Record>& records) {
+void ConsoleTest::WriteList(const std::vector<Record>& records,
+                            const std::function<void(size_t, DeviceRecord*)>& adjust) {
   const int32_t owner = plat::CurrentProcessId();
   uint8_t opened = 0;
   ASSERT_EQ(Fn<Open_ListFile_fn>("rosterlib", "Open_ListFile")(owner, &opened), 0);
   // The working list gets the records after those it holds; the commit makes them the list.
   std::ofstream working(UserPath("tmp.dat"), std::ios::binary | std::ios::app);
   uint32_t number = static_cast<uint32_t>(fs::file_size(UserPath("tmp.dat")) / sizeof(DeviceRecord));
-  for (const Record& r : records) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Record& r = records[i];
     DeviceRecord record{};
     record.recordNumber = ++number;
     record.present = 1;
@@ -187,6 +189,7 @@ void ConsoleTest::WriteList(const std::vector<Record>& records) {
     record.itemValue5019 = kNoValue32;
     record.memorySize = kNoValue32;
     for (int32_t& level : record.supplyLevels) level = kSupplyNotReported;
+    if (adjust) adjust(i, &record);
     working.write(reinterpret_cast<const char*>(&record), sizeof record);
   }
   working.close();

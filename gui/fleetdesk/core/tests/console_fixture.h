@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ class ConsoleTest : public ::testing::Test {
     uint32_t reference_address = 0;
     int use_local_address = 0;
   };
-  void WriteList(const std::vector<Record>& records);
+  // `adjust` may change each record (by its index in `records`) before it is written.
+  void WriteList(const std::vector<Record>& records,
+                 const std::function<void(size_t, DeviceRecord*)>& adjust = nullptr);
   // The committed list.
   std::vector<DeviceRecord> ReadList() const;
   // The DeviceId of the listed device at the address; empty when none is there.

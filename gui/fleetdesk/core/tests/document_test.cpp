@@ -141,6 +141,67 @@ TEST_F(DocumentTest, UnconfiguredRowsFromRecordsOfTestCode) {
   EXPECT_EQ(unconfigured, 1) << "the factory address with a second address is configured";
 }
 
+// What a row offers follows its device kind, its network card's number and its setting
+// bytes: the web page, file sending, the firmware-load kind (which load methods the console
+// offers) and the address-book kind. Each rule's limits are a case: the first and the last
+// card number of the first-generation cards and the numbers beside them.
+TEST_F(DocumentTest, RowOffersFollowTheDeviceKindTheCardAndTheSettingBytes) {
+  constexpr int kPullByte = 4825, kHttpByte = 4840, kBookByte = 4859, kBookKindByte = 4860;
+  struct Case {
+    const char* what;
+    int kind;
+    const char* card;
+    std::vector<std::pair<int, uint8_t>> bytes;
+    int no_web_page, send_file, firmware_kind, address_book_kind;
+  };
+  const Case cases[] = {
+      {"maker's device, another card", 1, "5100", {}, 1, 1, 2, 0},
+      {"pull capable", 1, "5100", {{kPullByte, 1}}, 1, 1, 4, 0},
+      {"pull byte other than 1", 1, "5100", {{kPullByte, 2}}, 1, 1, 2, 0},
+      {"below the first generation", 1, "4097", {{kPullByte, 1}}, 1, 1, 4, 0},
+      {"first generation, first", 1, "4098", {}, 1, 1, 1, 0},
+      {"first generation, first, pull", 1, "4098", {{kPullByte, 1}}, 1, 1, 3, 0},
+      {"first generation, last", 1, "4104", {}, 1, 1, 1, 0},
+      {"first generation, last, pull", 1, "4104", {{kPullByte, 1}}, 1, 1, 3, 0},
+      {"after the first generation", 1, "4105", {}, 1, 1, 2, 0},
+      {"card without firmware 2183", 1, "2183", {{kPullByte, 1}}, 1, 0, 0, 0},
+      {"card without firmware 2197", 1, "2197", {{kPullByte, 1}}, 1, 1, 0, 0},
+      {"web page card 1025", 1, "1025", {}, 0, 1, 2, 0},
+      {"web page card 1027", 1, "1027", {}, 0, 1, 2, 0},
+      {"web page card 2048", 1, "2048", {}, 0, 1, 2, 0},
+      {"web page card's neighbour 1026", 1, "1026", {}, 1, 1, 2, 0},
+      {"web page over HTTP", 1, "5100", {{kHttpByte, 1}}, 0, 1, 2, 0},
+      {"address book", 1, "5100", {{kBookByte, 1}}, 1, 1, 2, 1},
+      {"address book kind 2", 1, "5100", {{kBookByte, 1}, {kBookKindByte, 2}}, 1, 1, 2, 2},
+      {"address book kind 3", 1, "5100", {{kBookByte, 1}, {kBookKindByte, 3}}, 1, 1, 2, 3},
+      {"address book kind 4 is 1", 1, "5100", {{kBookByte, 1}, {kBookKindByte, 4}}, 1, 1, 2, 1},
+      {"address book kind without the book", 1, "5100", {{kBookKindByte, 2}}, 1, 1, 2, 0},
+      {"maker's print server", 2, "5100", {{kPullByte, 1}, {kBookByte, 1}}, 0, 1, 0, 0},
+      {"maker's print server, card 2183", 2, "2183", {}, 0, 0, 0, 0},
+      {"other maker's device", 4, "5100", {{kPullByte, 1}, {kBookByte, 1}}, 0, 0, 0, 0},
+  };
+  std::vector<Record> records;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    records.push_back({"127.20.31." + std::to_string(i + 1), TestMac(static_cast<int>(40 + i)),
+                       cases[i].kind, "", 0, 0});
+  }
+  WriteList(records, [&cases](size_t i, DeviceRecord* record) {
+    std::snprintf(record->nicText, sizeof record->nicText, "%s", cases[i].card);
+    for (const auto& [offset, value] : cases[i].bytes) record->settingBytes[SettingByteIndex(offset)] = value;
+  });
+  StartConsole();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const DeviceListRow* row = RowOf(records[i].ipv4);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->no_web_page, c.no_web_page);
+    EXPECT_EQ(row->send_file, c.send_file);
+    EXPECT_EQ(row->firmware_kind, c.firmware_kind);
+    EXPECT_EQ(row->address_book_kind, c.address_book_kind);
+  }
+}
+
 TEST_F(DocumentTest, DeletedDevicesLeaveTheLogListOnlyOnceTheListCommitted) {
   UseFleetList();
   StartConsole();

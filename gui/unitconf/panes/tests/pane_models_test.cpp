@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"Item262Above255", 10, 4, {{262, 1, 4, u"Id", u"9"}}, u"256", "PRO000100081", u"9"},
         EntryCase{"Item262Empty", 10, 4, {{262, 1, 4, u"Id", u"9"}}, u"", "", u""},
         EntryCase{"Item262One", 10, 4, {{262, 1, 4, u"Id", u"9"}}, u"1", "", u"1"},
+        EntryCase{"Item262Last", 10, 4, {{262, 1, 4, u"Id", u"9"}}, u"255", "", u"255"},
         EntryCase{"Item536Needs40WithItems623And535", 11, 41,
                   {{536, 74, 4, u"Key,0,1,64", u""}, {623, 4, 2, u"Mode,2,A,0,B,1", u"0"}, {535, 4, 2, u"T,2,A,1,B,2", u"2"}},
                   std::u16string(40, u'a'), "", std::u16string(40, u'a')},

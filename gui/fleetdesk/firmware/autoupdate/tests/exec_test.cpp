@@ -545,6 +545,20 @@ TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
   EXPECT_EQ(device.device_id, old_id);
   EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
 
+  // The device there differs from the record in one of the two alone: its serial number
+  // (of the same length) or its MAC. Nothing changes.
+  NameAnswers(UserPath("names.txt"), device.node_name, Fleet().moved.address);
+  AutoFirmDeviceInfo other_serial = device;
+  other_serial.model.serial = mfp.serial.substr(0, mfp.serial.size() - 4) + "9999";
+  AutoFirmDeviceInfo other_mac = device;
+  other_mac.mac = mfp.mac_text.substr(0, 6) + "ffff21";
+  for (AutoFirmDeviceInfo* listed : {&other_serial, &other_mac}) {
+    SCOPED_TRACE(listed == &other_serial ? "another serial number" : "another MAC");
+    ASSERT_EQ(exec.ExecNameResolution(listed), 0);   // a wrong match moves the list: stop here
+    EXPECT_EQ(listed->ipv4, mfp.address);
+    EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
+  }
+
   // The name gives two addresses, one of them the device's own: no single new address.
   std::ofstream(UserPath("names.txt")) << device.node_name << " " << Fleet().moved.address << "\n"
                                        << device.node_name << " " << Fleet().stranger.address << "\n";
