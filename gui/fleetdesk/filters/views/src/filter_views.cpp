@@ -39,10 +39,9 @@ void SetButtonText(QAbstractButton* button, const DialogTexts& texts, int id) {
 // ---- the column-set list (209) and the filter list (217) ----
 
 // The column-set list (209) and the filter list (217) share one layout.
-template <class ListDialog>
 class EntranceView : public winkit::qt::DialogView {
  public:
-  EntranceView(ListDialog& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
+  EntranceView(CStoreListDialog& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
     auto* layout = new QHBoxLayout(this);
     list_ = new winkit::qt::ListControl(c_.state.list, this);
     layout->addWidget(list_, 1);
@@ -81,7 +80,7 @@ class EntranceView : public winkit::qt::DialogView {
   }
 
  private:
-  ListDialog& c_;
+  CStoreListDialog& c_;
   winkit::qt::ListControl* list_;
   QPushButton *add_, *edit_, *delete_, *ok_, *cancel_, *help_;
 };
@@ -415,8 +414,8 @@ class LogColumnsView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterFilterViews() {
-  winkit::qt::RegisterViewOf<EntranceView<CColumnEntrance>, CColumnEntrance>("column-entrance");
-  winkit::qt::RegisterViewOf<EntranceView<CFilterEntrance>, CFilterEntrance>("filter-entrance");
+  winkit::qt::RegisterViewOf<EntranceView, CColumnEntrance>("column-entrance");
+  winkit::qt::RegisterViewOf<EntranceView, CFilterEntrance>("filter-entrance");
   winkit::qt::RegisterViewOf<FilterMainView, CFilterMain>("filter-main");
   winkit::qt::RegisterViewOf<LogColumnsView, CColumnEditUI>("log-columns");
   winkit::qt::RegisterViewOf<ColumnSetEditorView, CColumnUIMain>("column-set-editor");

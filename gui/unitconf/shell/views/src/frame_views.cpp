@@ -217,12 +217,8 @@ QPixmap DrawButtonPixmap(bool help, const QColor& ink, int shift) {
 QColor ToQColor(uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 void RegisterFrameViews() {
-  winkit::qt::RegisterDialogView("unitconf-preferences", [](winkit::DialogController& c, QWidget* parent) {
-    return new PreferenceView(static_cast<CPreferenceDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unitconf-show-resources", [](winkit::DialogController& c, QWidget* parent) {
-    return new ShowResourceView(static_cast<CShowResourceDlg&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<PreferenceView, CPreferenceDlg>("unitconf-preferences");
+  winkit::qt::RegisterViewOf<ShowResourceView, CShowResourceDlg>("unitconf-show-resources");
 }
 
 // ---- owner-drawn controls ----

@@ -7,8 +7,7 @@
 //     NoticeView(CNoticeDeleteOldLogDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {...}
 //     void ShowState() override { box_->setChecked(c_.state.backup); }   // state -> widgets
 //   };
-//   winkit::qt::RegisterDialogView("old-log-notice", [](winkit::DialogController& c, QWidget* p) {
-//     return new NoticeView(static_cast<CNoticeDeleteOldLogDlg&>(c), p); });
+//   winkit::qt::RegisterViewOf<NoticeView, CNoticeDeleteOldLogDlg>("old-log-notice");
 #pragma once
 
 #include <QDialog>
