@@ -162,12 +162,14 @@ def _hex(oid, data, tag=OCTETS):
     return (oid, tag + 'x', data.hex())
 
 
-def _rw(oid, tag, value=None, hexvalue=None):
+def _rw(oid, tag, value=None, hexvalue=None, most=None):
     settings = 'mode=rw'
     if hexvalue is not None:
         settings += ',hexvalue=' + hexvalue
     elif value is not None:
         settings += ',value=' + str(value)
+    if most is not None:
+        settings += ',max=' + str(most)
     return (oid, tag + ':pelorin', settings)
 
 
@@ -977,9 +979,10 @@ def _panel_objects(device):
 
 # Objects of the configurator's editor panes on the maker's printer and multifunction device:
 # the network card's notification error types (page 12 a bit mask and three partners, page 22
-# an error type and its count), LDAP attributes (page 37), an IPv4 filter entry and two
-# passwords (page 38), the wireless card's WEP keys (page 5) and the multifunction device's
-# date format, clock with time zone and daily report time (device page 27). All writable.
+# an error type and its count), LDAP attributes (page 37), an IPv4 filter entry, two
+# passwords and the SMTP authentication switch (page 38), the wireless card's WEP keys (page 5)
+# and the multifunction device's date format, clock with time zone, daily report switch and
+# the table of its times (device page 27). All writable but the table's row count.
 def _pane_objects(device):
     p = device.personality
     if p.card_type not in (PRINTER.card_type, MULTIFUNCTION.card_type):
@@ -989,7 +992,9 @@ def _pane_objects(device):
         _rw(card + '.65.0', INTEGER, 5), _rw(card + '.66.0', INTEGER, 2),
         _rw(card + '.67.0', INTEGER, 4), _rw(card + '.68.0', INTEGER, 0),
         _rw(card + '.76.0', OCTETS, ''), _rw(card + '.78.0', OCTETS, ''),
-        _rw(card + '.129.0', INTEGER, 3), _rw(card + '.130.0', INTEGER, 10),
+        _rw(card + '.79.0', INTEGER, 1),                          # SMTP authentication: the password is used
+        # The complete devices' card counts to 99 at most and refuses more (the catalog offers 999).
+        _rw(card + '.129.0', INTEGER, 3), _rw(card + '.130.0', INTEGER, 10, most=99 if p.catalog_complete else None),
         _rw(card + '.293.0', IPADDRESS, '192.168.1.0'), _rw(card + '.294.0', IPADDRESS, '255.255.255.0'),
         _rw(card + '.353.0', OCTETS, 'mail'), _rw(card + '.357.0', INTEGER, 1),
         _rw(card + '.362.0', OCTETS, 'cn'), _rw(card + '.363.0', OCTETS, 'uid'),
@@ -1003,7 +1008,9 @@ def _pane_objects(device):
     if p.model == MULTIFUNCTION.model:
         rows += [_rw(MAKER_SETTINGS + '.33.21.0', INTEGER, 0),
                  _rw(MAKER_SETTINGS + '.33.22.0', OCTETS, hexvalue='07ea0c130a1e0009000000'),
-                 _rw(MAKER_SETTINGS + '.33.23.0', OCTETS, hexvalue='0d2d')]
+                 _rw(MAKER_SETTINGS + '.33.25.0', INTEGER, 1),      # the daily report is on: its times are used
+                 (MAKER_SETTINGS + '.33.26.0', INTEGER, '1'),       # the number of daily report times
+                 _rw(MAKER_SETTINGS + '.33.27.1.1', OCTETS, hexvalue='0d2d')]
     return rows
 
 

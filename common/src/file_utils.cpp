@@ -69,9 +69,7 @@ int Move_FileWriteThrough(const char* from, const char* to) {
 
 bool Copy_FileDacl(const char* source, const char* target, bool /*auto_inherit*/) {
   if (source == nullptr || target == nullptr) return false;
-  struct stat info;
-  if (stat(plat::NativePath(source).c_str(), &info) != 0) return false;
-  return chmod(plat::NativePath(target).c_str(), info.st_mode & 07777) == 0;
+  return plat::CopyFileAccess(source, target);
 }
 
 int Get_NthFileName(const char* folder, int index, size_t path_size, char* path, bool* found) {

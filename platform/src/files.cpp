@@ -13,6 +13,7 @@
 
 #include "internal.h"
 #include "platform/folders.h"
+#include "platform/replace_file.h"
 
 namespace plat {
 
@@ -109,25 +110,21 @@ int CopyFileTo(const std::string& from_path, const std::string& to_path, bool fa
     close(in);
     return -1;
   }
-  // Copy into a temporary file first, so that a failed copy never damages the target.
-  std::string tmp = to + ".tmp-XXXXXX";
-  int out = mkostemp(tmp.data(), O_CLOEXEC);
-  if (out < 0) {
-    close(in);
-    return -1;
-  }
-  fchmod(out, st.st_mode & 07777);
-  bool ok = CopyContents(in, out);
-  ok = close(out) == 0 && ok;
-  close(in);
-  if (ok) {
-    ok = fail_if_exists ? renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0
-                        : rename(tmp.c_str(), to.c_str()) == 0;
-    if (!ok && fail_if_exists && errno == EINVAL) {
-      ok = link(tmp.c_str(), to.c_str()) == 0;
+  // Through the shared writer, so that a failed or killed copy never damages the target.
+  ReplacingFileWriter writer(to, st.st_mode);
+  bool ok = writer.ok();
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
     }
+    ok = writer.Write(buf, static_cast<size_t>(n));
   }
-  unlink(tmp.c_str());  // gone already after a rename
+  close(in);
+  ok = ok && (fail_if_exists ? writer.CommitIfAbsent() : writer.Commit());
   return ok ? 0 : -1;
 }
 

@@ -1,6 +1,7 @@
 // Private-profile (INI) files. Reads parse the file each time, as the Windows calls do;
-// writes rewrite the whole file through a temporary file and a rename, under a lock in the
-// runtime folder keyed by the file's full path (no lock files in the caller's folders).
+// writes rewrite the whole file in one step through the shared replacing writer, under a
+// lock in the runtime folder keyed by the file's full path (no lock files in the caller's
+// folders).
 #include "platform/profile_ini.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "internal.h"
 #include "platform/folders.h"
+#include "platform/replace_file.h"
 
 namespace plat {
 
@@ -157,27 +159,12 @@ std::string CanonicalFilePath(const std::string& file) {
   return std::string(buf) + (strcmp(buf, "/") == 0 ? "" : "/") + base;
 }
 
+// An INI file is the installation's: no account outside it may write it (see Local
+// accounts), a private one stays private, and a new one is the installation's 0660.
 bool SaveIni(const std::string& path, const IniText& ini) {
-  struct stat st;
-  // An INI file is the installation's: no account outside it may write it (see Local accounts).
-  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07770 & ~S_IXGRP) : 0660;
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  fchmod(fd, mode);
   std::string text;
   for (const std::string& l : ini.lines) text += l + ini.eol;
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  return ReplaceFileContents(path, text, FileAccess::kKeepOrShared) == 0;
 }
 
 bool HasLineBreak(const char* s) { return s && strpbrk(s, "\r\n") != nullptr; }

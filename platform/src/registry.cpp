@@ -1,5 +1,5 @@
 // The registry over hive files. Readers load the whole hive without a lock (writers replace
-// the file by rename, so a reader sees either the old or the new hive); writers load,
+// the file in one step through the shared replacing writer, so a reader sees either the old or the new hive); writers load,
 // change and rewrite it under an open-file-description lock on "<hive>.lock".
 #include "platform/registry.h"
 
@@ -17,6 +17,7 @@
 #include "platform/folders.h"
 #include "platform/files.h"
 #include "platform/installation_access.h"
+#include "platform/replace_file.h"
 
 namespace plat {
 
@@ -40,7 +41,9 @@ std::string HivePath(Hive hive) {
 
 // The machine hive belongs to the installation's accounts (the scheduler service and the
 // desktop programs, installation_access.h); a user's hive is that user's own.
-mode_t HiveMode(Hive hive) { return hive == Hive::LocalMachine ? kInstallationFileMode : 0600; }
+FileAccess HiveAccess(Hive hive) {
+  return hive == Hive::LocalMachine ? FileAccess::kShared : FileAccess::kOwnerOnly;
+}
 
 // Key paths: '\'-separated, leading and trailing '\' ignored, no empty parts.
 bool NormalizeKey(const std::string& key, std::string* out) {
@@ -95,23 +98,8 @@ Load LoadHive(Hive which, HiveData* hive) {
   return detail::ParseHive(text, hive) ? Load::Ok : Load::Bad;
 }
 
-bool WriteHive(const std::string& path, const HiveData& hive, mode_t mode) {
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string text = detail::SerializeHive(hive);
-  fchmod(fd, mode);  // mkostemp makes it owner-only
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+bool WriteHive(const std::string& path, const HiveData& hive, FileAccess access) {
+  return ReplaceFileContents(path, detail::SerializeHive(hive), access) == 0;
 }
 
 // Runs change on the current hive under the hive's lock and writes the result when
@@ -135,7 +123,7 @@ long ModifyHive(Hive which, const std::function<long(HiveData&, bool*)>& change)
     if (LoadHive(which, &hive) != Load::Bad) {
       bool changed = false;
       result = change(hive, &changed);
-      if (result == kRegOk && changed && !WriteHive(path, hive, HiveMode(which))) {
+      if (result == kRegOk && changed && !WriteHive(path, hive, HiveAccess(which))) {
         result = kRegAccessDenied;
       }
     }

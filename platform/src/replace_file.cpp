@@ -135,8 +135,15 @@ int CreateNamedThenLock(const std::string& path, std::string* temp_path) {
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& path, FileAccess access)
     : path_(NativePath(path)) {
-  if (path_.empty()) return;
-  const mode_t mode = ModeFor(path_, access);
+  if (!path_.empty()) Open(ModeFor(path_, access));
+}
+
+ReplacingFileWriter::ReplacingFileWriter(const std::string& path, mode_t copied_mode)
+    : path_(NativePath(path)) {
+  if (!path_.empty()) Open(copied_mode & 0775);
+}
+
+void ReplacingFileWriter::Open(mode_t mode) {
   // The temporary file lies in the target's folder, so the rename never crosses file
   // systems; it is created exclusively (never through a planted link).
   fd_ = CreateLockedUnnamedThenLink(path_, &temp_path_);
@@ -188,7 +195,21 @@ bool ReplacingFileWriter::Write(const void* data, size_t size) {
   return !failed_;
 }
 
-bool ReplacingFileWriter::Commit() {
+bool ReplacingFileWriter::Commit() { return Finish(true); }
+
+bool ReplacingFileWriter::CommitIfAbsent() { return Finish(false); }
+
+// Puts the synced temporary file at the target's name without ever replacing an existing
+// target. A file system without no-replace renames gets a hard link, which fails on an
+// existing target too; the temporary name then goes.
+static bool MoveIntoAbsentName(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL || link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+bool ReplacingFileWriter::Finish(bool replace) {
   if (!ok()) {
     Discard();
     return false;
@@ -196,7 +217,7 @@ bool ReplacingFileWriter::Commit() {
   // The descriptor (and with it the writer byte) stays open until the rename is done, so
   // no other writer takes this file for a dead one's.
   bool done = Flush() && fsync(fd_) == 0;
-  done = done && rename(temp_path_.c_str(), path_.c_str()) == 0;
+  done = done && (replace ? rename(temp_path_.c_str(), path_.c_str()) == 0 : MoveIntoAbsentName(temp_path_, path_));
   done = close(fd_) == 0 && done;
   fd_ = -1;
   if (!done) {

@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folders.h"
+#include "platform/profile_ini.h"
+#include "platform/registry.h"
 #include "test_support.h"
 
 namespace {
@@ -155,6 +158,57 @@ TEST_F(ReplaceFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritersOnly)
   EXPECT_EQ(0, Leftovers(Path(""), "schedule.dat"));
   EXPECT_EQ("newer", ReadText(path));
 }
+
+// The INI and registry writers replace their files through the shared writer: a writer of
+// the file killed between write and rename leaves the old file whole, and the next write
+// removes its temporary and keeps the file's mode (a private INI stays private, an older
+// open one is narrowed, the machine hive is the installation's, a user's hive its own).
+struct StoredFileCase {
+  const char* name;
+  const char* file;   // in the test folder; empty: the machine hive
+  int mode_before;    // set after the first write; 0 leaves it
+  mode_t mode_after;
+  bool ini, user_hive;
+};
+void PrintTo(const StoredFileCase& c, std::ostream* out) { *out << c.name; }
+
+class StoredFileWriterTest : public ReplaceFileTest, public ::testing::WithParamInterface<StoredFileCase> {};
+
+TEST_P(StoredFileWriterTest, AKilledWriterLeavesTheOldFileWholeAndTheNextWriteKeepsItsMode) {
+  const StoredFileCase& c = GetParam();
+  const std::string path = *c.file ? Path(c.file) : plat::ProgramFolder() + "registry/machine.hive";
+  const std::string folder = path.substr(0, path.rfind('/'));
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (c.user_hive) setenv("PELORIN_HKCU_HIVE", path.c_str(), 1);
+  auto write = [&](const char* value) {
+    if (c.ini) return plat::WriteProfileString("a", "k", value, path);
+    return plat::RegSetString(c.user_hive ? plat::Hive::CurrentUser : plat::Hive::LocalMachine, plat::kProductKey,
+                              "k", value) == plat::kRegOk;
+  };
+  ASSERT_TRUE(write("old"));
+  if (c.mode_before != 0) chmod(path.c_str(), static_cast<mode_t>(c.mode_before));
+  const std::string old_text = ReadText(path);
+  plat::ProcessHandle* killed = StartUnfinishedWriter(path, Path("killed.ready"));
+  kill(killed->pid, SIGKILL);
+  plat::WaitProcess(killed, -1, nullptr);
+  EXPECT_EQ(old_text, ReadText(path));
+  ASSERT_EQ(1, Leftovers(folder, name));
+
+  ASSERT_TRUE(write("new"));
+  EXPECT_NE(ReadText(path).find("new"), std::string::npos);
+  EXPECT_EQ(ModeOf(path), c.mode_after);
+  EXPECT_EQ(0, Leftovers(folder, name));
+  if (c.user_hive) unsetenv("PELORIN_HKCU_HIVE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, StoredFileWriterTest,
+    ::testing::Values(StoredFileCase{"PrivateIni", "private.ini", 0600, 0600, true, false},
+                      StoredFileCase{"OlderOpenIni", "open.ini", 0666, 0660, true, false},
+                      StoredFileCase{"NewIni", "new.ini", 0, 0660, true, false},
+                      StoredFileCase{"MachineHive", "", 0, 0660, false, false},
+                      StoredFileCase{"UserHive", "user.hive", 0, 0600, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Writers of one file at once, more of them than it has temporary names, beside a killed
 // writer's file: every commit succeeds and nothing is left.

@@ -24,7 +24,7 @@ an XML declaration, odd ones without.
 The JSON --config (read on every request) may hold "faults": {"<serial>" or "*": kind} with
 kind one of: current (VERSIONCHECK 1 for every pair), duplicate (two PATH elements), missing (no DLTIME), empty (empty body), notxml,
 huge (an answer above 64 KiB), doctype (a DOCTYPE with an entity for the path), linebreak (a
-PATH holding an encoded line break), filescheme (a "file:" PATH), dotdot (a name of
+PATH holding an encoded line break), plainhttp (the PATH as a plain http:// address), filescheme (a "file:" PATH), dotdot (a name of
 backslashes and ".."), missingfile (a PATH the file server answers with 404), slow (the
 file server's /slow/ path), down (status 500 with an empty body); "dltime" (default 100)
 and "files": {"<serial>": {"<category>": "<name>"}} for other file names.
@@ -149,6 +149,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 path = '%s/slow/%s' % (base, name)
             elif fault == 'linebreak':
                 path += '&#10;/tmp/elsewhere.bin'
+            elif fault == 'plainhttp':
+                path = 'http://' + path.split('://', 1)[1]
             elif fault == 'filescheme':
                 path = 'file:///etc/passwd'
             elif fault == 'dotdot':

@@ -5,7 +5,8 @@
 # settings, the first being mode=...:
 #
 #   rw          writable object; value=TEXT or hexvalue=HEX is the start value. A SET of the
-#               record's type is kept for the life of the simulator (per device).
+#               record's type is kept for the life of the simulator (per device); with max=N
+#               an integer above N is refused with wrongValue (badValue in SNMPv1).
 #   challenge   password challenge: every read hands out 20 fresh random bytes.
 #   pwblock     protected password block (60 bytes). A SET is accepted only when it holds a
 #               challenge this device handed out and a digest made from the device password
@@ -232,6 +233,8 @@ def _rw(oid, tag, settings, context):
     key = str(oid)
     if context['setFlag']:
         if not _value_type(tag)().isSameTypeWith(context['origValue']):
+            _raise('wrongvalue', context, oid)
+        if 'max' in settings and int(context['origValue']) > int(settings['max']):
             _raise('wrongvalue', context, oid)
         state[key] = context['origValue']
     if key in state:

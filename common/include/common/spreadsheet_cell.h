@@ -49,17 +49,17 @@ inline std::string SpreadsheetSafeText(std::string_view text) {
 // A quoted CSV field of a text from outside (a device, a file): safe for a spreadsheet,
 // quotation marks doubled, enclosed in quotation marks; appended to out.
 inline void AppendQuotedOutsideText(std::string_view text, std::string* out) {
-  out->reserve(out->size() + text.size() + 3);
   *out += '"';
   if (StartsLikeAFormula(text)) *out += '\'';
+  // One pass with a plain loop: most texts are a few characters long and hold no quote.
   size_t start = 0;
-  for (size_t quote = text.find('"'); quote != std::string_view::npos;
-       quote = text.find('"', start)) {
-    out->append(text, start, quote + 1 - start);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '"') continue;
+    out->append(text.substr(start, i + 1 - start));
     *out += '"';
-    start = quote + 1;
+    start = i + 1;
   }
-  out->append(text, start, std::string_view::npos);
+  out->append(text.substr(start));
   *out += '"';
 }
 

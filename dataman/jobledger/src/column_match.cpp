@@ -6,14 +6,6 @@ namespace jobledger {
 
 namespace {
 constexpr char kIdColumn[] = "ID";
-
-bool SameNames(const std::vector<std::string>& names, const LogTableRow& row) {
-  if (names.size() != row.columns.size()) return false;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] != row.columns[i].name) return false;
-  }
-  return true;
-}
 }  // namespace
 
 ColumnMatch::ColumnMatch(const std::vector<LogItemDef>& columns)
@@ -23,13 +15,27 @@ ColumnMatch::ColumnMatch(const std::vector<LogItemDef>& columns)
 
 void ColumnMatch::Bind(const LogTableRow& row) {
   row_ = &row;
-  if (matched_ && SameNames(last_names_, row)) return;
+  Match(row.columns.size(), [&](size_t i) -> const std::string& { return row.columns[i].name; });
+}
+
+void ColumnMatch::BindNames(const std::vector<std::string>& names) {
+  row_ = nullptr;
+  Match(names.size(), [&](size_t i) -> const std::string& { return names[i]; });
+}
+
+template <class NameAt>
+void ColumnMatch::Match(size_t count, const NameAt& name_at) {
+  if (matched_ && last_names_.size() == count) {
+    size_t same = 0;
+    while (same < count && last_names_[same] == name_at(same)) ++same;
+    if (same == count) return;
+  }
   std::unordered_map<std::string, int> by_name;
-  by_name.reserve(row.columns.size());
+  by_name.reserve(count);
   last_names_.clear();
-  for (size_t i = 0; i < row.columns.size(); ++i) {
-    by_name.emplace(row.columns[i].name, static_cast<int>(i));
-    last_names_.push_back(row.columns[i].name);
+  for (size_t i = 0; i < count; ++i) {
+    by_name.emplace(name_at(i), static_cast<int>(i));
+    last_names_.push_back(name_at(i));
   }
   for (size_t c = 0; c < columns_.size(); ++c) {
     const auto found = is_id_[c] ? by_name.end() : by_name.find(columns_[c].columnName);

@@ -18,17 +18,27 @@ class ColumnMatch {
 
   // Binds the row (kept by reference until the next Bind).
   void Bind(const LogTableRow& row);
+  // Binds the column names of a row that is no table row (read from its file as it is
+  // written); ValuesOf is then not to be used.
+  void BindNames(const std::vector<std::string>& names);
   // Changes whenever a Bind had to match anew (another set of row column names).
   unsigned shape() const { return shape_; }
   bool IsId(size_t column) const { return is_id_[column] != 0; }
   // The bound row's values of a report column; null when the row has no such column (and
   // for the ID column).
+  // The bound row's column of a report column; -1 when the row has none (and for the ID
+  // column).
+  int RowColumn(size_t column) const { return indexes_[column]; }
   const std::vector<std::string>* ValuesOf(size_t column) const {
     const int at = indexes_[column];
     return at < 0 ? nullptr : &row_->columns[static_cast<size_t>(at)].values;
   }
 
  private:
+  // Matches anew unless the names are the last ones.
+  template <class NameAt>
+  void Match(size_t count, const NameAt& name_at);
+
   const std::vector<LogItemDef>& columns_;
   std::vector<char> is_id_;
   std::vector<int> indexes_;

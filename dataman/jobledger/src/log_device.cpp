@@ -294,6 +294,11 @@ int LogDevice::ReadMibLog(std::vector<std::string>* names,
   return LogHistoryFile(history_limit_).ReadAll(MibLogPath(), names, records);
 }
 
+int LogDevice::ReadMibLogLines(std::vector<std::string>* names,
+                               std::vector<std::string>* lines) const {
+  return LogHistoryFile(history_limit_).ReadRecordLines(MibLogPath(), names, lines);
+}
+
 int LogDevice::ReadLastMibRecord(std::vector<std::string>* names,
                                  std::vector<std::string>* values) const {
   return LogHistoryFile(history_limit_).ReadLast(MibLogPath(), names, values);

@@ -63,6 +63,8 @@ class LogDevice {
   int GetDeviceColumns(std::vector<std::string>* names, std::vector<std::string>* values);
   int ReadMibLog(std::vector<std::string>* names,
                  std::vector<std::vector<std::string>>* records) const;
+  // The MIB log's header names and its kept record lines, unsplit.
+  int ReadMibLogLines(std::vector<std::string>* names, std::vector<std::string>* lines) const;
   int ReadLastMibRecord(std::vector<std::string>* names, std::vector<std::string>* values) const;
   // Leaves an empty MIB log. 0.
   int ClearMibLog();

@@ -139,12 +139,15 @@ class LogDeviceManager {
   bool AppendNetworkRows(std::vector<std::string>::const_iterator first,
                          std::vector<std::string>::const_iterator last, int form,
                          LogTable* table) const;
+  // The listed devices as their files hold them, for the history layout (a device without
+  // MIB log header is left out). False when a device's columns could not be read.
+  bool ReadStoredDeviceLogs(const std::vector<std::string>& device_ids,
+                            const std::function<void(const StoredDeviceLog&)>& on_device) const;
   int BuildLocalLogTable(LogTable* table) const;
-  // The data lines of "printer.dat" handed on in parts of at most rows_per_part rows (a part
-  // may be taken over), with the column names of its header. False when the file cannot be
-  // read or has no header.
-  bool ReadLocalLogParts(size_t rows_per_part, std::vector<std::string>* names,
-                         const std::function<void(LogTable*)>& on_part) const;
+  // The column names of "printer.dat"'s header, then the fields of each data line. False
+  // when the file cannot be read or has no header.
+  bool ReadLocalRows(std::vector<std::string>* names,
+                     const std::function<void(const FieldViews&)>& on_row) const;
   bool HasTallyDataFile() const;
   // The identifiers of the log devices in list order.
   std::vector<std::string> LogDeviceIds() const;

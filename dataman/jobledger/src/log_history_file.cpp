@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
+#include <utility>
 
 #include "line_reader.h"
 #include "platform/replace_file.h"
@@ -34,7 +36,8 @@ int LogHistoryFile::ReadLines(const std::string& path, size_t keep, bool* exists
   });
   *exists = result != ReadResult::kMissing;
   if (result == ReadResult::kFailed) return -1;
-  lines->newest.assign(newest.begin(), newest.end());
+  lines->newest.assign(std::make_move_iterator(newest.begin()),
+                       std::make_move_iterator(newest.end()));
   return 0;
 }
 
@@ -67,13 +70,22 @@ int LogHistoryFile::Append(const std::string& path, const std::vector<std::strin
 
 int LogHistoryFile::ReadAll(const std::string& path, std::vector<std::string>* names,
                             std::vector<std::vector<std::string>>* records) const {
-  names->clear();
   records->clear();
+  std::vector<std::string> lines;
+  if (ReadRecordLines(path, names, &lines) != 0) return -1;
+  for (const std::string& line : lines) records->push_back(ParseStoredLine(line));
+  return 0;
+}
+
+int LogHistoryFile::ReadRecordLines(const std::string& path, std::vector<std::string>* names,
+                                    std::vector<std::string>* record_lines) const {
+  names->clear();
+  record_lines->clear();
   bool exists = false;
   Lines lines;
   if (ReadLines(path, Limit(), &exists, &lines) != 0) return -1;
   if (!lines.header.empty()) *names = SplitText(lines.header, ',');
-  for (const std::string& line : lines.newest) records->push_back(ParseStoredLine(line));
+  *record_lines = std::move(lines.newest);
   return 0;
 }
 

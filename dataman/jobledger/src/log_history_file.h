@@ -27,6 +27,9 @@ class LogHistoryFile {
   // quoted values. A missing file gives nothing and succeeds; an unreadable one fails.
   int ReadAll(const std::string& path, std::vector<std::string>* names,
               std::vector<std::vector<std::string>>* records) const;
+  // The header names and the newest record lines (as many as the limit), unsplit.
+  int ReadRecordLines(const std::string& path, std::vector<std::string>* names,
+                      std::vector<std::string>* record_lines) const;
   // The header names and the values of the last record (none without a record).
   int ReadLast(const std::string& path, std::vector<std::string>* names,
                std::vector<std::string>* values) const;

@@ -2,6 +2,8 @@
 #include "log_report_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -32,6 +34,20 @@ std::string CatalogText(const char* id, int size) {
   return text;
 }
 
+// A plain scan: a search for either of two characters looks for each of them at every
+// place, and most values are a few characters long.
+bool HasLineBreak(std::string_view text) {
+  for (char c : text)
+    if (c == '\r' || c == '\n') return true;
+  return false;
+}
+
+// The decimal text of a number into buffer, which holds any int.
+std::string_view NumberText(size_t number, char (&buffer)[24]) {
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+  return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
 void AppendList(const std::vector<LogItemDef>& list, ReportColumns* columns) {
   columns->insert(columns->end(), list.begin(), list.end());
 }
@@ -47,20 +63,21 @@ std::string ReadProductVersion() {
   return version;
 }
 
-std::string CsvDataField(const std::string& value) {
+std::string CsvDataField(std::string_view value) {
   std::string field;
   AppendCsvDataField(value, &field);
   return field;
 }
 
-void AppendCsvDataField(const std::string& value, std::string* out) {
+void AppendCsvDataField(std::string_view value, std::string* out) {
   // A report's records are lines (its readers, the key reorder and the SQL export, read
   // them so): a device text's line break becomes a blank here. A value that fits and holds
   // no break is quoted where it is; only others are copied first.
-  if (value.size() <= kMaxFieldCharacters && value.find_first_of("\r\n") == std::string::npos)
+  if (value.size() <= kMaxFieldCharacters && !HasLineBreak(value))
     common::AppendQuotedOutsideText(value, out);
   else
-    common::AppendQuotedOutsideText(OnOneLine(CutCharacters(value, kMaxFieldCharacters)), out);
+    common::AppendQuotedOutsideText(
+        OnOneLine(CutCharacters(std::string(value), kMaxFieldCharacters)), out);
 }
 
 LogReportWriter::LogReportWriter() {
@@ -106,75 +123,206 @@ ReportColumns LogReportWriter::ChooseCsvColumns(const OutputFlags& flags, int fo
   return columns;
 }
 
-void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable& rows,
-                                    bool local_mode, ReportText* text) const {
-  std::string* const out = &text->text();
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) *out += separator_;
-    *out += local_mode ? columns[i].localCaption : columns[i].caption;
-  }
-  *out += '\n';
-  if (!rows.empty() && rows.front().flag != 0 && local_mode) return;  // no tally record
-  int number = 0;
-  AppendRowLines(columns, rows, local_mode, &number, text);
-}
+namespace {
 
-void LogReportWriter::AppendRowLines(const ReportColumns& columns, const LogTable& rows,
-                                     bool local_mode, int* row_number, ReportText* text) const {
-  std::string* const out = &text->text();
-  const std::string empty_field = CsvDataField(std::string());
-  // Room for every row with its empty fields at least: the text is not moved as it grows.
-  text->Expect(rows.size() * (columns.size() * (separator_.size() + 2) + 1));
-  ColumnMatch match(columns);
-  // The line of a set of row columns: the separators and the empty fields of the columns
-  // the rows lack run together into one text before each field that has a value.
+constexpr std::string_view kEmptyField = "\"\"";
+
+// The line of a set of row columns: the separators and the empty fields of the columns the
+// row lacks run together into one text before each field that has a value.
+struct RowPlan {
   struct Step {
     std::string before;
     size_t column;
   };
   std::vector<Step> steps;
-  std::string line_end;
-  unsigned planned_shape = 0;
-  int& number = *row_number;
+  std::string tail;  // before the line end
+  unsigned shape = 0;
+};
+
+// The plan of the columns first to end; the ID column is the row number's (row layout) or an
+// empty field (history records), and every field follows a separator when separator_first.
+void PlanColumns(const ColumnMatch& match, size_t first, size_t end, const std::string& separator,
+                 bool id_is_number, bool separator_first, RowPlan* plan) {
+  plan->steps.clear();
+  std::string before;
+  for (size_t c = first; c < end; ++c) {
+    if (c > first || separator_first) before += separator;
+    if (!(id_is_number && match.IsId(c)) && match.RowColumn(c) < 0) {
+      before += kEmptyField;
+      continue;
+    }
+    plan->steps.push_back({before, c});
+    before.clear();
+  }
+  plan->tail = before;
+  plan->shape = match.shape();
+}
+
+void PlanRow(const ColumnMatch& match, size_t column_count, const std::string& separator,
+             RowPlan* plan) {
+  PlanColumns(match, 0, column_count, separator, true, false, plan);
+}
+
+// One data line of the row layout: each field the first value of its row column
+// (first_value(row column), empty when it has none), the ID column's the row number.
+template <class FirstValue>
+void AppendRowLine(const RowPlan& plan, const ColumnMatch& match, std::string_view number,
+                   const FirstValue& first_value, ReportText* text) {
+  std::string* const out = &text->text();
+  for (const RowPlan::Step& step : plan.steps) {
+    *out += step.before;
+    if (match.IsId(step.column)) AppendCsvDataField(number, out);
+    else AppendCsvDataField(first_value(match.RowColumn(step.column)), out);
+  }
+  *out += plan.tail;
+  text->EndLine();
+}
+
+// The values of a table row: values.Count(row column) and values.At(row column, record).
+class TableRowValues {
+ public:
+  explicit TableRowValues(const LogTableRow& row) : row_(row) {}
+  size_t Count(int column) const { return row_.columns[static_cast<size_t>(column)].values.size(); }
+  std::string_view At(int column, size_t record) const {
+    return row_.columns[static_cast<size_t>(column)].values[record];
+  }
+
+ private:
+  const LogTableRow& row_;
+};
+
+// The values of a device's stored log: an identity column has one value; a record line is
+// split when its values are first asked for, and a field it lacks is empty.
+class StoredLogValues {
+ public:
+  explicit StoredLogValues(const StoredDeviceLog& log) : log_(log) {}
+  size_t Count(int column) const {
+    return static_cast<size_t>(column) < log_.identity.size() ? 1 : log_.records.size();
+  }
+  std::string_view At(int column, size_t record) {
+    const size_t c = static_cast<size_t>(column);
+    if (c < log_.identity.size()) return log_.identity[c];
+    if (record != split_record_) {
+      SplitQuotedFields(log_.records[record], true, &scratch_, &fields_);
+      split_record_ = record;
+    }
+    const size_t field = c - log_.identity.size();
+    return field < fields_.size() ? fields_[field] : std::string_view();
+  }
+
+ private:
+  const StoredDeviceLog& log_;
+  size_t split_record_ = SIZE_MAX;
+  std::string scratch_;
+  FieldViews fields_;
+};
+
+// One device's block of the history layout (values: TableRowValues or StoredLogValues);
+// records is the plan of its record fields, made anew when the match changed.
+template <class Values>
+void AppendHistoryBlock(const ReportColumns& columns, const ColumnMatch& match, Values& values,
+                        const std::string& separator, const std::string& title,
+                        std::string* numbering_caption, RowPlan* records_plan,
+                        ReportText* text) {
+  std::string* const out = &text->text();
+  // The ID column and a column the row lacks hold one empty value.
+  auto record_count = [&](size_t c) -> size_t {
+    const int at = match.RowColumn(c);
+    return at < 0 ? 1 : values.Count(at);
+  };
+  // An item the stored log does not hold has one empty value: an empty field.
+  auto append_value = [&](size_t c, size_t r) {
+    const int at = match.RowColumn(c);
+    if (at >= 0 && r < values.Count(at)) AppendCsvDataField(values.At(at, r), out);
+    else *out += kEmptyField;
+  };
+  std::string identity_captions;
+  size_t first_history = columns.size();
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (match.IsId(c)) {
+      *numbering_caption = columns[c].caption;
+      continue;
+    }
+    if (columns[c].columnName == kDateColumn) {
+      first_history = c;
+      break;
+    }
+    identity_captions += columns[c].caption + separator;
+  }
+  text->AppendLines(identity_captions);
+  text->EndLine();
+  for (size_t c = 0; c < first_history; ++c) {
+    if (match.IsId(c)) continue;
+    if (record_count(c) > 0) append_value(c, 0);
+    *out += separator;
+  }
+  text->EndLine();
+  text->AppendLines(title);
+  text->EndLine();
+  // Without a DATE column the block ends here: every column was an identity column.
+  if (first_history == columns.size()) return;
+  std::string caption_line = *numbering_caption;
+  for (size_t c = first_history; c < columns.size(); ++c) {
+    // An "ID" after DATE is a history column of its own.
+    caption_line += separator;
+    caption_line += columns[c].caption;
+  }
+  text->AppendLines(caption_line);
+  text->EndLine();
+  if (records_plan->shape != match.shape())
+    PlanColumns(match, first_history, columns.size(), separator, false, true, records_plan);
+  const size_t records = record_count(first_history);
+  for (size_t r = 0; r < records; ++r) {
+    char number[24];
+    out->append(NumberText(r + 1, number));
+    for (const RowPlan::Step& step : records_plan->steps) {
+      *out += step.before;
+      append_value(step.column, r);
+    }
+    *out += records_plan->tail;
+    text->EndLine();
+  }
+}
+
+}  // namespace
+
+void LogReportWriter::AppendCaptionLine(const ReportColumns& columns, bool local_mode,
+                                        ReportText* text) const {
+  std::string line;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) line += separator_;
+    line += local_mode ? columns[i].localCaption : columns[i].caption;
+  }
+  text->AppendLines(line);
+  text->EndLine();
+}
+
+void LogReportWriter::BuildRowTable(const ReportColumns& columns, const LogTable& rows,
+                                    bool local_mode, ReportText* text) const {
+  AppendCaptionLine(columns, local_mode, text);
+  if (!rows.empty() && rows.front().flag != 0 && local_mode) return;  // no tally record
+  // Room for every row with its empty fields at least: the text is not moved as it grows.
+  text->Expect(rows.size() * (columns.size() * (separator_.size() + 2) + 1));
+  ColumnMatch match(columns);
+  RowPlan plan;
+  int number = 0;
   for (const LogTableRow& row : rows) {
     // The number is taken before the test, so a left-out row leaves a gap.
     const std::string number_text = std::to_string(++number);
     if (!local_mode && remove_connection_errors_ && row.flag != 0) continue;
     match.Bind(row);
-    if (planned_shape != match.shape()) {
-      steps.clear();
-      std::string before;
-      for (size_t c = 0; c < columns.size(); ++c) {
-        if (c > 0) before += separator_;
-        if (!match.IsId(c) && match.ValuesOf(c) == nullptr) {
-          before += empty_field;
-          continue;
-        }
-        steps.push_back({before, c});
-        before.clear();
-      }
-      line_end = before + '\n';
-      planned_shape = match.shape();
-    }
-    // Each field is the column's first value, an empty field without one.
-    for (const Step& step : steps) {
-      *out += step.before;
-      const std::vector<std::string>* values = match.ValuesOf(step.column);
-      if (match.IsId(step.column)) AppendCsvDataField(number_text, out);
-      else if (values->empty()) *out += empty_field;
-      else AppendCsvDataField(values->front(), out);
-    }
-    *out += line_end;
-    text->LineEnded();
+    if (plan.shape != match.shape()) PlanRow(match, columns.size(), separator_, &plan);
+    AppendRowLine(plan, match, number_text, [&](int at) -> std::string_view {
+      const std::vector<std::string>& values = row.columns[static_cast<size_t>(at)].values;
+      return values.empty() ? std::string_view() : std::string_view(values.front());
+    }, text);
   }
 }
 
 void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogTable& rows,
                                         ReportText* text) const {
   if (rows.empty()) return;
-  std::string* const out = &text->text();
   const std::string title = CatalogText(kHistoryTitleId, kHistoryTitleSize);
-  const std::string empty_field = CsvDataField(std::string());
   std::string numbering_caption;  // lasts across the rows
   // Room for every record line with its empty fields at least: the text is not moved as it
   // grows.
@@ -186,63 +334,12 @@ void LogReportWriter::BuildHistoryTable(const ReportColumns& columns, const LogT
   }
   text->Expect(lines * (columns.size() * (separator_.size() + 2) + 4));
   ColumnMatch match(columns);
+  RowPlan records_plan;
   for (const LogTableRow& row : rows) {
     match.Bind(row);
-    // The ID column and a column the row lacks hold one empty value.
-    auto record_count = [&](size_t c) -> size_t {
-      const std::vector<std::string>* values = match.ValuesOf(c);
-      return values == nullptr ? 1 : values->size();
-    };
-    auto append_value = [&](size_t c, size_t r) {
-      const std::vector<std::string>* values = match.ValuesOf(c);
-      if (values == nullptr) *out += r == 0 ? empty_field : std::string("\"\"");
-      else if (r < values->size()) AppendCsvDataField((*values)[r], out);
-      // An item the stored log does not hold has one empty value: an empty field.
-      else *out += "\"\"";
-    };
-    std::string identity_captions;
-    size_t first_history = columns.size();
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (match.IsId(c)) {
-        numbering_caption = columns[c].caption;
-        continue;
-      }
-      if (columns[c].columnName == kDateColumn) {
-        first_history = c;
-        break;
-      }
-      identity_captions += columns[c].caption + separator_;
-    }
-    *out += identity_captions;
-    *out += '\n';
-    for (size_t c = 0; c < first_history; ++c) {
-      if (match.IsId(c)) continue;
-      if (record_count(c) > 0) append_value(c, 0);
-      *out += separator_;
-    }
-    *out += '\n';
-    *out += title;
-    *out += '\n';
-    // Without a DATE column the block ends here: every column was an identity column.
-    if (first_history == columns.size()) continue;
-    *out += numbering_caption;
-    for (size_t c = first_history; c < columns.size(); ++c) {
-      // An "ID" after DATE is a history column of its own.
-      *out += separator_;
-      *out += columns[c].caption;
-    }
-    *out += '\n';
-    const size_t records = record_count(first_history);
-    for (size_t r = 0; r < records; ++r) {
-      *out += std::to_string(r + 1);
-      for (size_t c = first_history; c < columns.size(); ++c) {
-        *out += separator_;
-        append_value(c, r);
-      }
-      *out += '\n';
-      text->LineEnded();
-    }
-    text->LineEnded();
+    TableRowValues values(row);
+    AppendHistoryBlock(columns, match, values, separator_, title, &numbering_caption,
+                       &records_plan, text);
   }
 }
 
@@ -299,33 +396,65 @@ int LogReportWriter::WriteNetworkLogFile(
     const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
     const std::function<int(LogTable*)>& next_part) const {
   const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
-  bool any_row = false;
   return WriteReportFile(path, [&](ReportText* out) {
+    // The row layout numbers the rows of the whole table.
     LogTable rows, part;
     int got = 0;
-    while ((got = next_part(&part)) == 1) {
-      any_row = any_row || !part.empty();
-      // A history block stands alone; the row layout numbers the rows of the whole table.
-      if (FormHasAllRecords(form)) BuildHistoryTable(columns, part, out);
-      else std::move(part.begin(), part.end(), std::back_inserter(rows));
-    }
-    if (got != 0 || !any_row) return false;
-    if (!FormHasAllRecords(form)) BuildRowTable(columns, rows, false, out);
+    while ((got = next_part(&part)) == 1) std::move(part.begin(), part.end(), std::back_inserter(rows));
+    if (got != 0 || rows.empty()) return false;
+    BuildRowTable(columns, rows, false, out);
     return true;
   });
 }
 
-int LogReportWriter::WriteLocalLogFile(
-    const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
-    const std::function<bool(const std::function<void(const LogTable&)>&)>& read_parts) const {
+int LogReportWriter::WriteNetworkHistoryFile(const std::string& path, const OutputFlags& flags,
+                                             int form, const LogItemLists& lists,
+                                             const StoredLogReader& read_devices) const {
   const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
   return WriteReportFile(path, [&](ReportText* out) {
-    // The captions, then the rows numbered on from part to part: the layout of the whole
-    // table (without data lines, the captions alone).
-    BuildRowTable(columns, LogTable(), true, out);
-    int number = 0;
-    return read_parts([&](const LogTable& part) {
-      AppendRowLines(columns, part, true, &number, out);
+    out->Expect(0);
+    const std::string title = CatalogText(kHistoryTitleId, kHistoryTitleSize);
+    std::string numbering_caption;  // lasts across the devices
+    ColumnMatch match(columns);
+    RowPlan records_plan;
+    bool any_device = false;
+    const bool read = read_devices([&](const StoredDeviceLog& device) {
+      any_device = true;
+      match.BindNames(device.names);
+      StoredLogValues values(device);
+      AppendHistoryBlock(columns, match, values, separator_, title, &numbering_caption,
+                         &records_plan, out);
+    });
+    return read && any_device;
+  });
+}
+
+int LogReportWriter::WriteLocalLogFile(const std::string& path, const OutputFlags& flags,
+                                       int form, const LogItemLists& lists,
+                                       const LocalRowReader& read_rows) const {
+  const ReportColumns columns = ChooseCsvColumns(flags, form, lists);
+  return WriteReportFile(path, [&](ReportText* out) {
+    out->Expect(0);
+    // The captions, then the rows numbered from 1: the layout of the whole table (without
+    // data lines, the captions alone).
+    AppendCaptionLine(columns, true, out);
+    ColumnMatch match(columns);
+    RowPlan plan;
+    std::vector<std::string> names;
+    size_t number = 0;
+    char number_text[24];
+    return read_rows(&names, [&](const FieldViews& fields) {
+      // Every row has the header's columns.
+      if (plan.shape == 0) {
+        match.BindNames(names);
+        PlanRow(match, columns.size(), separator_, &plan);
+      }
+      AppendRowLine(plan, match, NumberText(++number, number_text),
+                    [&](int at) {
+                      const size_t c = static_cast<size_t>(at);
+                      return c < fields.size() ? fields[c] : std::string_view();
+                    },
+                    out);
     });
   });
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log_items.h"
@@ -44,9 +45,9 @@ using ReportColumns = std::vector<LogItemDef>;
 std::string ResolveReportPath(const std::string& path);
 
 // A CSV data field: the first 255 characters, safe for a spreadsheet, quoted.
-std::string CsvDataField(const std::string& value);
+std::string CsvDataField(std::string_view value);
 // The same field appended to out.
-void AppendCsvDataField(const std::string& value, std::string* out);
+void AppendCsvDataField(std::string_view value, std::string* out);
 
 class LogReportWriter {
  public:
@@ -90,25 +91,28 @@ class LogReportWriter {
   std::string LocalLogText(const OutputFlags& flags, int form, const LogItemLists& lists,
                            const LogTable& rows) const;
 
-  // Replace the file with the text of NetworkLogText or LocalLogText, each "\n" written as
+  // Replace the file with the text of NetworkLogText or LocalLogText, its lines ending in
   // CR LF. 0, or -1 when it cannot be written. The path is resolved as the user folder
   // resolves names.
-  // The network table comes in parts: next_part fills the next part's rows and returns 1,
-  // 0 when none is left, -1 when it failed (nothing is written then). The history layout is
-  // written a part at a time; a file without any row is not written (-1).
+  // The row layout of a network table (form 0 or 1), whose rows come in parts: next_part
+  // fills the next part's rows and returns 1, 0 when none is left, -1 when it failed
+  // (nothing is written then). A file without any row is not written (-1).
   int WriteNetworkLogFile(const std::string& path, const OutputFlags& flags, int form,
                           const LogItemLists& lists,
                           const std::function<int(LogTable*)>& next_part) const;
-  // The local table comes in parts: read_parts hands each part of its rows to the function
-  // it is given and returns false when the table could not be read (nothing is written then).
-  int WriteLocalLogFile(
-      const std::string& path, const OutputFlags& flags, int form, const LogItemLists& lists,
-      const std::function<bool(const std::function<void(const LogTable&)>&)>& read_parts) const;
+  // The history layout (form 2 or 3) of the devices read_devices hands over, each block
+  // written as its device is read: the text of their network table. Nothing is written when
+  // reading fails or no device is handed over (-1).
+  int WriteNetworkHistoryFile(const std::string& path, const OutputFlags& flags, int form,
+                              const LogItemLists& lists,
+                              const StoredLogReader& read_devices) const;
+  // The local table's row layout, each line written as read_rows hands its fields over
+  // (nothing is written when reading fails).
+  int WriteLocalLogFile(const std::string& path, const OutputFlags& flags, int form,
+                        const LogItemLists& lists, const LocalRowReader& read_rows) const;
 
  private:
-  // The lines of the rows in the row layout, numbered on from *row_number.
-  void AppendRowLines(const ReportColumns& columns, const LogTable& rows, bool local_mode,
-                      int* row_number, ReportText* out) const;
+  void AppendCaptionLine(const ReportColumns& columns, bool local_mode, ReportText* out) const;
   void AppendNetworkLog(const OutputFlags& flags, int form, const LogItemLists& lists,
                         const LogTable& rows, ReportText* out) const;
   void AppendLocalLog(const OutputFlags& flags, int form, const LogItemLists& lists,

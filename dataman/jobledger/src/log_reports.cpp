@@ -26,7 +26,6 @@ constexpr int kCatalogColumn = 1;
 constexpr int kCatalogTextSize = 256;
 constexpr int kMaxReportParts = 999;
 constexpr size_t kDevicesPerFilePart = 32;
-constexpr size_t kTallyRowsPerFilePart = 1024;
 constexpr char kNetworkSubjectId[] = "PRO000100043";
 constexpr char kLocalSubjectId[] = "PRO000100044";
 constexpr char kDeviceListSubjectId[] = "PRO000100045";
@@ -229,7 +228,15 @@ int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bo
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  // The devices' rows are read a part at a time, so the file is written while they are.
+  // The file is written while the devices are read: the history layout a device at a
+  // time from its files, the row layout in parts.
+  if (FormHasAllRecords(form)) {
+    return writer.WriteNetworkHistoryFile(
+        path, FlagsOf(settings_), form, items_,
+        [&](const std::function<void(const StoredDeviceLog&)>& on_device) {
+          return ReadStoredDeviceLogs(listed, on_device);
+        });
+  }
   size_t next = 0;
   return writer.WriteNetworkLogFile(path, FlagsOf(settings_), form, items_, [&](LogTable* part) {
     part->clear();
@@ -248,13 +255,11 @@ int LogDeviceManager::RewriteTallyLog() {
   MailFunctions mail;
   if (BindMailLibrary(&mail) != 0) return -1;
   writer.SetUseUserItems(usesUserLogItems());
-  // The tally rows are read a part at a time, so the file is written while they are.
+  // The file is written while printer.dat is read.
   return writer.WriteLocalLogFile(
       paths_.tallyLog, FlagsOf(settings_), form, items_,
-      [&](const std::function<void(const LogTable&)>& write_part) {
-        std::vector<std::string> names;
-        return ReadLocalLogParts(kTallyRowsPerFilePart, &names,
-                                 [&](LogTable* part) { write_part(*part); });
+      [&](std::vector<std::string>* names, const std::function<void(const FieldViews&)>& on_row) {
+        return ReadLocalRows(names, on_row);
       });
 }
 

@@ -51,6 +51,18 @@ bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed)
   return true;
 }
 
+// Visits each device of each listed identifier, in list order (an identifier listed twice,
+// twice); stops when visit returns false, and returns false then.
+template <class Devices, class Ids, class Visit>
+bool VisitListed(const Devices& devices, Ids first, Ids last, const Visit& visit) {
+  for (; first != last; ++first) {
+    for (const auto& device : devices) {
+      if (device->deviceId() == *first && !visit(device.get())) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
@@ -63,23 +75,39 @@ int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& devic
 bool LogDeviceManager::AppendNetworkRows(std::vector<std::string>::const_iterator first,
                                          std::vector<std::string>::const_iterator last,
                                          int form, LogTable* table) const {
-  for (; first != last; ++first) {
-    for (const auto& device : devices_) {
-      if (device->deviceId() != *first) continue;
-      LogTableRow row;
-      bool failed = false;
-      if (MakeNetworkRow(device.get(), form, &row, &failed)) table->push_back(std::move(row));
-      if (failed) return false;
-    }
-  }
-  return true;
+  return VisitListed(devices_, first, last, [&](LogDevice* device) {
+    LogTableRow row;
+    bool failed = false;
+    if (MakeNetworkRow(device, form, &row, &failed)) table->push_back(std::move(row));
+    return !failed;
+  });
+}
+
+bool LogDeviceManager::ReadStoredDeviceLogs(
+    const std::vector<std::string>& device_ids,
+    const std::function<void(const StoredDeviceLog&)>& on_device) const {
+  StoredDeviceLog log;
+  std::vector<std::string> header;
+  return VisitListed(devices_, device_ids.begin(), device_ids.end(), [&](LogDevice* device) {
+    if (device->GetDeviceColumns(&log.names, &log.identity) != 0) return false;
+    // The device gets no block without a MIB log header, as it gets no table row.
+    if (device->ReadMibLogLines(&header, &log.records) != 0 || header.empty()) return true;
+    log.names.insert(log.names.end(), header.begin(), header.end());
+    on_device(log);
+    return true;
+  });
 }
 
 int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
   table->clear();
   std::vector<std::string> names;
-  const bool read = ReadLocalLogParts(SIZE_MAX, &names, [&](LogTable* part) {
-    *table = std::move(*part);
+  const bool read = ReadLocalRows(&names, [&](const FieldViews& fields) {
+    LogTableRow row;
+    row.columns.reserve(names.size());
+    for (size_t c = 0; c < names.size(); ++c)
+      row.columns.push_back(
+          {names[c], {c < fields.size() ? std::string(fields[c]) : std::string()}});
+    table->push_back(std::move(row));
   });
   if (!read) return -1;
   if (table->empty()) {
@@ -91,33 +119,23 @@ int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
   return 0;
 }
 
-bool LogDeviceManager::ReadLocalLogParts(size_t rows_per_part, std::vector<std::string>* names,
-                                         const std::function<void(LogTable*)>& on_part) const {
+bool LogDeviceManager::ReadLocalRows(std::vector<std::string>* names,
+                                     const std::function<void(const FieldViews&)>& on_row) const {
   names->clear();
   bool have_header = false;
-  LogTable part;
+  std::string scratch;
+  FieldViews fields;
   const ReadResult read = ForEachLine(paths_.tallyData, [&](const std::string& line) {
     if (!have_header) {
       *names = SplitText(line, ',');
       have_header = true;
       return true;
     }
-    std::vector<std::string> fields = ParseQuotedLine(line);
-    LogTableRow row;
-    row.columns.reserve(names->size());
-    for (size_t c = 0; c < names->size(); ++c)
-      row.columns.push_back(
-          {(*names)[c], {c < fields.size() ? std::move(fields[c]) : std::string()}});
-    part.push_back(std::move(row));
-    if (part.size() >= rows_per_part) {
-      on_part(&part);
-      part.clear();
-    }
+    SplitQuotedFields(line, false, &scratch, &fields);
+    on_row(fields);
     return true;
   });
-  if (read != ReadResult::kRead || !have_header) return false;
-  if (!part.empty()) on_part(&part);
-  return true;
+  return read == ReadResult::kRead && have_header;
 }
 
 bool LogDeviceManager::HasTallyDataFile() const {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jobledger {
@@ -24,6 +26,27 @@ struct LogTableRow {
 };
 
 using LogTable = std::vector<LogTableRow>;
+
+// One device of the history layout as its files hold it, for a log file written while the
+// devices are read: the names of its columns (the identity columns, then the MIB log's
+// header names), the identity values and the kept record lines, oldest first, which are
+// split only as they are written.
+struct StoredDeviceLog {
+  std::vector<std::string> names;
+  std::vector<std::string> identity;
+  std::vector<std::string> records;
+};
+// Hands each device of a history log file to on_device; false when a device's columns could
+// not be read.
+using StoredLogReader =
+    std::function<bool(const std::function<void(const StoredDeviceLog&)>& on_device)>;
+
+// The fields of one data line of "printer.dat", valid during the call that hands them over.
+using FieldViews = std::vector<std::string_view>;
+// Sets the column names of "printer.dat", then hands each data line's fields to on_row;
+// false when the file cannot be read or has no header.
+using LocalRowReader = std::function<bool(std::vector<std::string>* names,
+                                          const std::function<void(const FieldViews&)>& on_row)>;
 
 // True when form 2 or 3 asks for every kept record.
 inline bool FormHasAllRecords(int form) { return form == 2 || form == 3; }

@@ -1,8 +1,16 @@
 #include "report_text.h"
 
-#include <cstring>
-
 namespace jobledger {
+
+void ReportText::AppendLines(std::string_view text) {
+  for (size_t newline = text.find('\n'); newline != std::string_view::npos;
+       newline = text.find('\n')) {
+    text_->append(text.substr(0, newline));
+    EndLine();
+    text.remove_prefix(newline + 1);
+  }
+  text_->append(text);
+}
 
 void ReportText::Expect(size_t bytes) {
   if (file_ == nullptr) text_->reserve(text_->size() + bytes);
@@ -11,20 +19,9 @@ void ReportText::Expect(size_t bytes) {
 
 bool ReportText::PassOn() {
   if (file_ == nullptr) return true;
-  // Each "\n" becomes CR LF: the text of a piece goes over between its line ends whole.
-  converted_.clear();
-  const char* p = held_.data();
-  const char* const end = p + held_.size();
-  while (p < end) {
-    const void* newline = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    const char* stop = newline != nullptr ? static_cast<const char*>(newline) : end;
-    converted_.append(p, static_cast<size_t>(stop - p));
-    if (stop == end) break;
-    converted_ += "\r\n";
-    p = stop + 1;
-  }
+  const bool written = file_->Write(held_);
   held_.clear();
-  return file_->Write(converted_);
+  return written;
 }
 
 }  // namespace jobledger

@@ -87,48 +87,81 @@ std::vector<std::string> SplitText(const std::string& text, char separator) {
 
 namespace {
 
-std::vector<std::string> SplitQuotedLine(const std::string& line, bool line_break_marks) {
-  std::vector<std::string> fields;
+// A quoted field from just after its opening quote whose text differs from the line's (a
+// doubled quote, a line-break mark, a stray quote), appended to value; where reading goes on.
+size_t CopyQuotedField(std::string_view line, size_t i, bool line_break_marks,
+                       std::string* value) {
   const size_t n = line.size();
-  if (n == 0) return fields;
-  size_t i = 0;
-  for (;;) {
-    std::string value;
-    if (i < n && line[i] == '"') {
-      ++i;
-      while (i < n) {
-        // The text up to the next quotation mark goes over whole.
-        const size_t quote = line.find('"', i);
-        const size_t stop = quote == std::string::npos ? n : quote;
-        value.append(line, i, stop - i);
-        i = stop;
-        if (i == n) break;
-        if (i + 1 < n && line[i + 1] == '"') {
-          value += '"';
-          i += 2;
-        } else if (i + 1 == n || line[i + 1] == ',') {
-          ++i;  // the closing quote
-          break;
-        } else if (line_break_marks && (line[i + 1] == 'r' || line[i + 1] == 'n')) {
-          value += line[i + 1] == 'r' ? '\r' : '\n';
-          i += 2;
-        } else {
-          value += line[i++];  // a stray quote: kept, reading goes on
-        }
-      }
+  while (i < n) {
+    // The text up to the next quotation mark goes over whole.
+    const size_t quote = line.find('"', i);
+    const size_t stop = quote == std::string_view::npos ? n : quote;
+    value->append(line.substr(i, stop - i));
+    i = stop;
+    if (i == n) break;
+    if (i + 1 < n && line[i + 1] == '"') {
+      *value += '"';
+      i += 2;
+    } else if (i + 1 == n || line[i + 1] == ',') {
+      return i + 1;  // the closing quote
+    } else if (line_break_marks && (line[i + 1] == 'r' || line[i + 1] == 'n')) {
+      *value += line[i + 1] == 'r' ? '\r' : '\n';
+      i += 2;
     } else {
-      const size_t comma = line.find(',', i);
-      const size_t end = comma == std::string::npos ? n : comma;
-      value = line.substr(i, end - i);
-      i = end;
+      *value += line[i++];  // a stray quote: kept, reading goes on
     }
-    fields.push_back(std::move(value));
-    if (i >= n || line[i] != ',') return fields;
-    ++i;  // a comma always starts one more field, also at the end of the line
   }
+  return i;
+}
+
+std::vector<std::string> SplitQuotedLine(const std::string& line, bool line_break_marks) {
+  std::string scratch;
+  std::vector<std::string_view> views;
+  SplitQuotedFields(line, line_break_marks, &scratch, &views);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+// Where c is next found from i on, n when it is not: a plain loop, as fields are short.
+size_t FindFrom(std::string_view line, char c, size_t i) {
+  while (i < line.size() && line[i] != c) ++i;
+  return i;
 }
 
 }  // namespace
+
+void SplitQuotedFields(std::string_view line, bool line_break_marks, std::string* scratch,
+                       std::vector<std::string_view>* fields) {
+  fields->clear();
+  scratch->clear();
+  // An unquoted field is never longer than its place in the line.
+  scratch->reserve(line.size());
+  const size_t n = line.size();
+  if (n == 0) return;
+  size_t i = 0;
+  for (;;) {
+    if (i < n && line[i] == '"') {
+      ++i;
+      const size_t quote = FindFrom(line, '"', i);
+      if (quote == n) {
+        fields->push_back(line.substr(i));  // no closing quote: the rest of the line
+        i = n;
+      } else if (quote + 1 == n || line[quote + 1] == ',') {
+        fields->push_back(line.substr(i, quote - i));
+        i = quote + 1;
+      } else {
+        const size_t start = scratch->size();
+        i = CopyQuotedField(line, i, line_break_marks, scratch);
+        fields->push_back(std::string_view(scratch->data() + start, scratch->size() - start));
+      }
+    } else {
+      const size_t end = FindFrom(line, ',', i);
+      fields->push_back(line.substr(i, end - i));
+      i = end;
+    }
+    if (i >= n || line[i] != ',') return;
+    ++i;  // a comma always starts one more field, also at the end of the line
+  }
+}
 
 std::vector<std::string> ParseQuotedLine(const std::string& line) { return SplitQuotedLine(line, false); }
 

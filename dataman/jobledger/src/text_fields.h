@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jobledger {
@@ -41,6 +42,12 @@ std::vector<std::string> ParseQuotedLine(const std::string& line);
 // ParseQuotedLine for the lines QuoteField wrote: a quote followed by "r" or "n" inside a
 // field is the line break it stands for.
 std::vector<std::string> ParseStoredLine(const std::string& line);
+
+// The fields of ParseQuotedLine (line_break_marks false) or ParseStoredLine (true) as views:
+// into the line where a field is its text as it stands, else into *scratch, which never
+// holds more than the line's size, so that no view moves. Valid while line and scratch are.
+void SplitQuotedFields(std::string_view line, bool line_break_marks, std::string* scratch,
+                       std::vector<std::string_view>* fields);
 
 // A decimal integer with an optional sign, read as far as it goes ("12abc" is 12); text that
 // is no number gives 0. Values beyond 64 bits stop at the limit.

@@ -64,11 +64,15 @@ class RowDocument {
     for (pugi::xml_node node : block.children()) NoteTexts(document_.append_copy(node));
   }
 
-  void Fill(const PlaceholderNames& names, const std::vector<std::string>& values) {
+  // The placeholders of every noted text, found once for all rows.
+  void FindPlaceholders(const PlaceholderNames& names) {
+    for (Text& text : texts_) text.placeholders = names.Find(text.pattern);
+  }
+  void Fill(const std::vector<std::string>& values) {
     for (Text& text : texts_) {
-      const std::string filled = names.Fill(text.pattern, values);
-      if (text.node) text.node.set_value(filled.c_str());
-      else text.attribute.set_value(filled.c_str());
+      PlaceholderNames::Fill(text.placeholders, values, &filled_);
+      if (text.node) text.node.set_value(filled_.c_str());
+      else text.attribute.set_value(filled_.c_str());
     }
   }
   void Save(pugi::xml_writer& out) const {
@@ -80,21 +84,23 @@ class RowDocument {
     pugi::xml_node node;
     pugi::xml_attribute attribute;
     std::string pattern;
+    PlaceholderNames::Pattern placeholders;
   };
 
   void NoteTexts(pugi::xml_node node) {
     if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-      if (std::strstr(node.value(), "[]") != nullptr) texts_.push_back({node, {}, node.value()});
+      if (std::strstr(node.value(), "[]") != nullptr) texts_.push_back({node, {}, node.value(), {}});
       return;
     }
     for (pugi::xml_attribute attribute : node.attributes())
       if (std::strstr(attribute.value(), "[]") != nullptr)
-        texts_.push_back({{}, attribute, attribute.value()});
+        texts_.push_back({{}, attribute, attribute.value(), {}});
     for (pugi::xml_node child : node.children()) NoteTexts(child);
   }
 
   pugi::xml_document document_;
   std::vector<Text> texts_;
+  std::string filled_;
 };
 
 int CountElements(const pugi::xml_node& parent) {
@@ -142,25 +148,32 @@ PlaceholderNames::PlaceholderNames(const std::vector<std::string>& names) : name
   for (size_t i = 0; i < names_.size(); ++i) places_.emplace(names_[i], i);
 }
 
-std::string PlaceholderNames::Fill(const std::string& text,
-                                   const std::vector<std::string>& values) const {
-  std::string out;
+PlaceholderNames::Pattern PlaceholderNames::Find(const std::string& text) const {
+  Pattern pattern;
   size_t copied = 0;
   size_t search = 0;
   for (size_t at = text.find("[]"); at != std::string::npos; at = text.find("[]", search)) {
     const size_t end = text.find("[]", at + 2);
     if (end == std::string::npos) break;
     const auto place = places_.find(text.substr(at + 2, end - at - 2));
-    if (place == places_.end() || place->second >= values.size()) {
+    if (place == places_.end()) {
       search = at + 1;
       continue;
     }
-    out.append(text, copied, at - copied);
-    out += values[place->second];
+    pattern.pieces.push_back({text.substr(copied, at - copied), place->second});
     copied = search = end + 2;
   }
-  out.append(text, copied, std::string::npos);
-  return out;
+  pattern.pieces.push_back({text.substr(copied), Pattern::kNoValue});
+  return pattern;
+}
+
+void PlaceholderNames::Fill(const Pattern& pattern, const std::vector<std::string>& values,
+                            std::string* out) {
+  out->clear();
+  for (const Pattern::Piece& piece : pattern.pieces) {
+    *out += piece.text;
+    if (piece.place < values.size()) *out += values[piece.place];
+  }
 }
 
 int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template,
@@ -209,6 +222,7 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
   AppendWriter to_out(out);
   values[1] = ToUtf8(ReadProductVersion());  // once a document: it does not change meanwhile
   RowDocument row_document(block);
+  row_document.FindPlaceholders(names);
   ColumnMatch match(items);
   // The ID column and a column the row lacks have one empty value.
   const std::string empty_value = ToUtf8(XmlValueText(std::string()));
@@ -219,7 +233,7 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
       if (found == nullptr) values[2 + i] = empty_value;
       else values[2 + i] = found->empty() ? std::string() : ToUtf8(XmlValueText(found->front()));
     }
-    row_document.Fill(names, values);
+    row_document.Fill(values);
     row_document.Save(to_out);
     if (&row == &rows.front()) {
       // The first block tells the size of the others: room for all of them (and an eighth

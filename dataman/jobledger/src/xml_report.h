@@ -38,10 +38,24 @@ std::string XmlValueText(const std::string& value);
 // equal names counts.
 class PlaceholderNames {
  public:
+  // A text with its placeholders of known names found: pieces of plain text, each followed
+  // by the place of its value (kNoValue after the last piece).
+  struct Pattern {
+    static constexpr size_t kNoValue = static_cast<size_t>(-1);
+    struct Piece {
+      std::string text;
+      size_t place;
+    };
+    std::vector<Piece> pieces;
+  };
+
   explicit PlaceholderNames(const std::vector<std::string>& names);
-  // Fills every placeholder of a known name with values[its place]; inserted values are not
-  // searched again.
-  std::string Fill(const std::string& text, const std::vector<std::string>& values) const;
+  // Finds the placeholders of the known names in a text, once for every filling.
+  Pattern Find(const std::string& text) const;
+  // The text with every placeholder filled with values[its place] into *out; inserted
+  // values are never searched again.
+  static void Fill(const Pattern& pattern, const std::vector<std::string>& values,
+                   std::string* out);
 
  private:
   std::vector<std::string> names_;

@@ -161,6 +161,104 @@ TEST_F(LogFileTest, FilesWrittenInPartsAreTheTextsOfTheirWholeTables) {
   EXPECT_NE(tally_log.find("\"2500\""), std::string::npos);
 }
 
+// Damaged and odd stored lines: doubled, stray and missing quotes, line-break marks, a CR
+// inside a field, empty and missing fields, fields past 255 characters (multi-byte ones
+// too), bytes of other code pages, formula texts, blank lines, records shorter and longer
+// than their header, repeated header names, logs without records, empty or missing logs.
+const std::vector<std::string>& OddRecordLines() {
+  static const std::vector<std::string> lines = {
+      "\"a\"\"b\",\"\",\"=1+2\",\"-5\",\"-x\",\"+y\",\"@z\",\"\ttab\",\"x\"ry\"nz\",\"stray\"q\"",
+      "unquoted,\"\",,\"" + std::string(300, 'L') + "\",\"\xe9\xe8\",\"" + [] {
+        std::string e;
+        for (int i = 0; i < 200; ++i) e += "\xc3\xa9";
+        return e;
+      }() + "\"",
+      "\"only one field",
+      "",
+      "\"cr\rinside\",\"lf\"n\",\"both\"r\"n\",\"\"\"\"",
+      ",,,,",
+      "\"" + [] {
+        std::string q;
+        for (int i = 0; i < 120; ++i) q += "q\"\"";
+        return q;
+      }() + "\"",
+      "\"x\"" + [] {
+        std::string more;
+        for (int i = 0; i < 40; ++i) more += ",\"v" + std::to_string(i) + "\"";
+        return more;
+      }(),
+  };
+  return lines;
+}
+
+// Written from the read lines, the log files are the texts the writer makes of the tables
+// of the same files, byte for byte, for every odd line as well.
+TEST_F(LogFileTest, OddStoredLinesGiveTheFilesOfTheirTables) {
+  const int kDevices = 40;
+  MakeHistoryDevices(kDevices);
+  std::string odd;
+  for (const std::string& line : OddRecordLines()) odd += line + "\r\n";
+  const std::string header =
+      "DATE,CONNECTION_ERROR,STATUS1,STATUS2,STATUS3,STATUS4,STATUS5,STATUS6,STATUS7,STATUS8";
+  const std::vector<std::string> mib_logs = {
+      header + "\r\n" + odd,
+      header + "\r\n",                                           // no record
+      "",                                                        // empty
+      "DATE,NAME,DATE,STATUS1,,STATUS2,ID\r\n" + odd + "\"last\"",  // repeated names, no end
+      "NODATE,STATUS1\r\n\"1\",\"2\"\r\n",                      // no DATE column
+      header + "\n" + odd + odd + odd + "\n\n",                  // LF lines, blank lines
+  };
+  for (int n = 1; n <= static_cast<int>(mib_logs.size()); ++n)
+    WriteFile(LogFile(1 + n % 5, Device(n).Id(), ".mbl"), mib_logs[n - 1]);
+  unlink(LogFile(1 + 7 % 5, Device(7).Id(), ".mbl").c_str());  // missing
+  std::string tally = "NAME,IP_ADDRESS,LOCATION,CONTACT,STATUS1,STATUS2,STATUS3,STATUS4,"
+                      "STATUS5,STATUS6,NAME,,TOTAL_PAGE_COUNT\r\n" + odd;
+  for (int r = 0; r < 1500; ++r) tally += "\"pc" + std::to_string(r) + "\",\"127.0.0.9\"\r\n";
+  tally += std::string(300000, 'x') + "\r\n\"a\",\"b\"\r\r\n\"tail\"";  // a line past the limit
+  WriteFile(User("tally/printer.dat"), tally);
+
+  auto m = LoadedManager();
+  const jobledger::LogSettings& s = m->settings();
+  const jobledger::OutputFlags flags = {s.outputSt, s.outputPc, s.outputCrd,
+                                        s.outputCrc, s.outputJc, s.outputEh};
+  jobledger::LogReportWriter writer;
+  writer.SetUseUserItems(m->usesUserLogItems());
+  auto with_cr_lf = [](const std::string& text) {
+    std::string lines;
+    for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return lines;
+  };
+  for (int style : {1, 2}) {
+    SetStyle(style);
+    m = LoadedManager();
+    ASSERT_EQ(RewriteNetwork(), 0);
+    const int form = m->GetFileReportForm();
+    jobledger::LogTable network;
+    ASSERT_EQ(m->BuildNetworkLogTable(m->LogDeviceIds(), form, &network), 0);
+    EXPECT_EQ(ReadFile(Devlog("printlog.csv")),
+              with_cr_lf(writer.NetworkLogText(flags, form, m->logItems(), network)))
+        << "style " << style;
+  }
+  ASSERT_EQ(RewriteTally(), 0);
+  jobledger::LogTable local;
+  ASSERT_EQ(m->BuildLocalLogTable(&local), 0);
+  const std::string tally_log = ReadFile(User("tally/tallywaylog.csv"));
+  EXPECT_EQ(tally_log, with_cr_lf(writer.LocalLogText(flags, m->GetFileReportForm() & 1,
+                                                      m->logItems(), local)));
+  // What the odd fields become where a spreadsheet reads them.
+  for (const char* field : {"\"a\"\"b\"", "\"'=1+2\"", "\"-5\"", "\"'-x\"", "\"'@z\"",
+                            "\"stray\"\"q\"", "\"only one field\"", "\"cr inside\""})
+    EXPECT_NE(tally_log.find(field), std::string::npos) << field;
+  EXPECT_NE(tally_log.find("\"" + std::string(255, 'L') + "\""), std::string::npos);
+  EXPECT_EQ(std::count(tally_log.begin(), tally_log.end(), '\n'),
+            std::count(tally_log.begin(), tally_log.end(), '\r'));
+  SetStyle(1);
+  ASSERT_EQ(RewriteNetwork(), 0);
+  const std::string history = ReadFile(Devlog("printlog.csv"));
+  EXPECT_NE(history.find("\"x y z\""), std::string::npos);  // stored breaks as blanks
+  EXPECT_NE(history.find("\"lf \",\"both \""), std::string::npos);
+}
+
 struct SeparatorFile {
   const char* name;
   const char* stored;

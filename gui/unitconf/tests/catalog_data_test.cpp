@@ -170,6 +170,81 @@ TEST_F(CatalogDataTest, EveryCatalogueItemParsesAndNamesWhatExists) {
   }
 }
 
+// The judge item a descriptor names, when the item's edit state needs it on the page:
+// negative for none (the GUI types whose negative judge means "no condition" and the
+// switched length's pair 0 and 1 give none); false when the descriptor names no judge.
+bool JudgeNeeded(const LeafTreeNode& leaf, int32_t* judge) {
+  const ItemGUIData* data = leaf.guiData.get();
+  const int16_t gui = leaf.GuiType();
+  if (gui == 64) return false;   // a WEP key's size: never shown, whatever its judge
+  if (const auto* d = DescriptorAs<JudgeEditMinMaxSwitchLen_ItemGUIData>(data)) {
+    *judge = d->judgeItemId == 0 && d->judgeValue == 1 ? -1 : d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<JudgeEdit_ItemGUIData>(data)) {
+    *judge = d->judgeItemId < 0 && gui == 63 ? -1 : d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<JudgeButton_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+    return d->judgeItemId >= 0;
+  } else if (const auto* d = DescriptorAs<ConfirmMinMaxPasswd_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<JudgeConfirmPasswd_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<JudgeRadio_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<JudgeSpin_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<JudgeList_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+  } else if (const auto* d = DescriptorAs<DuplexSupport_ItemGUIData>(data)) {
+    *judge = d->judgeItemId;
+  } else {
+    return false;
+  }
+  return *judge != -1 || (gui != 63 && gui != 82);
+}
+
+// Every item of every page of our models can be given a row in the form: the judge item its
+// edit state needs is on its page (an item whose judge is missing is never shown, so never
+// edited or sent), and an item that is listed only as a table row is a row of a table item of
+// its page.
+TEST_F(CatalogDataTest, EveryItemOfOurPagesCanBeListed) {
+  testing_tree::OidData oid;
+  ASSERT_TRUE(oid.ok());
+  for (const char* personality : {"printer", "mfp", "printserver"}) {
+    const DeviceRecord* record = Find(fleet_.Of(personality));
+    ASSERT_NE(record, nullptr) << personality;
+    InterTreeNode root(kRootCategory, -1, u"", 0);
+    testing_tree::AddModelCategories(oid, *record, &root);
+    std::vector<InterTreeNode*> pages;
+    testing_tree::CollectPages(&root, &pages);
+    for (InterTreeNode* page : pages) {
+      std::set<int32_t> items, table_rows;
+      for (auto& child : page->children) {
+        const LeafTreeNode* leaf = child->AsLeaf();
+        items.insert(static_cast<int32_t>(leaf->ItemId()));
+        if (const auto* table = DescriptorAs<IndexOidRepeat_ItemGUIData>(leaf->guiData.get())) {
+          table_rows.insert(table->repeatedItemIds.begin(), table->repeatedItemIds.end());
+        }
+      }
+      for (auto& child : page->children) {
+        const LeafTreeNode* leaf = child->AsLeaf();
+        const std::string where = std::string(personality) + " page " + std::to_string(page->categoryId) + "/" +
+                                  std::to_string(page->pageId) + " item " + std::to_string(leaf->ItemId());
+        int32_t judge = -1;
+        if (JudgeNeeded(*leaf, &judge) && judge != -1) {
+          EXPECT_TRUE(items.count(judge)) << where << ": its judge item " << judge << " is not on the page";
+        } else if (JudgeNeeded(*leaf, &judge)) {
+          ADD_FAILURE() << where << ": no judge item, so it is never shown";
+        }
+        const int16_t gui = leaf->GuiType();
+        if (gui == 71 || (gui >= 89 && gui <= 94)) {
+          EXPECT_TRUE(table_rows.count(static_cast<int32_t>(leaf->ItemId())))
+              << where << ": shown only as a table's row, and no table item of the page lists it";
+        }
+      }
+    }
+  }
+}
+
 // Every page of our models that holds members of an item group of the device settings
 // holds one of the masters that list them, so the group forms and its edits are sent.
 TEST_F(CatalogDataTest, EveryGroupedPageHoldsItsMaster) {

@@ -7,16 +7,24 @@
 // (with the count of items in the send question); another maker's print server opened with
 // the little it answers; the mail test started from its row; the PC user permission and the
 // automatic counter reset opened from the second generation's guard dialog; a network picked in
-// the wireless search; the network card's one-item panes (kinds 9 to 12) worked through their widgets.
+// the wireless search; the network card's one-item panes (kinds 9 to 12) and the panes of
+// pairs and times (the clock, a daily report time's table row, the IPv4 filter, the SMTP
+// password, the WEP key in use) worked through their widgets.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "platform/process.h"
@@ -55,6 +63,24 @@ constexpr const char* kPcLogin1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.36.1.1";
 constexpr const char* kResetFrequency = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.39.0";
 constexpr const char* kMailTestAddress = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.4.0";
 
+// The octets of a hex text as the program writes them (fields padded with blanks, "%2x") or
+// as net-snmp prints them ("07 EA 0C"), in one form: two lower-case digits an octet.
+std::string Octets(const std::string& hex, bool printed) {
+  std::string out;
+  const auto add = [&](const std::string& octet) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02lx", std::strtoul(octet.c_str(), nullptr, 16) & 0xff);
+    out += two;
+  };
+  if (printed) {
+    std::istringstream in(hex);
+    for (std::string octet; in >> octet;) add(octet);
+  } else {
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) add(hex.substr(i, 2));
+  }
+  return out;
+}
+
 class WindowFeaturesTest : public WindowFleetListTest {
  protected:
   bool ListsFieldDevices() const override { return true; }
@@ -64,10 +90,11 @@ class WindowFeaturesTest : public WindowFleetListTest {
     return fleet_.port == 161 ? address : address + ":" + std::to_string(fleet_.port);
   }
   // The object's value as net-snmp reads it, quotes removed.
-  std::string SnmpGet(const DeviceRecord& record, const char* oid) const {
+  std::string SnmpGet(const DeviceRecord& record, const char* oid, bool hex = false) const {
     std::string out;
     int code = -1;
-    plat::RunForOutput({"snmpget", "-v1", "-c", kReadCommunity, "-t", "2", "-r", "1", "-Oqv", Agent(record), oid},
+    plat::RunForOutput({"snmpget", "-v1", "-c", kReadCommunity, "-t", "2", "-r", "1", hex ? "-Oqvx" : "-Oqv",
+                        Agent(record), oid},
                        &out, &code);
     while (!out.empty() && (out.back() == '\n' || out.back() == '"')) out.pop_back();
     if (!out.empty() && out.front() == '"') out.erase(0, 1);
@@ -121,20 +148,29 @@ class WindowFeaturesTest : public WindowFleetListTest {
     EXPECT_EQ(app_.ExitInstance(), 0);
   }
 
-  // The wireless tab chosen, its question answered, and its page 2 read.
-  void OpenWirelessTab() {
+  // The category's tab chosen (the wireless tab's question answered) and read.
+  void OpenTab(int32_t category) {
     views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
     CunitconfSettingFormView& controller = windows_.Window()->Form();
-    int wireless_tab = -1;
+    int tab = -1;
     for (size_t t = 0; t < controller.state.tabs.size(); ++t) {
-      if (controller.state.tabs[t].category->categoryId == kWirelessCategory) wireless_tab = static_cast<int>(t);
+      if (controller.state.tabs[t].category->categoryId == category) tab = static_cast<int>(t);
     }
-    ASSERT_GE(wireless_tab, 0) << "no wireless tab";
-    ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
-    form.Tabs()->setCurrentIndex(wireless_tab);
+    ASSERT_GE(tab, 0) << "no tab of category " << category;
+    if (tab == controller.state.currentTab) return;
+    const bool wireless = category == kWirelessCategory;
+    if (wireless) ui_.AnswerMessageBox(winkit::IDOK);   // the tab's question: use the wireless interface
+    form.Tabs()->setCurrentIndex(tab);
     CMainFrame& frame = windows_.Window()->Frame();
     ASSERT_TRUE(WaitFor([&] { return controller.pendingReadMode == kNoPendingRead && !frame.Busy(); }, 120000));
-    EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+    if (wireless) {
+      EXPECT_EQ(ui_.MessageIds().back(), "PRO000100069");
+    }
+  }
+  // The wireless tab chosen, its question answered, and its page 2 read.
+  void OpenWirelessTab() {
+    OpenTab(kWirelessCategory);
+    if (HasFatalFailure()) return;
     ASSERT_NE(ReadPage(2, kWirelessCategory), nullptr);
   }
 
@@ -387,6 +423,155 @@ TEST_F(WindowFeaturesTest, TheNetworkCardsOneItemPanesReachTheDevice) {
     const bool number = oid.find(".65.0") != std::string::npos || oid.find(".130.0") != std::string::npos;
     SnmpSet(device, oid.c_str(), number ? "i" : "s", value);
   }
+  Close();
+}
+
+// The panes that edit one item or a pair without a feature dialog, on the pages the program
+// built for the complete multifunction device: the clock with its zone (kind 8) and the
+// report time (24) of the device settings, the IPv4 filter's address and mask (16) and the SMTP
+// password typed twice (3) of the network card, the WEP key in use (15) of the wireless card.
+// Each is worked through its widgets; one Send Settings a tab, and the device holds each value.
+TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const auto type = [](QLineEdit* edit, const QString& text, bool leave) {
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
+    emit edit->textEdited(text);
+    if (leave) emit edit->editingFinished();
+  };
+  const auto edits = [](winkit::qt::DialogView* view) { return view->findChildren<QLineEdit*>(); };
+  // An object the edit changes: its item, the item's value key, the object and how snmpset
+  // writes its old value back.
+  struct Change {
+    uint32_t item;
+    const char16_t* key;
+    const char* oid;
+    const char* type;
+  };
+  struct Case {
+    int32_t category, page;
+    uint32_t item;
+    std::vector<Change> changes;
+    std::function<void(winkit::qt::DialogView*, InterTreeNode*)> edit;
+  };
+  const char* const kSettings = "1.3.6.1.4.1.6947.2.4.3.6947.5.33";
+  const char* const kCard = "1.3.6.1.4.1.6947.2.4.3.3791.5";
+  const std::string clock = std::string(kSettings) + ".22.0", report = std::string(kSettings) + ".27.1.1",
+                    address = std::string(kCard) + ".3.293.0", mask = std::string(kCard) + ".3.294.0",
+                    smtp = std::string(kCard) + ".3.78.0", wep = std::string(kCard) + ".10.1.0";
+  const Case cases[] = {
+      {kDeviceCategory, 27, 5261, {{5261, u"0", clock.c_str(), "x"}},
+       [&](winkit::qt::DialogView* view, InterTreeNode*) {
+         auto* zones = view->findChild<QComboBox*>();
+         ASSERT_NE(zones, nullptr);
+         const int zone = zones->currentIndex() == 0 ? 2 : 0;
+         zones->setCurrentIndex(zone);
+         emit zones->activated(zone);
+         QLineEdit* minute = edits(view).value(4);
+         ASSERT_NE(minute, nullptr);
+         type(minute, minute->text() == "30" ? "45" : "30", true);
+       }},
+      {kDeviceCategory, 27, 5262, {{5262, u"1", report.c_str(), "x"}},
+       [&](winkit::qt::DialogView* view, InterTreeNode*) {
+         QLineEdit* hour = edits(view).value(0);
+         ASSERT_NE(hour, nullptr);
+         type(hour, hour->text() == "13" ? "7" : "13", true);
+       }},
+      {kNetworkCategory, 38, 294, {{293, u"0", address.c_str(), "a"}, {294, u"0", mask.c_str(), "a"}},
+       [&](winkit::qt::DialogView* view, InterTreeNode* page) {
+         const QString next = PageItem(page, 293)->readValues[u"0"] == u"10.0.0.1" ? "10.0.0.2" : "10.0.0.1";
+         type(edits(view).value(0), "0" + next, true);
+       }},
+      {kNetworkCategory, 38, 78, {{78, u"0", smtp.c_str(), "s"}},
+       [&](winkit::qt::DialogView* view, InterTreeNode* page) {
+         const QString text = PageItem(page, 78)->readValues[u"0"] == u"smtp-one" ? "smtp-two" : "smtp-one";
+         type(edits(view).value(0), text, false);
+         type(edits(view).value(1), text, false);
+         auto* apply = view->findChild<QPushButton*>();
+         ASSERT_TRUE(apply != nullptr && apply->isEnabled());
+         apply->click();
+       }},
+      {kWirelessCategory, 5, 511, {{511, u"0", wep.c_str(), "i"}},
+       [&](winkit::qt::DialogView* view, InterTreeNode* page) {
+         QList<QRadioButton*> radios = view->findChildren<QRadioButton*>();
+         ASSERT_EQ(radios.size(), 4);
+         radios[PageItem(page, 511)->readValues[u"0"] == u"3" ? 1 : 2]->click();
+       }},
+  };
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  for (int32_t category : {kDeviceCategory, kNetworkCategory, kWirelessCategory}) {
+    SCOPED_TRACE(category);
+    OpenTab(category);
+    if (HasFatalFailure()) return;
+    std::vector<std::pair<Change, std::string>> before, sent;
+    for (const Case& c : cases) {
+      if (c.category != category) continue;
+      SCOPED_TRACE(c.item);
+      InterTreeNode* page = ReadPage(c.page, c.category);
+      ASSERT_NE(page, nullptr);
+      winkit::qt::DialogView* view = ChooseRow(form, controller, c.item);
+      ASSERT_NE(view, nullptr) << "the row of item " << c.item << " opens its pane";
+      for (const Change& change : c.changes) before.emplace_back(change, SnmpGet(device, change.oid, *change.type == 'x'));
+      c.edit(view, page);
+      EXPECT_EQ(page->checked, 1);
+      for (const Change& change : c.changes) {
+        LeafTreeNode* leaf = PageItem(page, change.item);
+        EXPECT_EQ(leaf->setFlags[change.key], 1) << change.item;
+        sent.emplace_back(change, plat::FromUtf16(leaf->setValues[change.key]));
+      }
+    }
+    // The filter's items take effect after a restart: the send says so first.
+    const bool notice = category == kNetworkCategory;
+    if (notice) ui_.AnswerMessageBox(winkit::IDOK);
+    const size_t asked_before = ui_.MessageIds().size();
+    ASSERT_TRUE(SendSettings());
+    EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+    const std::vector<std::string> asked = ui_.MessageIds();
+    EXPECT_EQ(std::count(asked.begin() + static_cast<std::ptrdiff_t>(asked_before), asked.end(), "PRO000100011"),
+              notice ? 1 : 0);
+    for (const auto& [change, value] : sent) {
+      const bool hex = *change.type == 'x';
+      const std::string held = SnmpGet(device, change.oid, hex);
+      EXPECT_EQ(hex ? Octets(held, true) : held, hex ? Octets(value, false) : value) << change.item;
+    }
+    for (const auto& [change, value] : before) SnmpSet(device, change.oid, change.type, value);
+  }
+  Close();
+}
+
+// A value the device refuses although the pane took it (the complete devices' card counts
+// notifications to 99, the catalog offers 999): the send says which item the device refused,
+// not that it did not answer, and the device keeps its value.
+TEST_F(WindowFeaturesTest, AValueTheDeviceRefusesIsNamedAfterTheSend) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const char* const count = "1.3.6.1.4.1.6947.2.4.3.3791.5.3.130.0";
+  const std::string before = SnmpGet(device, count);
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  OpenTab(kNetworkCategory);
+  if (HasFatalFailure()) return;
+  InterTreeNode* page = ReadPage(22, kNetworkCategory);
+  ASSERT_NE(page, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(*windows_.Window()->SettingsArea(), windows_.Window()->Form(), 130);
+  ASSERT_NE(view, nullptr);
+  QLineEdit* edit = view->findChildren<QLineEdit*>().value(0);
+  ASSERT_NE(edit, nullptr);
+  edit->setText("500");
+  emit edit->textEdited("500");
+  EXPECT_EQ(PageItem(page, 130)->setValues[u"0"], u"500");
+  ui_.AnswerMessageBox(winkit::IDOK);   // the refusal's warning, after the count question
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  const std::vector<winkit::Ask> asked = ui_.Asked();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().message_id, "PRO000100056");
+  EXPECT_NE(asked.back().text.find(u"Notify After"), std::u16string::npos) << plat::FromUtf16(asked.back().text);
+  EXPECT_EQ(SnmpGet(device, count), before);
   Close();
 }
 

@@ -1,11 +1,10 @@
 #include "tally_paths.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/installation_access.h"
 
 namespace tally {
 
@@ -23,10 +22,10 @@ TallyPaths::TallyPaths(PathMode mode, UserFolder* user_folder)
     user_folder_->MakeFolder(folder_.c_str());
     folder_ += "/";
   } else {
-    // The run-time library's own folders: their access is the system's default.
-    std::error_code ignored;
-    std::filesystem::create_directory(plat::NativePath(kPlainUserFolder), ignored);
-    std::filesystem::create_directory(plat::NativePath(kPlainTallyFolder), ignored);
+    // The installation folder's own user folder: the same rule as every folder of it, since
+    // whoever can change the agent list receives the mail credentials sent to its agents.
+    plat::EnsureInstallationFolder(plat::NativePath(kPlainUserFolder));
+    plat::EnsureInstallationFolder(plat::NativePath(kPlainTallyFolder));
     folder_ = kPlainTallyFolder;
   }
 }

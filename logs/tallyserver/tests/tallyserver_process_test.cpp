@@ -118,6 +118,14 @@ TEST_F(TallyServerTest, SettingsAreDefaultedAndTheFileIsForOwnerAndGroupOnly) {
   WriteAll(Tally("agentlist.dat"), "\"a\",\"127.0.0.1\",\"\",\"\",1,0,\"\",\"\"\n\n");
   ASSERT_EQ(RunServer("-c"), 0);
   EXPECT_EQ(ReadAll(Tally("agentlist.dat")), "\"a\",\"127.0.0.1\",\"\",\"\",1,0,\"\",\"\"\r\n");
+  // Whoever can add an agent receives the mail credentials: the list and its folder are
+  // the installation's alone.
+  struct stat list {}, folder {};
+  ASSERT_EQ(::stat(Tally("agentlist.dat").c_str(), &list), 0);
+  ASSERT_EQ(::stat(TallyFolder().c_str(), &folder), 0);
+  EXPECT_EQ(list.st_mode & 0007, 0u);
+  EXPECT_EQ(folder.st_mode & 07777, 02770u);
+  EXPECT_EQ(list.st_gid, folder.st_gid);
 }
 
 // The console's "-cm -d": five agents answer the loopback broadcast and fill the list.

@@ -1,7 +1,6 @@
 #include "picture_coding.h"
 
 #include "crc32.h"
-#include "replacing_file.h"
 #include "scrambler.h"
 
 #include <fcntl.h>
@@ -13,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/replace_file.h"
 
 namespace strcodec {
 namespace {
@@ -109,7 +110,8 @@ FileCodingResult EncodePictureFile(const std::string& picturePath, const std::st
   const auto header = MakeHeader({static_cast<std::uint32_t>(size), crc.Value()});
   Scrambler().Scramble(bytes.data(), bytes.size());
 
-  ReplacingFile output(encodedPath);
+  // The installation's pictures are readable by every account, written only by their owner.
+  plat::ReplacingFileWriter output(encodedPath, plat::FileAccess::kPublicRead);
   const bool written = output.Write(header.data(), header.size()) &&
                        output.Write(bytes.data(), bytes.size()) && output.Commit();
   return written ? FileCodingResult::Done : FileCodingResult::CannotWrite;
@@ -130,8 +132,8 @@ FileCodingResult DecodePictureFile(const std::string& encodedPath, const std::st
     return FileCodingResult::NotEncoded;
   }
 
-  ReplacingFile output(picturePath);
-  if (!output.IsOpen()) return FileCodingResult::CannotWrite;
+  plat::ReplacingFileWriter output(picturePath, plat::FileAccess::kPublicRead);
+  if (!output.ok()) return FileCodingResult::CannotWrite;
   std::array<std::uint8_t, kChunkSize> chunk{};
   Scrambler scrambler;
   Crc32 crc;

@@ -28,6 +28,9 @@ enum class FileAccess {
 class ReplacingFileWriter {
  public:
   explicit ReplacingFileWriter(const std::string& path, FileAccess access = FileAccess::kKeepOrShared);
+  // A copy's writer: the source file's mode, without the others' write access and without
+  // set-id bits.
+  ReplacingFileWriter(const std::string& path, mode_t copied_mode);
   ~ReplacingFileWriter();
   ReplacingFileWriter(const ReplacingFileWriter&) = delete;
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
@@ -40,8 +43,12 @@ class ReplacingFileWriter {
   // Flushes, syncs, renames over the target and syncs its folder. true when the new file
   // is in place.
   bool Commit();
+  // As Commit(), but fails (and keeps the target) when the target exists.
+  bool CommitIfAbsent();
 
  private:
+  void Open(mode_t mode);
+  bool Finish(bool replace);
   bool Flush();
   void Discard();
 

@@ -34,6 +34,8 @@ namespace unitconf::testing_fleet {
 namespace {
 
 constexpr char kPassword[] = "mfpadmin";
+// The value key of a table item's first row.
+constexpr char16_t kFirstRow[] = u"1";
 
 // The shell's password check and multi-device send as the program has them; the prompt
 // answered with the test's password.
@@ -112,9 +114,9 @@ class CompositePanesFleetTest : public ShellFleetListTest {
     std::unique_ptr<CSettingItemDlg> pane;
     std::unique_ptr<winkit::qt::DialogView> view;
   };
-  OpenPane Select(LeafTreeNode* leaf, InterTreeNode* page) {
+  OpenPane Select(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key = u"0") {
     OpenPane open;
-    open.pane = MakeItemPane(leaf, page, u"0");
+    open.pane = MakeItemPane(leaf, page, key);
     EXPECT_NE(open.pane, nullptr) << leaf->ItemId();
     if (!open.pane) return open;
     open.pane->SetCommitHandler([page] { CheckChangedItems(page); });
@@ -175,11 +177,11 @@ TEST_F(CompositePanesFleetTest, EveryPaneEditsAnItemThatASendPutsOnTheDevice) {
     expected[5261] = clock->setValues[u"0"];
     EXPECT_EQ(clock->checked, 1);
   }
-  {  // Kind 24: another hour.
+  {  // Kind 24: another hour of the first daily report time (a table row).
     LeafTreeNode* time = Item(clock_page, 5262);
-    OpenPane open = Select(time, clock_page);
+    OpenPane open = Select(time, clock_page, kFirstRow);
     Type(Edit(open, 0), Edit(open, 0)->text() == "13" ? "7" : "13");
-    expected[5262] = time->setValues[u"0"];
+    expected[5262] = time->setValues[kFirstRow];
   }
   {  // Kind 3: a password twice, then Apply.
     LeafTreeNode* password = Item(access_page, 78);
@@ -271,7 +273,7 @@ TEST_F(CompositePanesFleetTest, EveryPaneEditsAnItemThatASendPutsOnTheDevice) {
       EXPECT_EQ(read_zone, sent_zone) << "the zone shown is the zone stored";
       EXPECT_NE(read_zone, 900);
     } else {
-      EXPECT_EQ(item->readValues[u"0"], value) << id;
+      EXPECT_EQ(item->readValues[id == 5262 ? kFirstRow : u"0"], value) << id;
     }
   }
 }

@@ -26,6 +26,20 @@ void CAutoFirmLoad::ShareContainers(const CAutoFirmLoad& from) {
   categories = from.categories;
 }
 
+bool HasRefusedPlainPath(const AutoFirmDeviceInfo& device) {
+  for (const FirmwareFileInfo& file : device.files) {
+    if (file.plain_path_refused) return true;
+  }
+  return false;
+}
+
+bool HasRefusedPlainPath(const std::vector<AutoFirmDeviceInfo>& devices) {
+  for (const AutoFirmDeviceInfo& device : devices) {
+    if (HasRefusedPlainPath(device)) return true;
+  }
+  return false;
+}
+
 FirmwareCategoryList OrderCategories(const std::map<std::string, std::pair<std::string, int32_t>>& per_id) {
   FirmwareCategoryList list;
   for (const char* first : {"MAIN", "PCLPS"}) {

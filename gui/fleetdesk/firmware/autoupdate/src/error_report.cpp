@@ -39,6 +39,7 @@ std::string AddressText(const std::string& ipv4) {
 }
 
 std::string FileResultText(const AutoFirmDeviceInfo& device, const FirmwareFileInfo& file) {
+  if (file.plain_path_refused) return Text("MES000230018");
   if (device.selected == 0) return Text(device.needs_update != 0 ? "PRO000100030" : "MES000210400");
   if (file.version_check == kVersionCurrent) return Text("MES000210400");
   if (file.version_check == kVersionIncomplete) return Text("MES000230010");
@@ -98,9 +99,10 @@ std::string QuoteCsvField(const std::string& text) {
 }
 
 std::string FormatDeviceReportLine(const AutoFirmDeviceInfo& device) {
-  if (device.status == kStatusAnswered) return "";
+  const bool refused = device.status == kStatusAnswered && HasRefusedPlainPath(device);
+  if (device.status == kStatusAnswered && !refused) return "";
   return Join({device.model_name, device.node_name, AddressText(device.ipv4), device.list_text9,
-               device.list_text11, StatusText(device.status)});
+               device.list_text11, refused ? Text("MES000230018") : StatusText(device.status)});
 }
 
 std::string FormatFileReportLine(const AutoFirmDeviceInfo& device, const FirmwareFileInfo& file) {
@@ -115,7 +117,7 @@ std::string ErrorReportText(int32_t kind, const std::vector<AutoFirmDeviceInfo>&
     if (kind == kReportFiles) {
       if (device.files.empty()) AddLine(&text, FormatDeviceReportLine(device));
       for (const FirmwareFileInfo& file : device.files) AddLine(&text, FormatFileReportLine(device, file));
-    } else if (kind == kReportAllDevices || device.status < 0) {
+    } else if (kind == kReportAllDevices || device.status < 0 || HasRefusedPlainPath(device)) {
       AddLine(&text, FormatDeviceReportLine(device));
     }
   }

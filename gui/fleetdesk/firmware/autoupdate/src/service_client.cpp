@@ -136,23 +136,23 @@ bool PlainDownloadAllowed() {
          allowed == 1;
 }
 
-bool IsDownloadAddress(const std::string& path) {
+DownloadAddressKind KindOfDownloadAddress(const std::string& path) {
   for (unsigned char c : path) {
-    if (c <= 0x20 || c == 0x7F) return false;
+    if (c <= 0x20 || c == 0x7F) return DownloadAddressKind::kUnusable;
   }
   for (const char* scheme : {"https://", "http://"}) {
     const size_t n = std::strlen(scheme);
-    if (path.compare(0, n, scheme) == 0) {
-      const size_t host_end = path.find('/', n);
-      if (host_end == n || path.size() <= n) return false;
-      if (scheme[4] == ':' && !PlainDownloadAllowed()) {
-        AutoFirmTrace(kTraceDetail, "%s  PATH refused: not HTTPS, and plain downloads are not allowed\n");
-        return false;
-      }
-      return true;
-    }
+    if (path.compare(0, n, scheme) != 0) continue;
+    const size_t host_end = path.find('/', n);
+    if (host_end == n || path.size() <= n) return DownloadAddressKind::kUnusable;
+    return scheme[4] == ':' ? DownloadAddressKind::kPlain : DownloadAddressKind::kChecked;
   }
-  return false;
+  return DownloadAddressKind::kUnusable;
+}
+
+bool IsDownloadAddress(const std::string& path) {
+  const DownloadAddressKind kind = KindOfDownloadAddress(path);
+  return kind == DownloadAddressKind::kChecked || (kind == DownloadAddressKind::kPlain && PlainDownloadAllowed());
 }
 
 int AnalyzeXMLresponce(const std::string& answer, AutoFirmDeviceInfo* device, const FirmwarePair& pair,
@@ -194,7 +194,12 @@ int AnalyzeXMLresponce(const std::string& answer, AutoFirmDeviceInfo* device, co
     }
   }
   // A path is only taken as one download address: anything else could steer the download.
-  if (found[kPath] && !IsDownloadAddress(record.path)) found[kPath] = false;
+  bool plain_refused = false;
+  if (found[kPath] && !IsDownloadAddress(record.path)) {
+    found[kPath] = false;
+    plain_refused = KindOfDownloadAddress(record.path) == DownloadAddressKind::kPlain;
+    if (plain_refused) AutoFirmTrace(kTraceDetail, "%s  PATH refused: not HTTPS, and plain downloads are not allowed\n");
+  }
   record.current_version = pair.second;
   if (record.version_check != kVersionNewer) {
     record.path.clear();
@@ -205,6 +210,8 @@ int AnalyzeXMLresponce(const std::string& answer, AutoFirmDeviceInfo* device, co
   } else {
     record.path.clear();
     record.version_check = kVersionIncomplete;
+    // Only an answer that was whole but for its address offered a file the person could want.
+    record.plain_path_refused = plain_refused && found[kCheck] && found[kId] && found[kLatest] && found[kTime];
   }
   device->files.push_back(std::move(record));
   return 0;

@@ -74,7 +74,7 @@ void CAutoFirmLoadMainDlg::OnInitDialog() {
   error_devices.clear();
   for (size_t i = 0; devices != nullptr && i < devices->size(); ++i) {
     const AutoFirmDeviceInfo& device = (*devices)[i];
-    if (device.status != kStatusAnswered) error_devices.push_back(device);
+    if (device.status != kStatusAnswered || HasRefusedPlainPath(device)) error_devices.push_back(device);
     bool offered = false;
     for (const FirmwareFileInfo& file : device.files) offered = offered || file.version_check == kVersionNewer;
     if (!offered) continue;
@@ -86,6 +86,7 @@ void CAutoFirmLoadMainDlg::OnInitDialog() {
   }
   start_enabled = true;
   error_report_enabled = !error_devices.empty();
+  notice = devices != nullptr && HasRefusedPlainPath(*devices) ? Text("MES000230017") : std::u16string();
   StateChanged();
 }
 
@@ -142,6 +143,12 @@ void CAutoFirmLoadResultDlg::OnInitDialog() {
       failed_report_enabled = no_table;
       break;
     case kReportNothingNeeded:
+      // A refused plain address is not "up to date": the person has to learn why nothing came.
+      if (devices != nullptr && HasRefusedPlainPath(*devices)) {
+        text = Text("MES000230017");
+        failed_report_enabled = true;
+        break;
+      }
       text = Text("MES000230010");
       error_icon = false;
       failed_report_enabled = no_table;

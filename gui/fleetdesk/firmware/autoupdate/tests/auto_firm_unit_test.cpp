@@ -108,6 +108,7 @@ struct AnswerCase {
   int32_t version_check;
   std::string path;   // returned path
   std::string firmware_id;
+  bool plain_path_refused = false;   // the person is to be told about the file
 };
 
 const std::string kGood =
@@ -136,6 +137,7 @@ TEST_P(AnswerTest, GivesTheRecord) {
   EXPECT_EQ(device.files[0].firmware_id, c.firmware_id);
   EXPECT_EQ(device.files[0].current_version, "1");
   EXPECT_EQ(device.needs_update, c.path.empty() ? 0 : 1);
+  EXPECT_EQ(device.files[0].plain_path_refused, c.plain_path_refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PathOfFileScheme", Replace(kGood, "https://files.example/f.bin", "file:///etc/passwd"), 0, 2,
                    "", "SVC"},
         AnswerCase{"PlainHttpPath", Replace(kGood, "https://files.example/f.bin", "http://files.example/f.bin"), 0,
-                   2, "", "SVC"},
+                   2, "", "SVC", true},
+        AnswerCase{"PlainHttpPathOfAnIncompleteAnswer",
+                   Replace(Replace(kGood, "https://", "http://"), "<DLTIME>300</DLTIME>", ""), 0, 2, "", "SVC"},
+        AnswerCase{"PlainHttpPathButUpToDate",
+                   Replace(Replace(kGood, "https://", "http://"), "<VERSIONCHECK>0", "<VERSIONCHECK>1"), 0, 1, "",
+                   "A"},
         AnswerCase{"DoctypeEntitiesNotExpanded",
                    "<!DOCTYPE A [<!ENTITY x \"http://evil/\">]>" + Replace(kGood, "https://files.example/f.bin",
                                                                           "&x;f.bin"),

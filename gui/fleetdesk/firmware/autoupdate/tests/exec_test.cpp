@@ -67,7 +67,8 @@ class ExecTest : public fleetdesk_test::ConsoleTest {
   void TearDown() override {
     service_.reset();
     for (const char* name : {"TMPDIR", "PELORIN_AUTOFIRM_FAST_WAITS", "PELORIN_TFTP_ACK_WAIT_MS",
-                             "PELORIN_TFTP_END_PAUSE_MS", "PELORIN_NAMES_FILE", "PELORIN_SILENT_ADDRESSES"})
+                             "PELORIN_TFTP_END_PAUSE_MS", "PELORIN_NAMES_FILE", "PELORIN_SILENT_ADDRESSES",
+                             "PELORIN_DOCUMENTS_DIR", "PELORIN_OPENER"})
       ::unsetenv(name);
     FreeSNMPLibrary();
     ConsoleTest::TearDown();
@@ -243,6 +244,81 @@ TEST_F(ExecTest, NothingToUpdateShowsTheResultOfNothingNeeded) {
   RunAutoFirmwareLoad({DeviceOf(Fleet().Of("printer")), DeviceOf(Fleet().Of("mfp"))});
   EXPECT_EQ(query_report, kReportAnswered);
   EXPECT_EQ(shown_report, kReportNothingNeeded);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+// The service names its files at plain http:// addresses. Nothing is downloaded from them,
+// and the person learns why where the query's outcome shows: the result dialog (everything
+// refused) or the selection (the printer's file refused, the multifunction device's offered
+// over HTTPS), and the error report lists what was refused.
+TEST_F(ExecTest, FirmwareOfferedOverPlainHttpIsRefusedAndThePersonIsToldWhy) {
+  const std::string documents = UserPath("documents");
+  ::mkdir(documents.c_str(), 0700);
+  ::setenv("PELORIN_DOCUMENTS_DIR", documents.c_str(), 1);
+  ::setenv("PELORIN_OPENER", "true", 1);
+  std::string printer_serial;   // known once the query read the printer's table
+  auto run_query = [&](winkit::DialogController& d) {
+    auto& query = static_cast<CAutoFirmLoadQueryDlg&>(d);
+    query.OnInitDialog();
+    for (int tick = 0; tick < 3000 && !query.Ended(); ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      query.OnTimer(kQueryTimer);
+    }
+    printer_serial = query.devices->front().model.serial;
+    return query.Result();
+  };
+  auto error_report_lines = [&] {
+    std::ifstream in(documents + "/" + kErrorReportName, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  const std::string refused = "\"" + winkit::Narrow(winkit::GetCatalogString("MES000230018")) + "\"\r";
+  const AutoFirmDeviceInfo printer = DeviceOf(Fleet().Of("printer"));
+  const AutoFirmDeviceInfo mfp = DeviceOf(Fleet().Of("mfp"));
+
+  service_->Configure("{\"faults\": {\"*\": \"plainhttp\"}}");
+  bool result_shown = false;
+  ui_.AnswerModal("autofirm-query", run_query);
+  ui_.AnswerModal("autofirm-result", [&](winkit::DialogController& d) {
+    auto& result = static_cast<CAutoFirmLoadResultDlg&>(d);
+    result.OnInitDialog();
+    result_shown = true;
+    EXPECT_EQ(result.report_type, kReportNothingNeeded);
+    EXPECT_EQ(result.text, winkit::GetCatalogString("MES000230017"));
+    EXPECT_TRUE(result.error_icon);
+    EXPECT_TRUE(result.failed_report_enabled);
+    result.OnFailedReport();
+    return winkit::IDOK;
+  });
+  RunAutoFirmwareLoad({printer, mfp});
+  EXPECT_TRUE(result_shown);
+  std::vector<std::string> lines = error_report_lines();
+  ASSERT_EQ(lines.size(), 3u);   // the header and both devices
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i].ends_with(refused)) << lines[i];
+
+  ASSERT_FALSE(printer_serial.empty());
+  service_->Configure("{\"faults\": {\"" + printer_serial + "\": \"plainhttp\"}}");
+  bool selection_shown = false;
+  ui_.AnswerModal("autofirm-query", run_query);
+  ui_.AnswerModal("autofirm-main", [&](winkit::DialogController& d) {
+    auto& selection = static_cast<CAutoFirmLoadMainDlg&>(d);
+    selection.OnInitDialog();
+    selection_shown = true;
+    EXPECT_EQ(selection.notice, winkit::GetCatalogString("MES000230017"));
+    EXPECT_EQ(selection.list.items.size(), 1u);   // the multifunction device, over HTTPS
+    EXPECT_TRUE(selection.error_report_enabled);
+    selection.OnErrorReport();
+    return winkit::IDCANCEL;
+  });
+  RunAutoFirmwareLoad({printer, mfp});
+  EXPECT_TRUE(selection_shown);
+  lines = error_report_lines();
+  ASSERT_EQ(lines.size(), 2u);   // the header and the printer
+  EXPECT_NE(lines[1].find(printer.node_name), std::string::npos) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(refused)) << lines[1];
+
+  for (const std::string& line : service_->files().Requests()) EXPECT_EQ(line.find("GET"), std::string::npos) << line;
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

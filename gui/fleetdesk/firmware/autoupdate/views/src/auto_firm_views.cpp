@@ -86,7 +86,11 @@ class QueryView : public winkit::qt::DialogView {
 class SelectionView : public winkit::qt::DialogView {
  public:
   SelectionView(CAutoFirmLoadMainDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(notice_ = new QLabel(this));
+    notice_->setWordWrap(true);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     layout->addWidget(list_ = new winkit::qt::ListControl(c.list, this), 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(start_ = new QPushButton(this));
@@ -115,11 +119,14 @@ class SelectionView : public winkit::qt::DialogView {
     cancel_->setText(ToQString(winkit::GetCatalogString("MES000161111")));
     start_->setEnabled(c_.start_enabled);
     report_->setEnabled(c_.error_report_enabled);
+    notice_->setText(ToQString(c_.notice));
+    notice_->setVisible(!c_.notice.empty());
     if (c_.hidden) hide();
   }
 
  private:
   CAutoFirmLoadMainDlg& c_;
+  QLabel* notice_;
   winkit::qt::ListControl* list_;
   QPushButton *start_, *check_all_, *clear_all_, *report_, *cancel_;
 };

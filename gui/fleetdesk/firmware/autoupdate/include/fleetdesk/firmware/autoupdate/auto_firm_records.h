@@ -67,6 +67,9 @@ struct FirmwareFileInfo {
   int32_t download_time = 0;   // ms; the restart time of the file's category
   std::string current_version;
   int32_t result = 0;          // outcome of the update of this file
+  // The service offered a newer file at a plain http:// address, which this installation
+  // does not download: the person is told, since the device otherwise looks up to date.
+  bool plain_path_refused = false;
 };
 
 struct AutoFirmDeviceInfo {
@@ -130,6 +133,11 @@ struct AutoFirmFlags {
 };
 void SetAutoFirmFlags(const AutoFirmFlags& flags);
 AutoFirmFlags GetAutoFirmFlags();
+
+// True when the service offered the device a file that was refused for its plain http://
+// address; for a list, when any device has such a file.
+bool HasRefusedPlainPath(const AutoFirmDeviceInfo& device);
+bool HasRefusedPlainPath(const std::vector<AutoFirmDeviceInfo>& devices);
 
 // Orders the categories: "MAIN", "PCLPS", then the rest in text order.
 FirmwareCategoryList OrderCategories(const std::map<std::string, std::pair<std::string, int32_t>>& per_id);

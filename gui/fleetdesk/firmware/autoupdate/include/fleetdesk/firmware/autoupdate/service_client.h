@@ -42,8 +42,12 @@ std::string BuildServiceRequest(const AutoFirmDeviceInfo& device, const Firmware
 // A text with the five characters XML reserves written as entities.
 std::string EscapeXmlText(const std::string& text);
 
-// True for one https:// address with a host and no blank or control character; an http://
-// address only while the installation allows plain downloads (kPlainDownloadValue).
+// What a PATH of an answer is as a download address: one http:// or https:// address with a
+// host and no blank or control character, or nothing usable.
+enum class DownloadAddressKind { kUnusable, kChecked, kPlain };
+DownloadAddressKind KindOfDownloadAddress(const std::string& path);
+// True for an https:// address; an http:// one only while the installation allows plain
+// downloads (kPlainDownloadValue).
 bool IsDownloadAddress(const std::string& path);
 bool PlainDownloadAllowed();
 

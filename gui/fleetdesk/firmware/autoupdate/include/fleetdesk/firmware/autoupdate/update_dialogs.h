@@ -54,6 +54,8 @@ class CAutoFirmLoadMainDlg : public winkit::DialogController, public CAutoFirmLo
   winkit::ListState list;
   bool start_enabled = false;
   bool error_report_enabled = false;
+  // Shown above the list when some offered file was refused (empty: nothing to say).
+  std::u16string notice;
   std::vector<AutoFirmDeviceInfo> error_devices;
   bool hidden = false;   // while the execution runs
   int inspect;
