@@ -31,7 +31,7 @@ namespace {
 using winkit::qt::ToQString;
 using winkit::qt::FromQString;
 
-void SetButtonText(QAbstractButton* button, const SearchDialogTexts& texts, int id) {
+void SetButtonText(QAbstractButton* button, const DialogTexts& texts, int id) {
   const QString text = ToQString(texts.Get(id));
   if (!text.isEmpty()) button->setText(text);
 }
@@ -412,26 +412,19 @@ class LogColumnsView : public winkit::qt::DialogView {
   std::array<QCheckBox*, kLogColumnGroups> box_{};
 };
 
-template <class View, class Controller>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Controller&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterFilterViews() {
-  Register<EntranceView<CColumnEntrance>, CColumnEntrance>("column-entrance");
-  Register<EntranceView<CFilterEntrance>, CFilterEntrance>("filter-entrance");
-  Register<FilterMainView, CFilterMain>("filter-main");
-  Register<LogColumnsView, CColumnEditUI>("log-columns");
-  Register<ColumnSetEditorView, CColumnUIMain>("column-set-editor");
-  Register<CurrentValuesView, CListData>("current-values");
+  winkit::qt::RegisterViewOf<EntranceView<CColumnEntrance>, CColumnEntrance>("column-entrance");
+  winkit::qt::RegisterViewOf<EntranceView<CFilterEntrance>, CFilterEntrance>("filter-entrance");
+  winkit::qt::RegisterViewOf<FilterMainView, CFilterMain>("filter-main");
+  winkit::qt::RegisterViewOf<LogColumnsView, CColumnEditUI>("log-columns");
+  winkit::qt::RegisterViewOf<ColumnSetEditorView, CColumnUIMain>("column-set-editor");
+  winkit::qt::RegisterViewOf<CurrentValuesView, CListData>("current-values");
   for (const char* kind : {"filter-page-mac", "filter-page-node-address", "filter-page-node-name",
                            "filter-page-node-type", "filter-page-device-type", "filter-page-location",
                            "filter-page-contact"}) {
-    Register<FilterPageView, CFilterPage>(kind);
+    winkit::qt::RegisterViewOf<FilterPageView, CFilterPage>(kind);
   }
 }
 

@@ -54,6 +54,13 @@ class DialogView : public QDialog {
 using DialogViewFactory = std::function<DialogView*(DialogController&, QWidget* parent)>;
 
 void RegisterDialogView(const std::string& kind, DialogViewFactory factory);
+// Registers View, made as View(Controller&, parent), for the controllers of that kind.
+template <class View, class Controller>
+void RegisterViewOf(const std::string& kind) {
+  RegisterDialogView(kind, [](DialogController& c, QWidget* parent) -> DialogView* {
+    return new View(static_cast<Controller&>(c), parent);
+  });
+}
 // The view of the controller's kind, or null when none is registered.
 DialogView* MakeDialogView(DialogController& controller, QWidget* parent);
 

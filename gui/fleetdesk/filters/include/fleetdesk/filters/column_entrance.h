@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "fleetdesk/filters/column_sets.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/list_state.h"
@@ -25,7 +25,7 @@ void SetColumnSetEditor(ColumnSetEditorRunner runner);
 const ColumnSetEditorRunner& ColumnSetEditor();
 
 struct ColumnEntranceState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   winkit::ListState list;       // 2065: one line per set, item data its store index
   bool edit_enabled = false;    // 2126
   bool delete_enabled = false;  // 2124

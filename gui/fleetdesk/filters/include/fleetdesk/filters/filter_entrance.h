@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "fleetdesk/filters/filter_model.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/list_state.h"
@@ -17,7 +17,7 @@
 namespace fleetdesk {
 
 struct FilterEntranceState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   winkit::ListState list;       // 2015: one line per filter, item data its number
   bool edit_enabled = false;    // 2126
   bool delete_enabled = false;  // 2124
