@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "platform/named_mutex.h"
@@ -148,9 +149,11 @@ class KeptListLock {
 };
 
 // Never destroyed: the library's unload ends it explicitly (EndKeptListLock), whatever the
-// order of its destructors.
+// order of its destructors. It lives in the library's own storage, not on the heap, so an
+// unload leaves nothing behind (the libraries are loaded and freed per operation).
 KeptListLock& Kept() {
-  static KeptListLock* kept = new KeptListLock;
+  alignas(KeptListLock) static unsigned char storage[sizeof(KeptListLock)];
+  static KeptListLock* kept = new (storage) KeptListLock;
   return *kept;
 }
 
