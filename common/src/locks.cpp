@@ -65,15 +65,23 @@ bool HasGlobalPrefix(const char* name) {
 LockHandle Lock_GlobalMutex(const char* name) {
   std::string full = GlobalName(name);
   if (name == nullptr || *name == '\0' || full.empty()) return nullptr;
+  // Marked as waiting from the first busy attempt on, so that a holder who keeps the lock
+  // between its own uses (the device list's adds) sees this caller and lets go.
+  plat::MutexWaitMark* waiting = nullptr;
   for (;;) {
     bool existed = false;
     LockHandle handle = plat::CreateNamedMutex(full.c_str(), true, &existed);
     if (handle == nullptr) {
+      plat::EndMutexWaited(waiting);
       RuntimeFolderRefused();
       return nullptr;
     }
-    if (!existed) return handle;
+    if (!existed) {
+      plat::EndMutexWaited(waiting);
+      return handle;
+    }
     plat::CloseMutex(handle);
+    if (waiting == nullptr) waiting = plat::MarkMutexWaited(full.c_str());
     std::this_thread::sleep_for(kRetryPause);
   }
 }

@@ -16,6 +16,8 @@ bool WaitLockByte(int fd, short type, off_t byte);  // waits; retries after sign
 bool UnlockByte(int fd, off_t byte);
 // True when a descriptor other than fd holds a lock on the byte that conflicts with type.
 bool ByteLockedByOthers(int fd, short type, off_t byte);
+// The same over count bytes from first: one look, whichever of them is locked.
+bool BytesLockedByOthers(int fd, short type, off_t first, off_t count);
 
 // Opens (creating when missing, mode 0666 whatever the umask) a lock file.
 int OpenLockFile(const std::string& path);

@@ -2,7 +2,8 @@
 //
 // Byte 0 of the lock file is existence: every handle holds a read lock on it, and a handle
 // that finds nobody else there (its write lock succeeds) has created the mutex. Byte 1 is
-// ownership: the owner holds a write lock on it. Locks belong to the handle's own open file
+// ownership: the owner holds a write lock on it. Byte 2 is a waiter's mark: a waiter that
+// polls holds a read lock on it between its attempts, so that it can be seen. Locks belong to the handle's own open file
 // description, so they exclude threads of one process, and they die with the process.
 // Lock files are never deleted: a waiter may hold a descriptor of the file at any moment,
 // and removing it would split one name into two lock files.
@@ -29,6 +30,7 @@ struct MutexHandle {
 namespace {
 constexpr off_t kExistenceByte = 0;
 constexpr off_t kOwnershipByte = 1;
+constexpr off_t kWaiterByte = 2;
 
 // The lock file of the name, the process's kept descriptor of it when it has one.
 detail::LockFile TakeLockFileOf(const char* name) {
@@ -141,6 +143,33 @@ int CloseMutex(MutexHandle* h) {
   detail::KeepLockFile(h->file, true);
   delete h;
   return 0;
+}
+
+bool MutexWantedByOthers(MutexHandle* h) {
+  if (h == nullptr || h->fd < 0) return true;
+  // This handle's own locks never conflict with its own look: only others' show.
+  return detail::BytesLockedByOthers(h->fd, F_WRLCK, kExistenceByte, kWaiterByte + 1);
+}
+
+struct MutexWaitMark {
+  detail::LockFile file;
+};
+
+MutexWaitMark* MarkMutexWaited(const char* name) {
+  detail::LockFile file = TakeLockFileOf(name);
+  if (file.fd < 0) return nullptr;
+  // Shared: any number of waiters mark at once, and nobody ever takes the byte for writing.
+  if (!detail::TryLockByte(file.fd, F_RDLCK, kWaiterByte)) {
+    detail::KeepLockFile(file, true);
+    return nullptr;
+  }
+  return new MutexWaitMark{std::move(file)};
+}
+
+void EndMutexWaited(MutexWaitMark* mark) {
+  if (mark == nullptr) return;
+  detail::KeepLockFile(mark->file, true);
+  delete mark;
 }
 
 bool NamedMutexExists(const char* name) {

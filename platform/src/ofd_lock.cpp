@@ -45,7 +45,11 @@ bool UnlockByte(int fd, off_t byte) {
 }
 
 bool ByteLockedByOthers(int fd, short type, off_t byte) {
-  struct flock fl = ByteRange(type, byte);
+  return BytesLockedByOthers(fd, type, byte, 1);
+}
+
+bool BytesLockedByOthers(int fd, short type, off_t first, off_t count) {
+  struct flock fl = ByteRange(type, first, count);
   if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;  // unknown: assume busy
   return fl.l_type != F_UNLCK;
 }

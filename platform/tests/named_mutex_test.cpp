@@ -296,6 +296,48 @@ TEST_F(NamedMutexTest, KeptLockFilesChangeNothingOfExistenceOrOwnership) {
   CloseMutex(waiter);
 }
 
+// A holder that keeps a mutex between its own uses asks whether anybody else wants it: any
+// other handle (also of this process), or a waiter's mark. Its own handle, a waiter that has
+// ended its mark and a mere look at existence never count, and a mark changes nothing of
+// existence or ownership.
+TEST_F(NamedMutexTest, AHolderSeesOtherHandlesAndMarkedWaitersOnly) {
+  bool existed = true;
+  MutexHandle* holder = CreateNamedMutex("Global\\wanted", true, &existed);
+  ASSERT_NE(nullptr, holder);
+  ASSERT_FALSE(existed);
+  EXPECT_FALSE(plat::MutexWantedByOthers(holder));
+  EXPECT_TRUE(plat::NamedMutexExists("wanted"));
+  EXPECT_FALSE(plat::MutexWantedByOthers(holder));
+
+  MutexHandle* other = CreateNamedMutex("wanted", false, &existed);
+  ASSERT_NE(nullptr, other);
+  EXPECT_TRUE(plat::MutexWantedByOthers(holder));
+  CloseMutex(other);
+  EXPECT_FALSE(plat::MutexWantedByOthers(holder));
+
+  plat::MutexWaitMark* mark = plat::MarkMutexWaited("Global\\wanted");
+  ASSERT_NE(nullptr, mark);
+  EXPECT_TRUE(plat::MutexWantedByOthers(holder));
+  plat::MutexWaitMark* second = plat::MarkMutexWaited("wanted");  // marks are shared
+  ASSERT_NE(nullptr, second);
+  plat::EndMutexWaited(mark);
+  EXPECT_TRUE(plat::MutexWantedByOthers(holder));
+  plat::EndMutexWaited(second);
+  EXPECT_FALSE(plat::MutexWantedByOthers(holder));
+
+  // A mark alone neither makes the mutex exist nor keeps anybody from creating it.
+  mark = plat::MarkMutexWaited("wanted");
+  CloseMutex(holder);
+  EXPECT_FALSE(plat::NamedMutexExists("wanted"));
+  holder = CreateNamedMutex("wanted", true, &existed);
+  ASSERT_NE(nullptr, holder);
+  EXPECT_FALSE(existed);
+  EXPECT_TRUE(plat::MutexWantedByOthers(holder));
+  plat::EndMutexWaited(mark);
+  EXPECT_FALSE(plat::MutexWantedByOthers(holder));
+  CloseMutex(holder);
+}
+
 TEST_F(NamedMutexTest, AForkedChildNeverUsesItsParentsKeptLockFile) {
   MutexHandle* warm = CreateNamedMutex("forked", false, nullptr);
   ASSERT_NE(nullptr, warm);

@@ -21,7 +21,8 @@ bool HasGlobalPrefix(const char* name);
 inline constexpr int kMaxLockNameLength = 259;
 
 // Creates the mutex owned by the caller; while it already exists, sleeps 10 ms and tries
-// again without limit. The handle once this process created it; null on any other failure.
+// again without limit, marked as waiting meanwhile (plat::MarkMutexWaited). The handle once
+// this process created it; null on any other failure.
 LockHandle Lock_GlobalMutex(const char* name);
 
 // One attempt to create the mutex, not owned. Busy (it existed): the handle is closed,

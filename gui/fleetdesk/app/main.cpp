@@ -3,24 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "fleetdesk/transfer/transfer_commands.h"
-#include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
-#include "fleetdesk/firmware/autoupdate/auto_firm_views.h"
-#include "fleetdesk/firmware/webupdate/web_update.h"
-#include "fleetdesk/firmware/webupdate/web_update_views.h"
-#include "fleetdesk/transfer/transfer_views.h"
+#include "console_areas.h"
 #include "fleetdesk/app.h"
-#include "fleetdesk/commands/view_commands.h"
-#include "fleetdesk/commands/views/command_views.h"
-#include "fleetdesk/discovery/search_area.h"
-#include "fleetdesk/discovery/views/search_views.h"
-#include "fleetdesk/discovery/views/discovery_settings_views.h"
-#include "fleetdesk/filters/filter_area.h"
-#include "fleetdesk/filters/views/filter_views.h"
-#include "fleetdesk/logsettings/views/logsettings_views.h"
-#include "fleetdesk/discovery/views/preferences_views.h"
-#include "fleetdesk/viewer/show_resource_dlg.h"
-#include "fleetdesk/viewer/views/viewer_views.h"
+#include "fleetdesk/firmware/webupdate/web_update.h"
 #include "fleetdesk/views/core_views.h"
 #include "fleetdesk/views/main_window.h"
 #include "common/shared_names.h"
@@ -35,24 +20,8 @@ int main(int argc, char** argv) {
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(names::kProductCaption);
   winkit::ScopedInteraction use(interaction);
-  fleetdesk::views::RegisterCoreViews();
-  fleetdesk::views::RegisterLogSettingsViews();
-  fleetdesk::views::RegisterSearchViews();
-  fleetdesk::InstallSearchArea();
-  fleetdesk::views::RegisterDiscoverySettingsViews();
-  fleetdesk::views::RegisterFilterViews();
-  fleetdesk::InstallFilterArea();
-  fleetdesk::views::RegisterPreferencesViews();
-  fleetdesk::views::RegisterCommandViews();
-  fleetdesk::InstallViewCommands();
-  fleetdesk::views::RegisterTransferViews();
-  fleetdesk::InstallTransferCommands();
-  fleetdesk::views::RegisterAutoFirmViews();
-  fleetdesk::autofirm::InstallAutoFirmwareCommand();
-  fleetdesk::views::RegisterWebUpdateViews();
+  fleetdesk::InstallConsoleAreas();
   fleetdesk::InstallWebUpdate();
-  fleetdesk::views::RegisterViewerViews();
-  fleetdesk::InstallMessageIdViewer();
 
   fleetdesk::CfleetdeskApp app;
   fleetdesk::views::QtConsoleWindows windows;

@@ -14,23 +14,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fleetdesk/transfer/transfer_commands.h"
-#include "fleetdesk/firmware/autoupdate/auto_firm_command.h"
-#include "fleetdesk/firmware/autoupdate/auto_firm_views.h"
-#include "fleetdesk/firmware/webupdate/web_update_views.h"
-#include "fleetdesk/transfer/transfer_views.h"
+#include "console_areas.h"
 #include "fleetdesk/command_ids.h"
-#include "fleetdesk/commands/view_commands.h"
-#include "fleetdesk/commands/views/command_views.h"
-#include "fleetdesk/discovery/search_area.h"
-#include "fleetdesk/discovery/views/search_views.h"
-#include "fleetdesk/discovery/views/discovery_settings_views.h"
-#include "fleetdesk/filters/filter_area.h"
-#include "fleetdesk/filters/views/filter_views.h"
-#include "fleetdesk/logsettings/views/logsettings_views.h"
-#include "fleetdesk/discovery/views/preferences_views.h"
-#include "fleetdesk/viewer/show_resource_dlg.h"
-#include "fleetdesk/viewer/views/viewer_views.h"
 #include "fleetdesk/views/core_views.h"
 #include "screens.h"
 #include "winkit/qt/unattended_interaction.h"
@@ -65,23 +50,7 @@ int main(int argc, char** argv) {
   // start on an installation with logs) is cancelled and reported instead of waiting.
   winkit::qt::UnattendedInteraction interaction("fleetdesk_screens");
   winkit::ScopedInteraction use(interaction);
-  fleetdesk::views::RegisterCoreViews();
-  fleetdesk::views::RegisterLogSettingsViews();
-  fleetdesk::views::RegisterSearchViews();
-  fleetdesk::InstallSearchArea();
-  fleetdesk::views::RegisterDiscoverySettingsViews();
-  fleetdesk::views::RegisterFilterViews();
-  fleetdesk::InstallFilterArea();
-  fleetdesk::views::RegisterPreferencesViews();
-  fleetdesk::views::RegisterCommandViews();
-  fleetdesk::InstallViewCommands();
-  fleetdesk::views::RegisterTransferViews();
-  fleetdesk::InstallTransferCommands();
-  fleetdesk::views::RegisterAutoFirmViews();
-  fleetdesk::views::RegisterWebUpdateViews();
-  fleetdesk::autofirm::InstallAutoFirmwareCommand();
-  fleetdesk::views::RegisterViewerViews();
-  fleetdesk::InstallMessageIdViewer();
+  fleetdesk::InstallConsoleAreas();  // without the update check: the driver never asks the web
   std::filesystem::create_directories(out);
 
   fleetdesk::CfleetdeskApp app;

@@ -16,6 +16,7 @@
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/seam_slot.h"
+#include "unitconf/shell/device_seams.h"
 #include "unitconf/shell/main_window.h"
 #include "unitconf/shell/program_windows.h"
 #include "unitconf/shell/shell_views.h"
@@ -44,16 +45,9 @@ int main(int argc, char** argv) {
                                                      : static_cast<winkit::Interaction&>(interaction));
   views::RegisterShellViews();
 
-  QmMuSNMPWrapper snmp;
+  views::DeviceSeams seams;
   ParamtoolSettingsEngine engine;
-  CatalogSettingModel model;
-  ItemDescriptorResolver resolver;
-  views::PostedFrameRequests requests;
-  ScopedSeam<SnmpWrapper> use_snmp(snmp);
   ScopedSeam<SettingsEngine> use_engine(engine);
-  ScopedSeam<SettingModel> use_model(model);
-  ScopedSeam<DescriptorResolver> use_resolver(resolver);
-  ScopedSeam<MainFrameRequests> use_requests(requests);
   EditorPanes panes;
   ScopedSeam<PaneMaker> use_panes(panes);
   NetworkFeatureDialogs feature_dialogs;
@@ -68,7 +62,7 @@ int main(int argc, char** argv) {
   {
     CunitconfApp app;
     ScopedSeam<ShellServices> use_app(app);
-    views::ProgramWindows windows(app, requests);
+    views::ProgramWindows windows(app, seams.requests);
     if (app.InitInstance(line, windows)) {
       interaction.SetParentWindow(windows.Window());
       // A logout or `kill` closes the window as Exit does: its placement is kept.

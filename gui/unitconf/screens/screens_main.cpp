@@ -36,6 +36,7 @@
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/configurator_dialogs.h"
+#include "unitconf/shell/device_seams.h"
 #include "unitconf/shell/device_views.h"
 #include "unitconf/shell/frame_views.h"
 #include "unitconf/shell/local_system.h"
@@ -371,19 +372,12 @@ bool RunOnDevice(const DeviceRecord& device, const char* name,
     static_cast<CConfirmPasswordDlg&>(d).state.password = plat::ToUtf16(password != nullptr ? password : "");
     return winkit::ClickOk(d);
   });
-  QmMuSNMPWrapper snmp;
-  CatalogSettingModel model_rules;
-  ItemDescriptorResolver resolver;
-  views::PostedFrameRequests requests;
-  ScopedSeam<SnmpWrapper> use_snmp(snmp);
-  ScopedSeam<SettingModel> use_model(model_rules);
-  ScopedSeam<DescriptorResolver> use_resolver(resolver);
-  ScopedSeam<MainFrameRequests> use_requests(requests);
+  views::DeviceSeams seams;
   bool saved = false;
   {
     CunitconfApp app;
     ScopedSeam<ShellServices> use_app(app);
-    views::ProgramWindows windows(app, requests);
+    views::ProgramWindows windows(app, seams.requests);
     char id[kDeviceIdLength + 1] = {};
     BuildDeviceId(device.serialNumber, device.macAddress, device.ipAddress, sizeof id, id);
     if (app.InitInstance("-d|" + std::string(id) + "|", windows)) {

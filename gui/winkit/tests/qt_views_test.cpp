@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -269,17 +270,33 @@ TEST_F(QtViewsTest, FileDialogsStartInTheDocumentsFolderThenInTheFolderUsedLast)
   setenv("PELORIN_DOCUMENTS_DIR", documents.c_str(), 1);
   std::vector<QString> opened_in;
   bool native = true;
-  // Acts on the file dialog once it is up, however long a busy machine takes to show it.
+  // Acts on the file dialog once it is up, however long a busy machine takes to show it, and
+  // acts again while that dialog stays up: on a busy machine an accept can come before the
+  // dialog has taken the chosen name in, and the dialog then stays open.
   auto choose = [&](const std::string& pick) {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [&, pick, poll] {
+    auto acted_on = std::make_shared<QPointer<QFileDialog>>();
+    auto acted = std::make_shared<bool>(false);
+    auto ticks_since = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [&, pick, poll, acted_on, acted, ticks_since] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;
-      poll->stop();
-      poll->deleteLater();
-      native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-      opened_in.push_back(dialog->directory().absolutePath());
+      const bool up = dialog != nullptr && dialog->isVisible();
+      if (*acted && (!up || acted_on->isNull() || dialog != acted_on->data())) {
+        poll->stop();
+        poll->deleteLater();
+        return;
+      }
+      if (!up) return;
+      if (!*acted) {
+        *acted = true;
+        *acted_on = dialog;
+        native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        opened_in.push_back(dialog->directory().absolutePath());
+      } else if (++*ticks_since < 25) {
+        return;
+      }
+      *ticks_since = 0;
       if (pick.empty()) {
         dialog->reject();
         return;

@@ -41,6 +41,13 @@ bool StampOfOpenFile(int fd, FileStamp* stamp) {
   return true;
 }
 
+bool StampOfLinkedOpenFile(int fd, FileStamp* stamp) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || info.st_nlink == 0) return false;
+  *stamp = FromStat(info, false);
+  return true;
+}
+
 FileStamp StampOfPath(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) {

@@ -28,6 +28,9 @@ bool SameVersion(const FileStamp& a, const FileStamp& b);
 // false when the file cannot be asked.
 bool StampOfOpenFile(int fd, FileStamp* stamp);
 FileStamp StampOfPath(const std::string& path);
+// The stamp of an open file that still has a name: false when it cannot be asked or was
+// removed or replaced by rename since it was opened (no name is left to it).
+bool StampOfLinkedOpenFile(int fd, FileStamp* stamp);
 
 // For a file this library has just written: sets its last-write time to the precise
 // current time and returns the stamp. The file-time clock of the kernel only moves in

@@ -52,6 +52,9 @@ void DetachListShareState() {
   ListShareState& state = SharedListState();
   uint32_t count = __atomic_load_n(&state.attachCount, __ATOMIC_SEQ_CST);
   if (count > 0) __atomic_sub_fetch(&state.attachCount, 1, __ATOMIC_SEQ_CST);
+  // A writer lock this process still keeps is given back (and its timer ended) before the
+  // library's code goes away, and before the attempt below, which it would fail.
+  EndKeptListLock();
   if (g_section.block == nullptr) return;
   ListLockAttempt lock;
   if (lock.held() && plat::IsLastLibraryUser(&g_section)) {

@@ -85,7 +85,7 @@ int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
   {
     ListWriterLock lock;
     if (!lock.held()) return -1;
-    WorkingListSession list;
+    WorkingListSession list(lock.continued());
     if (!list.ok()) return -6;
     DeviceRecord record;
     uint32_t position = 0;
@@ -106,6 +106,9 @@ int AddDeviceRecord(uint8_t kind, const uint8_t* mac, const char* ip_text,
       result = list.Append(added) ? 0 : kWriteFailed;
       if (result == 0) MarkWorkingListChanged();
     }
+    // A search adds one device after the other: the next add of this process takes the lock
+    // over. Not when the print log manager is told below (it may look at the list).
+    if (!change.changed) lock.KeepForNextWriter();  // after the session's end
   }
   // Told after the list lock is given back: the print log manager takes its own locks.
   if (change.changed) {

@@ -8,12 +8,12 @@
 #include "list_files.h"
 #include "record_file_io.h"
 
-WorkingListSession::WorkingListSession()
+WorkingListSession::WorkingListSession(bool lock_continued)
     : guard_(ProcessWorkingListIndexLock()),
       index_(ProcessWorkingListIndex()),
       file_(ProcessWorkingListFile()) {
   FileStamp now;
-  fd_ = file_.Open(true, &now);
+  fd_ = file_.Open(true, &now, lock_continued);
   if (fd_ < 0) return;
   size_ = now.size;
   trusted_ = index_.Sync(fd_, now, WorkingListIndex::Access::kWriter);

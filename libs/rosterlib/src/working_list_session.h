@@ -14,8 +14,10 @@
 
 class WorkingListSession {
  public:
-  // Opens "tmp.dat" for reading and writing. The caller holds the writer lock.
-  WorkingListSession();
+  // Opens "tmp.dat" for reading and writing. The caller holds the writer lock; with
+  // lock_continued it has held it without a break since this process's last add
+  // (ListWriterLock::continued), so the file is as that add left it.
+  explicit WorkingListSession(bool lock_continued = false);
   // Journals the writes and closes the file.
   ~WorkingListSession();
   WorkingListSession(const WorkingListSession&) = delete;

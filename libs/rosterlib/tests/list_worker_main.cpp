@@ -6,7 +6,11 @@
 // "refresh <n>" adds device n again while the preloaded write-failure shim
 // (fail_flush_preload) makes writes fail and ends with 100 + the add's result,
 // "killcommit <n> <device>" adds a device and commits it while the preloaded kill shim
-// (kill_at_change_preload) kills the process at the n-th file-changing call of the commit.
+// (kill_at_change_preload) kills the process at the n-th file-changing call of the commit,
+// "search <first> <count> <flag>" opens once and adds those devices one call after the other,
+// round after round (refreshing them), for as long as the file <flag> exists (at most 90
+// seconds: then it ends with 9), then commits, "addidle <n> <flag>" opens, adds device n,
+// removes <flag> and waits, without a call into the library, until <flag> exists again.
 // Exit code 0 when every step worked.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -86,6 +90,50 @@ int CommitKilledAt(void* library, int calls, int n) {
   kill_at(calls);
   if (close(1, getpid()) != 0) return 4;
   kill_at(0);
+  return 0;
+}
+
+bool FileThere(const char* path) {
+  FILE* f = std::fopen(path, "r");
+  if (f != nullptr) std::fclose(f);
+  return f != nullptr;
+}
+
+// A search as discover runs it: adds in a row, nothing in between.
+int Search(void* library, int first, int count, const char* flag) {
+  auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
+  auto close = Bind<Close_ListFile_fn>(library, "Close_ListFile");
+  auto add = Bind<Add_DeviceRecordEx_fn>(library, "Add_DeviceRecordEx");
+  uint8_t opened = 0;
+  if (open(getpid(), &opened) != 0 || opened != 1) return 2;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  for (int done = 0;; ++done) {
+    if (done % 32 == 0 && !FileThere(flag)) break;  // looked at now and then only
+    if (std::chrono::steady_clock::now() > deadline) return 9;
+    uint8_t mac[6];
+    std::string ip;
+    DeviceOf(first + done % count, mac, &ip);
+    if (add(1, mac, ip.c_str(), nullptr, 0, 0, 1) < 0) return 3;
+  }
+  return close(1, getpid()) == 0 ? 0 : 4;
+}
+
+// One add, and then a long pause in which the process calls nothing of the library.
+int AddThenIdle(void* library, int n, const char* flag) {
+  auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
+  auto add = Bind<Add_DeviceRecord_fn>(library, "Add_DeviceRecord");
+  uint8_t mac[6];
+  std::string ip;
+  DeviceOf(n, mac, &ip);
+  uint8_t opened = 0;
+  if (open(getpid(), &opened) != 0 || opened != 1) return 2;
+  if (add(1, mac, ip.c_str(), nullptr, 0, 0) != 0) return 3;
+  std::remove(flag);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!FileThere(flag)) {
+    if (std::chrono::steady_clock::now() > deadline) return 9;
+    usleep(20000);
+  }
   return 0;
 }
 
@@ -177,6 +225,10 @@ int main(int argc, char** argv) {
     result = RefreshWithFailingWrites(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "killcommit") == 0 && argc == 4) {
     result = CommitKilledAt(library, std::atoi(argv[2]), std::atoi(argv[3]));
+  } else if (std::strcmp(argv[1], "search") == 0 && argc == 5) {
+    result = Search(library, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  } else if (std::strcmp(argv[1], "addidle") == 0 && argc == 4) {
+    result = AddThenIdle(library, std::atoi(argv[2]), argv[3]);
   } else if (std::strcmp(argv[1], "read") == 0) {
     result = ReadList(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "hold") == 0) {

@@ -108,6 +108,66 @@ TEST_F(ProcessesTest, WorkingListStaysWhileAnotherProcessHasTheLibraryOrTheLock)
   Release_GlobalMutex(&reader);
 }
 
+// A search keeps the list lock from one add to the next. Every other writer and reader gets
+// its turn all the same while the search goes on: this process's own adds and commits, a
+// program that takes the writer lock itself, and a reader. The search only ends (with 0)
+// when it is told to, so it was still adding when they got in.
+TEST_F(ProcessesTest, ASearchInAnotherProcessLetsEveryOtherWriterAndReaderIn) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  const std::string flag = installation_->folder() + "search.flag";
+  std::ofstream(flag) << "1";
+  auto searcher = Start({"search", "1", "200", flag});
+  // Under way: the search has added its devices once.
+  for (int i = 0; i < 3000 && ReadRecords("tmp.dat").size() < 200; ++i) usleep(10000);
+  ASSERT_GE(ReadRecords("tmp.dat").size(), 200u);
+
+  auto add = Fn<Add_DeviceRecord_fn>("Add_DeviceRecord");
+  for (int n = 0; n < 10; ++n) {
+    const uint8_t mac[6] = {0x02, 0x1C, 0xE2, 0x7F, 0x00, static_cast<uint8_t>(n)};
+    const std::string ip = "127.2.0." + std::to_string(n + 1);
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(add(1, mac, ip.c_str(), nullptr, 0, 0), 0);
+    ASSERT_EQ(Commit(), 0);
+  }
+  LockHandle writer = Lock_GlobalMutex(names::kListFileLock);
+  ASSERT_NE(writer, nullptr);
+  Release_GlobalMutex(&writer);
+  LockHandle reader = Wait_GlobalMutex(names::kListFileLock);
+  ASSERT_NE(reader, nullptr);
+  Release_GlobalMutex(&reader);
+
+  std::remove(flag.c_str());
+  EXPECT_EQ(Wait(&searcher), 0);
+  EXPECT_EQ(ReadRecords("list.dat").size(), 210u);
+}
+
+// An add that nothing follows gives its lock back by itself: a process that added a device
+// and then calls nothing of the library holds no lock after a moment (one attempt at a
+// time, as the last process to unload the library tries it).
+TEST_F(ProcessesTest, AnAddThatNothingFollowsLeavesTheLockFree) {
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Commit(), 0);
+  const std::string flag = installation_->folder() + "idle.flag";
+  std::ofstream(flag) << "1";
+  auto adder = Start({"addidle", "5", flag});
+  for (int i = 0; i < 3000 && plat::FileExists(flag); ++i) usleep(10000);
+  ASSERT_FALSE(plat::FileExists(flag)) << "the add did not end";
+
+  bool taken = false;
+  for (int i = 0; i < 3000 && !taken; ++i) {
+    LockHandle attempt = nullptr;
+    bool busy = false;
+    ASSERT_EQ(Create_GlobalMutex(&attempt, names::kListFileLock, &busy), 0);
+    taken = attempt != nullptr;
+    if (taken) Release_GlobalMutex(&attempt);
+    if (!taken) usleep(10000);
+  }
+  EXPECT_TRUE(taken) << "the adder still holds the list lock while it calls nothing";
+  std::ofstream(flag) << "1";
+  EXPECT_EQ(Wait(&adder), 0);
+}
+
 // A process killed at any file-changing call of a commit leaves a list that every reader
 // shows whole: "list.dat" old or new, its records numbered 1..n, an index that shows each
 // of them once, and a list the next process can open, change and commit.

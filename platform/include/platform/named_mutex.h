@@ -32,6 +32,20 @@ bool ReleaseMutexOwnership(MutexHandle* h);
 // Gives up ownership and the handle. 0, or -1 for a null handle.
 int CloseMutex(MutexHandle* h);
 
+// Whether anybody but this handle wants the mutex: another handle of it is open (in any
+// process, or in this one), or a waiter has marked itself (MarkMutexWaited). One look; an
+// error counts as wanted. A holder that keeps a mutex between its own uses asks this before
+// keeping it, so that nobody waits on it for longer than one of those uses.
+bool MutexWantedByOthers(MutexHandle* h);
+
+// A waiter that polls for a mutex (closes its handle between attempts, as Lock_GlobalMutex
+// does) is invisible between attempts; the mark makes it seen by MutexWantedByOthers. It
+// changes nothing of existence or ownership. Null when the lock file cannot be had (the
+// waiter then goes on unmarked). EndMutexWaited drops the mark (null is harmless).
+struct MutexWaitMark;
+MutexWaitMark* MarkMutexWaited(const char* name);
+void EndMutexWaited(MutexWaitMark* mark);
+
 // Whether some handle to the mutex is open, in any process, without opening one (the
 // counterpart of OpenMutex): a program that only watches another's lock never makes that
 // program believe the lock is taken. false for a bad name.

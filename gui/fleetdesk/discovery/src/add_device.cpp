@@ -9,7 +9,7 @@
 #include "fleetdesk/command_ids.h"
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/discovery/discovery_run.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
+#include "fleetdesk/list_file_checks.h"
 #include "fleetdesk/main_frame.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -29,6 +29,7 @@ constexpr size_t kMaxRangeText = 31;
 constexpr size_t kMaxListLine = 64;
 // A range count that does not fit 32 bits stands for this many.
 constexpr int64_t kWholeSpaceCount = 65536;
+constexpr size_t kMaxNodeNameLength = 32;
 
 const winkit::DialogText kAddDeviceTexts[] = {
     {0, "MES000000003"},    {kAddByAddress, "MES000030006"}, {2112, "MES000030002"},
@@ -146,6 +147,18 @@ bool ShowInvalidListEntry(std::u16string_view line) {
   std::u16string text = winkit::GetCatalogString("MES000030012");
   if (text.find(u"%s") != std::u16string::npos) text = winkit::FormatText(text, {std::u16string(line)});
   winkit::ShowTextMessage(text, winkit::MB_OK, "MES000030012");
+  return false;
+}
+
+bool IsInvalidNodeName(std::u16string_view text) {
+  if (text.empty() || text.size() > kMaxNodeNameLength) return true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool letter_or_digit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                                 (c >= u'0' && c <= u'9');
+    const bool joiner = c == u'-' || c == u'_';
+    if (!letter_or_digit && !(joiner && i > 0)) return true;
+  }
   return false;
 }
 

@@ -1,7 +1,7 @@
-// The checks of the search area without the fleet: the filter input checks, address texts
-// and the size limit of a request, the expected search duration, the address list file as
-// Add Device reads and writes it, the range and node-name refusals of its OK, and the
-// current-value list.
+// The checks of the search area without the fleet: node names and address texts, the
+// address list file check, the size limit of a request, the expected search duration, the
+// address list file as Add Device reads and writes it, and the range and node-name refusals
+// of its OK.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "console_fixture.h"
 #include "fleetdesk/discovery/add_device.h"
 #include "fleetdesk/discovery/discovery_run.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
+#include "fleetdesk/list_file_checks.h"
 #include "platform/text.h"
 #include "search_test_support.h"
 
@@ -21,41 +21,6 @@ namespace fs = std::filesystem;
 using namespace fleetdesk;
 
 using SearchChecksTest = ConsoleTest;
-
-TEST_F(SearchChecksTest, DuplicateTestsTrimCutAndFoldAsTheCallerAsks) {
-  const std::vector<std::u16string> list = {u"office", u"  Lab "};
-  EXPECT_FALSE(IsUniqueInList(list, u"  Office ", false));
-  EXPECT_TRUE(IsUniqueInList(list, u"  Office ", true));
-  EXPECT_FALSE(IsUniqueInList(list, u"lab", false));
-  EXPECT_TRUE(IsUniqueInList({}, u"x", true));
-  winkit::ListState box;
-  box.AddItem({u" abc"});
-  EXPECT_TRUE(IsNotInListBox(u"abc ", box, true));  // the list box strings are not trimmed
-  box.AddItem({u"Printer"});
-  EXPECT_FALSE(IsNotInListBox(u" printer", box, false));
-  EXPECT_TRUE(IsNotInListBox(u" printer", box, true));
-}
-
-TEST_F(SearchChecksTest, TruncateToAnsi255NeverCutsACharacter) {
-  std::u16string exact(255, u'a');
-  EXPECT_TRUE(TruncateToAnsi255(&exact));
-  EXPECT_EQ(exact.size(), 255u);
-  std::u16string long_text(300, u'b');
-  EXPECT_FALSE(TruncateToAnsi255(&long_text));
-  EXPECT_EQ(long_text, std::u16string(255, u'b'));
-  // UTF-8: a two-byte character over byte 255 goes entirely.
-  std::u16string accented = std::u16string(254, u'c') + u"\u00e9";
-  EXPECT_FALSE(TruncateToAnsi255(&accented));
-  EXPECT_EQ(accented, std::u16string(254, u'c'));
-  // Shift-JIS: the lead byte at index 254 is not kept without its trail byte.
-  plat::SetAnsiCodePage(932);
-  std::u16string japanese = std::u16string(254, u'd') + u"\u3042\u3042";
-  EXPECT_FALSE(TruncateToAnsi255(&japanese));
-  EXPECT_EQ(japanese, std::u16string(254, u'd'));
-  std::u16string fits = std::u16string(253, u'e') + u"\u3042";
-  EXPECT_TRUE(TruncateToAnsi255(&fits));
-  plat::SetAnsiCodePage(plat::kCpUtf8);
-}
 
 TEST_F(SearchChecksTest, NodeNamesAndAddressTexts) {
   struct Case { std::u16string text; bool invalid_node; const char* address; };
@@ -80,9 +45,6 @@ TEST_F(SearchChecksTest, NodeNamesAndAddressTexts) {
     EXPECT_EQ(IsInvalidNodeName(c.text), c.invalid_node);
     EXPECT_EQ(ParseAddressText(c.text), c.address == nullptr ? kAllOnesAddress : htonl(HostAddress(c.address)));
   }
-  std::u16string text = u"010.1.2.3";
-  EXPECT_TRUE(IsValidIPv4Text(&text));
-  EXPECT_EQ(text, u"10.1.2.3");
 }
 
 TEST_F(SearchChecksTest, CheckIpListFileLooksAtFifteenBytes) {
@@ -106,7 +68,6 @@ TEST_F(SearchChecksTest, CheckIpListFileLooksAtFifteenBytes) {
   // A file that cannot be opened is reported even without messages.
   EXPECT_FALSE(CheckIpListFile(InstallPath("missing.txt"), false, true));
   EXPECT_EQ(ui_.MessageIds().back(), "MES000161113");
-  EXPECT_EQ(ShowCatalogMessagePair("", "MES000030013", winkit::MB_OK), winkit::IDOK);
 }
 
 TEST_F(SearchChecksTest, AnAddRequestAsksOnceFrom256AndRefusesFrom32768) {

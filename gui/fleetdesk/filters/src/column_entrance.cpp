@@ -4,7 +4,6 @@
 #include "settings_binding/store_library.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
-#include "winkit/message_box.h"
 
 namespace fleetdesk {
 
@@ -35,57 +34,22 @@ void SetColumnSetEditor(ColumnSetEditorRunner runner) { EditorSlot() = std::move
 const ColumnSetEditorRunner& ColumnSetEditor() { return EditorSlot(); }
 
 CColumnEntrance::CColumnEntrance(int language, bool show_toner_ink)
-    : model_(language, show_toner_ink), store_(settings_binding::kSettingsStoreLibrary) {
+    : CStoreListDialog(kTexts), model_(language, show_toner_ink), store_(settings_binding::kSettingsStoreLibrary) {
   delete_column_list_ = store_.Get<int (*)(int32_t)>("Delete_ColumnList");
   backup_column_list_ = store_.Get<int (*)(int32_t)>("Backup_ColumnList");
-  state.list.selection = winkit::SelectionMode::kSingle;
 }
 
 int CColumnEntrance::RunDialog(int* dialog_result) {
   if (delete_column_list_ == nullptr || backup_column_list_ == nullptr || !model_.HasBinding()) return 2;
   if (backup_column_list_(kMakeBackup) < 0) return 4;
   if (!model_.LoadColumnSets()) return 5;  // the backup stays
-  changed_ = 0;
-  const int result = winkit::RunModal(*this);
-  if (dialog_result != nullptr) *dialog_result = result;
-  const int32_t mode = result != winkit::IDOK && changed_ != 0 ? kRestoreBackup : kDropBackup;
-  return backup_column_list_(mode) < 0 ? 4 : 0;
+  return RunOverBackup(backup_column_list_, dialog_result) ? 0 : 4;
 }
 
-void CColumnEntrance::OnInitDialog() {
-  FillList();
-  winkit::SetDialogTexts(state.texts, kTexts);
-  StateChanged();
-}
+void CColumnEntrance::ReadStore() { model_.LoadColumnSets(); }
 
-void CColumnEntrance::FillList() {
-  state.list.items.clear();
+void CColumnEntrance::AddEntries() {
   for (const ColumnSetName& set : model_.Sets()) state.list.AddItem({set.name}, set.store_index);
-  if (!state.list.items.empty()) state.list.Select(0);
-  state.edit_enabled = false;
-  state.delete_enabled = false;
-}
-
-void CColumnEntrance::OnSelectionChanged() {
-  const std::vector<int> selected = state.list.Selected();
-  if (selected.empty()) return;
-  state.edit_enabled = state.delete_enabled = selected.front() != 0;
-  StateChanged();
-}
-
-bool CColumnEntrance::SelectedUserSet(int* line, uint16_t* store_index) const {
-  const std::vector<int> selected = state.list.Selected();
-  if (selected.empty()) return false;
-  *line = selected.front();
-  *store_index = static_cast<uint16_t>(state.list.items[static_cast<size_t>(*line)].data);
-  return *store_index != 0;
-}
-
-void CColumnEntrance::Reload() {
-  changed_ = 1;
-  model_.LoadColumnSets();
-  FillList();
-  StateChanged();
 }
 
 void CColumnEntrance::OnAdd() {
@@ -96,8 +60,8 @@ void CColumnEntrance::OnAdd() {
 
 void CColumnEntrance::OnEdit() {
   int line = 0;
-  uint16_t index = 0;
-  if (!SelectedUserSet(&line, &index)) return;
+  int32_t index = 0;
+  if (!SelectedEntry(&line, &index)) return;
   const ColumnSetEditorRunner& editor = ColumnSetEditor();
   int result = winkit::IDCANCEL;
   if (editor && editor(state.list.Text(line, 0), false, &result) == 0 && result == winkit::IDOK) Reload();
@@ -105,11 +69,8 @@ void CColumnEntrance::OnEdit() {
 
 void CColumnEntrance::OnDelete() {
   int line = 0;
-  uint16_t index = 0;
-  if (!SelectedUserSet(&line, &index)) return;
-  if (winkit::ShowCatalogMessage("MES000020010", winkit::MB_OKCANCEL | winkit::MB_ICONQUESTION) != winkit::IDOK) {
-    return;
-  }
+  int32_t index = 0;
+  if (!SelectedEntry(&line, &index) || !ConfirmDelete("MES000020010")) return;
   delete_column_list_(index);
   Reload();
 }

@@ -1,10 +1,10 @@
 #include "fleetdesk/filters/condition_page.h"
 
 #include "fleetdesk/console_helpers.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
 #include "fleetdesk/filters/condition_texts.h"
 #include "fleetdesk/filters/current_value_list.h"
 #include "fleetdesk/filters/filter_editor.h"
+#include "fleetdesk/filters/filter_input_checks.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"

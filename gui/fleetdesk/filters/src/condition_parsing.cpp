@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fleetdesk/console_helpers.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
 #include "fleetdesk/filters/filter_editor.h"
+#include "fleetdesk/filters/filter_input_checks.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
 

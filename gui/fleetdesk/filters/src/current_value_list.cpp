@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "fleetdesk/discovery/filter_input_checks.h"
 #include "fleetdesk/filters/filter_editor.h"
+#include "fleetdesk/filters/filter_input_checks.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
 

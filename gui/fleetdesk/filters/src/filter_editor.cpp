@@ -2,7 +2,8 @@
 #include "fleetdesk/filters/filter_editor.h"
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
+#include "fleetdesk/filters/filter_input_checks.h"
+#include "fleetdesk/list_file_checks.h"
 #include "platform/text.h"
 #include "prefstore/prefstore_api.h"
 #include "settings_binding/store_library.h"

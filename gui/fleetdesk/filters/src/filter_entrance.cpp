@@ -5,7 +5,6 @@
 #include "settings_binding/store_library.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
-#include "winkit/message_box.h"
 
 namespace fleetdesk {
 
@@ -32,11 +31,10 @@ bool IsBlankAtEnds(const std::u16string& text) {
 }  // namespace
 
 CFilterEntrance::CFilterEntrance(int language)
-    : language_(language), store_(settings_binding::kSettingsStoreLibrary) {
+    : CStoreListDialog(kTexts), language_(language), store_(settings_binding::kSettingsStoreLibrary) {
   delete_filter_ = store_.Get<int (*)(int32_t)>("Delete_FilterData");
   get_filter_index_ = store_.Get<int (*)(const char*, char*, int16_t*)>("Get_FilterIndex");
   backup_filter_ = store_.Get<int (*)(int32_t)>("Backup_FilterData");
-  state.list.selection = winkit::SelectionMode::kSingle;
 }
 
 int CFilterEntrance::RunDialog(int* dialog_result) {
@@ -46,11 +44,7 @@ int CFilterEntrance::RunDialog(int* dialog_result) {
     backup_filter_(kDropBackup);
     return 3;
   }
-  changed_ = 0;
-  const int result = winkit::RunModal(*this);
-  if (dialog_result != nullptr) *dialog_result = result;
-  const int32_t mode = result != winkit::IDOK && changed_ != 0 ? kRestoreBackup : kDropBackup;
-  return backup_filter_(mode) < 0 ? 5 : 0;
+  return RunOverBackup(backup_filter_, dialog_result) ? 0 : 5;
 }
 
 bool CFilterEntrance::LoadNames() {
@@ -60,14 +54,7 @@ bool CFilterEntrance::LoadNames() {
   return true;
 }
 
-void CFilterEntrance::OnInitDialog() {
-  RefreshList();
-  winkit::SetDialogTexts(state.texts, kTexts);
-  StateChanged();
-}
-
-void CFilterEntrance::RefreshList() {
-  state.list.items.clear();
+void CFilterEntrance::AddEntries() {
   const std::u16string default_name = GetDefaultFilterName();
   for (const std::u16string& name : names_) {
     int16_t number = 0;
@@ -77,23 +64,6 @@ void CFilterEntrance::RefreshList() {
     }
     state.list.AddItem({name}, number);
   }
-  if (!state.list.items.empty()) state.list.Select(0);
-  state.edit_enabled = false;
-  state.delete_enabled = false;
-}
-
-void CFilterEntrance::OnSelectionChanged() {
-  const std::vector<int> selected = state.list.Selected();
-  if (selected.empty()) return;
-  state.edit_enabled = state.delete_enabled = selected.front() != 0;
-  StateChanged();
-}
-
-void CFilterEntrance::Reload() {
-  changed_ = 1;
-  LoadNames();
-  RefreshList();
-  StateChanged();
 }
 
 void CFilterEntrance::RunEditor(const std::u16string& name) {
@@ -113,13 +83,9 @@ void CFilterEntrance::OnEdit() {
 }
 
 void CFilterEntrance::OnDelete() {
-  const std::vector<int> selected = state.list.Selected();
-  if (selected.empty()) return;
-  const auto number = static_cast<int16_t>(state.list.items[static_cast<size_t>(selected.front())].data);
-  if (number == 0) return;
-  if (winkit::ShowCatalogMessage("MES000020011", winkit::MB_OKCANCEL | winkit::MB_ICONQUESTION) != winkit::IDOK) {
-    return;
-  }
+  int line = 0;
+  int32_t number = 0;
+  if (!SelectedEntry(&line, &number) || !ConfirmDelete("MES000020011")) return;
   delete_filter_(number);  // the refreshed list shows what the file holds
   Reload();
 }

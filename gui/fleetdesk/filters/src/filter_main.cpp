@@ -3,12 +3,13 @@
 #include <set>
 
 #include "fleetdesk/device_table.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
 #include "fleetdesk/filters/condition_page.h"
-#include "winkit/message_box.h"
-#include "winkit/modal_wait.h"
+#include "fleetdesk/filters/filter_input_checks.h"
+#include "fleetdesk/list_file_checks.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
+#include "winkit/message_box.h"
+#include "winkit/modal_wait.h"
 
 namespace fleetdesk {
 

@@ -1,8 +1,9 @@
 // The IP list file of a filter: one address, range or pattern per line.
 #include <cstdio>
 
-#include "fleetdesk/discovery/filter_input_checks.h"
 #include "fleetdesk/filters/filter_editor.h"
+#include "fleetdesk/filters/filter_input_checks.h"
+#include "fleetdesk/list_file_checks.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
 #include "fleetdesk/filters/condition_texts.h"
 #include "fleetdesk/filters/filter_editor.h"
+#include "fleetdesk/filters/filter_input_checks.h"
 #include "winkit/catalog_text.h"
 
 namespace fleetdesk_test {

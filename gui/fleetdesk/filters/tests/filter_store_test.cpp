@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "filter_test_support.h"
-#include "fleetdesk/discovery/filter_input_checks.h"
+#include "fleetdesk/filters/filter_input_checks.h"
 #include "prefstore/prefstore_api.h"
 
 namespace fleetdesk_test {

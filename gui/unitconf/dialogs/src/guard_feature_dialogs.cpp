@@ -3,7 +3,6 @@
 #include "unitconf/dialogs/user_func_guard_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v3_dlg.h"
-#include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "winkit/interaction.h"
 
 namespace unitconf {
@@ -13,12 +12,6 @@ namespace {
 const std::vector<DeviceRecord> kNoRecords;
 
 }  // namespace
-
-int GuardFeatureDialogs::ShowUserNumWarning(ParentWindow*, const std::u16string& text) {
-  CUFGuardUserNumWarnDlg warning;
-  warning.text = text;
-  return warning.ShowModal();
-}
 
 int GuardFeatureDialogs::RunUserFuncGuard(int32_t generation, LeafTreeNode* leaf, InterTreeNode* page,
                                           const std::u16string& key, std::vector<DeviceRecord>* records,

@@ -1,7 +1,6 @@
 #include "unitconf/dialogs/user_num_warn_dlg.h"
 
 #include "unitconf/shell/catalog_text.h"
-#include "winkit/interaction.h"
 
 namespace unitconf {
 
@@ -12,7 +11,5 @@ void CUFGuardUserNumWarnDlg::OnInitDialog() {
   state.okText = GetCatalogString("MES000161110");
   StateChanged();
 }
-
-int CUFGuardUserNumWarnDlg::ShowModal() { return winkit::RunModal(*this); }
 
 }  // namespace unitconf

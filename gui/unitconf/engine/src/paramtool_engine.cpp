@@ -1,18 +1,16 @@
 #include "unitconf/engine/paramtool_engine.h"
 
-#include <algorithm>
+#include "paramtool_engine_parts.h"
+
 #include <cstring>
-#include <functional>
 
 #include "common/device_record.h"
-#include "common/hex_text.h"
 #include "common/print_server_guard.h"
 #include "common/scoped_library.h"
 #include "common/shared_names.h"
 #include "common/user_folder.h"
 #include "oidcatalog/oidcatalog_exports.h"
 #include "opsbridge/opsbridge_api.h"
-#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/window_message.h"
 #include "prefstore/prefstore_api.h"
@@ -22,7 +20,6 @@
 #include "unitconf/engine/qm_snmp_wrapper.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/engine/settings_files.h"
-#include "unitconf/engine/snmp_mg_access.h"
 #include "unitconf/engine/function_tables.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
@@ -30,27 +27,48 @@
 #include "unitconf/shell/shell_services.h"
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/values/item_output_mode.h"
+#include "unitconf/values/page_items.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
 namespace unitconf {
 
+namespace paramtool_parts {
+
 namespace {
 
 constexpr char16_t kWarningTitle[] = u"Pelorin Professional 3";
+
+}  // namespace
+
+std::string Narrow(const std::u16string& text, size_t limit) {
+  std::string narrow = plat::FromUtf16(text);
+  if (narrow.size() > limit) narrow.resize(limit);
+  return narrow;
+}
+
+void ShowCatalogBox(const char* id) { ShowCatalogMessage(id, winkit::MB_OK); }
+
+void ShowWarning(const std::u16string& text, const char* id) {
+  winkit::MessageBoxRequest request;
+  request.text = text;
+  request.caption = kWarningTitle;
+  request.flags = winkit::MB_OK | winkit::MB_ICONWARNING;
+  request.message_id = id;
+  winkit::CurrentInteraction().ShowMessageBox(request);
+}
+
+void ShowCatalogWarning(const char* id) { ShowWarning(GetCatalogString(id), id); }
+
+}  // namespace paramtool_parts
+
+namespace {
+
+using namespace paramtool_parts;
+
 constexpr const char* kProbeOid = "1.3.6.1.2.1.43.18.1.1.6.1.1";
-constexpr size_t kCommunitySize = 260;
-constexpr size_t kLongestSecretBytes = 63;
-constexpr size_t kDeviceIdChars = 39;
 constexpr int32_t kClosingItem = 191;
 constexpr int32_t kProgressTotalMessage = 32878;
-// The print-server page's items the engine reads itself: with the page number as instance,
-// and the server's own items, the same on every page.
-const std::vector<int32_t> kPrintServerPageItems = {192, 193, 194, 195, 196, 197, 198, 199,
-                                                    200, 201, 202, 203, 569, 207, 208};
-const std::vector<int32_t> kPrintServerItems = {204, 526};
-constexpr uint32_t kExtendedSettingsItem = 526;
-constexpr uint32_t kExtendedOnlyItem = 201;
 
 // The snapshots of the read that runs now; empty while none was written.
 struct ReadSnapshots {
@@ -63,29 +81,9 @@ ReadSnapshots& CurrentSnapshots() {
   return snapshots;
 }
 
-std::string& ParamtoolProgram() {
-  static std::string program = "paramtool.exe";
-  return program;
-}
-
 bool IsReadOnRequestPage(const InterTreeNode& page) {
   if (page.categoryId != kDeviceCategory) return false;
   return page.pageId == 13 || page.pageId == 23 || page.pageId == 26 || page.pageId == 29;
-}
-
-std::string Narrow(const std::u16string& text, size_t limit) {
-  std::string narrow = plat::FromUtf16(text);
-  if (narrow.size() > limit) narrow.resize(limit);
-  return narrow;
-}
-
-// The installation's read community, as opsbridge hands it out.
-std::string ReadCommunity() {
-  ScopedLibrary bridge("opsbridge.dll");
-  auto names = bridge.Get<PFN_Get_CommunityNames>("Get_CommunityNames");
-  char write_community[kCommunitySize] = {}, read_community[kCommunitySize] = {};
-  if (names != nullptr) names(kCommunitySize, write_community, kCommunitySize, read_community);
-  return read_community;
 }
 
 // The wait for SNMP answers from the settings store; `fallback` without it.
@@ -97,99 +95,10 @@ int32_t NetworkWait(int32_t fallback) {
   return seconds;
 }
 
-void ShowCatalogBox(const char* id) { ShowCatalogMessage(id, winkit::MB_OK); }
-
-// A plain warning box with the configurator's title; `id` names the catalog text it shows.
-void ShowWarning(const std::u16string& text, const char* id = "") {
-  winkit::MessageBoxRequest request;
-  request.text = text;
-  request.caption = kWarningTitle;
-  request.flags = winkit::MB_OK | winkit::MB_ICONWARNING;
-  request.message_id = id;
-  winkit::CurrentInteraction().ShowMessageBox(request);
-}
-
-void ShowCatalogWarning(const char* id) { ShowWarning(GetCatalogString(id), id); }
-
 void ProgressStep(int32_t* progress_count) {
   if (progress_count == nullptr) return;
   ++*progress_count;
   if (MainFrameRequests* frame = Seam<MainFrameRequests>()) frame->ProgressPosition(*progress_count);
-}
-
-// What a paramtool run needs beyond its file: the device and the secret.
-struct RunTarget {
-  const DeviceRecord* record = nullptr;
-  std::u16string deviceId;
-  bool sendIpv4 = true;      // false: a read or page send of an IPX-only device
-  std::string secretHex;     // two lower-case digits a byte; empty: no " -p "
-};
-
-std::vector<std::string> CommandLine(const char* mode, const std::string& file,
-                                     const std::vector<std::string>& page_pieces,
-                                     const RunTarget& target) {
-  const DeviceRecord& r = *target.record;
-  std::vector<std::string> args = {ParamtoolProgram(), mode, "-f", file};
-  args.insert(args.end(), page_pieces.begin(), page_pieces.end());
-  const std::string ipv4(r.ipAddress, strnlen(r.ipAddress, sizeof r.ipAddress));
-  const std::string ipx(r.ipxAddress, strnlen(r.ipxAddress, sizeof r.ipxAddress));
-  if (!ipv4.empty() && target.sendIpv4) args.insert(args.end(), {"-i", ipv4});
-  if (!ipx.empty()) args.insert(args.end(), {"-ix", ipx});
-  args.insert(args.end(), {"-m", std::to_string(r.deviceKind)});
-  if (!target.secretHex.empty()) args.insert(args.end(), {"-p", "-"});
-  args.insert(args.end(), {"-l", std::to_string(CatalogLanguage())});
-  args.push_back("-pro");
-  if (!target.deviceId.empty()) args.insert(args.end(), {"-id", Narrow(target.deviceId, kDeviceIdChars)});
-  return args;
-}
-
-// The secret as paramtool reads it: the bytes in the ANSI code page as hex digits.
-std::string SecretHex(const std::string& ansi) {
-  std::string hex;
-  const size_t count = std::min(ansi.size(), kLongestSecretBytes);
-  common::AppendHex(reinterpret_cast<const uint8_t*>(ansi.data()), count, &hex);
-  return hex;
-}
-
-std::string PasswordSecret(const DeviceRecord& record, const std::u16string& password) {
-  if (record.deviceKind != kKindMakerPrintServer) return {};
-  return SecretHex(plat::FromUtf16(password));
-}
-
-enum class RunOutcome { kNotStarted, kNoAnswer, kFailed, kDone };
-
-// `failure_code` takes paramtool's exit code of a failed run (kUnknownEnd when it ended
-// without one).
-constexpr int kUnknownEnd = 0;
-RunOutcome RunParamtool(const std::vector<std::string>& args, const std::string& secret_hex,
-                        int* failure_code = nullptr) {
-  plat::ProcessHandle process;
-  const int started = secret_hex.empty()
-                          ? plat::StartProcess(args, &process, true)
-                          : plat::StartProcessWithInput(args, secret_hex + "\n", &process, true);
-  if (started != 0) return RunOutcome::kNotStarted;
-  int exit_code = 0;
-  if (failure_code != nullptr) *failure_code = kUnknownEnd;
-  if (plat::WaitProcess(&process, -1, &exit_code) != 0) return RunOutcome::kFailed;
-  if (exit_code == -1) return RunOutcome::kNoAnswer;
-  if (exit_code >= -999 && exit_code <= -2) {
-    if (failure_code != nullptr) *failure_code = exit_code;
-    return RunOutcome::kFailed;
-  }
-  return RunOutcome::kDone;
-}
-
-// What a failed paramtool run tells the person: only a library it could not load is the SNMP
-// components' failure; any other end says the program failed, with its code.
-constexpr int kParamtoolLibraryMissing = -14;
-const char* ParamtoolFailureId(int code) {
-  return code == kParamtoolLibraryMissing ? "PRO000000100" : "PRO000100121";
-}
-std::u16string ParamtoolFailureText(int code) {
-  return winkit::FormatText(GetCatalogString(ParamtoolFailureId(code)), {code});
-}
-void ShowParamtoolFailure(int code) {
-  winkit::ShowTextMessage(ParamtoolFailureText(code), winkit::MB_OK, ParamtoolFailureId(code));
 }
 
 std::vector<std::string> PagePieces(const InterTreeNode& page) {
@@ -234,54 +143,6 @@ int32_t SnmpBlockSize(const ScopedLibrary& bridge) {
   int32_t size = 10;
   if (block_size != nullptr) block_size(&size);
   return size;
-}
-
-LeafTreeNode* FirstLeafWithId(InterTreeNode* page, int32_t id) {
-  for (auto& child : page->children) {
-    LeafTreeNode* leaf = child->AsLeaf();
-    if (leaf != nullptr && static_cast<int32_t>(leaf->ItemId()) == id) return leaf;
-  }
-  return nullptr;
-}
-
-// The engine's own reads of a print-server page, into a result file read like paramtool's:
-// the page's settings (the page number as instance), the server's own items, its port table.
-int ReadPrintServerPage(const DeviceRecord& record, InterTreeNode* page, const std::string& file,
-                        int32_t access_mode, const uint8_t* profile) {
-  SnmpMGAccess access;
-  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
-  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
-  const std::vector<std::function<int()>> reads = {
-      [&] {
-        return access.ReadItemListWithInstance(kNetworkCardItems, kPrintServerPageItems, record,
-                                               file, nullptr, access_mode, profile,
-                                               std::to_string(page->pageId));
-      },
-      [&] {
-        return access.ReadItemList(kNetworkCardItems, kPrintServerItems, record, file, nullptr,
-                                   access_mode, profile);
-      },
-      [&] { return access.ReadPrintServerTable(ipv4, ipx, file, access_mode, profile); }};
-  int result = 0;
-  for (const auto& read : reads) {
-    result = read();
-    if (result < 0) {
-      ShowCatalogBox(result == -2 ? "PRO000000100" : "MES000010101");
-      return result;
-    }
-  }
-  if (result == 0) ReadResultFile(page, file);
-  // Without the extended settings the page has no item 201.
-  if (LeafTreeNode* extended = FirstLeafWithId(page, kExtendedSettingsItem)) {
-    auto value = extended->readValues.find(u"0");
-    if (value != extended->readValues.end() && value->second == u"0") {
-      std::erase_if(page->children, [](const std::unique_ptr<TreeNode>& child) {
-        const LeafTreeNode* leaf = child->AsLeaf();
-        return leaf != nullptr && leaf->ItemId() == kExtendedOnlyItem;
-      });
-    }
-  }
-  return result;
 }
 
 int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
@@ -346,146 +207,6 @@ int ReadOnePage(const std::u16string& device_id, const DeviceRecord& record,
   return *result;
 }
 
-bool AnyCheckedWithId(InterTreeNode* page, std::initializer_list<int32_t> ids, int32_t checked_only) {
-  for (auto& child : page->children) {
-    LeafTreeNode* leaf = child->AsLeaf();
-    if (leaf == nullptr) continue;
-    const int32_t id = static_cast<int32_t>(leaf->ItemId());
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) continue;
-    if (checked_only == 0 || leaf->checked == 1) return true;
-  }
-  return false;
-}
-
-// Item 607 goes with an item 502 marked to be sent that comes before an item 503 set to 1.
-bool Item607Goes(InterTreeNode* page, const LeafTreeNode& leaf, int32_t checked_only) {
-  if (leaf.checked != 1) return false;
-  bool saw_502 = false;
-  for (auto& child : page->children) {
-    LeafTreeNode* other = child->AsLeaf();
-    if (other == nullptr) continue;
-    if (other->ItemId() == 502 && (checked_only == 0 || other->checked == 1)) saw_502 = true;
-    if (other->ItemId() == 503 && saw_502) {
-      auto value = other->setValues.find(u"0");
-      if (value != other->setValues.end() && value->second == u"1") return true;
-    }
-  }
-  return false;
-}
-
-bool LeafGoesIntoCommandFile(InterTreeNode* page, size_t index, int32_t checked_only) {
-  LeafTreeNode* leaf = page->children[index]->AsLeaf();
-  const int16_t gui = leaf->GuiType();
-  const uint32_t id = leaf->ItemId();
-  if (gui == 30) return false;
-  if (gui == 37) return true;
-  if (gui == 79 && page->categoryId == kDeviceCategory && (id == 5295 || id == 5296)) {
-    return AnyCheckedWithId(page, {5288, 5289, 5495, 5496}, checked_only);
-  }
-  if (gui == 79 && page->categoryId == kWirelessCategory && id == 607) {
-    return Item607Goes(page, *leaf, checked_only);
-  }
-  return checked_only == 0 || leaf->checked == 1;
-}
-
-void WriteCompanions(FILE* file, InterTreeNode* page, LeafTreeNode* leaf, int32_t mode) {
-  if (mode != kLineSend) return;
-  if (leaf->GuiType() == 34) {
-    if (const auto* multi = DescriptorAs<MultiSetting_ItemGUIData>(leaf->guiData.get())) {
-      for (int32_t id : multi->targetItemIds) {
-        if (LeafTreeNode* target = FirstLeafWithId(page, id)) WriteItemLines(file, target, false, kLineSend);
-      }
-    }
-  } else if (leaf->GuiType() == 63) {
-    if (const auto* wep = DescriptorAs<WepKeyEdit_ItemGUIData>(leaf->guiData.get())) {
-      for (auto& child : page->children) {
-        LeafTreeNode* other = child->AsLeaf();
-        if (other != nullptr && wep->keySizeItemIds.count(static_cast<int32_t>(other->ItemId())) != 0) {
-          WriteItemLines(file, other, false, kLineSend);
-        }
-      }
-    }
-  } else if (leaf->GuiType() == 96) {
-    if (const auto* radio = DescriptorAs<HiddenParam_JudgeRadio_ItemGUIData>(leaf->guiData.get())) {
-      auto value = leaf->setValues.find(u"0");
-      const int32_t number =
-          value != leaf->setValues.end() ? std::atoi(plat::FromUtf16(value->second).c_str()) : 0;
-      int32_t hidden = 0;
-      if (number == radio->value1) hidden = radio->hiddenItemId1;
-      else if (number == radio->value2) hidden = radio->hiddenItemId2;
-      if (hidden != 0) {
-        if (LeafTreeNode* target = FirstLeafWithId(page, hidden)) WriteItemLines(file, target, false, kLineSend);
-      }
-    }
-  }
-}
-
-// The device list keeps the sent value of a listed item.
-void StoreInDeviceList(const std::u16string& device_id, const InterTreeNode& page,
-                       LeafTreeNode* leaf) {
-  const SettingItemTables& tables = SettingTables();
-  const int32_t id = static_cast<int32_t>(leaf->ItemId());
-  const bool nic = page.categoryId != kDeviceCategory;
-  if (nic ? tables.ListedNicItems.count(id) == 0 : tables.ListedDeviceItems.count(id) == 0) return;
-  DeviceListWrapper list;
-  const int32_t owner = plat::CurrentProcessId();
-  uint8_t opened = 0;
-  if (list.OpenListFile(owner, &opened) >= 0 && LastCheckThroughList() == 1) {
-    const std::u16string key = page.categoryId == kPrivateMibCategory ? PageValueKey(page) : u"0";
-    auto value = leaf->setValues.find(key);
-    const std::string text = value != leaf->setValues.end() ? Narrow(value->second, 255) : "";
-    list.SetDeviceParameter(Narrow(device_id, kDeviceIdChars).c_str(), nic ? 1 : 0, id,
-                            text.c_str());
-  }
-  list.CloseListFile(1, 0, owner);
-}
-
-std::u16string RefusedTitle(const LeafTreeNode& leaf) {
-  std::u16string title = leaf.guiData != nullptr ? leaf.guiData->title : u"";
-  const int16_t gui = leaf.GuiType();
-  if (gui == 71 || (gui >= 89 && gui <= 94)) {
-    for (size_t at; (at = title.find(u"%d")) != std::u16string::npos;) title.erase(at, 2);
-  }
-  return title;
-}
-
-std::u16string RefusalNotice(const std::vector<std::string>& ids) {
-  std::u16string text;
-  for (const std::string& id : ids) text += GetCatalogString(id);
-  for (size_t at; (at = text.find(u"\\n")) != std::u16string::npos;) text.replace(at, 2, u"\n");
-  return text;
-}
-
-// The device answered the set with an error status of its own: the object takes no such
-// value (no such name, not writable) or is read-only. A refusal like a bad value.
-bool DeviceRefusedTheSet(int32_t status) { return status == 2 || status == 4; }
-
-void ReportPageResults(const std::u16string& device_id, InterTreeNode* page) {
-  std::u16string refused;
-  std::vector<std::u16string> notices;
-  const SettingItemTables& tables = SettingTables();
-  for (auto& child : page->children) {
-    LeafTreeNode* leaf = child->AsLeaf();
-    if (leaf == nullptr) continue;
-    if (leaf->resultStatus == 0) {
-      page->valuesRead = 0;
-      if (!device_id.empty()) StoreInDeviceList(device_id, *page, leaf);
-    } else if (leaf->resultStatus == 3 || DeviceRefusedTheSet(leaf->resultStatus)) {
-      auto messages = tables.RefusedValueMessages.find(static_cast<int32_t>(leaf->ItemId()));
-      if (page->categoryId == kDeviceCategory && messages != tables.RefusedValueMessages.end()) {
-        notices.push_back(RefusalNotice(messages->second));
-      } else {
-        refused += u" " + RefusedTitle(*leaf) + u"\n";
-      }
-    }
-  }
-  if (!refused.empty()) {
-    ShowWarning(page->name + u"\n\n" + GetCatalogString("PRO000100056") + u"\n" + refused,
-                "PRO000100056");
-  }
-  for (const std::u16string& notice : notices) ShowWarning(notice);
-}
-
 int SendOnePage(const std::u16string& device_id, const DeviceRecord& record, InterTreeNode* page,
                 const std::u16string& password, int32_t checked_only, int32_t* result,
                 bool ipx_only, std::vector<InterTreeNode*>* deferred) {
@@ -539,8 +260,6 @@ int SendOnePage(const std::u16string& device_id, const DeviceRecord& record, Int
 
 }  // namespace
 
-void SetParamtoolProgram(const std::string& program) { ParamtoolProgram() = program; }
-
 int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device_id,
                         const uint8_t* profile) {
   // The record's address fields are fixed-size and need not end in a zero.
@@ -569,28 +288,6 @@ int32_t ProbeAccessMode(const DeviceRecord& record, const std::u16string& device
     }
   }
   return kNoAccessMode;
-}
-
-int ReadPrintServerPageNames(const DeviceRecord& record, InterTreeNode* node,
-                             const std::u16string& device_id, int32_t access_mode,
-                             const uint8_t* profile) {
-  if (node == nullptr || node->categoryId != kPrivateMibCategory || node->hasLeaves == 1) {
-    return -10;
-  }
-  if (node->children.empty()) return 0;
-  SnmpMGAccess access;
-  std::vector<std::string> names;
-  const std::string ipv4(record.ipAddress, strnlen(record.ipAddress, sizeof record.ipAddress));
-  const std::string ipx(record.ipxAddress, strnlen(record.ipxAddress, sizeof record.ipxAddress));
-  const int result = access.GetStringTable(ipv4, ipx, &names, device_id, {access_mode}, profile);
-  if (result < 0) {
-    ShowCatalogWarning("MES000010101");
-    return result;
-  }
-  for (size_t n = 0; n < names.size() && n < node->children.size(); ++n) {
-    if (InterTreeNode* page = node->children[n]->AsInner()) page->name = plat::ToUtf16(names[n]);
-  }
-  return result;
 }
 
 void CountUnreadPages(const InterTreeNode* node, int32_t* count) {
@@ -650,37 +347,6 @@ int GetPageSettings(const std::u16string& device_id, const DeviceRecord& record,
   return *result;
 }
 
-int WritePageCommandFile(InterTreeNode* page, const std::string& file_name,
-                         const std::u16string& password, int32_t checked_only) {
-  if (page == nullptr || page->hasLeaves != 1) return -1;
-  FILE* file = OpenPrivateFile(file_name, "w");
-  if (file == nullptr) return -1;
-  for (size_t i = 0; i < page->children.size(); ++i) {
-    LeafTreeNode* leaf = page->children[i]->AsLeaf();
-    if (leaf == nullptr) continue;
-    if (leaf->GuiType() == 54) {
-      // The password that authorises the item after it.
-      const bool last = i + 1 == page->children.size();
-      if (last) continue;
-      LeafTreeNode* next = page->children[i + 1]->AsLeaf();
-      if (checked_only != 0 && (next == nullptr || next->checked != 1)) continue;
-      leaf->setValues[u"0"] = password;
-      leaf->setFlags[u"0"] = 1;
-    } else if (!LeafGoesIntoCommandFile(page, i, checked_only)) {
-      continue;
-    }
-    int32_t mode = kLineSend;
-    GetItemOutputMode(leaf, page, &mode);
-    const uint32_t id = leaf->ItemId();
-    const bool own_lines_left_out = page->categoryId == kDeviceCategory &&
-                                    (id == 301 || id == 308 || id == 338 || leaf->GuiType() == 96);
-    if (!own_lines_left_out) WriteItemLines(file, leaf, false, mode);
-    WriteCompanions(file, page, leaf, mode);
-  }
-  std::fclose(file);
-  return 0;
-}
-
 int SendPageSettings(const std::u16string& device_id, const DeviceRecord& record,
                      InterTreeNode* node, const std::u16string& password, int32_t checked_only,
                      int32_t* result, bool ipx_only, std::vector<InterTreeNode*>* deferred) {
@@ -699,7 +365,7 @@ int SendPageSettings(const std::u16string& device_id, const DeviceRecord& record
       for (auto& sibling : node->children) {
         InterTreeNode* page4 = sibling->AsInner();
         if (page4 == nullptr || page4->categoryId != kWirelessCategory || page4->pageId != 4) continue;
-        if (LeafTreeNode* item607 = FirstLeafWithId(page4, 607)) item607->checked = 1;
+        if (LeafTreeNode* item607 = FindPageItem(page4, 607)) item607->checked = 1;
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "unitconf/items/item_descriptors.h"
 #include "unitconf/values/item_edit_state.h"
 #include "unitconf/values/item_output_mode.h"
+#include "unitconf/values/page_items.h"
 
 namespace unitconf {
 
@@ -43,14 +44,6 @@ bool NotSaved(const InterTreeNode& page, int32_t id) {
   return tables.NotSavedNicItems.count(id) != 0;
 }
 
-LeafTreeNode* FirstLeafWithId(InterTreeNode* page, int32_t id) {
-  for (auto& child : page->children) {
-    LeafTreeNode* leaf = child->AsLeaf();
-    if (leaf != nullptr && static_cast<int32_t>(leaf->ItemId()) == id) return leaf;
-  }
-  return nullptr;
-}
-
 void WriteLeaf(FILE* file, InterTreeNode* page, LeafTreeNode* leaf, int32_t checked_only) {
   if (checked_only != 0 && leaf->checked != 1) return;
   const int32_t id = static_cast<int32_t>(leaf->ItemId());
@@ -65,7 +58,7 @@ void WriteLeaf(FILE* file, InterTreeNode* page, LeafTreeNode* leaf, int32_t chec
   if (leaf->GuiType() == 34) {
     if (const auto* multi = DescriptorAs<MultiSetting_ItemGUIData>(leaf->guiData.get())) {
       for (int32_t target : multi->targetItemIds) {
-        if (LeafTreeNode* other = FirstLeafWithId(page, target)) WriteItemLines(file, other, true, kLineSend);
+        if (LeafTreeNode* other = FindPageItem(page, target)) WriteItemLines(file, other, true, kLineSend);
       }
     }
   } else if (leaf->GuiType() == 63) {

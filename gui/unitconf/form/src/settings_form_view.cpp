@@ -356,11 +356,8 @@ void CunitconfSettingFormView::LayoutForPage() {
   if (page != nullptr && SettingTables().WholePageSummaryPages.count({page->categoryId, page->pageId}) != 0) {
     listVisible = false;
     DestroyPane();
-    static StandInPanes stand_ins;
-    PaneMaker* maker = Seam<PaneMaker>();
     const std::u16string key = page->categoryId == kPrivateMibCategory ? Decimal(page->pageId) : u"0";
-    pane_ = (maker != nullptr ? maker : static_cast<PaneMaker*>(&stand_ins))
-                ->MakePane(kSummaryPaneKind, nullptr, page, key, PanePartners{});
+    pane_ = PaneMakerInUse().MakePane(kSummaryPaneKind, nullptr, page, key, PanePartners{});
     if (pane_) {
       pane_->SetCommitHandler([this] { LoadControls(); if (changed_) changed_(); });
       pane_->OnInitDialog();
@@ -633,7 +630,7 @@ void CunitconfSettingFormView::OnPageCheckChanged(int tree_item, bool checked) {
   InterTreeNode* guard = nullptr;
   bool group_pending = false;
   InterTreeNode* tab = state.currentTab >= 0 ? state.tabs[static_cast<size_t>(state.currentTab)].category : nullptr;
-  switch (unitconf::OnPageCheckChanged(node, tab, checked, &guard, &group_pending)) {
+  switch (SetPageCheck(node, tab, checked, &guard, &group_pending)) {
     case PageCheckEnd::kNoGuardPage:
       return;
     case PageCheckEnd::kWaitForRead:

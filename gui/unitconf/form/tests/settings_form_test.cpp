@@ -25,6 +25,7 @@
 #include "unitconf/form/settings_form_view.h"
 #include "unitconf/items/item_descriptors.h"
 #include "unitconf/items/setting_tree.h"
+#include "unitconf/panes/one_edit_pane.h"
 #include "unitconf/panes/pane_factory.h"
 #include "unitconf/seam_slot.h"
 #include "winkit/message_box.h"
@@ -457,13 +458,14 @@ TEST_F(SettingsFormTest, APaneCommitChecksTheItemAndShowsTheNewValue) {
   InterTreeNode* page = Page(Tab(kDeviceCategory), 2);
   Item(page, 100);
   LeafTreeNode* contact = Item(page, 101, 1, u"old");
+  contact->setValues[u"0"] = u"old";
   FirstReadEnded();
   form_.OnRowChanged(1);
   ASSERT_NE(form_.Pane(), nullptr);
-  EXPECT_EQ(form_.Pane()->Kind(), "unitconf-pane-stand-in");
+  EXPECT_EQ(form_.Pane()->Kind(), "unitconf-pane-one-edit");
   EXPECT_TRUE(form_.state.paneShown);
   form_.Pane()->OnInitDialog();
-  EXPECT_EQ(static_cast<CStandInPane*>(form_.Pane())->value, u"old");
+  EXPECT_EQ(static_cast<CSettingItemDlg_OneEdit*>(form_.Pane())->state.plainText, u"old");
 
   int shown = 0;
   form_.SetChangedHandler([&] { ++shown; });

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -105,6 +105,7 @@ TEST_F(SettingsFormWidgetTest, ShowsTheWaitBoxThenTabsTreeAndRows) {
 }
 
 TEST_F(SettingsFormWidgetTest, ARowEmbedsItsPaneAndItsCheckBoxCarriesTheGroup) {
+  master_->setValues[u"0"] = u"Ann";
   widget_->OnHint(kHintFirstReadEnded);
   widget_->List()->setCurrentItem(widget_->List()->topLevelItem(0));
   winkit::qt::DialogView* pane = widget_->PaneView();
@@ -113,8 +114,8 @@ TEST_F(SettingsFormWidgetTest, ARowEmbedsItsPaneAndItsCheckBoxCarriesTheGroup) {
   EXPECT_FALSE(pane->isWindow());
   EXPECT_GE(pane->geometry().left(), widget_->List()->geometry().right());
   bool shown = false;
-  for (QLabel* label : pane->findChildren<QLabel*>()) shown = shown || label->text() == "Ann";
-  EXPECT_TRUE(shown) << "the stand-in pane's view shows the value";
+  for (QLineEdit* edit : pane->findChildren<QLineEdit*>()) shown = shown || edit->text() == "Ann";
+  EXPECT_TRUE(shown) << "the pane's view shows the value";
 
   // Escape inside the pane commits and leaves it open.
   QTest::keyClick(pane, Qt::Key_Escape);

@@ -24,7 +24,7 @@ const Button_ItemGUIData* ButtonOf(const LeafTreeNode* leaf) {
 }  // namespace
 
 CSettingItemDlg_Button::CSettingItemDlg_Button(LeafTreeNode* leaf, InterTreeNode* page, std::u16string value_key)
-    : CFeatureDialogPane(leaf, page, std::move(value_key)) {
+    : COneButtonPane(leaf, page, std::move(value_key)) {
   if (ConfiguratorDocument* doc = Seam<ConfiguratorDocument>()) password_ = doc->Fields().password;
 }
 

@@ -135,34 +135,44 @@ bool IsUserFuncGuardPage(const InterTreeNode* page) {
   return false;
 }
 
-PageCheckEnd OnPageCheckChanged(InterTreeNode* node, InterTreeNode* tab, bool checked,
-                                InterTreeNode** guard_page_to_read, bool* group_check_pending) {
+PageCheckEnd SetPageCheck(InterTreeNode* node, InterTreeNode* tab, bool checked,
+                          InterTreeNode** guard_page_to_read, bool* group_check_pending) {
   const int32_t mark = checked ? 1 : 0;
   if (node->checked == mark) return PageCheckEnd::kUnchanged;
   node->checked = mark;
   if (node->categoryId == kDeviceCategory && node->pageId == kGuardCarrierPage) {
-    for (int32_t id : {kGuardCarrierPage, kGuardCompanionPage}) {
-      if (InterTreeNode* page = ChildPage(tab, id)) {
-        page->checked = mark;
-        ApplyPageCheck(page);
-      }
-    }
-    InterTreeNode* guard = LastGuardPage(tab);
-    if (guard == nullptr) return PageCheckEnd::kNoGuardPage;
-    guard->checked = mark;
-    if (guard->valuesRead == 0) {
-      *group_check_pending = true;
-      *guard_page_to_read = guard;
-      return PageCheckEnd::kWaitForRead;
-    }
-    ApplyPageCheck(guard);
-    return PageCheckEnd::kApplied;
+    return CarryGuardGroupCheck(node, tab, guard_page_to_read, group_check_pending);
   }
-  if (IsUserFuncGuardPage(node) && node->valuesRead == 0) {
-    *guard_page_to_read = node;
+  return CarryPageCheck(node, guard_page_to_read);
+}
+
+PageCheckEnd CarryGuardGroupCheck(InterTreeNode* carrier, InterTreeNode* tab, InterTreeNode** guard_page_to_read,
+                                  bool* group_check_pending) {
+  const int32_t mark = carrier->checked;
+  for (int32_t id : {kGuardCarrierPage, kGuardCompanionPage}) {
+    if (InterTreeNode* page = ChildPage(tab, id)) {
+      page->checked = mark;
+      ApplyPageCheck(page);
+    }
+  }
+  InterTreeNode* guard = LastGuardPage(tab);
+  if (guard == nullptr) return PageCheckEnd::kNoGuardPage;
+  guard->checked = mark;
+  if (guard->valuesRead == 0) {
+    *group_check_pending = true;
+    *guard_page_to_read = guard;
     return PageCheckEnd::kWaitForRead;
   }
-  ApplyPageCheck(node);
+  ApplyPageCheck(guard);
+  return PageCheckEnd::kApplied;
+}
+
+PageCheckEnd CarryPageCheck(InterTreeNode* page, InterTreeNode** guard_page_to_read) {
+  if (IsUserFuncGuardPage(page) && page->valuesRead == 0) {
+    *guard_page_to_read = page;
+    return PageCheckEnd::kWaitForRead;
+  }
+  ApplyPageCheck(page);
   return PageCheckEnd::kApplied;
 }
 

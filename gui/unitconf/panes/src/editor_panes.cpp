@@ -45,7 +45,7 @@ std::unique_ptr<CSettingItemDlg> EditorPanes::MakePane(int32_t kind, LeafTreeNod
     case 22: return std::make_unique<CSettingItemDlg_SecurePrintJob>(p[0], p[1], p[2], leaf, page, value_key);
     case 23: return std::make_unique<CSettingItemDlg_RadioEdit>(p[0], p[1], leaf, page, value_key);
     case 24: return std::make_unique<CSettingItemDlg_Time2>(leaf, page, value_key);
-    default: return standIns_.MakePane(kind, leaf, page, value_key, partners);
+    default: return nullptr;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "unitconf/panes/pane_factory.h"
 
 #include "unitconf/items/item_descriptors.h"
+#include "unitconf/panes/editor_panes.h"
 #include "unitconf/items/setting_tree.h"
 #include "unitconf/seam_slot.h"
 #include "unitconf/values/item_output_mode.h"
@@ -86,25 +87,10 @@ bool FindPanePartners(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page, Pan
   return AllFound(partners->items);
 }
 
-CStandInPane::CStandInPane(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page, std::u16string value_key)
-    : CSettingItemDlg(leaf, page, std::move(value_key)), paneKind(kind) {}
-
-void CStandInPane::RefreshFromTree() {
-  if (leaf == nullptr) return;
-  title = leaf->guiData != nullptr ? leaf->guiData->title : leaf->name;
-  const auto set = leaf->setValues.find(valueKey);
-  if (set != leaf->setValues.end() && leaf->setFlags.count(valueKey) != 0 && leaf->setFlags.at(valueKey) != 0) {
-    value = set->second;
-  } else {
-    const auto read = leaf->readValues.find(valueKey);
-    value = read != leaf->readValues.end() ? read->second : std::u16string();
-  }
-  StateChanged();
-}
-
-std::unique_ptr<CSettingItemDlg> StandInPanes::MakePane(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page,
-                                                        const std::u16string& value_key, const PanePartners&) {
-  return std::make_unique<CStandInPane>(kind, leaf, page, value_key);
+PaneMaker& PaneMakerInUse() {
+  static EditorPanes own_panes;
+  PaneMaker* installed = Seam<PaneMaker>();
+  return installed != nullptr ? *installed : own_panes;
 }
 
 std::unique_ptr<CSettingItemDlg> MakeItemPane(LeafTreeNode* leaf, InterTreeNode* page,
@@ -116,9 +102,7 @@ std::unique_ptr<CSettingItemDlg> MakeItemPane(LeafTreeNode* leaf, InterTreeNode*
   PanePartners partners;
   if (!FindPanePartners(kind, leaf, page, &partners)) return nullptr;
   partners.minimumPasswordLength = minimum_password_length;
-  static StandInPanes stand_ins;
-  PaneMaker* maker = Seam<PaneMaker>();
-  return (maker != nullptr ? maker : static_cast<PaneMaker*>(&stand_ins))->MakePane(kind, leaf, page, value_key, partners);
+  return PaneMakerInUse().MakePane(kind, leaf, page, value_key, partners);
 }
 
 }  // namespace unitconf

@@ -153,7 +153,7 @@ TEST_F(CheckMarksTest, Page22CarriesItsMarkToPage24AndTheGuardPage) {
   LeafTreeNode* on29 = Leaf(p29, 5202);
   InterTreeNode* to_read = nullptr;
   bool pending = false;
-  EXPECT_EQ(OnPageCheckChanged(p22, tab, true, &to_read, &pending), PageCheckEnd::kWaitForRead);
+  EXPECT_EQ(SetPageCheck(p22, tab, true, &to_read, &pending), PageCheckEnd::kWaitForRead);
   EXPECT_EQ(to_read, p29);
   EXPECT_TRUE(pending);
   EXPECT_EQ(on22->checked + on24->checked, 2);
@@ -164,20 +164,20 @@ TEST_F(CheckMarksTest, Page22CarriesItsMarkToPage24AndTheGuardPage) {
   p29->valuesRead = 1;
   ApplyPageCheck(p29);
   EXPECT_EQ(on29->checked, 1);
-  EXPECT_EQ(OnPageCheckChanged(p22, tab, true, &to_read, &pending), PageCheckEnd::kUnchanged);
+  EXPECT_EQ(SetPageCheck(p22, tab, true, &to_read, &pending), PageCheckEnd::kUnchanged);
   // Unchecked again: the guard page has been read, so the mark is carried at once.
-  EXPECT_EQ(OnPageCheckChanged(p22, tab, false, &to_read, &pending), PageCheckEnd::kApplied);
+  EXPECT_EQ(SetPageCheck(p22, tab, false, &to_read, &pending), PageCheckEnd::kApplied);
   EXPECT_EQ(on29->checked, 0);
   // Marks set on the guard pages do not go back to page 22.
-  EXPECT_EQ(OnPageCheckChanged(p29, tab, true, &to_read, &pending), PageCheckEnd::kApplied);
+  EXPECT_EQ(SetPageCheck(p29, tab, true, &to_read, &pending), PageCheckEnd::kApplied);
   EXPECT_EQ(p22->checked, 0);
 
   // A tab without guard pages; an unread guard page checked itself.
   InterTreeNode* lone_tab = Tab(kDeviceCategory);
   InterTreeNode* lone22 = Page(lone_tab, 22);
-  EXPECT_EQ(OnPageCheckChanged(lone22, lone_tab, true, &to_read, &pending), PageCheckEnd::kNoGuardPage);
+  EXPECT_EQ(SetPageCheck(lone22, lone_tab, true, &to_read, &pending), PageCheckEnd::kNoGuardPage);
   InterTreeNode* unread23 = Page(lone_tab, 23, false);
-  EXPECT_EQ(OnPageCheckChanged(unread23, lone_tab, true, &to_read, &pending), PageCheckEnd::kWaitForRead);
+  EXPECT_EQ(SetPageCheck(unread23, lone_tab, true, &to_read, &pending), PageCheckEnd::kWaitForRead);
   EXPECT_EQ(to_read, unread23);
 }
 

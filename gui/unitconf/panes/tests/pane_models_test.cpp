@@ -536,7 +536,7 @@ TEST_F(PaneModelTest, SecurePrintJobHoldsItsNumbersAndFollowsTheChoice) {
                                       {312, 2, 2, u"Deletion,Never,0,After a time,1", u"1"}});
   Group(At(page, 0), {At(page, 1), At(page, 2)});
   std::unique_ptr<CSettingItemDlg> made = MakeItemPane(At(page, 1), page, u"0");
-  EXPECT_NE(dynamic_cast<CStandInPane*>(made.get()), nullptr) << "no maker installed: a stand-in";
+  EXPECT_NE(dynamic_cast<CSettingItemDlg_SecurePrintJob*>(made.get()), nullptr) << "no maker installed: our own";
   EditorPanes maker;
   ScopedSeam<PaneMaker> use(maker);
   made = MakeItemPane(At(page, 1), page, u"0");

@@ -1,15 +1,18 @@
 // The pane base and the pane factory through the seams' fakes: the name rule, the title
 // band, the store rule with its commit, the kinds without a pane, each kind's partners, the
-// stand-in pane and an installed maker, and the immediate send for one device and several.
+// configurator's own pane when no maker is installed and an installed maker, and the
+// immediate send for one device and several.
 #include <gtest/gtest.h>
 
 #include "pane_test_page.h"
 #include "platform/test_installation.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
+#include "unitconf/fakes/fake_pane.h"
 #include "unitconf/fakes/fake_shell.h"
 #include "unitconf/items/setting_tree.h"
 #include "unitconf/panes/immediate_send.h"
+#include "unitconf/panes/one_edit_pane.h"
 #include "unitconf/panes/pane_factory.h"
 #include "unitconf/seam_slot.h"
 #include "winkit/scripted_interaction.h"
@@ -64,7 +67,7 @@ class PaneFactoryTest : public ::testing::Test {
 TEST_F(PaneFactoryTest, StoreRuleMarksAndNeverUnmarksAndEveryCommitRefreshes) {
   InterTreeNode* page = Page(kDeviceCategory, 2);
   LeafTreeNode* leaf = Leaf(page, 100);
-  CStandInPane pane(1, leaf, page, u"0");
+  fakes::FakePane pane(leaf, page, u"0");
   int commits = 0;
   pane.SetCommitHandler([&] { ++commits; });
   pane.StoreValue(leaf, u"read");
@@ -145,26 +148,26 @@ class RecordingMaker : public PaneMaker {
                                             const std::u16string& key, const PanePartners& partners) override {
     kinds.push_back(kind);
     partnerCounts.push_back(partners.items.size());
-    return std::make_unique<CStandInPane>(kind, leaf, page, key);
+    return std::make_unique<fakes::FakePane>(leaf, page, key);
   }
   std::vector<int32_t> kinds;
   std::vector<size_t> partnerCounts;
 };
 
-TEST_F(PaneFactoryTest, StandInPaneShowsTheValueAndAnInstalledMakerIsUsed) {
+TEST_F(PaneFactoryTest, WithoutAMakerTheOwnPaneShowsTheValueAndAnInstalledMakerIsUsed) {
   InterTreeNode* page = Page(kDeviceCategory, 2);
   LeafTreeNode* leaf = Leaf(page, 100);
+  leaf->setValues[u"0"] = u"read";
   std::unique_ptr<CSettingItemDlg> pane = MakeItemPane(leaf, page, u"0");
   ASSERT_NE(pane, nullptr);
-  auto* stand_in = dynamic_cast<CStandInPane*>(pane.get());
-  ASSERT_NE(stand_in, nullptr);
-  EXPECT_EQ(stand_in->paneKind, 1);
-  stand_in->OnInitDialog();
-  EXPECT_EQ(stand_in->value, u"read");
+  auto* own = dynamic_cast<CSettingItemDlg_OneEdit*>(pane.get());
+  ASSERT_NE(own, nullptr) << "kind 1";
+  own->OnInitDialog();
+  EXPECT_EQ(own->state.plainText, u"read");
   leaf->setValues[u"0"] = u"typed";
   leaf->setFlags[u"0"] = 1;
-  stand_in->RefreshFromTree();
-  EXPECT_EQ(stand_in->value, u"typed");
+  own->RefreshFromTree();
+  EXPECT_EQ(own->state.plainText, u"typed");
 
   RecordingMaker maker;
   ScopedSeam<PaneMaker> use(maker);
@@ -193,7 +196,7 @@ TEST_F(ImmediateSendTest, OneDeviceResultsAndAReReadItem) {
   InterTreeNode* page = Page(kDeviceCategory, 2);
   const int32_t reread = *SettingTables().RereadDeviceItems.begin();
   LeafTreeNode* leaf = Leaf(page, static_cast<uint32_t>(reread));
-  CStandInPane pane(7, leaf, page, u"0");
+  fakes::FakePane pane(leaf, page, u"0");
   page->valuesRead = 1;
   bool hidden = false;
   EXPECT_EQ(SendItemNow(pane, "secret", &hidden), ImmediateSendEnd::kPageReread);
@@ -221,7 +224,7 @@ TEST_F(ImmediateSendTest, SeveralDevicesAskThePasswordFirst) {
   doc_.Fields().deviceKeys = {std::u16string(39, u'A'), std::u16string(39, u'B')};
   InterTreeNode* page = Page(kDeviceCategory, 2);
   LeafTreeNode* leaf = Leaf(page, 100);
-  CStandInPane pane(7, leaf, page, u"0");
+  fakes::FakePane pane(leaf, page, u"0");
   shell_.promptResult = winkit::IDCANCEL;
   EXPECT_EQ(SendItemNow(pane, "", nullptr), ImmediateSendEnd::kDeclined);
   shell_.promptResult = winkit::IDOK;

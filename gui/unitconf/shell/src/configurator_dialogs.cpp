@@ -1,8 +1,8 @@
 #include "unitconf/shell/configurator_dialogs.h"
 
-#include "unitconf/dialogs/feature_dialogs.h"
 #include "unitconf/dialogs/guard_samples.h"
 #include "unitconf/dialogs/network_samples.h"
+#include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "unitconf/shell/about_dlg.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/confirm_password_dlg.h"
@@ -22,14 +22,11 @@ std::function<Made()> Plain(Args... args) {
   return [args...]() -> Made { return std::make_unique<Dialog>(args...); };
 }
 
-// Dialog 184 through the feature dialogs when they are installed, else its stand-in.
-void RunUserNumWarning() {
-  if (FeatureDialogs* dialogs = Seam<FeatureDialogs>()) {
-    dialogs->ShowUserNumWarning(nullptr, UserNumWarningSample());
-    return;
-  }
-  CUserNumWarnStandIn stand_in(UserNumWarningSample());
-  winkit::RunModal(stand_in);
+// Dialog 184 with the sample line, as the capacity check shows it.
+Made UserNumWarning() {
+  auto warning = std::make_unique<CUFGuardUserNumWarnDlg>();
+  warning->text = UserNumWarningSample();
+  return warning;
 }
 
 }  // namespace
@@ -42,8 +39,7 @@ std::u16string UserNumWarningSample() {
 
 const std::vector<ConfiguratorDialog>& ConfiguratorDialogs() {
   static const std::vector<ConfiguratorDialog> table = {
-      {"unitconf-user-num-warning", "CUFGuardUserNumWarnDlg",
-       [] { return Made(std::make_unique<CUserNumWarnStandIn>(UserNumWarningSample())); }, RunUserNumWarning},
+      {"unitconf-user-num-warning", "CUFGuardUserNumWarnDlg", UserNumWarning, nullptr},
       {"unitconf-preferences", nullptr, Plain<CPreferenceDlg>(false), nullptr},
       {"unitconf-preferences-several", nullptr, Plain<CPreferenceDlg>(true), nullptr},
       {"unitconf-password", nullptr, Plain<CConfirmPasswordDlg>(false, false), nullptr},

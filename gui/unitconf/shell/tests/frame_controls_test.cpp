@@ -16,6 +16,7 @@
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/column_colors.h"
+#include "unitconf/dialogs/user_num_warn_dlg.h"
 #include "unitconf/shell/configurator_dialogs.h"
 #include "unitconf/shell/device_views.h"
 #include "unitconf/shell/owner_drawn.h"
@@ -352,8 +353,8 @@ TEST_F(ShowResourcesTest, TheDialogEntryShowsTheUserCapacityWarningWithItsSample
   CShowResourceDlg dialog;
   dialog.OnInitDialog();
   std::u16string shown;
-  ui_.AnswerModal("unitconf-user-num-warning", [&](winkit::DialogController& d) {
-    shown = static_cast<CUserNumWarnStandIn&>(d).text;
+  ui_.AnswerModal("unitconf-guard-user-num-warning", [&](winkit::DialogController& d) {
+    shown = static_cast<CUFGuardUserNumWarnDlg&>(d).text;
     return winkit::IDOK;
   });
   dialog.OnDialogFocus();

@@ -9,12 +9,8 @@
 namespace fleetdesk::views {
 
 void RegisterCoreViews() {
-  winkit::qt::RegisterDialogView("about", [](winkit::DialogController& c, QWidget* parent) {
-    return new AboutView(static_cast<CAboutDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("old-log-notice", [](winkit::DialogController& c, QWidget* parent) {
-    return new NoticeView(static_cast<CNoticeDeleteOldLogDlg&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<AboutView, CAboutDlg>("about");
+  winkit::qt::RegisterViewOf<NoticeView, CNoticeDeleteOldLogDlg>("old-log-notice");
 }
 
 QtConsoleWindows::QtConsoleWindows() = default;

@@ -208,12 +208,8 @@ class UnicastInputView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterAddressInputViews() {
-  winkit::qt::RegisterDialogView("address-input", [](winkit::DialogController& c, QWidget* parent) {
-    return new AddressInputView(static_cast<CInputIpAddr&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unicast-input", [](winkit::DialogController& c, QWidget* parent) {
-    return new UnicastInputView(static_cast<CInputUnicast&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<AddressInputView, CInputIpAddr>("address-input");
+  winkit::qt::RegisterViewOf<UnicastInputView, CInputUnicast>("unicast-input");
 }
 
 }  // namespace fleetdesk::views

@@ -104,12 +104,8 @@ class RefreshScheduleView : public ControlDialogView {
 }  // namespace
 
 void RegisterPreferencesDialogViews() {
-  winkit::qt::RegisterDialogView("preferences", [](winkit::DialogController& c, QWidget* parent) {
-    return new PreferencesView(static_cast<CPreferencesDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("refresh-schedule", [](winkit::DialogController& c, QWidget* parent) {
-    return new RefreshScheduleView(static_cast<CPrefRefreshScheduleDlg&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<PreferencesView, CPreferencesDlg>("preferences");
+  winkit::qt::RegisterViewOf<RefreshScheduleView, CPrefRefreshScheduleDlg>("refresh-schedule");
 }
 
 void RegisterPreferencesViews() {

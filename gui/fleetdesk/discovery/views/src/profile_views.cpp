@@ -151,15 +151,9 @@ class ProfileEditorView : public ControlDialogView {
 }  // namespace
 
 void RegisterProfileViews() {
-  winkit::qt::RegisterDialogView("community-names", [](winkit::DialogController& c, QWidget* parent) {
-    return new CommunityView(static_cast<CSetCommunityNameDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("snmpv3-profile-list", [](winkit::DialogController& c, QWidget* parent) {
-    return new ProfileListView(static_cast<CSNMPv3SettingList&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("snmpv3-profile-editor", [](winkit::DialogController& c, QWidget* parent) {
-    return new ProfileEditorView(static_cast<CSNMPv3SettingEdit&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<CommunityView, CSetCommunityNameDlg>("community-names");
+  winkit::qt::RegisterViewOf<ProfileListView, CSNMPv3SettingList>("snmpv3-profile-list");
+  winkit::qt::RegisterViewOf<ProfileEditorView, CSNMPv3SettingEdit>("snmpv3-profile-editor");
 }
 
 }  // namespace fleetdesk::views

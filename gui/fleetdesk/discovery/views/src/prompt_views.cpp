@@ -49,12 +49,8 @@ class UserPromptView : public ControlDialogView {
 }  // namespace
 
 void RegisterPromptViews() {
-  winkit::qt::RegisterDialogView("proxy-server", [](winkit::DialogController& c, QWidget* parent) {
-    return new ProxyView(static_cast<CProxySetting&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("user-info-prompt", [](winkit::DialogController& c, QWidget* parent) {
-    return new UserPromptView(static_cast<CInputUserInfo&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<ProxyView, CProxySetting>("proxy-server");
+  winkit::qt::RegisterViewOf<UserPromptView, CInputUserInfo>("user-info-prompt");
 }
 
 }  // namespace fleetdesk::views

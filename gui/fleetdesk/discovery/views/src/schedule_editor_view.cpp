@@ -142,9 +142,7 @@ class ScheduleEditorView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterScheduleEditorView() {
-  winkit::qt::RegisterDialogView("schedule-editor", [](winkit::DialogController& c, QWidget* parent) {
-    return new ScheduleEditorView(static_cast<CSCheduleUI&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<ScheduleEditorView, CSCheduleUI>("schedule-editor");
 }
 
 }  // namespace fleetdesk::views

@@ -32,7 +32,7 @@ namespace {
 using winkit::qt::ToQString;
 using winkit::qt::FromQString;
 
-void SetText(QWidget* widget, const SearchDialogTexts& texts, int id) {
+void SetText(QWidget* widget, const DialogTexts& texts, int id) {
   const QString text = ToQString(texts.Get(id));
   if (text.isEmpty()) return;
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
@@ -414,21 +414,14 @@ class UnconfiguredSetupView : public winkit::qt::DialogView {
   QPushButton *ok_, *cancel_, *help_;
 };
 
-template <class View, class Controller>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Controller&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterSearchViews() {
-  Register<DiscoverExecView, CDiscoverExec>("discover-exec");
-  Register<AddDeviceView, CAddDevice>("add-device");
-  Register<AddDeviceResultView, CAddDeviceResultDlg>("add-device-result");
-  Register<UnconfiguredListView, CUnconfigList>("unconfigured-list");
-  Register<UnconfiguredSetupView, CSettingUnconfigureDevice>("unconfigured-setup");
+  winkit::qt::RegisterViewOf<DiscoverExecView, CDiscoverExec>("discover-exec");
+  winkit::qt::RegisterViewOf<AddDeviceView, CAddDevice>("add-device");
+  winkit::qt::RegisterViewOf<AddDeviceResultView, CAddDeviceResultDlg>("add-device-result");
+  winkit::qt::RegisterViewOf<UnconfiguredListView, CUnconfigList>("unconfigured-list");
+  winkit::qt::RegisterViewOf<UnconfiguredSetupView, CSettingUnconfigureDevice>("unconfigured-setup");
 }
 
 }  // namespace fleetdesk::views

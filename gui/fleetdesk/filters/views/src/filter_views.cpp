@@ -31,7 +31,7 @@ namespace {
 using winkit::qt::ToQString;
 using winkit::qt::FromQString;
 
-void SetButtonText(QAbstractButton* button, const SearchDialogTexts& texts, int id) {
+void SetButtonText(QAbstractButton* button, const DialogTexts& texts, int id) {
   const QString text = ToQString(texts.Get(id));
   if (!text.isEmpty()) button->setText(text);
 }
@@ -39,10 +39,9 @@ void SetButtonText(QAbstractButton* button, const SearchDialogTexts& texts, int 
 // ---- the column-set list (209) and the filter list (217) ----
 
 // The column-set list (209) and the filter list (217) share one layout.
-template <class ListDialog>
 class EntranceView : public winkit::qt::DialogView {
  public:
-  EntranceView(ListDialog& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
+  EntranceView(CStoreListDialog& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
     auto* layout = new QHBoxLayout(this);
     list_ = new winkit::qt::ListControl(c_.state.list, this);
     layout->addWidget(list_, 1);
@@ -81,7 +80,7 @@ class EntranceView : public winkit::qt::DialogView {
   }
 
  private:
-  ListDialog& c_;
+  CStoreListDialog& c_;
   winkit::qt::ListControl* list_;
   QPushButton *add_, *edit_, *delete_, *ok_, *cancel_, *help_;
 };
@@ -412,26 +411,19 @@ class LogColumnsView : public winkit::qt::DialogView {
   std::array<QCheckBox*, kLogColumnGroups> box_{};
 };
 
-template <class View, class Controller>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Controller&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterFilterViews() {
-  Register<EntranceView<CColumnEntrance>, CColumnEntrance>("column-entrance");
-  Register<EntranceView<CFilterEntrance>, CFilterEntrance>("filter-entrance");
-  Register<FilterMainView, CFilterMain>("filter-main");
-  Register<LogColumnsView, CColumnEditUI>("log-columns");
-  Register<ColumnSetEditorView, CColumnUIMain>("column-set-editor");
-  Register<CurrentValuesView, CListData>("current-values");
+  winkit::qt::RegisterViewOf<EntranceView, CColumnEntrance>("column-entrance");
+  winkit::qt::RegisterViewOf<EntranceView, CFilterEntrance>("filter-entrance");
+  winkit::qt::RegisterViewOf<FilterMainView, CFilterMain>("filter-main");
+  winkit::qt::RegisterViewOf<LogColumnsView, CColumnEditUI>("log-columns");
+  winkit::qt::RegisterViewOf<ColumnSetEditorView, CColumnUIMain>("column-set-editor");
+  winkit::qt::RegisterViewOf<CurrentValuesView, CListData>("current-values");
   for (const char* kind : {"filter-page-mac", "filter-page-node-address", "filter-page-node-name",
                            "filter-page-node-type", "filter-page-device-type", "filter-page-location",
                            "filter-page-contact"}) {
-    Register<FilterPageView, CFilterPage>(kind);
+    winkit::qt::RegisterViewOf<FilterPageView, CFilterPage>(kind);
   }
 }
 

@@ -756,23 +756,16 @@ void RegisterPage(const char* kind) {
   });
 }
 
-template <class View, class Controller>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) -> winkit::qt::DialogView* {
-    return new View(static_cast<Controller&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterLogSettingsViews() {
-  Register<ProgressView<CLogProgressDlg>, CLogProgressDlg>("log-progress");
-  Register<ProgressView<CLocalProgressDlg>, CLocalProgressDlg>("local-progress");
-  Register<SmtpAuthView, CSmtpAuthSettingDlg>("smtp-auth");
-  Register<NtfSettingsView, CNtfSettingsDlg>("notification-settings");
-  Register<NtfAdminView, CNtfAdminSettingsDlg>("notification-admin");
-  Register<NtfKindView, CNtfAdminSubDlg>("notification-kind");
-  Register<LocalLogSettingsView, CLogSettingsLocalDeviceDlg>("local-log-settings");
+  winkit::qt::RegisterViewOf<ProgressView<CLogProgressDlg>, CLogProgressDlg>("log-progress");
+  winkit::qt::RegisterViewOf<ProgressView<CLocalProgressDlg>, CLocalProgressDlg>("local-progress");
+  winkit::qt::RegisterViewOf<SmtpAuthView, CSmtpAuthSettingDlg>("smtp-auth");
+  winkit::qt::RegisterViewOf<NtfSettingsView, CNtfSettingsDlg>("notification-settings");
+  winkit::qt::RegisterViewOf<NtfAdminView, CNtfAdminSettingsDlg>("notification-admin");
+  winkit::qt::RegisterViewOf<NtfKindView, CNtfAdminSubDlg>("notification-kind");
+  winkit::qt::RegisterViewOf<LocalLogSettingsView, CLogSettingsLocalDeviceDlg>("local-log-settings");
   winkit::qt::RegisterPropertySheet("log-settings");
   RegisterPage<LogSchedulePageView, CLogSettingsSchedule>("log-schedule-page");
   RegisterPage<LogMailPageView, CLogSettingsSend>("log-mail-page");

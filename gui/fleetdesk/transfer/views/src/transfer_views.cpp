@@ -2,6 +2,7 @@
 #include "fleetdesk/transfer/transfer_views.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -498,50 +499,34 @@ class KdxEnablingView : public winkit::qt::DialogView {
   QPushButton *save_, *ok_, *stop_;
 };
 
+// Export and import show the same list over their own controller.
+template <class Controller>
+void RegisterTransferListView(const std::string& kind) {
+  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* p) {
+    auto& dialog = static_cast<Controller&>(c);
+    return new TransferListView(c, dialog.state, [&dialog] { dialog.OnCancelButton(); },
+                                [&dialog] { dialog.OnSaveResults(); }, p);
+  });
+}
+
 }  // namespace
 
 void RegisterTransferViews() {
   // The address books, KDX and the device password.
-  winkit::qt::RegisterDialogView("address-book-download", [](winkit::DialogController& c, QWidget* parent) {
-    return new AddressBookDownloadView(static_cast<CAddressBookDownloadDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("address-book-upload", [](winkit::DialogController& c, QWidget* parent) {
-    return new AddressBookUploadView(static_cast<CAddressBookUploadDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("kdx-enabling", [](winkit::DialogController& c, QWidget* parent) {
-    return new KdxEnablingView(static_cast<CKdxEnablingDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("confirm-password", [](winkit::DialogController& c, QWidget* parent) {
-    return new ConfirmPasswordView(static_cast<CConfirmPasswordDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("file-sender", [](winkit::DialogController& c, QWidget* parent) {
-    return new FileSenderView(static_cast<CfilesenderDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("kdx-password", [](winkit::DialogController& c, QWidget* parent) {
-    return new KdxPasswordView(static_cast<CKdxPasswordDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("kdx-licence", [](winkit::DialogController& c, QWidget* parent) {
-    return new LicenceView(static_cast<CKdxEulaConfirmDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("transfer-capability-progress", [](winkit::DialogController& c, QWidget* p) {
-    return new CapabilityProgressView(static_cast<CImportExportProgressDlg&>(c), p);
-  });
-  winkit::qt::RegisterDialogView("transfer-password", [](winkit::DialogController& c, QWidget* p) {
-    return new PasswordView(static_cast<CImportExportPasswordDlg&>(c), p);
-  });
-  winkit::qt::RegisterDialogView("transfer-export", [](winkit::DialogController& c, QWidget* p) {
-    auto& dialog = static_cast<CControlExportDlg&>(c);
-    return new TransferListView(c, dialog.state, [&dialog] { dialog.OnCancelButton(); },
-                                [&dialog] { dialog.OnSaveResults(); }, p);
-  });
-  winkit::qt::RegisterDialogView("transfer-import", [](winkit::DialogController& c, QWidget* p) {
-    auto& dialog = static_cast<CControlImportDlg&>(c);
-    return new TransferListView(c, dialog.state, [&dialog] { dialog.OnCancelButton(); },
-                                [&dialog] { dialog.OnSaveResults(); }, p);
-  });
-  winkit::qt::RegisterDialogView("transfer-import-files", [](winkit::DialogController& c, QWidget* p) {
-    return new ImportFilesView(static_cast<CImportFileDlg&>(c), p);
-  });
+  winkit::qt::RegisterViewOf<AddressBookDownloadView, CAddressBookDownloadDlg>(
+      "address-book-download");
+  winkit::qt::RegisterViewOf<AddressBookUploadView, CAddressBookUploadDlg>("address-book-upload");
+  winkit::qt::RegisterViewOf<KdxEnablingView, CKdxEnablingDlg>("kdx-enabling");
+  winkit::qt::RegisterViewOf<ConfirmPasswordView, CConfirmPasswordDlg>("confirm-password");
+  winkit::qt::RegisterViewOf<FileSenderView, CfilesenderDlg>("file-sender");
+  winkit::qt::RegisterViewOf<KdxPasswordView, CKdxPasswordDlg>("kdx-password");
+  winkit::qt::RegisterViewOf<LicenceView, CKdxEulaConfirmDlg>("kdx-licence");
+  winkit::qt::RegisterViewOf<CapabilityProgressView, CImportExportProgressDlg>(
+      "transfer-capability-progress");
+  winkit::qt::RegisterViewOf<PasswordView, CImportExportPasswordDlg>("transfer-password");
+  RegisterTransferListView<CControlExportDlg>("transfer-export");
+  RegisterTransferListView<CControlImportDlg>("transfer-import");
+  winkit::qt::RegisterViewOf<ImportFilesView, CImportFileDlg>("transfer-import-files");
 }
 
 }  // namespace fleetdesk::views

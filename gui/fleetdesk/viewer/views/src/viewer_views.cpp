@@ -124,9 +124,7 @@ class ShowResourceView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterViewerViews() {
-  winkit::qt::RegisterDialogView("show-resources", [](winkit::DialogController& c, QWidget* parent) {
-    return new ShowResourceView(static_cast<CShowResourceDlg&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<ShowResourceView, CShowResourceDlg>("show-resources");
 }
 
 }  // namespace fleetdesk::views

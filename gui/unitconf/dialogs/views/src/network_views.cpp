@@ -17,6 +17,7 @@
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
 #include "winkit/qt/dialog_view.h"
+#include "winkit/qt/widget_texts.h"
 #include "winkit/qt/qt_text.h"
 #include "winkit/qt/qt_timers.h"
 
@@ -25,6 +26,8 @@ namespace unitconf::views {
 namespace {
 
 using winkit::qt::FromQString;
+using winkit::qt::SetButtonTexts;
+using winkit::qt::SetEditText;
 using winkit::qt::ToQString;
 
 // A drop-down list over a controller's ChoiceList; a pick updates the list and calls back.
@@ -54,15 +57,6 @@ QLineEdit* BoundEdit(QWidget* parent, std::u16string* text, int limit) {
   edit->setMaxLength(limit);
   QObject::connect(edit, &QLineEdit::textEdited, [text](const QString& t) { *text = FromQString(t); });
   return edit;
-}
-
-void ShowEdit(QLineEdit* edit, const std::u16string& text) {
-  if (FromQString(edit->text()) != text) edit->setText(ToQString(text));
-}
-
-void SetButtons(QDialogButtonBox* box, const std::u16string& ok, const std::u16string& cancel) {
-  if (QPushButton* b = box->button(QDialogButtonBox::Ok)) b->setText(ToQString(ok));
-  if (QPushButton* b = box->button(QDialogButtonBox::Cancel)) b->setText(ToQString(cancel));
 }
 
 class MailTestView : public winkit::qt::DialogView {
@@ -105,12 +99,12 @@ class MailTestView : public winkit::qt::DialogView {
     address_label_->setVisible(s.addressShown);
     address_->setVisible(s.addressShown);
     address_->setEnabled(s.addressEnabled);
-    ShowEdit(address_, s.address);
+    SetEditText(address_, s.address);
     details_->setVisible(s.detailsShown);
     if (FromQString(details_->toPlainText()) != s.details) details_->setPlainText(ToQString(s.details));
     hint_->setVisible(s.detailsShown);
     hint_->setText(ToQString(s.hint));
-    SetButtons(buttons_, s.startText, s.cancelText);
+    SetButtonTexts(buttons_, s.startText, s.cancelText);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(s.startEnabled);
   }
 
@@ -156,9 +150,9 @@ class Wired8021xView : public winkit::qt::DialogView {
     inner_->Show();
     client_->Show();
     server_->Show();
-    ShowEdit(server_id_, s.serverId);
+    SetEditText(server_id_, s.serverId);
     server_id_->setEnabled(s.serverIdEnabled);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -220,9 +214,9 @@ class WirelessGeneralView : public winkit::qt::DialogView {
                                      &s.innerLabel, &s.clientLabel, &s.serverLabel,  &s.serverIdLabel};
     for (size_t i = 0; i < 9; ++i) labels_[i]->setText(ToQString(*texts[i]));
     for (size_t i = 5; i < 9; ++i) labels_[i]->setEnabled(s.enterpriseLabelsEnabled);
-    ShowEdit(ssid_, s.ssid);
+    SetEditText(ssid_, s.ssid);
     for (ChoiceCombo* combo : {mode_, channel_, auth_, encryption_, inner_, client_, server_}) combo->Show();
-    ShowEdit(server_id_, s.serverId);
+    SetEditText(server_id_, s.serverId);
     server_id_->setEnabled(s.serverIdEnabled);
     browse_->setText(ToQString(s.browseText));
     labels_[2]->setVisible(!s.channelHidden);
@@ -232,7 +226,7 @@ class WirelessGeneralView : public winkit::qt::DialogView {
     buttons_->setVisible(!s.searching);
     searching_->setVisible(s.searching);
     searching_->setText(ToQString(s.searchText));
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
   }
 
  private:
@@ -285,7 +279,7 @@ class WirelessSearchView : public winkit::qt::DialogView {
       }
     }
     if (s.selected >= 0) table_->selectRow(s.selected);
-    SetButtons(buttons_, s.okText, s.cancelText);
+    SetButtonTexts(buttons_, s.okText, s.cancelText);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(s.okEnabled);
   }
 
@@ -296,20 +290,13 @@ class WirelessSearchView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-template <class View, class Dialog>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Dialog&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterNetworkViews() {
-  Register<MailTestView, CSettingDlg_MailTest>("unitconf-mail-test");
-  Register<Wired8021xView, CSettingDlg_Wired_802_1x_General>("unitconf-wired-8021x");
-  Register<WirelessGeneralView, CSettingDlg_WirelessGeneral>("unitconf-wireless-general");
-  Register<WirelessSearchView, CSettingDlg_WirelessSearch>("unitconf-wireless-search");
+  winkit::qt::RegisterViewOf<MailTestView, CSettingDlg_MailTest>("unitconf-mail-test");
+  winkit::qt::RegisterViewOf<Wired8021xView, CSettingDlg_Wired_802_1x_General>("unitconf-wired-8021x");
+  winkit::qt::RegisterViewOf<WirelessGeneralView, CSettingDlg_WirelessGeneral>("unitconf-wireless-general");
+  winkit::qt::RegisterViewOf<WirelessSearchView, CSettingDlg_WirelessSearch>("unitconf-wireless-search");
 }
 
 }  // namespace unitconf::views

@@ -20,6 +20,7 @@
 #include "unitconf/panes/notification_panes.h"
 #include "unitconf/panes/password_panes.h"
 #include "winkit/qt/dialog_view.h"
+#include "winkit/qt/widget_texts.h"
 #include "winkit/qt/qt_text.h"
 
 namespace unitconf::views {
@@ -27,11 +28,8 @@ namespace unitconf::views {
 namespace {
 
 using winkit::qt::FromQString;
+using winkit::qt::SetEditText;
 using winkit::qt::ToQString;
-
-void SetEditText(QLineEdit* edit, const std::u16string& text) {
-  if (FromQString(edit->text()) != text) edit->setText(ToQString(text));
-}
 
 // What every pane shows: the heading (1061) over the band's line, then the title (1099).
 class PaneView : public winkit::qt::DialogView {
@@ -432,25 +430,18 @@ class ErrorCountPaneView : public PaneView {
   QLabel* count_label_;
 };
 
-template <class View, class Pane>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Pane&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterCompositePaneViews() {
-  Register<TimePaneView, CSettingItemDlg_Time>("unitconf-pane-time");
-  Register<Time2PaneView, CSettingItemDlg_Time2>("unitconf-pane-time2");
-  Register<TwoEditPaneView, CSettingItemDlg_TwoEdit>("unitconf-pane-two-edit");
-  Register<WepKeyPaneView, CSettingitemDlg_WepKey>("unitconf-pane-wep-key");
-  Register<FilterPaneView, IPv4Filtering>("unitconf-pane-ipv4-filter");
-  Register<SearchKeyPaneView, CSettingItemDlg_LDAP_AttSearchKey>("unitconf-pane-ldap-search-key");
-  Register<OptionalAttributePaneView, CSettingItemDlg_LDAP_AttOptional>("unitconf-pane-ldap-optional");
-  Register<ErrorMaskPaneView, CSettingItemDlg_OldNotification_TypeError>("unitconf-pane-error-mask");
-  Register<ErrorCountPaneView, CSettingItemDlg_NewNotification_TypeError>("unitconf-pane-error-count");
+  winkit::qt::RegisterViewOf<TimePaneView, CSettingItemDlg_Time>("unitconf-pane-time");
+  winkit::qt::RegisterViewOf<Time2PaneView, CSettingItemDlg_Time2>("unitconf-pane-time2");
+  winkit::qt::RegisterViewOf<TwoEditPaneView, CSettingItemDlg_TwoEdit>("unitconf-pane-two-edit");
+  winkit::qt::RegisterViewOf<WepKeyPaneView, CSettingitemDlg_WepKey>("unitconf-pane-wep-key");
+  winkit::qt::RegisterViewOf<FilterPaneView, IPv4Filtering>("unitconf-pane-ipv4-filter");
+  winkit::qt::RegisterViewOf<SearchKeyPaneView, CSettingItemDlg_LDAP_AttSearchKey>("unitconf-pane-ldap-search-key");
+  winkit::qt::RegisterViewOf<OptionalAttributePaneView, CSettingItemDlg_LDAP_AttOptional>("unitconf-pane-ldap-optional");
+  winkit::qt::RegisterViewOf<ErrorMaskPaneView, CSettingItemDlg_OldNotification_TypeError>("unitconf-pane-error-mask");
+  winkit::qt::RegisterViewOf<ErrorCountPaneView, CSettingItemDlg_NewNotification_TypeError>("unitconf-pane-error-count");
 }
 
 }  // namespace unitconf::views

@@ -26,6 +26,7 @@
 #include "unitconf/panes/read_only_pane.h"
 #include "unitconf/panes/secure_print_pane.h"
 #include "winkit/qt/dialog_view.h"
+#include "winkit/qt/widget_texts.h"
 #include "winkit/qt/qt_text.h"
 
 namespace unitconf::views {
@@ -33,16 +34,12 @@ namespace unitconf::views {
 namespace {
 
 using winkit::qt::FromQString;
+using winkit::qt::SetEditText;
 using winkit::qt::ToQString;
 
 constexpr int kMargin = 10;
 constexpr int kEditHeight = 20;
 constexpr int kShortestNumberEdit = 40;
-
-void SetTextIfChanged(QLineEdit* edit, const std::u16string& text) {
-  const QString q = ToQString(text);
-  if (edit->text() != q) edit->setText(q);
-}
 
 // What every pane shows: the title band's static over the etched line, then the pane's own
 // controls below it with 10-pixel side margins.
@@ -118,8 +115,8 @@ class OneEditView : public PaneView {
     title_->setText(ToQString(c_.title));
     plain_->setVisible(!s.masked);
     masked_->setVisible(s.masked);
-    SetTextIfChanged(plain_, s.plainText);
-    SetTextIfChanged(masked_, s.maskedText);
+    SetEditText(plain_, s.plainText);
+    SetEditText(masked_, s.maskedText);
     // An integer's edit is sized by its maximum length, never narrower than a few digits.
     if (s.integer) plain_->setFixedWidth(std::max(s.integerEditWidth, kShortestNumberEdit));
     up_->setVisible(s.integer);
@@ -223,7 +220,7 @@ class RadioEditView : public PaneView {
     band_->setText(ToQString(s.newValueLabel));
     title_->setText(ToQString(c_.title));
     ShowRadios(group_, first_, second_, s.label1, s.label2, s.selected);
-    SetTextIfChanged(number_, s.number);
+    SetEditText(number_, s.number);
     number_->setEnabled(s.numberEnabled);
     front_->setText(ToQString(s.frontText));
     after_->setText(ToQString(s.afterText));
@@ -383,7 +380,7 @@ class PanelLockView : public PaneView {
     band_->setText(ToQString(c_.title));
     prompt_->setText(ToQString(c_.state.promptText));
     submit_->setText(ToQString(c_.state.buttonText));
-    SetTextIfChanged(code_, c_.state.code);
+    SetEditText(code_, c_.state.code);
     if (c_.state.hidden) hide();
   }
   // Once hidden after its re-read item was sent, the pane stays hidden while it lives, even
@@ -476,24 +473,17 @@ class SecurePrintView : public PaneView {
   QSpinBox *days_, *hours_;
 };
 
-template <class View, class Pane>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) {
-    return new View(static_cast<Pane&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterPaneViews() {
-  Register<OneEditView, CSettingItemDlg_OneEdit>("unitconf-pane-one-edit");
-  Register<RadioView, CSettingItemDlg_Radio>("unitconf-pane-radio");
-  Register<RadioEditView, CSettingItemDlg_RadioEdit>("unitconf-pane-radio-edit");
-  Register<SliderView, CSettingItemDlg_Slider>("unitconf-pane-slider");
-  Register<ListView, CSettingItemDlg_List>("unitconf-pane-list");
-  Register<ReadOnlyView, CSettingItemDlg_ReadOnlyEdit>("unitconf-pane-read-only");
-  Register<PanelLockView, CSettingItemDlg_PanelLock>("unitconf-pane-panel-lock");
-  Register<SecurePrintView, CSettingItemDlg_SecurePrintJob>("unitconf-pane-secure-print");
+  winkit::qt::RegisterViewOf<OneEditView, CSettingItemDlg_OneEdit>("unitconf-pane-one-edit");
+  winkit::qt::RegisterViewOf<RadioView, CSettingItemDlg_Radio>("unitconf-pane-radio");
+  winkit::qt::RegisterViewOf<RadioEditView, CSettingItemDlg_RadioEdit>("unitconf-pane-radio-edit");
+  winkit::qt::RegisterViewOf<SliderView, CSettingItemDlg_Slider>("unitconf-pane-slider");
+  winkit::qt::RegisterViewOf<ListView, CSettingItemDlg_List>("unitconf-pane-list");
+  winkit::qt::RegisterViewOf<ReadOnlyView, CSettingItemDlg_ReadOnlyEdit>("unitconf-pane-read-only");
+  winkit::qt::RegisterViewOf<PanelLockView, CSettingItemDlg_PanelLock>("unitconf-pane-panel-lock");
+  winkit::qt::RegisterViewOf<SecurePrintView, CSettingItemDlg_SecurePrintJob>("unitconf-pane-secure-print");
 }
 
 }  // namespace unitconf::views

@@ -20,9 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/text.h"
-#include "unitconf/panes/pane_factory.h"
 #include "unitconf/shell/catalog_text.h"
-#include "unitconf/shell/configurator_dialogs.h"
 #include "unitconf/shell/preference_dlg.h"
 #include "unitconf/shell/show_resource_dlg.h"
 #include "winkit/qt/dialog_view.h"
@@ -191,52 +189,6 @@ class ShowResourceView : public winkit::qt::DialogView {
   QCheckBox* continuous_;
 };
 
-// Dialog 184's stand-in: the text under a heading, and OK.
-class UserNumWarnStandInView : public winkit::qt::DialogView {
- public:
-  UserNumWarnStandInView(CUserNumWarnStandIn& c, QWidget* parent) : DialogView(c, parent), c_(c) {
-    auto* layout = new QVBoxLayout(this);
-    text_ = new QLabel(this);
-    layout->addWidget(text_);
-    layout->addWidget(MakeOkCancel(false));
-  }
-  void ShowState() override {
-    setWindowTitle(ToQString(GetCatalogString("PRO000100061")));  // the warning's own caption
-    text_->setText(ToQString(c_.text));
-  }
-
- private:
-  CUserNumWarnStandIn& c_;
-  QLabel* text_;
-};
-
-// A pane not built yet: its title over the band's line and the item's value.
-class StandInPaneView : public winkit::qt::DialogView {
- public:
-  StandInPaneView(CStandInPane& c, QWidget* parent) : DialogView(c, parent), c_(c) {
-    setWindowFlags(Qt::Widget);
-    auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    value_ = new QLabel(this);
-    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(title_);
-    layout->addWidget(line);
-    layout->addWidget(value_);
-    layout->addStretch(1);
-  }
-  void ShowState() override {
-    title_->setText(ToQString(c_.title));
-    value_->setText(ToQString(c_.value));
-  }
-
- private:
-  CStandInPane& c_;
-  QLabel* title_;
-  QLabel* value_;
-};
-
 // Our own 22 x 22 drawings on magenta: a question mark (help) or a turning arrow (refresh),
 // in black, blue on hover, dark blue pressed and grey disabled.
 QPixmap DrawButtonPixmap(bool help, const QColor& ink, int shift) {
@@ -265,18 +217,8 @@ QPixmap DrawButtonPixmap(bool help, const QColor& ink, int shift) {
 QColor ToQColor(uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 void RegisterFrameViews() {
-  winkit::qt::RegisterDialogView("unitconf-preferences", [](winkit::DialogController& c, QWidget* parent) {
-    return new PreferenceView(static_cast<CPreferenceDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unitconf-show-resources", [](winkit::DialogController& c, QWidget* parent) {
-    return new ShowResourceView(static_cast<CShowResourceDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unitconf-pane-stand-in", [](winkit::DialogController& c, QWidget* parent) {
-    return new StandInPaneView(static_cast<CStandInPane&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unitconf-user-num-warning", [](winkit::DialogController& c, QWidget* parent) {
-    return new UserNumWarnStandInView(static_cast<CUserNumWarnStandIn&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<PreferenceView, CPreferenceDlg>("unitconf-preferences");
+  winkit::qt::RegisterViewOf<ShowResourceView, CShowResourceDlg>("unitconf-show-resources");
 }
 
 // ---- owner-drawn controls ----

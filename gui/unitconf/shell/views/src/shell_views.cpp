@@ -145,15 +145,9 @@ class AboutView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterShellViews() {
-  winkit::qt::RegisterDialogView("unitconf-password", [](winkit::DialogController& c, QWidget* parent) {
-    return new ConfirmPasswordView(static_cast<CConfirmPasswordDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unitconf-send-multi", [](winkit::DialogController& c, QWidget* parent) {
-    return new SendMultiSettingView(static_cast<CSendMultiSettingDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("unitconf-about", [](winkit::DialogController& c, QWidget* parent) {
-    return new AboutView(static_cast<CAboutDlg&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<ConfirmPasswordView, CConfirmPasswordDlg>("unitconf-password");
+  winkit::qt::RegisterViewOf<SendMultiSettingView, CSendMultiSettingDlg>("unitconf-send-multi");
+  winkit::qt::RegisterViewOf<AboutView, CAboutDlg>("unitconf-about");
   RegisterFrameViews();
   RegisterGuardViews();
   RegisterPaneViews();

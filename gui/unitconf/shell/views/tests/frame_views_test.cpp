@@ -192,20 +192,20 @@ TEST_F(DeviceViewWidgetsTest, OneDeviceShowsItsStatusBarAndLines) {
   EXPECT_TRUE(picture.Panel()->isHidden());
 }
 
-TEST_F(FrameViewsTest, TheStandInPaneShowsTheItemsTitleAndValue) {
+TEST_F(FrameViewsTest, WithoutAnInstalledMakerARowGetsOurOwnPaneAndItsView) {
   InterTreeNode page(2, -1, u"p", 0);
   OidTypeInfo type{};
   type.itemId = 100;
   type.valueType = 1;
   LeafTreeNode* leaf = page.AddLeaf(type, u"", {}, u"Contact", 0);
-  leaf->readValues[u"0"] = u"Facilities desk";
+  leaf->readValues[u"0"] = leaf->setValues[u"0"] = u"Facilities desk";
   std::unique_ptr<CSettingItemDlg> pane = MakeItemPane(leaf, &page, u"0");
   ASSERT_NE(pane, nullptr);
   std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(*pane, nullptr));
   ASSERT_NE(view, nullptr);
   view->Initialize();
   bool shown = false;
-  for (QLabel* label : view->findChildren<QLabel*>()) shown = shown || label->text() == "Facilities desk";
+  for (QLineEdit* edit : view->findChildren<QLineEdit*>()) shown = shown || edit->text() == "Facilities desk";
   EXPECT_TRUE(shown);
 }
 

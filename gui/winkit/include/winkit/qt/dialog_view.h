@@ -7,8 +7,7 @@
 //     NoticeView(CNoticeDeleteOldLogDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {...}
 //     void ShowState() override { box_->setChecked(c_.state.backup); }   // state -> widgets
 //   };
-//   winkit::qt::RegisterDialogView("old-log-notice", [](winkit::DialogController& c, QWidget* p) {
-//     return new NoticeView(static_cast<CNoticeDeleteOldLogDlg&>(c), p); });
+//   winkit::qt::RegisterViewOf<NoticeView, CNoticeDeleteOldLogDlg>("old-log-notice");
 #pragma once
 
 #include <QDialog>
@@ -54,6 +53,13 @@ class DialogView : public QDialog {
 using DialogViewFactory = std::function<DialogView*(DialogController&, QWidget* parent)>;
 
 void RegisterDialogView(const std::string& kind, DialogViewFactory factory);
+// Registers View, made as View(Controller&, parent), for the controllers of that kind.
+template <class View, class Controller>
+void RegisterViewOf(const std::string& kind) {
+  RegisterDialogView(kind, [](DialogController& c, QWidget* parent) -> DialogView* {
+    return new View(static_cast<Controller&>(c), parent);
+  });
+}
 // The view of the controller's kind, or null when none is registered.
 DialogView* MakeDialogView(DialogController& controller, QWidget* parent);
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk {
@@ -52,6 +52,9 @@ bool CheckAddCount(int64_t count, bool* asked);
 uint32_t ParseAddressText(std::u16string_view text);
 // The message box of a list file line that is no entry ("MES000030012"); false.
 bool ShowInvalidListEntry(std::u16string_view line);
+// true when the text is no node name: empty, longer than 32 characters, a character other
+// than A-Z, a-z, 0-9, "-" and "_", or "-" or "_" first.
+bool IsInvalidNodeName(std::u16string_view text);
 
 // An IP address control: four fields, or blank.
 struct IpAddressField {
@@ -68,7 +71,7 @@ struct IpAddressField {
 };
 
 struct AddDeviceState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   IpAddressField single_address;   // 2108
   IpAddressField range_start;      // 2109
   IpAddressField range_end;        // 2110
@@ -143,7 +146,7 @@ class CAddDeviceResultDlg : public winkit::DialogController {
   // Control 2283: save the report.
   void OnReportButton();
 
-  SearchDialogTexts texts;
+  DialogTexts texts;
   bool icon_shown = true;    // control 2302
 
  private:

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "platform/process.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/timers.h"
@@ -75,7 +75,7 @@ struct ProgressBarState {
 };
 
 struct DiscoverExecState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   ProgressBarState elapsed;            // 2131 (and its label 2134)
   ProgressBarState unicast;            // 2132 (and its label 2135)
   bool stop_enabled = true;

@@ -14,7 +14,7 @@
 #include "common/device_record.h"
 #include "common/scoped_library.h"
 #include "fleetdesk/discovery/add_device.h"
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/list_state.h"
 
@@ -32,7 +32,7 @@ std::u16string MacDisplayText(const uint8_t mac[6]);
 std::string MacSendText(const uint8_t mac[6]);
 
 struct UnconfiguredSetupState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   IpAddressField address;          // 2090
   IpAddressField mask;             // 2092
   IpAddressField gateway;          // 2091
@@ -79,7 +79,7 @@ class CSettingUnconfigureDevice : public winkit::DialogController {
 };
 
 struct UnconfiguredListState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   winkit::ListState list;          // 2105: one column, the MAC addresses
   bool list_enabled = true;
   bool configure_enabled = false;  // 2107

@@ -9,10 +9,8 @@
 #include <string>
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/search_texts.h"
 #include "fleetdesk/filters/column_sets.h"
-#include "winkit/dialog_controller.h"
-#include "winkit/list_state.h"
+#include "fleetdesk/filters/store_list_dialog.h"
 
 namespace fleetdesk {
 
@@ -24,14 +22,8 @@ using ColumnSetEditorRunner =
 void SetColumnSetEditor(ColumnSetEditorRunner runner);
 const ColumnSetEditorRunner& ColumnSetEditor();
 
-struct ColumnEntranceState {
-  SearchDialogTexts texts;
-  winkit::ListState list;       // 2065: one line per set, item data its store index
-  bool edit_enabled = false;    // 2126
-  bool delete_enabled = false;  // 2124
-};
-
-class CColumnEntrance : public winkit::DialogController {
+// The list (2065) has one line per set, item data its store index.
+class CColumnEntrance : public CStoreListDialog {
  public:
   // language 0: the window layer's current one.
   explicit CColumnEntrance(int language = 0, bool show_toner_ink = false);
@@ -42,29 +34,20 @@ class CColumnEntrance : public winkit::DialogController {
   // or IDCANCEL when the dialog was shown.
   int RunDialog(int* dialog_result);
 
-  void OnInitDialog() override;
-  void OnSelectionChanged();
-  void OnAdd();
-  void OnEdit();
-  void OnDelete();
+  void OnAdd() override;
+  void OnEdit() override;
+  void OnDelete() override;
 
-  // Lists the sets, line 0 selected, Edit and Delete disabled.
-  void FillList();
-  bool Changed() const { return changed_ != 0; }
   CColumnListData& Model() { return model_; }
 
-  ColumnEntranceState state;
-
  private:
-  void Reload();
-  // The selected line's store index; false without a selection or on the default set.
-  bool SelectedUserSet(int* line, uint16_t* store_index) const;
+  void ReadStore() override;
+  void AddEntries() override;
 
   CColumnListData model_;
   ScopedLibrary store_;
   int (*delete_column_list_)(int32_t) = nullptr;
   int (*backup_column_list_)(int32_t) = nullptr;
-  int32_t changed_ = 0;
 };
 
 }  // namespace fleetdesk

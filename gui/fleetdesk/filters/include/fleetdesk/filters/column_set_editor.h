@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "fleetdesk/filters/column_sets.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/list_state.h"
@@ -15,7 +15,7 @@
 namespace fleetdesk {
 
 struct ColumnSetEditorState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   std::u16string name;            // 2069, at most 30 characters
   winkit::ListState list;         // 2067: one checked line per offered item, data its position
   bool note_visible = false;      // 2304 (toner and ink columns on)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "fleetdesk/filters/filter_model.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/list_state.h"
@@ -32,7 +32,7 @@ class CFilterPage : public winkit::DialogController {
   int FilterKind() const { return kind_; }
   bool IsAddressKind() const { return kind_ == kKindMac || kind_ == kKindNodeAddress; }
 
-  SearchDialogTexts texts;
+  DialogTexts texts;
   std::u16string edit;       // the edit field
   winkit::ListState list;    // 2016, in the order of adding
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "winkit/dialog_controller.h"
 #include "winkit/list_state.h"
 
@@ -22,7 +22,7 @@ class CListData : public winkit::DialogController {
   // false keeps the dialog open: an empty list, or more than 1000 items with the page's.
   bool OnOk() override;
 
-  SearchDialogTexts texts;
+  DialogTexts texts;
   winkit::ListState list;  // 2016: sorted, several selectable
 
  private:

@@ -9,21 +9,14 @@
 #include <vector>
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/search_texts.h"
 #include "fleetdesk/filters/filter_model.h"
-#include "winkit/dialog_controller.h"
-#include "winkit/list_state.h"
+#include "fleetdesk/filters/store_list_dialog.h"
 
 namespace fleetdesk {
 
-struct FilterEntranceState {
-  SearchDialogTexts texts;
-  winkit::ListState list;       // 2015: one line per filter, item data its number
-  bool edit_enabled = false;    // 2126
-  bool delete_enabled = false;  // 2124
-};
-
-class CFilterEntrance : public winkit::DialogController {
+// The list (2015) has one line per filter, item data its number; FillList leaves out the
+// names the filter file does not know.
+class CFilterEntrance : public CStoreListDialog {
  public:
   explicit CFilterEntrance(int language = 0);
   std::string Kind() const override { return "filter-entrance"; }
@@ -32,26 +25,19 @@ class CFilterEntrance : public winkit::DialogController {
   // step failed. *dialog_result gets IDOK or IDCANCEL when the dialog was shown.
   int RunDialog(int* dialog_result);
 
-  void OnInitDialog() override;
-  void OnSelectionChanged();
-  void OnAdd();
-  void OnEdit();
-  void OnDelete();
+  void OnAdd() override;
+  void OnEdit() override;
+  void OnDelete() override;
 
   // Lists the filter names through a filter model; false when it cannot be created (the
   // names stay as the model's listing left them when only the listing failed).
   bool LoadNames();
-  // Refills the list from the names (unknown names left out), line 0 selected, Edit and
-  // Delete disabled.
-  void RefreshList();
-  bool Changed() const { return changed_ != 0; }
   const std::vector<std::u16string>& Names() const { return names_; }
 
-  FilterEntranceState state;
-
  private:
+  void ReadStore() override { LoadNames(); }
+  void AddEntries() override;
   void RunEditor(const std::u16string& name);
-  void Reload();
 
   int language_;
   std::vector<std::u16string> names_;
@@ -59,7 +45,6 @@ class CFilterEntrance : public winkit::DialogController {
   int (*delete_filter_)(int32_t) = nullptr;
   int (*get_filter_index_)(const char*, char*, int16_t*) = nullptr;
   int (*backup_filter_)(int32_t) = nullptr;
-  int32_t changed_ = 0;
 };
 
 }  // namespace fleetdesk

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "fleetdesk/filters/filter_editor.h"
 #include "winkit/dialog_controller.h"
 
@@ -20,7 +20,7 @@ inline constexpr size_t kMaxConditionFieldCharacters = 30000;
 inline constexpr size_t kMaxFilterNameCharacters = 30;
 
 struct FilterMainState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   std::array<bool, kFilterKinds> setting_enabled{};  // each kind's Setting button
   bool ip_list_enabled = false;                      // Browse (2001) and the file name (2062)
 };

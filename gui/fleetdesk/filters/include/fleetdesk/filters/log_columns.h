@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/scoped_library.h"
-#include "fleetdesk/discovery/search_texts.h"
+#include "fleetdesk/dialog_texts.h"
 #include "winkit/dialog_controller.h"
 
 namespace fleetdesk {
@@ -21,7 +21,7 @@ inline constexpr int kLogColumnGroups = 6;
 inline constexpr std::array<int, kLogColumnGroups> kLogColumnCheckBoxes = {2319, 2320, 2321, 2322, 2323, 2324};
 
 struct LogColumnState {
-  SearchDialogTexts texts;
+  DialogTexts texts;
   std::array<uint8_t, kLogColumnGroups> flags{1, 1, 1, 1, 1, 1};
 };
 

@@ -247,21 +247,14 @@ class ResultView : public winkit::qt::DialogView {
   QPushButton *report_, *ok_;
 };
 
-template <class Controller, class View>
-void Register(const char* kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* parent) -> winkit::qt::DialogView* {
-    return new View(static_cast<Controller&>(c), parent);
-  });
-}
-
 }  // namespace
 
 void RegisterAutoFirmViews() {
-  Register<CAutoFirmLoadQueryDlg, QueryView>("autofirm-query");
-  Register<CAutoFirmLoadMainDlg, SelectionView>("autofirm-main");
-  Register<CAutoFirmLoadPass, PasswordView>("autofirm-password");
-  Register<CAutoFirmLoadExecDlg, ExecView>("autofirm-exec");
-  Register<CAutoFirmLoadResultDlg, ResultView>("autofirm-result");
+  winkit::qt::RegisterViewOf<QueryView, CAutoFirmLoadQueryDlg>("autofirm-query");
+  winkit::qt::RegisterViewOf<SelectionView, CAutoFirmLoadMainDlg>("autofirm-main");
+  winkit::qt::RegisterViewOf<PasswordView, CAutoFirmLoadPass>("autofirm-password");
+  winkit::qt::RegisterViewOf<ExecView, CAutoFirmLoadExecDlg>("autofirm-exec");
+  winkit::qt::RegisterViewOf<ResultView, CAutoFirmLoadResultDlg>("autofirm-result");
 }
 
 }  // namespace fleetdesk::views

@@ -206,9 +206,7 @@ class GetRunView : public RunView<CLoadFirmwareGETProgress> {
 }  // namespace
 
 void RegisterManualFirmwareViews() {
-  winkit::qt::RegisterDialogView("firmware-method", [](winkit::DialogController& c, QWidget* parent) {
-    return new MethodChooserView(static_cast<CLoadFirmwareSelDlg&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<MethodChooserView, CLoadFirmwareSelDlg>("firmware-method");
   winkit::qt::RegisterDialogView("firmware-put-settings", [](winkit::DialogController& c, QWidget* parent) {
     auto& put = static_cast<CLoadFirmwarePUTDlg&>(c);
     return new SettingsView(put, parent, &put, nullptr);
@@ -219,12 +217,8 @@ void RegisterManualFirmwareViews() {
       return new SettingsView(get, parent, nullptr, &get);
     });
   }
-  winkit::qt::RegisterDialogView("firmware-put-load", [](winkit::DialogController& c, QWidget* parent) {
-    return new RunView<CLoadFirmwareDlg>(static_cast<CLoadFirmwareDlg&>(c), parent);
-  });
-  winkit::qt::RegisterDialogView("firmware-get-load", [](winkit::DialogController& c, QWidget* parent) {
-    return new GetRunView(static_cast<CLoadFirmwareGETProgress&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<RunView<CLoadFirmwareDlg>, CLoadFirmwareDlg>("firmware-put-load");
+  winkit::qt::RegisterViewOf<GetRunView, CLoadFirmwareGETProgress>("firmware-get-load");
 }
 
 }  // namespace fleetdesk::views

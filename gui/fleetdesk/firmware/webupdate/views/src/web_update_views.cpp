@@ -69,9 +69,7 @@ class WebUpdateView : public winkit::qt::DialogView {
 }  // namespace
 
 void RegisterWebUpdateViews() {
-  winkit::qt::RegisterDialogView("web-update", [](winkit::DialogController& c, QWidget* parent) {
-    return new WebUpdateView(static_cast<CWebUpdate&>(c), parent);
-  });
+  winkit::qt::RegisterViewOf<WebUpdateView, CWebUpdate>("web-update");
 }
 
 }  // namespace fleetdesk::views

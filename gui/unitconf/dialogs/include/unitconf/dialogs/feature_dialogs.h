@@ -26,8 +26,6 @@ class FeatureDialogs {
  public:
   virtual ~FeatureDialogs() = default;
 
-  // CUFGuardUserNumWarnDlg (dialog 184): shows `text` under its heading.
-  virtual int ShowUserNumWarning(ParentWindow* parent, const std::u16string& text) = 0;
   // CSettingDlg_MailTest (dialog 178), for a GUI type 67 item aimed at 19 with 11 or 21.
   virtual int RunMailTest(LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key,
                           const DeviceRecord& record, const std::u16string& device_id,

@@ -1,5 +1,5 @@
 // The guard dialogs' part of the feature dialogs the program installs (the FeatureDialogs
-// seam): the user function guard dialogs of this folder and the user capacity warning.
+// seam): the user function guard dialogs of this folder.
 // NetworkFeatureDialogs adds the mail test, wired 802.1x and wireless dialogs.
 #pragma once
 
@@ -9,7 +9,6 @@ namespace unitconf {
 
 class GuardFeatureDialogs : public FeatureDialogs {
  public:
-  int ShowUserNumWarning(ParentWindow* parent, const std::u16string& text) override;
   int RunUserFuncGuard(int32_t generation, LeafTreeNode* leaf, InterTreeNode* page, const std::u16string& key,
                        std::vector<DeviceRecord>* records, const std::vector<std::u16string>& device_keys,
                        ParentWindow* parent) override;

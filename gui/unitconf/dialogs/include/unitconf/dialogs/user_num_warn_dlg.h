@@ -26,9 +26,6 @@ class CUFGuardUserNumWarnDlg : public winkit::DialogController {
   std::string Kind() const override { return "unitconf-guard-user-num-warning"; }
   void OnInitDialog() override;
 
-  // The message-id viewer's run: a modal show with the text already set.
-  int ShowModal();
-
   std::u16string text;
   int32_t mode = 0;
   UserNumWarnState state;

@@ -12,10 +12,6 @@ namespace unitconf::fakes {
 
 class FakeFeatureDialogs : public FeatureDialogs {
  public:
-  int ShowUserNumWarning(ParentWindow*, const std::u16string& text) override {
-    log.Note("ShowUserNumWarning", Ascii(text));
-    return result;
-  }
   int RunMailTest(LeafTreeNode* leaf, InterTreeNode*, const std::u16string& key,
                   const DeviceRecord&, const std::u16string& device_id, ParentWindow*) override {
     log.Note("RunMailTest", ItemOf(leaf), Ascii(key), Ascii(device_id));

@@ -5,13 +5,12 @@
 
 #include <string>
 
-#include "unitconf/panes/feature_dialog_panes.h"
+#include "unitconf/panes/one_button_pane.h"
 
 namespace unitconf {
 
-// Laid out as the feature dialogs' one-button panes (title, empty static 1029, button 1028),
-// and shown by their view; the caption is the descriptor's.
-class CSettingItemDlg_Button : public CFeatureDialogPane {
+// A one-button pane whose title and caption are the button descriptor's.
+class CSettingItemDlg_Button : public COneButtonPane {
  public:
   // The document's device password is copied here; the device lists are read at the press.
   CSettingItemDlg_Button(LeafTreeNode* leaf, InterTreeNode* page, std::u16string value_key);

@@ -50,11 +50,17 @@ enum class PageCheckEnd {
 };
 // The user-function-guard pages of the device settings.
 bool IsUserFuncGuardPage(const InterTreeNode* page);
-// `node`'s new mark from the tree; `tab` is its category node. *guard_page_to_read gets the
-// unread guard page (kWaitForRead), *group_check_pending is set for a page-22 check that
-// waits (the view carries it at hint 103).
-PageCheckEnd OnPageCheckChanged(InterTreeNode* node, InterTreeNode* tab, bool checked,
-                                InterTreeNode** guard_page_to_read, bool* group_check_pending);
+// `node` takes its new mark from the tree; `tab` is its category node. A changed mark is
+// carried by CarryGuardGroupCheck (page 22 of the device settings) or CarryPageCheck (any
+// other page). *guard_page_to_read gets the unread guard page (kWaitForRead).
+PageCheckEnd SetPageCheck(InterTreeNode* node, InterTreeNode* tab, bool checked,
+                          InterTreeNode** guard_page_to_read, bool* group_check_pending);
+// Page 22's mark goes to pages 22 and 24 of `tab` and to the tab's last guard page; an unread
+// guard page sets *group_check_pending (the view carries the mark at hint 103).
+PageCheckEnd CarryGuardGroupCheck(InterTreeNode* carrier, InterTreeNode* tab, InterTreeNode** guard_page_to_read,
+                                  bool* group_check_pending);
+// Any other page's mark goes to its items, unless it is a guard page not read yet.
+PageCheckEnd CarryPageCheck(InterTreeNode* page, InterTreeNode** guard_page_to_read);
 
 // Hint 103 after a page-22 check that waited: the first user-function-guard page of the
 // device settings takes its items' marks.

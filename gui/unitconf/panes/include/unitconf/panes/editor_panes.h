@@ -1,5 +1,5 @@
-// The configurator's pane maker: each kind's pane class, kinds without one yet falling back
-// to the stand-in panes. The program installs it as the PaneMaker.
+// The configurator's pane maker: each kind's pane class (kinds 1 to 24; any other kind has
+// no pane). It is the maker in use unless a test installs its own PaneMaker.
 #pragma once
 
 #include "unitconf/panes/pane_factory.h"
@@ -11,9 +11,6 @@ class EditorPanes : public PaneMaker {
   std::unique_ptr<CSettingItemDlg> MakePane(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page,
                                             const std::u16string& value_key,
                                             const PanePartners& partners) override;
-
- private:
-  StandInPanes standIns_;
 };
 
 }  // namespace unitconf

@@ -10,24 +10,15 @@
 #include <cstdint>
 #include <string>
 
-#include "unitconf/panes/setting_item_dlg.h"
+#include "unitconf/panes/one_button_pane.h"
 
 namespace unitconf {
 
-struct FeatureButtonState {
-  std::u16string buttonText;   // MES000000116
-  std::u16string note;         // static 1029, empty
-  bool hidden = false;         // a button pane after its re-read item was sent
-};
-
-class CFeatureDialogPane : public CSettingItemDlg {
+// The title from the item's descriptor and the button "MES000000116".
+class CFeatureDialogPane : public COneButtonPane {
  public:
-  using CSettingItemDlg::CSettingItemDlg;
-  std::string Kind() const override { return "unitconf-pane-feature-dialog"; }
+  using COneButtonPane::COneButtonPane;
   void OnInitDialog() override;
-  // Button 1028.
-  virtual void OnButton() = 0;
-  FeatureButtonState state;
 };
 
 class CSettingItemDlg_UserFuncGuard : public CFeatureDialogPane {

@@ -1,9 +1,8 @@
 // The pane factory: the settings form view asks it for the pane of a selected row. The kind
 // is GetItemDlgKind of the leaf, page and value key (1 to 24; any other kind has no pane);
 // the kind's partner items are looked up as the factory table gives them (a kind whose
-// partners are missing has no pane); then the installed PaneMaker makes the pane. Until the
-// real panes exist the maker is StandInPanes: a small pane that shows the item's title and
-// value.
+// partners are missing has no pane); then the pane maker in use makes the pane: the installed
+// PaneMaker, else the configurator's own panes (EditorPanes).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +27,7 @@ struct PanePartners {
 // The partners of a kind; false when the kind needs partners that are missing (no pane).
 bool FindPanePartners(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page, PanePartners* partners);
 
-// Seam: makes the pane of a kind. The panes' issues install theirs; StandInPanes otherwise.
+// Seam: makes the pane of a kind. Tests install their own; EditorPanes otherwise.
 class PaneMaker {
  public:
   virtual ~PaneMaker() = default;
@@ -37,25 +36,8 @@ class PaneMaker {
                                                     const PanePartners& partners) = 0;
 };
 
-// A pane not built yet: its title and the item's value under the key (the new value when
-// one is set, else the read value).
-class CStandInPane : public CSettingItemDlg {
- public:
-  CStandInPane(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page, std::u16string value_key);
-  std::string Kind() const override { return "unitconf-pane-stand-in"; }
-  void OnInitDialog() override { RefreshFromTree(); }
-  void RefreshFromTree() override;
-
-  const int32_t paneKind;
-  std::u16string value;
-};
-
-class StandInPanes : public PaneMaker {
- public:
-  std::unique_ptr<CSettingItemDlg> MakePane(int32_t kind, LeafTreeNode* leaf, InterTreeNode* page,
-                                            const std::u16string& value_key,
-                                            const PanePartners& partners) override;
-};
+// The installed PaneMaker, else the configurator's own panes.
+PaneMaker& PaneMakerInUse();
 
 // The pane of a row, or null (kind outside 1 to 24, partners missing).
 std::unique_ptr<CSettingItemDlg> MakeItemPane(LeafTreeNode* leaf, InterTreeNode* page,

@@ -33,12 +33,4 @@ void RunConfiguratorDialog(const ConfiguratorDialog& dialog);
 // sample device name, "PRO000100059", 0, 0, "PRO000100060" and 0.
 std::u16string UserNumWarningSample();
 
-// Dialog 184 until the user function guard's dialogs come: its heading and the text.
-class CUserNumWarnStandIn : public winkit::DialogController {
- public:
-  explicit CUserNumWarnStandIn(std::u16string text) : text(std::move(text)) {}
-  std::string Kind() const override { return "unitconf-user-num-warning"; }
-  std::u16string text;
-};
-
 }  // namespace unitconf

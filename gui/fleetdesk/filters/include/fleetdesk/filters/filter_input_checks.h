@@ -1,11 +1,10 @@
-// Small checks of what the administrator types or picks for a filter condition and for the
-// add-device dialog: duplicates against a list or a list box, the 255-byte limit of one
-// stored condition item, duplicates among address entries, the node-name syntax, dotted IPv4 texts, the start of an IP list
-// file, and a message box that joins two catalog texts. Free functions without state.
+// Small checks of what the administrator types or picks for a filter condition: duplicates
+// against a list or a list box, the 255-byte limit of one stored condition item, duplicates
+// among address entries, dotted IPv4 texts, and a message box that joins two catalog texts.
+// Free functions without state.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +16,6 @@ namespace fleetdesk {
 
 // Bytes of one stored condition item (8-bit text).
 inline constexpr size_t kConditionItemBytes = 255;
-// Bytes of an IP list file that CheckIpListFile looks at.
-inline constexpr size_t kIpListCheckBytes = 15;
 
 // true when the text (cut to 255 characters, blanks trimmed at both ends) is not in the list
 // (whose entries are cut and trimmed the same way); case-blind unless case_sensitive.
@@ -41,29 +38,8 @@ bool TruncateToAnsi255(std::u16string* text);
 // second is given; nothing (IDOK) for an empty first id. The button pressed.
 int ShowCatalogMessagePair(const char* first_id, const char* second_id, uint32_t box_style);
 
-// true when the text is no node name: empty, longer than 32 characters, a character other
-// than A-Z, a-z, 0-9, "-" and "_", or "-" or "_" first.
-bool IsInvalidNodeName(std::u16string_view text);
-
 // true when the text is a strict dotted IPv4 address (ParseIPv4Text); it is then rewritten
 // as "%d.%d.%d.%d".
 bool IsValidIPv4Text(std::u16string* text);
-
-// Opens the list file (a relative path from the documents folder) and checks its first 15
-// bytes: text mode accepts CR, LF and printable characters (an empty file too); address
-// mode needs a non-empty file of digits, "-", ".", blanks, CR and LF. A file that cannot be
-// opened or read is always reported ("MES000161113"); a failed check only with
-// show_messages ("PRO000000107").
-bool CheckIpListFile(const std::string& path, bool show_messages, bool text_mode);
-
-// The path a list file of the administrator names: as given when absolute, else in the
-// documents folder ("." when there is none).
-std::string ResolveDocumentsPath(const std::string& path);
-
-// The message box of a file that cannot be opened or read: "%s : %s" with the catalog text
-// of MES000161113 and the system's description of the error (errno).
-void ShowFileAccessError(int error_number);
-// Closes a list file after reading it; false, after that box, when reading failed.
-bool CloseAfterReading(FILE* file);
 
 }  // namespace fleetdesk

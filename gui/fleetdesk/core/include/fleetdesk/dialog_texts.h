@@ -1,5 +1,5 @@
-// The texts of one dialog by control id (0 the title), as the search, add-device and
-// unconfigured-device dialogs fill them from the catalog and their views show them.
+// The texts of one dialog by control id (0 the title), as a dialog (the search, add-device,
+// unconfigured-device and filter dialogs) fills them from the catalog and its view shows them.
 #pragma once
 
 #include <map>
@@ -9,7 +9,7 @@
 
 namespace fleetdesk {
 
-class SearchDialogTexts : public winkit::DialogTextTarget {
+class DialogTexts : public winkit::DialogTextTarget {
  public:
   bool SetControlText(int control_id, const std::u16string& text) override {
     // A control keeps its resource text when the catalog gives an empty one.
