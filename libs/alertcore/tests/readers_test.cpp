@@ -111,12 +111,32 @@ TEST(StatusCodeGroups, FileLines) {
   EXPECT_EQ(groups.FindGroup(-1, nullptr), 15);   // 4294967295 is the code -1
   EXPECT_EQ(groups.FindGroup(12345, &id), -1);
   EXPECT_EQ(id, "");
+  // A range holds both its ends and nothing beyond them.
+  const std::pair<int32_t, int> range_ends[] = {{6999, -1}, {7000, 3}, {7999, 3}, {8000, -1}};
+  for (const auto& [code, group] : range_ends) EXPECT_EQ(groups.FindGroup(code, nullptr), group) << code;
+  // A message id takes its full 63 characters.
+  const std::string longest_id(63, 'M');
+  lines[5] = "5," + longest_id + ",0";
+  ASSERT_TRUE(groups.Parse(lines));
+  EXPECT_EQ(groups.MessageId(5), longest_id);
+  // A group takes up to 4096 codes.
+  auto codes_line = [](size_t count) {
+    std::string line = "5,MES000090212," + std::to_string(count);
+    for (size_t i = 0; i < count; ++i) line += "," + std::to_string(50000 + i);
+    return line;
+  };
+  lines[5] = codes_line(4096);
+  ASSERT_TRUE(groups.Parse(lines));
+  EXPECT_EQ(groups.FindGroup(50000 + 4095, nullptr), 5);
+  const std::string codes_beyond = codes_line(4097);
 
+  const std::string id_beyond_63 = "5," + std::string(64, 'M') + ",0";
   struct Bad {
     int line;
     const char* text;
   } bad[] = {{5, "6,MES000090212,0"}, {5, "5,MES000090212,3,1,2"}, {5, "5,MES000090212,x"},
-             {5, "5,MES000090212,1,5,2,1,2"}, {5, "5,MES000090212,9999999,1"}};
+             {5, "5,MES000090212,1,5,2,1,2"}, {5, "5,MES000090212,9999999,1"},
+             {5, id_beyond_63.c_str()}, {5, codes_beyond.c_str()}};
   for (const Bad& b : bad) {
     std::vector<std::string> broken = lines;
     broken[b.line] = b.text;

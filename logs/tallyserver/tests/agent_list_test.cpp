@@ -186,7 +186,8 @@ TEST_P(AddressRangeTest, Check) { EXPECT_EQ(CheckAddressRange(GetParam().text), 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AddressRangeTest,
     ::testing::Values(RangeCase{"Address", "127.168.0.1", 0}, RangeCase{"Range", "127.0.0.1-127.0.0.9", 0},
-                      RangeCase{"MissingParts", "10.1", 0}, RangeCase{"PartAbove255", "127.0.0.256", -1},
+                      RangeCase{"MissingParts", "10.1", 0}, RangeCase{"EveryPartAt255", "255.255.255.255", 0},
+                      RangeCase{"FourDigits", "10.0.0.0255", 0}, RangeCase{"PartAbove255", "127.0.0.256", -1},
                       RangeCase{"FiveDigits", "10.0.0.00001", -1}, RangeCase{"FiveParts", "1.2.3.4.5", -1},
                       RangeCase{"Letters", "pc.example", -1}, RangeCase{"TwoDashes", "127.2.3.4-127.2.3.5-1", -1}),
     [](const auto& info) { return std::string(info.param.name); });

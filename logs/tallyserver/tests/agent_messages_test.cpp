@@ -29,6 +29,9 @@ TEST(AgentPayloadTest, ScheduleItemsAndServerChangesAreLengthPrefixed) {
   ASSERT_TRUE(EncodeSchedule("D*/*/*_9:05+W1_18:30", &encoded));
   EXPECT_EQ(encoded, std::string("\x0b" "D*/*/*_9:05" "\x08" "W1_18:30"));
   EXPECT_EQ(encoded.size(), std::string("D*/*/*_9:05+W1_18:30").size() + 1);
+  // A counted text takes its full 255 characters.
+  ASSERT_TRUE(EncodeSchedule(std::string(255, 'D'), &encoded));
+  EXPECT_EQ(encoded, "\xff" + std::string(255, 'D'));
   EXPECT_FALSE(EncodeSchedule(std::string(256, 'D'), &encoded));
 
   std::string payload;

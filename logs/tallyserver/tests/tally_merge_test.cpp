@@ -100,6 +100,22 @@ TEST_F(TallyRecordTest, AgentColumnsComeFromTheListByPcName) {
             "\"PC-B\",\"\",\"\",\"\",\"\",\"\"\n");
 }
 
+// A value and an agent's text are kept up to their full 255 characters and cut beyond.
+TEST_F(TallyRecordTest, ValuesAreKeptToTheirFullLengthAndCutBeyond) {
+  for (const size_t length : {kMaxTallyValue, kMaxTallyValue + 1}) {
+    AgentEntry agent;
+    agent.pc_name = "PC-A";
+    agent.location = std::string(length, 'r');
+    AgentList agents = {agent};
+    TallyRecordBuilder builder(Columns({"NAME", "LOCATION"}, {"COMMENT"}), &agents);
+    const std::string records =
+        Build(&builder, {"<Client PC>", "NAME,\"PC-A\"", "<Printer>", "COMMENT,\"" + std::string(length, 'v') + "\""});
+    EXPECT_EQ(records, "\"PC-A\",\"" + std::string(kMaxTallyValue, 'r') + "\",\"" + std::string(kMaxTallyValue, 'v') +
+                           "\"\n")
+        << length;
+  }
+}
+
 struct DateCase {
   const char* name;
   const char* text;

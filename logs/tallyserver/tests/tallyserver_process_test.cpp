@@ -13,6 +13,7 @@
 #include "common/tally_progress.h"
 #include "name_service.h"
 #include "platform/shared_block.h"
+#include "server_settings.h"
 #include "serverini/server_ini.h"
 #include "tally_server.h"
 #include "tally_fixture.h"
@@ -368,6 +369,53 @@ TEST_F(TallyServerTest, SettingsCommandsReachTheEnabledAgentsToTheByte) {
   EXPECT_EQ(Listed(ListedAgents(), Agent(2))->status, tally::kAnswered);
 }
 
+// "Port Number" and the "-p" command take every port from 1 to 65535 and refuse one beyond
+// either end: at start a stored port beyond is set back to 11562, "-p" beyond sends and
+// stores nothing.
+TEST_F(TallyServerTest, PortsAreTakenFromTheFirstToTheLastAndRefusedBeyond) {
+  struct StoredPort {
+    const char* text;
+    int read;
+  } stored[] = {{"1", 1}, {"65535", 65535}, {"0", 11562}, {"65536", 11562}, {"12x", 11562}};
+  for (const StoredPort& c : stored) {
+    SetIni("Port Number", c.text);
+    CServerIni before(Ini());
+    EXPECT_EQ(tally::ReadAgentPort(&before), c.read) << c.text;
+    ASSERT_EQ(RunServer(""), 0);
+    CServerIni after(Ini());
+    int32_t value = 0;
+    after.ReadInt(kIniPortNumber, &value);
+    EXPECT_EQ(value, c.read) << c.text;
+  }
+
+  StartAgents(1);
+  ListAgents({Entry(Agent(1))});
+  struct PortChange {
+    const char* port;
+    bool taken;
+  } changes[] = {{"0", false}, {"65536", false}, {"1", true}, {"65535", true}};
+  size_t sent = 0;
+  for (const PortChange& c : changes) {
+    const std::string agent_port = std::to_string(sim_->port());
+    SetIni("Port Number", agent_port);
+    ASSERT_EQ(RunServer(std::string("-c -p") + c.port), 0) << c.port;
+    const std::vector<std::string> received = sim_->Received(Agent(1), "AAGENTSET:");
+    CServerIni ini(Ini());
+    int32_t value = 0;
+    ini.ReadInt(kIniPortNumber, &value);
+    if (c.taken) {
+      const std::string text = c.port;
+      ASSERT_EQ(received.size(), ++sent) << c.port;
+      EXPECT_EQ(received.back(), Datagram("AAGENTSET:", std::string("\x01" "0") + char(text.size()) + text +
+                                                            std::string(1, '\0')));
+      EXPECT_EQ(value, std::stoi(text));
+    } else {
+      EXPECT_EQ(received.size(), sent) << c.port;
+      EXPECT_EQ(std::to_string(value), agent_port) << c.port;
+    }
+  }
+}
+
 TEST_F(TallyServerTest, RepliesFromElsewhereAreIgnoredAndBadRepliesRefused) {
   StartAgents(7, "{\"agents\": {\"" + Agent(2) + "\": {\"answer\": \"other_port\"}, \"" + Agent(3) +
                      "\": {\"answer\": \"other_address\"}, \"" + Agent(4) + "\": {\"answer\": \"empty\"}, \"" +
@@ -483,12 +531,15 @@ TEST_F(TallyServerTest, AgentsAddedByAddressRangeAndFileAreRefreshed) {
   EXPECT_EQ(list[3].pc_name, "PC-03");
 }
 
-TEST_F(TallyServerTest, ArgumentsOverTheirWidthsAreRefused) {
+TEST_F(TallyServerTest, ArgumentsAreTakenUpToTheirWidthsAndRefusedBeyond) {
   TraceOn();
   ListAgents({Entry(Agent(61), "keep")});
   ASSERT_EQ(RunServer("-c -a" + std::string(256, 'n')), 0);
   ASSERT_EQ(RunServer("-c -k" + std::string(2048, 'k')), 0);
   ASSERT_EQ(RunServer("-c -al/" + std::string(511, 'f') + ".txt"), 0);
+  // At their full widths: a name nobody has and a file that is not there.
+  ASSERT_EQ(RunServer("-c -k" + std::string(2047, 'k')), 0);
+  ASSERT_EQ(RunServer("-c -al/" + std::string(506, 'f') + ".txt"), 0);
   const std::vector<AgentEntry> list = ListedAgents();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].pc_name, "keep");
@@ -496,6 +547,9 @@ TEST_F(TallyServerTest, ArgumentsOverTheirWidthsAreRefused) {
   EXPECT_NE(trace.find("Argument of  -a refused: 256 characters, at most 255"), std::string::npos);
   EXPECT_NE(trace.find("Argument of  -k refused: 2048 characters, at most 2047"), std::string::npos);
   EXPECT_NE(trace.find("Argument of  -al refused: 516 characters, at most 511"), std::string::npos);
+  EXPECT_EQ(trace.find("refused: 2047 characters"), std::string::npos);
+  EXPECT_EQ(trace.find("refused: 511 characters"), std::string::npos);
+  EXPECT_NE(trace.find("list file can't open"), std::string::npos);
 }
 
 TEST_F(TallyServerTest, IndexListsDeleteSwitchAndSelectAgents) {

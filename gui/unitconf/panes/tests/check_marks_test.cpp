@@ -87,6 +87,22 @@ TEST_F(CheckMarksTest, WhichRowsAndPagesShowACheckBox) {
   EXPECT_EQ(EditStateKey(Leaf(server, 204), server), u"0");
 }
 
+// Repeated rows (display kinds 71 and 89 to 94) show a check box on their first row alone;
+// the kinds next to them are single rows, each with its box.
+TEST_F(CheckMarksTest, OnlyTheFirstRowOfARepeatedKindShowsACheckBox) {
+  InterTreeNode* page = Page(Tab(kDeviceCategory), 2);
+  struct Kind {
+    int16_t gui_type;
+    bool repeated;
+  } kinds[] = {{70, false}, {71, true}, {72, false}, {88, false}, {89, true}, {94, true}, {95, false}};
+  uint32_t id = 300;
+  for (const Kind& k : kinds) {
+    LeafTreeNode* leaf = Leaf(page, id++, k.gui_type);
+    EXPECT_EQ(RowCheckImage(leaf, page, u"1"), kUnchecked) << k.gui_type;
+    EXPECT_EQ(RowCheckImage(leaf, page, u"2"), k.repeated ? kNoCheckBox : kUnchecked) << k.gui_type;
+  }
+}
+
 TEST_F(CheckMarksTest, AnEditedItemChecksItsGroupAndPage) {
   InterTreeNode* page = Page(Tab(kDeviceCategory), 2);
   LeafTreeNode* master = Leaf(page, 103);
