@@ -107,18 +107,23 @@ function(pelorin_test name)
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()
-  set(_props ENVIRONMENT "PELORIN_STAGE_DIR=${PELORIN_STAGE}")
-  if(A_FIXTURES)
-    list(APPEND _props FIXTURES_REQUIRED "${A_FIXTURES}")
-  endif()
-  if(A_LABELS)
-    list(APPEND _props LABELS "${A_LABELS}")
-  endif()
   if("threaded" IN_LIST A_LABELS)
     set_property(GLOBAL APPEND PROPERTY PELORIN_THREADED_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${A_PREFIX}"
-                       PROPERTIES ${_props})
+                       PROPERTIES ENVIRONMENT "PELORIN_STAGE_DIR=${PELORIN_STAGE}")
+  # The discovery hands each property on as one value (a list is cut to its first item), so
+  # the fixtures and labels, which may be lists, are set on the discovered tests by a script
+  # CTest reads after the discovery's own.
+  if(A_FIXTURES OR A_LABELS)
+    set(_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake")
+    file(WRITE "${_script}"
+         "foreach(_test IN LISTS ${name}_TESTS)\n"
+         "  set_tests_properties(\"\${_test}\" PROPERTIES\n"
+         "    FIXTURES_REQUIRED \"${A_FIXTURES}\" LABELS \"${A_LABELS}\")\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_script}")
+  endif()
 endfunction()
 
 # pelorin_stage_files(DEST subfolder FILES ...): copies installation data into the stage.
