@@ -218,7 +218,6 @@ static bool SetMode(const std::string& path, mode_t folder_mode, mode_t file_mod
   return fchmodat(AT_FDCWD, p.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool SetOpenAccess(const std::string& path) { return SetMode(path, 0777, 0666); }
 bool SetOwnerOnlyAccess(const std::string& path) { return SetMode(path, 0700, 0600); }
 bool SetOwnerGroupAccess(const std::string& path) { return SetMode(path, 0770, 0660); }
 
@@ -226,7 +225,9 @@ bool CopyFileAccess(const std::string& source, const std::string& target) {
   if (source.empty() || target.empty()) return false;
   struct stat st;
   if (stat(NativePath(source).c_str(), &st) != 0) return false;
-  return chmod(NativePath(target).c_str(), st.st_mode & 07777) == 0;
+  // Never more than the installation's own: no write for every account, no set-id bit.
+  const mode_t mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
+  return SetMode(target, mode, mode);
 }
 
 int OpenFlagsOfMode(const char* mode) {

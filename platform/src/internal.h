@@ -19,7 +19,8 @@ bool ByteLockedByOthers(int fd, short type, off_t byte);
 // The same over count bytes from first: one look, whichever of them is locked.
 bool BytesLockedByOthers(int fd, short type, off_t first, off_t count);
 
-// Opens (creating when missing, mode 0666 whatever the umask) a lock file.
+// Opens (creating when missing) a lock file of the installation: 0660, its group, refused
+// when someone outside the installation could have made or changed it.
 int OpenLockFile(const std::string& path);
 
 // What fstat said of an open file when it was last checked.

@@ -41,7 +41,7 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
     case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 0755) : 0600;
     case FileAccess::kShared: return 0660;
     // The user's umask decides, but never so far that every account may write the file.
-    case FileAccess::kUserChoice: return 0666 & ~(detail::CurrentUmask() | S_IWOTH);
+    case FileAccess::kUserChoice: return 0644 & ~detail::CurrentUmask();
     case FileAccess::kOwnerGroup: return 0660;
     case FileAccess::kOwnerOnly: return 0600;
     case FileAccess::kPublicRead: return 0644;

@@ -84,25 +84,28 @@ TEST_F(FilesTest, TemporaryFilesArePrivateAndUnique) {
   EXPECT_EQ("", plat::CreateTempFile(install_->folder(), "../x"));
 }
 
-TEST_F(FilesTest, OpenAccessIgnoresTheUmask) {
+TEST_F(FilesTest, AccessSettersIgnoreTheUmask) {
   mode_t old = umask(077);
   WriteText(Path("shared.dat"), "x");
   mkdir(Path("shared").c_str(), 0700);
   umask(old);
-  EXPECT_TRUE(plat::SetOpenAccess(Path("shared.dat")));
-  EXPECT_TRUE(plat::SetOpenAccess(Path("shared")));
-  EXPECT_EQ(0666u, ModeOf(Path("shared.dat")));
-  EXPECT_EQ(0777u, ModeOf(Path("shared")));
+  EXPECT_TRUE(plat::SetOwnerGroupAccess(Path("shared")));
+  EXPECT_EQ(0770u, ModeOf(Path("shared")));
   EXPECT_TRUE(plat::SetOwnerOnlyAccess(Path("shared.dat")));
   EXPECT_EQ(0600u, ModeOf(Path("shared.dat")));
   EXPECT_TRUE(plat::SetOwnerGroupAccess(Path("shared.dat")));
   EXPECT_EQ(0660u, ModeOf(Path("shared.dat")));
-  EXPECT_FALSE(plat::SetOpenAccess(Path("missing")));
+  EXPECT_FALSE(plat::SetOwnerOnlyAccess(Path("missing")));
   EXPECT_FALSE(plat::SetOwnerGroupAccess(Path("missing")));
   EXPECT_TRUE(plat::CopyFileAccess(Path("shared"), Path("shared.dat")));
-  EXPECT_EQ(0777u, ModeOf(Path("shared.dat")));
+  EXPECT_EQ(0770u, ModeOf(Path("shared.dat")));
   EXPECT_FALSE(plat::CopyFileAccess(Path("missing"), Path("shared.dat")));
-  EXPECT_EQ(0777u, ModeOf(Path("shared.dat")));
+  EXPECT_EQ(0770u, ModeOf(Path("shared.dat")));
+  // A source open to every account (an older version's file) gives its mode without that.
+  chmod(Path("shared").c_str(), 06777);
+  EXPECT_TRUE(plat::CopyFileAccess(Path("shared"), Path("shared.dat")));
+  EXPECT_EQ(0775u, ModeOf(Path("shared.dat")));
+  chmod(Path("shared").c_str(), 0770);
   EXPECT_TRUE(plat::FolderExists(Path("shared")));
   EXPECT_FALSE(plat::FileExists(Path("shared")));
 }

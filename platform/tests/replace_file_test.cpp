@@ -65,11 +65,12 @@ TEST_F(ReplaceFileTest, ReplacesKeepingTheOldModeOrSettingTheAskedOne) {
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("export.csv"), std::string("e"), plat::FileAccess::kUserChoice));
   umask(mask);
   EXPECT_EQ(0640u, ModeOf(Path("export.csv")));
-  // Even an empty umask never makes an export writable by every account.
+  // Even an empty umask never makes an export writable by another account, its group's
+  // included.
   const mode_t open_mask = umask(0);
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("open.csv"), std::string("e"), plat::FileAccess::kUserChoice));
   umask(open_mask);
-  EXPECT_EQ(0664u, ModeOf(Path("open.csv")));
+  EXPECT_EQ(0644u, ModeOf(Path("open.csv")));
   // A kept mode drops the others' write and any set-id bit an older file carried.
   const std::string kept = Path("kept.dat");
   WriteText(kept, "k");

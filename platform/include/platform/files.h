@@ -30,8 +30,6 @@ std::string TempFolder();
 // empty when none can be had.
 std::string DocumentsFolder();
 
-// "Full access for everyone": files become 0666, folders 0777 (umask ignored).
-bool SetOpenAccess(const std::string& path);
 // Owner only: files 0600, folders 0700 (for files that hold secrets).
 bool SetOwnerOnlyAccess(const std::string& path);
 // Owner and group: files 0660, folders 0770 (settings that hold enciphered secrets).

@@ -16,7 +16,7 @@ enum class FileAccess {
   kKeepOrShared,  // the old file's mode without access for others, else the installation's 0660
   kKeepOrOwner,   // the old file's mode without write access for others, else owner only (0600)
   kShared,        // 0660: the installation's accounts (the file takes its setgid folder's group)
-  kUserChoice,    // 0666 less the umask, never writable by others: a file the user exports
+  kUserChoice,    // readable as the umask allows, writable by its owner only: a file the user exports
                   // to a folder of their own
   kOwnerGroup,   // 0660
   kOwnerOnly,    // 0600

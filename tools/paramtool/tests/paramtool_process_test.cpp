@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cache_file.h"
+#include "platform/installation_access.h"
 #include "tool_process.h"
 #include "testsupport/device_lock.h"
 #include "testsupport/fleet.h"
@@ -62,9 +63,7 @@ class ParamtoolProcess : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(install_.ok());
     user_ = install_.UserFolder();
-    plat::SetOpenAccess(install_.folder());
-    std::string mkdir = user_;
-    ::mkdir(mkdir.c_str(), 0777);
+    ::mkdir(user_.c_str(), plat::kInstallationFolderMode);
   }
 
   void RequireStack() {
