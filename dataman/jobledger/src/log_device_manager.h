@@ -144,10 +144,10 @@ class LogDeviceManager {
   bool ReadStoredDeviceLogs(const std::vector<std::string>& device_ids,
                             const std::function<void(const StoredDeviceLog&)>& on_device) const;
   int BuildLocalLogTable(LogTable* table) const;
-  // The column names of "printer.dat"'s header, then the fields of each data line. False
-  // when the file cannot be read or has no header.
+  // The column names of "printer.dat"'s header, then each data line (SplitLocalRow gives
+  // its fields). False when the file cannot be read or has no header.
   bool ReadLocalRows(std::vector<std::string>* names,
-                     const std::function<void(const FieldViews&)>& on_row) const;
+                     const std::function<void(std::string_view)>& on_row) const;
   bool HasTallyDataFile() const;
   // The identifiers of the log devices in list order.
   std::vector<std::string> LogDeviceIds() const;

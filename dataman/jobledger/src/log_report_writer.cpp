@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "column_match.h"
 #include "common/message_manager.h"
 #include "common/spreadsheet_cell.h"
@@ -126,6 +130,7 @@ ReportColumns LogReportWriter::ChooseCsvColumns(const OutputFlags& flags, int fo
 namespace {
 
 constexpr std::string_view kEmptyField = "\"\"";
+constexpr size_t kNoField = SIZE_MAX;
 
 // The line of a set of row columns: the separators and the empty fields of the columns the
 // row lacks run together into one text before each field that has a value.
@@ -134,10 +139,116 @@ struct RowPlan {
     std::string before;
     size_t column;
   };
+  // The steps over a plain line (FieldsWrittenAsTheyStand): the fields that follow each other
+  // in the line and in the report, joined by the line's own comma, go over as one piece.
+  struct FieldRun {
+    std::string before;
+    size_t step;   // the step the run starts at
+    size_t field;  // its first field in the line; kNoField: the step's value is no line field
+    size_t count;
+  };
   std::vector<Step> steps;
+  std::vector<FieldRun> runs;
+  size_t runsFrom = kNoField;  // the row column of the line's first field
   std::string tail;  // before the line end
   unsigned shape = 0;
 };
+
+// The first quotation mark or line break from p on, else end. Sixteen bytes a step where
+// the processor has the instructions for it: most values are a few bytes to a few dozen.
+const char* NextQuoteOrBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p != end && *p != '"' && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+// Whether the report writes every field of the line as the line holds it: each field a
+// quoted text holding no quotation mark and no line break, of at most 255 bytes (never cut)
+// and not taken for a formula by a spreadsheet, the fields joined by single commas. Most
+// stored lines are such lines; any other is split and quoted field by field. Sets the place
+// of each field's opening quote and, after the last field, the line's length plus one, so
+// that field k with its quotes is line[starts[k], starts[k + 1] - 1).
+bool FieldsWrittenAsTheyStand(std::string_view line, std::vector<size_t>* starts) {
+  starts->clear();
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  if (p == end) return false;
+  for (;;) {
+    if (*p != '"') return false;
+    starts->push_back(static_cast<size_t>(p - begin));
+    const char* const value = ++p;
+    p = NextQuoteOrBreak(p, end);
+    if (p == end || *p != '"') return false;
+    const std::string_view text(value, static_cast<size_t>(p - value));
+    if (text.size() > kMaxFieldCharacters || common::StartsLikeAFormula(text)) return false;
+    if (++p == end) break;
+    if (*p != ',' || ++p == end) return false;  // a comma at the end starts an unquoted field
+  }
+  starts->push_back(line.size() + 1);
+  return true;
+}
+
+// The runs of the plan's steps; the line's fields are the row columns from first_line_column
+// on, and a step before them (an identity value, the row number) is a run of its own.
+void PlanFieldRuns(const ColumnMatch& match, size_t first_line_column,
+                   const std::string& separator, RowPlan* plan) {
+  plan->runs.clear();
+  plan->runsFrom = first_line_column;
+  for (size_t s = 0; s < plan->steps.size(); ++s) {
+    const RowPlan::Step& step = plan->steps[s];
+    const int at = match.RowColumn(step.column);
+    if (at < 0 || static_cast<size_t>(at) < first_line_column) {
+      plan->runs.push_back({step.before, s, kNoField, 0});
+      continue;
+    }
+    const size_t field = static_cast<size_t>(at) - first_line_column;
+    RowPlan::FieldRun* last = plan->runs.empty() ? nullptr : &plan->runs.back();
+    if (last != nullptr && last->field != kNoField && separator == "," &&
+        step.before == separator && field == last->field + last->count) {
+      ++last->count;
+      continue;
+    }
+    plan->runs.push_back({step.before, s, field, 1});
+  }
+}
+
+// The fields of a plain line (starts from FieldsWrittenAsTheyStand) by the plan's runs;
+// other(column) appends the value of a step that is no line field. A field the line lacks
+// is empty.
+template <class OtherValue>
+void AppendFieldRuns(const RowPlan& plan, std::string_view line, const std::vector<size_t>& starts,
+                     const std::string& separator, const OtherValue& other, std::string* out) {
+  const size_t fields = starts.size() - 1;
+  for (const RowPlan::FieldRun& run : plan.runs) {
+    out->append(run.before);
+    if (run.field == kNoField) {
+      other(plan.steps[run.step].column);
+      continue;
+    }
+    const size_t have = run.field < fields ? std::min(run.count, fields - run.field) : 0;
+    if (have > 0) {
+      const size_t from = starts[run.field];
+      out->append(line.data() + from, starts[run.field + have] - 1 - from);
+    }
+    for (size_t k = have; k < run.count; ++k) {
+      if (k > 0) out->append(separator);
+      out->append(kEmptyField);
+    }
+  }
+}
 
 // The plan of the columns first to end; the ID column is the row number's (row layout) or an
 // empty field (history records), and every field follows a separator when separator_first.
@@ -186,6 +297,13 @@ class TableRowValues {
   std::string_view At(int column, size_t record) const {
     return row_.columns[static_cast<size_t>(column)].values[record];
   }
+  // A table row holds values, no lines: its records are written value by value.
+  size_t FirstLineColumn() const { return kNoField; }
+  template <class OtherValue>
+  bool AppendPlainRecord(size_t, const RowPlan&, const std::string&, const OtherValue&,
+                         std::string*) {
+    return false;
+  }
 
  private:
   const LogTableRow& row_;
@@ -209,12 +327,25 @@ class StoredLogValues {
     const size_t field = c - log_.identity.size();
     return field < fields_.size() ? fields_[field] : std::string_view();
   }
+  // The row column of a record line's first field.
+  size_t FirstLineColumn() const { return log_.identity.size(); }
+  // The record's fields by the plan's runs when the report writes its line as it stands;
+  // false, and nothing appended, for any other line.
+  template <class OtherValue>
+  bool AppendPlainRecord(size_t record, const RowPlan& plan, const std::string& separator,
+                         const OtherValue& other, std::string* out) {
+    const std::string_view line = log_.records[record];
+    if (!FieldsWrittenAsTheyStand(line, &starts_)) return false;
+    AppendFieldRuns(plan, line, starts_, separator, other, out);
+    return true;
+  }
 
  private:
   const StoredDeviceLog& log_;
   size_t split_record_ = SIZE_MAX;
   std::string scratch_;
   FieldViews fields_;
+  std::vector<size_t> starts_;
 };
 
 // One device's block of the history layout (values: TableRowValues or StoredLogValues);
@@ -269,15 +400,20 @@ void AppendHistoryBlock(const ReportColumns& columns, const ColumnMatch& match, 
   }
   text->AppendLines(caption_line);
   text->EndLine();
-  if (records_plan->shape != match.shape())
+  if (records_plan->shape != match.shape() || records_plan->runsFrom != values.FirstLineColumn()) {
     PlanColumns(match, first_history, columns.size(), separator, false, true, records_plan);
+    PlanFieldRuns(match, values.FirstLineColumn(), separator, records_plan);
+  }
   const size_t records = record_count(first_history);
   for (size_t r = 0; r < records; ++r) {
     char number[24];
     out->append(NumberText(r + 1, number));
-    for (const RowPlan::Step& step : records_plan->steps) {
-      *out += step.before;
-      append_value(step.column, r);
+    if (!values.AppendPlainRecord(r, *records_plan, separator,
+                                  [&](size_t c) { append_value(c, r); }, out)) {
+      for (const RowPlan::Step& step : records_plan->steps) {
+        *out += step.before;
+        append_value(step.column, r);
+      }
     }
     *out += records_plan->tail;
     text->EndLine();
@@ -443,13 +579,27 @@ int LogReportWriter::WriteLocalLogFile(const std::string& path, const OutputFlag
     std::vector<std::string> names;
     size_t number = 0;
     char number_text[24];
-    return read_rows(&names, [&](const FieldViews& fields) {
+    std::vector<size_t> starts;
+    std::string scratch;
+    FieldViews fields;
+    return read_rows(&names, [&](std::string_view line) {
       // Every row has the header's columns.
       if (plan.shape == 0) {
         match.BindNames(names);
         PlanRow(match, columns.size(), separator_, &plan);
+        PlanFieldRuns(match, 0, separator_, &plan);
       }
-      AppendRowLine(plan, match, NumberText(++number, number_text),
+      const std::string_view row_number = NumberText(++number, number_text);
+      if (FieldsWrittenAsTheyStand(line, &starts)) {
+        std::string* const text = &out->text();
+        AppendFieldRuns(plan, line, starts, separator_,
+                        [&](size_t) { AppendCsvDataField(row_number, text); }, text);
+        *text += plan.tail;
+        out->EndLine();
+        return;
+      }
+      SplitLocalRow(line, &scratch, &fields);
+      AppendRowLine(plan, match, row_number,
                     [&](int at) {
                       const size_t c = static_cast<size_t>(at);
                       return c < fields.size() ? fields[c] : std::string_view();

@@ -258,7 +258,7 @@ int LogDeviceManager::RewriteTallyLog() {
   // The file is written while printer.dat is read.
   return writer.WriteLocalLogFile(
       paths_.tallyLog, FlagsOf(settings_), form, items_,
-      [&](std::vector<std::string>* names, const std::function<void(const FieldViews&)>& on_row) {
+      [&](std::vector<std::string>* names, const std::function<void(std::string_view)>& on_row) {
         return ReadLocalRows(names, on_row);
       });
 }

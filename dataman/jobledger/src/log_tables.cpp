@@ -98,10 +98,17 @@ bool LogDeviceManager::ReadStoredDeviceLogs(
   });
 }
 
+void SplitLocalRow(std::string_view line, std::string* scratch, FieldViews* fields) {
+  SplitQuotedFields(line, false, scratch, fields);
+}
+
 int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
   table->clear();
   std::vector<std::string> names;
-  const bool read = ReadLocalRows(&names, [&](const FieldViews& fields) {
+  std::string scratch;
+  FieldViews fields;
+  const bool read = ReadLocalRows(&names, [&](std::string_view line) {
+    SplitLocalRow(line, &scratch, &fields);
     LogTableRow row;
     row.columns.reserve(names.size());
     for (size_t c = 0; c < names.size(); ++c)
@@ -120,19 +127,16 @@ int LogDeviceManager::BuildLocalLogTable(LogTable* table) const {
 }
 
 bool LogDeviceManager::ReadLocalRows(std::vector<std::string>* names,
-                                     const std::function<void(const FieldViews&)>& on_row) const {
+                                     const std::function<void(std::string_view)>& on_row) const {
   names->clear();
   bool have_header = false;
-  std::string scratch;
-  FieldViews fields;
   const ReadResult read = ForEachLine(paths_.tallyData, [&](const std::string& line) {
     if (!have_header) {
       *names = SplitText(line, ',');
       have_header = true;
       return true;
     }
-    SplitQuotedFields(line, false, &scratch, &fields);
-    on_row(fields);
+    on_row(line);
     return true;
   });
   return read == ReadResult::kRead && have_header;

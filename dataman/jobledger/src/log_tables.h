@@ -41,12 +41,15 @@ struct StoredDeviceLog {
 using StoredLogReader =
     std::function<bool(const std::function<void(const StoredDeviceLog&)>& on_device)>;
 
-// The fields of one data line of "printer.dat", valid during the call that hands them over.
+// The fields of one data line of "printer.dat", valid while the line and the scratch text
+// they were split with are.
 using FieldViews = std::vector<std::string_view>;
-// Sets the column names of "printer.dat", then hands each data line's fields to on_row;
-// false when the file cannot be read or has no header.
+// The fields of a data line of "printer.dat" (quoted values without line-break marks).
+void SplitLocalRow(std::string_view line, std::string* scratch, FieldViews* fields);
+// Sets the column names of "printer.dat", then hands each data line to on_row, valid during
+// the call; false when the file cannot be read or has no header.
 using LocalRowReader = std::function<bool(std::vector<std::string>* names,
-                                          const std::function<void(const FieldViews&)>& on_row)>;
+                                          const std::function<void(std::string_view)>& on_row)>;
 
 // True when form 2 or 3 asks for every kept record.
 inline bool FormHasAllRecords(int form) { return form == 2 || form == 3; }
