@@ -177,8 +177,20 @@ static bool WriteWhole(int fd, const char* data, size_t size) {
   return true;
 }
 
+// A large file's pages are sent to the disk as they are written, this many bytes at a time,
+// so the sync of its commit has little left to wait for.
+constexpr off_t kWritebackBytes = off_t{8} << 20;
+
+void ReplacingFileWriter::StartWriteback(size_t written) {
+  written_ += static_cast<off_t>(written);
+  if (written_ - sent_ < kWritebackBytes) return;
+  sync_file_range(fd_, sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+  sent_ = written_;
+}
+
 bool ReplacingFileWriter::Flush() {
   if (!WriteWhole(fd_, buffer_.data(), buffer_.size())) return false;
+  StartWriteback(buffer_.size());
   buffer_.clear();
   return true;
 }
@@ -189,6 +201,7 @@ bool ReplacingFileWriter::Write(const void* data, size_t size) {
   if (!failed_ && size >= kBufferLimit) {
     // A large piece goes to the file from where it is, never through a copy of its own.
     if (!WriteWhole(fd_, static_cast<const char*>(data), size)) failed_ = true;
+    else StartWriteback(size);
   } else if (!failed_) {
     buffer_.append(static_cast<const char*>(data), size);
   }

@@ -156,9 +156,11 @@ int LogDevice::SaveStatuslog() {
     LEDGER_TRACE_ERROR("SaveStatuslog() no address. deviceid[%s]\n", device_id_.c_str());
     return -1;
   }
-  if (!IsSafeFileName(device_id_) || !IsRealFolder(folder_)) return -1;
+  // Compared first: most devices are saved unchanged, and the folder check is a file
+  // system call for each of them.
   const std::string line = FormatStatusLine(StatusFields());
   if (line == stored_status_line_) return 0;  // the file holds it already
+  if (!IsSafeFileName(device_id_) || !IsRealFolder(folder_)) return -1;
   if (plat::ReplaceFileContents(StatusLogPath(), line) != 0) return -1;
   stored_status_line_ = line;
   return 0;

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +32,33 @@
 namespace jobledger {
 
 struct MailFunctions;
+
+// The log devices by identifier, so that visiting the devices of a list of identifiers costs
+// the same for each however many devices there are. Valid while the devices and their
+// identifiers stay as they are (for the length of one report).
+class LogDeviceIndex {
+ public:
+  explicit LogDeviceIndex(const std::vector<std::unique_ptr<LogDevice>>& devices);
+  // Visits each device of each identifier from first to last, in list order (an identifier
+  // listed twice, twice; devices of the same identifier in their order); stops when visit
+  // returns false, and returns false then.
+  template <class Ids, class Visit>
+  bool VisitListed(Ids first, Ids last, const Visit& visit) const {
+    for (; first != last; ++first) {
+      const auto found = first_.find(std::string_view(*first));
+      if (found == first_.end()) continue;
+      for (size_t i = found->second; i != kNone; i = next_[i])
+        if (!visit(devices_[i].get())) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr size_t kNone = SIZE_MAX;
+  const std::vector<std::unique_ptr<LogDevice>>& devices_;
+  std::unordered_map<std::string_view, size_t> first_;
+  std::vector<size_t> next_;  // the next device of the same identifier
+};
 
 inline constexpr char kListLock[] = "LogListFileAccess_Mutex_Object";
 inline constexpr char kSettingsLock[] = "LogSettingFileAccess_Mutex_Object";
@@ -136,7 +165,8 @@ class LogDeviceManager {
                            LogTable* table) const;
   // Appends the rows of the listed devices (a device without MIB log header gives none).
   // False when a device's columns could not be read.
-  bool AppendNetworkRows(std::vector<std::string>::const_iterator first,
+  bool AppendNetworkRows(const LogDeviceIndex& index,
+                         std::vector<std::string>::const_iterator first,
                          std::vector<std::string>::const_iterator last, int form,
                          LogTable* table) const;
   // The listed devices as their files hold them, for the history layout (a device without

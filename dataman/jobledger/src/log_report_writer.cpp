@@ -7,14 +7,11 @@
 #include <cstring>
 #include <iterator>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "column_match.h"
 #include "common/message_manager.h"
 #include "common/spreadsheet_cell.h"
 #include "common/user_folder.h"
+#include "plain_fields.h"
 #include "platform/registry.h"
 #include "platform/replace_file.h"
 #include "text_fields.h"
@@ -153,53 +150,6 @@ struct RowPlan {
   std::string tail;  // before the line end
   unsigned shape = 0;
 };
-
-// The first quotation mark or line break from p on, else end. Sixteen bytes a step where
-// the processor has the instructions for it: most values are a few bytes to a few dozen.
-const char* NextQuoteOrBreak(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
-                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return p + __builtin_ctz(mask);
-    p += 16;
-  }
-#endif
-  while (p != end && *p != '"' && *p != '\r' && *p != '\n') ++p;
-  return p;
-}
-
-// Whether the report writes every field of the line as the line holds it: each field a
-// quoted text holding no quotation mark and no line break, of at most 255 bytes (never cut)
-// and not taken for a formula by a spreadsheet, the fields joined by single commas. Most
-// stored lines are such lines; any other is split and quoted field by field. Sets the place
-// of each field's opening quote and, after the last field, the line's length plus one, so
-// that field k with its quotes is line[starts[k], starts[k + 1] - 1).
-bool FieldsWrittenAsTheyStand(std::string_view line, std::vector<size_t>* starts) {
-  starts->clear();
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* p = begin;
-  if (p == end) return false;
-  for (;;) {
-    if (*p != '"') return false;
-    starts->push_back(static_cast<size_t>(p - begin));
-    const char* const value = ++p;
-    p = NextQuoteOrBreak(p, end);
-    if (p == end || *p != '"') return false;
-    const std::string_view text(value, static_cast<size_t>(p - value));
-    if (text.size() > kMaxFieldCharacters || common::StartsLikeAFormula(text)) return false;
-    if (++p == end) break;
-    if (*p != ',' || ++p == end) return false;  // a comma at the end starts an unquoted field
-  }
-  starts->push_back(line.size() + 1);
-  return true;
-}
 
 // The runs of the plan's steps; the line's fields are the row columns from first_line_column
 // on, and a step before them (an identity value, the row number) is a run of its own.

@@ -15,6 +15,7 @@
 #include "log_device_manager.h"
 #include "log_report_writer.h"
 #include "report_mail.h"
+#include "report_removal.h"
 #include "text_fields.h"
 #include "xml_report.h"
 
@@ -63,9 +64,9 @@ int MailReport(const MailFunctions& mail, const ReportMailSettings& settings,
   return SendReportMail(mail, settings, text);
 }
 
-void RemoveReport(const std::string& path) {
+void RemoveReport(const std::string& path, ReportRemoval* removal) {
   const std::string full = ResolveReportPath(path);
-  if (!full.empty()) unlink(full.c_str());
+  if (!full.empty()) removal->Remove(full);
 }
 
 }  // namespace
@@ -109,12 +110,14 @@ int LogDeviceManager::MailNetworkLogCsvParts(const MailFunctions& mail) {
   LogReportWriter writer;
   writer.SetUseUserItems(usesUserLogItems());
   const int form = GetReportForm();
+  const LogDeviceIndex index(devices_);
   for (int part = 1; part <= parts; ++part) {
-    // One part's table and text at a time.
+    // One part's table and text at a time (a part without any row fails the report, as a
+    // table without rows does).
     const auto first = ids.begin() + std::min(n, (part - 1) * per_part);
     const auto last = ids.begin() + std::min(n, part * per_part);
     LogTable table;
-    if (BuildNetworkLogTable(std::vector<std::string>(first, last), form, &table) != 0) return -1;
+    if (!AppendNetworkRows(index, first, last, form, &table) || table.empty()) return -1;
     std::string part_subject = subject, attachment = "net_prn_log.csv";
     if (parts > 1) {
       char name[32];
@@ -217,8 +220,10 @@ int LogDeviceManager::SendXmlReport(const MailFunctions& mail, const LogTable& r
 
 int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bool all) {
   // Both files go, whichever is written: the console opens the one that exists.
-  RemoveReport(paths_.networkLog);
-  RemoveReport(paths_.selectedDevicesLog);
+  ReportRemoval removal;
+  RemoveReport(paths_.networkLog, &removal);
+  RemoveReport(paths_.selectedDevicesLog, &removal);
+  removal.FreeAside();
   if (GetLogDeviceCount() == 0) return -1;
   const std::vector<std::string> listed = all || ids == nullptr ? LogDeviceIds() : *ids;
   if (listed.empty()) return -1;
@@ -238,18 +243,22 @@ int LogDeviceManager::WriteDeviceLogFile(const std::vector<std::string>* ids, bo
         });
   }
   size_t next = 0;
+  const LogDeviceIndex index(devices_);
   return writer.WriteNetworkLogFile(path, FlagsOf(settings_), form, items_, [&](LogTable* part) {
     part->clear();
     if (next == listed.size()) return 0;
     const size_t end = std::min(listed.size(), next + kDevicesPerFilePart);
-    const bool read = AppendNetworkRows(listed.begin() + next, listed.begin() + end, form, part);
+    const bool read =
+        AppendNetworkRows(index, listed.begin() + next, listed.begin() + end, form, part);
     next = end;
     return read ? 1 : -1;
   });
 }
 
 int LogDeviceManager::RewriteTallyLog() {
-  RemoveReport(paths_.tallyLog);
+  ReportRemoval removal;
+  RemoveReport(paths_.tallyLog, &removal);
+  removal.FreeAside();
   const int form = WithoutHistory(GetFileReportForm());
   LogReportWriter writer;
   MailFunctions mail;

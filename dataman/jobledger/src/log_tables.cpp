@@ -51,31 +51,34 @@ bool MakeNetworkRow(LogDevice* device, int form, LogTableRow* row, bool* failed)
   return true;
 }
 
-// Visits each device of each listed identifier, in list order (an identifier listed twice,
-// twice); stops when visit returns false, and returns false then.
-template <class Devices, class Ids, class Visit>
-bool VisitListed(const Devices& devices, Ids first, Ids last, const Visit& visit) {
-  for (; first != last; ++first) {
-    for (const auto& device : devices) {
-      if (device->deviceId() == *first && !visit(device.get())) return false;
+}  // namespace
+
+LogDeviceIndex::LogDeviceIndex(const std::vector<std::unique_ptr<LogDevice>>& devices)
+    : devices_(devices), next_(devices.size(), kNone) {
+  first_.reserve(devices.size());
+  // From the last device back, so that each identifier's chain runs in device order.
+  for (size_t i = devices.size(); i-- > 0;) {
+    auto [at, added] = first_.try_emplace(std::string_view(devices[i]->deviceId()), i);
+    if (!added) {
+      next_[i] = at->second;
+      at->second = i;
     }
   }
-  return true;
 }
-
-}  // namespace
 
 int LogDeviceManager::BuildNetworkLogTable(const std::vector<std::string>& device_ids, int form,
                                            LogTable* table) const {
   table->clear();
-  if (!AppendNetworkRows(device_ids.begin(), device_ids.end(), form, table)) return -1;
+  const LogDeviceIndex index(devices_);
+  if (!AppendNetworkRows(index, device_ids.begin(), device_ids.end(), form, table)) return -1;
   return table->empty() ? -1 : 0;
 }
 
-bool LogDeviceManager::AppendNetworkRows(std::vector<std::string>::const_iterator first,
+bool LogDeviceManager::AppendNetworkRows(const LogDeviceIndex& index,
+                                         std::vector<std::string>::const_iterator first,
                                          std::vector<std::string>::const_iterator last,
                                          int form, LogTable* table) const {
-  return VisitListed(devices_, first, last, [&](LogDevice* device) {
+  return index.VisitListed(first, last, [&](LogDevice* device) {
     LogTableRow row;
     bool failed = false;
     if (MakeNetworkRow(device, form, &row, &failed)) table->push_back(std::move(row));
@@ -88,7 +91,8 @@ bool LogDeviceManager::ReadStoredDeviceLogs(
     const std::function<void(const StoredDeviceLog&)>& on_device) const {
   StoredDeviceLog log;
   std::vector<std::string> header;
-  return VisitListed(devices_, device_ids.begin(), device_ids.end(), [&](LogDevice* device) {
+  const LogDeviceIndex index(devices_);
+  return index.VisitListed(device_ids.begin(), device_ids.end(), [&](LogDevice* device) {
     if (device->GetDeviceColumns(&log.names, &log.identity) != 0) return false;
     // The device gets no block without a MIB log header, as it gets no table row.
     if (device->ReadMibLogLines(&header, &log.records) != 0 || header.empty()) return true;

@@ -187,6 +187,12 @@ const std::vector<std::string>& OddRecordLines() {
         for (int i = 0; i < 40; ++i) more += ",\"v" + std::to_string(i) + "\"";
         return more;
       }(),
+      // Lines copied as they stand: values across the blocks the copy reads, of 255
+      // characters, fewer fields than the header, a comma inside a value.
+      "\"" + std::string(62, 'a') + "\",\"" + std::string(64, 'b') + "\",\"" +
+          std::string(255, 'c') + "\",\"\",\"d,e\",\"\",\"\",\"f\",\"g\",\"h\",\"i\",\"j\"",
+      "\"short\",\"\"",
+      "\"" + std::string(256, 'm') + "\",\"n\"",
   };
   return lines;
 }
@@ -221,30 +227,36 @@ TEST_F(LogFileTest, OddStoredLinesGiveTheFilesOfTheirTables) {
   const jobledger::LogSettings& s = m->settings();
   const jobledger::OutputFlags flags = {s.outputSt, s.outputPc, s.outputCrd,
                                         s.outputCrc, s.outputJc, s.outputEh};
-  jobledger::LogReportWriter writer;
-  writer.SetUseUserItems(m->usesUserLogItems());
   auto with_cr_lf = [](const std::string& text) {
     std::string lines;
     for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return lines;
   };
-  for (int style : {1, 2}) {
-    SetStyle(style);
-    m = LoadedManager();
-    ASSERT_EQ(RewriteNetwork(), 0);
-    const int form = m->GetFileReportForm();
-    jobledger::LogTable network;
-    ASSERT_EQ(m->BuildNetworkLogTable(m->LogDeviceIds(), form, &network), 0);
-    EXPECT_EQ(ReadFile(Devlog("printlog.csv")),
-              with_cr_lf(writer.NetworkLogText(flags, form, m->logItems(), network)))
-        << "style " << style;
+  // With another separator the fields of a line copied as it stands are copied one by one.
+  for (const char* separator : {";", ","}) {
+    plat::RegSetString(plat::Hive::LocalMachine, LogKey(), "CsvSeparatorCustom", separator);
+    jobledger::LogReportWriter writer;
+    writer.SetUseUserItems(m->usesUserLogItems());
+    for (int style : {1, 2}) {
+      SetStyle(style);
+      m = LoadedManager();
+      ASSERT_EQ(RewriteNetwork(), 0);
+      const int form = m->GetFileReportForm();
+      jobledger::LogTable network;
+      ASSERT_EQ(m->BuildNetworkLogTable(m->LogDeviceIds(), form, &network), 0);
+      EXPECT_EQ(ReadFile(Devlog("printlog.csv")),
+                with_cr_lf(writer.NetworkLogText(flags, form, m->logItems(), network)))
+          << "style " << style << ", separator " << separator;
+    }
+    ASSERT_EQ(RewriteTally(), 0);
+    jobledger::LogTable local;
+    ASSERT_EQ(m->BuildLocalLogTable(&local), 0);
+    EXPECT_EQ(ReadFile(User("tally/tallywaylog.csv")),
+              with_cr_lf(writer.LocalLogText(flags, m->GetFileReportForm() & 1, m->logItems(),
+                                             local)))
+        << "separator " << separator;
   }
-  ASSERT_EQ(RewriteTally(), 0);
-  jobledger::LogTable local;
-  ASSERT_EQ(m->BuildLocalLogTable(&local), 0);
   const std::string tally_log = ReadFile(User("tally/tallywaylog.csv"));
-  EXPECT_EQ(tally_log, with_cr_lf(writer.LocalLogText(flags, m->GetFileReportForm() & 1,
-                                                      m->logItems(), local)));
   // What the odd fields become where a spreadsheet reads them.
   for (const char* field : {"\"a\"\"b\"", "\"'=1+2\"", "\"-5\"", "\"'-x\"", "\"'@z\"",
                             "\"stray\"\"q\"", "\"only one field\"", "\"cr inside\""})

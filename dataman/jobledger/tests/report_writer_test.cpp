@@ -4,9 +4,14 @@
 // XML reports that stay well-formed whatever the devices' texts hold.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "common/spreadsheet_cell.h"
 #include "log_report_writer.h"
+#include "plain_fields.h"
 #include "platform/text.h"
 #include "report_fixture.h"
+#include "text_fields.h"
 #include "xml_report.h"
 
 namespace ledger_test {
@@ -177,6 +182,58 @@ TEST_F(WriterTest, ProductVersionFromTheProductKey) {
 }
 
 // ---- XML ----
+
+// A stored line is copied as it stands exactly when splitting it and writing each field as
+// a report field would give the line back: checked on lines built from pieces that are
+// plain values, values a report changes and damaged quoting, of every length around the
+// 64-byte blocks the test reads and around 255 characters.
+TEST(PlainFieldsTest, ALineIsCopiedExactlyWhenItsFieldsWouldBeWrittenAsTheyStand) {
+  const std::vector<std::string> plain = {
+      "\"\"", "\"7\"", "\"Wed Jan 02 02:03:55 2026\"", "\"a,b\"", "\"" + std::string(63, 'p') + "\"",
+      "\"" + std::string(64, 'p') + "\"", "\"" + std::string(255, 'p') + "\"", "\"\xe9\"", "\"5-\""};
+  const std::vector<std::string> other = {
+      "\"" + std::string(256, 'p') + "\"", "\"a\"\"b\"", "\"=1\"", "\"-5\"", "\"-x\"", "\"@\"",
+      "\"\tt\"", "\"cr\rin\"", "\"x\"ry\"", "\"", "u", "", "\"a\"b", "\"\"\"", "\"" + std::string(70, 'q')};
+  std::mt19937 random(58);
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  };
+  int copied = 0;
+  std::vector<size_t> starts;
+  std::string scratch;
+  std::vector<std::string_view> fields;
+  for (int n = 0; n < 20000; ++n) {
+    const int count = std::uniform_int_distribution<int>(1, 12)(random);
+    const bool damaged = n % 2 == 1;
+    std::string line;
+    for (int f = 0; f < count; ++f) {
+      if (f > 0) line += damaged && f == count / 2 && n % 6 == 1 ? (n % 4 == 1 ? ",," : "") : ",";
+      line += damaged && (f == 0 || random() % 4 == 0) ? pick(other) : pick(plain);
+    }
+    if (damaged && n % 10 == 3) line += ",";
+    // The oracle: the fields as the report reads them, written back as a report writes them.
+    jobledger::SplitQuotedFields(line, true, &scratch, &fields);
+    std::string written;
+    bool as_they_stand = !fields.empty();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const std::string_view value = fields[f];
+      as_they_stand = as_they_stand && value.size() <= jobledger::kMaxFieldCharacters &&
+                      value.find_first_of("\"\r\n") == std::string_view::npos &&
+                      !common::StartsLikeAFormula(value);
+      written += (f > 0 ? "," : "") + jobledger::CsvDataField(value);
+    }
+    as_they_stand = as_they_stand && written == line;
+    ASSERT_EQ(jobledger::FieldsWrittenAsTheyStand(line, &starts), as_they_stand) << line;
+    if (!as_they_stand) continue;
+    ++copied;
+    ASSERT_EQ(starts.size(), fields.size() + 1) << line;
+    for (size_t f = 0; f < fields.size(); ++f)
+      EXPECT_EQ(line.substr(starts[f], starts[f + 1] - 1 - starts[f]),
+                jobledger::CsvDataField(fields[f]))
+          << line;
+  }
+  EXPECT_GT(copied, 10000);
+}
 
 class XmlTest : public ReportTest {
  protected:

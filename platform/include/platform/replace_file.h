@@ -51,12 +51,16 @@ class ReplacingFileWriter {
   bool Finish(bool replace);
   bool Flush();
   void Discard();
+  // Starts the disk writes of what is written and not yet sent, once that is large.
+  void StartWriteback(size_t written);
 
   std::string path_;
   std::string temp_path_;
   int fd_ = -1;
   bool failed_ = false;
   std::string buffer_;
+  off_t written_ = 0;  // bytes written to the file
+  off_t sent_ = 0;     // of them, bytes whose disk writes were started
 };
 
 // The whole file at once through ReplacingFileWriter. 0 or -1.
