@@ -10,7 +10,7 @@
 namespace jobledger {
 
 ReadResult ForEachLine(const std::string& path,
-                       const std::function<bool(const std::string&)>& on_line,
+                       const std::function<bool(std::string&)>& on_line,
                        size_t max_line_bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;

@@ -13,10 +13,11 @@ inline constexpr size_t kMaxLineBytes = 256 * 1024;
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-// Calls on_line for every line until it returns false. kMissing when the file does not
-// exist, kFailed when it exists but cannot be read.
+// Calls on_line for every line until it returns false; on_line may take the line's text
+// (move it away). kMissing when the file does not exist, kFailed when it exists but cannot
+// be read.
 ReadResult ForEachLine(const std::string& path,
-                       const std::function<bool(const std::string&)>& on_line,
+                       const std::function<bool(std::string&)>& on_line,
                        size_t max_line_bytes = kMaxLineBytes);
 
 }  // namespace jobledger

@@ -22,7 +22,7 @@ int LogHistoryFile::ReadLines(const std::string& path, size_t keep, bool* exists
   *lines = Lines();
   std::deque<std::string> newest;
   bool have_header = false;
-  const ReadResult result = ForEachLine(path, [&](const std::string& line) {
+  const ReadResult result = ForEachLine(path, [&](std::string& line) {
     if (line.empty()) return true;  // blank lines hold no record
     if (!have_header) {
       lines->header = line;
@@ -30,7 +30,7 @@ int LogHistoryFile::ReadLines(const std::string& path, size_t keep, bool* exists
       return true;
     }
     ++lines->recordCount;
-    newest.push_back(line);
+    newest.push_back(std::move(line));
     if (newest.size() > keep) newest.pop_front();
     return true;
   });
