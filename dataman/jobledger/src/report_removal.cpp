@@ -8,8 +8,9 @@
 namespace jobledger {
 
 void ReportRemoval::Remove(const std::string& path) {
-  // A link or a special file is deleted as it is, never opened through.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A handle of the path alone keeps the file's pages until it closes; nothing is opened
+  // for reading (a device or a pipe is never touched) and a link is not followed.
+  const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   unlink(path.c_str());
   if (fd >= 0) held_.push_back(fd);
 }
