@@ -35,8 +35,25 @@ std::string ToUtf8(const std::string& ansi) {
   return plat::FromUtf16(plat::ToUtf16(ansi, 0), plat::kCpUtf8);
 }
 
-bool ForbiddenInXml(unsigned char c) {
-  return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+// XmlValueText appended to *out: runs of bytes kept as they are copied at once.
+void AppendValueText(std::string_view value, std::string* out) {
+  size_t plain = 0;  // start of the run of bytes kept
+  for (size_t i = 0; i < value.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x20 || c == '\t' || c == '\r') continue;
+    out->append(value.data() + plain, i - plain);
+    if (c == '\0') return;
+    if (c == '\n') *out += ' ';  // the other control characters XML cannot hold go
+    plain = i + 1;
+  }
+  out->append(value.data() + plain, value.size() - plain);
+}
+
+// A value as the document holds it (XmlValueText in UTF-8) into *out, reusing its room.
+void AssignValueText(const std::string& value, std::string* out) {
+  out->clear();
+  AppendValueText(value, out);
+  if (!IsAscii(*out)) *out = ToUtf8(*out);
 }
 
 struct AppendWriter : pugi::xml_writer {
@@ -295,11 +312,7 @@ int ReadXmlTemplate(const std::string& path, XmlReportTemplate* out) {
 
 std::string XmlValueText(const std::string& value) {
   std::string text;
-  for (char c : value) {
-    if (c == '\0') break;
-    if (c == '\n') text += ' ';
-    else if (!ForbiddenInXml(static_cast<unsigned char>(c))) text += c;
-  }
+  AppendValueText(value, &text);
   return text;
 }
 
@@ -346,16 +359,15 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
   values[0] = kApplicationName;
   values[1] = ToUtf8(ReadProductVersion());  // once a document: it does not change meanwhile
   ColumnMatch match(items);
-  // The ID column and a column the row lacks have one empty value.
-  const std::string empty_value = ToUtf8(XmlValueText(std::string()));
   out->Expect(parts.head.size() + parts.tail.size() + rows.size() * 1024);
   out->text() += parts.head;
   for (const LogTableRow& row : rows) {
     match.Bind(row);
+    // The ID column, a column the row lacks and one without values give the empty text.
     for (size_t i = 0; i < items.size(); ++i) {
       const std::vector<std::string>* found = match.ValuesOf(i);
-      if (found == nullptr) values[2 + i] = empty_value;
-      else values[2 + i] = found->empty() ? std::string() : ToUtf8(XmlValueText(found->front()));
+      if (found == nullptr || found->empty()) values[2 + i].clear();
+      else AssignValueText(found->front(), &values[2 + i]);
     }
     plan.Append(values, &out->text());
     if (&row == &rows.front()) {
