@@ -7,8 +7,13 @@
 //                                     (with "phases" the time of each part is printed)
 //   roster_process_bench list <n>     a committed list of <n> polled devices with texts
 //   roster_process_bench csv          Make_CSVListFile
+//   roster_process_bench floor <n>    the file work no search of <n> devices can leave out,
+//                                     as bare system calls (see SearchFloor)
 //
 // Addresses are loopback only (127.x.y.z): a program started on the list sends to them.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +116,40 @@ int PolledList(uint32_t count) {
   return Commit() == 0 ? 0 : 1;
 }
 
+// What a search costs the file system at the least, without the store: every add is whole
+// in "tmp.dat" when it returns (a process killed after it must not lose the device), so one
+// write of one record per add; the commit reads the working list once and writes the
+// committed list once, in large blocks; the last user of the library removes the working
+// list. Written to files of their own beside the list files.
+int SearchFloor(uint32_t count) {
+  const std::string folder = Get_UserFolder().GetPath();
+  const std::string working = folder + "floor-tmp.dat";
+  const std::string committed = folder + "floor-list.dat";
+  int fd = open(working.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return 1;
+  DeviceRecord record = PolledRecord(1);
+  bool ok = true;
+  for (uint32_t n = 0; n < count && ok; ++n) {
+    record.recordNumber = n + 1;
+    ok = pwrite(fd, &record, sizeof record, off_t{n} * off_t{sizeof record}) ==
+         static_cast<ssize_t>(sizeof record);
+  }
+  int out = open(committed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ok = ok && out >= 0;
+  constexpr size_t kBlock = 256 * sizeof(DeviceRecord);
+  std::string block(kBlock, '\0');
+  for (off_t at = 0; ok;) {
+    ssize_t got = pread(fd, block.data(), kBlock, at);
+    if (got <= 0) break;
+    ok = pwrite(out, block.data(), static_cast<size_t>(got), at) == got;
+    at += got;
+  }
+  if (out >= 0) close(out);
+  close(fd);
+  unlink(working.c_str());
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +163,7 @@ int main(int argc, char** argv) {
   if (step == "sort") result = Fn<Set_SortColumnId_fn>("Set_SortColumnId")(3) == 0 ? 0 : 1;
   if (step == "add") result = Search(count, argc > 3 && std::string(argv[3]) == "phases");
   if (step == "list") result = PolledList(count);
+  if (step == "floor") result = SearchFloor(count);
   if (step == "csv") result = Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0) == 0 ? 0 : 1;
   plat::FreeLibraryModule(g_library);
   return result;

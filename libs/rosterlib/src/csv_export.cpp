@@ -51,8 +51,9 @@ std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); 
 // of the rows, so that the header has as many fields as every row. 0, or -1 (column items
 // missing).
 int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
+  ColumnItems items;
   int count = 0;
-  if (ReadColumnItemCount(&count) != 0) return -1;
+  if (items.Count(&count) != 0) return -1;
   std::vector<int> order;
   for (int j = 0; j < count && j <= 13; ++j) order.push_back(j);
   if (toner_columns) {
@@ -64,7 +65,7 @@ int WriteHeader(plat::ReplacingFileWriter* out, bool toner_columns) {
   bool first = true;
   for (int j : order) {
     std::string message_id;
-    if (ReadColumnItemName(j, &message_id) < 0 && message_id.empty()) return -1;
+    if (items.Name(j, &message_id) < 0 && message_id.empty()) return -1;
     if (!first) line += ",";
     first = false;
     line += Quoted(Message(message_id.c_str()));

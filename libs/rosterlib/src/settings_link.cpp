@@ -40,22 +40,27 @@ int ReadListUpdateTime(int32_t* time) {
   return config.GetLastUpdateTime(nullptr, time);
 }
 
-int ReadColumnItemCount(int* count) {
-  ColumnListManagerBinding columns;
-  if (columns.GetLibraryHandle() == nullptr) return -1;
+struct ColumnItems::Impl {
+  ColumnListManagerBinding binding;
+};
+
+ColumnItems::ColumnItems() : impl_(new Impl) {}
+ColumnItems::~ColumnItems() { delete impl_; }
+
+int ColumnItems::Count(int* count) {
+  if (impl_->binding.GetLibraryHandle() == nullptr) return -1;
   uint16_t items = 0;
   int16_t defaults = 0;
-  int result = columns.GetNumOfItem(&items, &defaults);
+  int result = impl_->binding.GetNumOfItem(&items, &defaults);
   *count = items;
   return result;
 }
 
-int ReadColumnItemName(int item, std::string* message_id) {
-  ColumnListManagerBinding columns;
-  if (columns.GetLibraryHandle() == nullptr) return -1;
+int ColumnItems::Name(int item, std::string* message_id) {
+  if (impl_->binding.GetLibraryHandle() == nullptr) return -1;
   int32_t found = 0;
   char name[13] = {};
-  int result = columns.GetItemInfo(item, &found, name, nullptr, nullptr, nullptr, nullptr);
+  int result = impl_->binding.GetItemInfo(item, &found, name, nullptr, nullptr, nullptr, nullptr);
   if (!found) return -1;
   message_id->assign(name, strnlen(name, sizeof name));
   return result;

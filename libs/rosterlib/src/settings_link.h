@@ -20,9 +20,25 @@ int StoreSortColumn(int32_t column);
 // ConfigFileManager_GetLastUpdateTime. 0 or -1.
 int ReadListUpdateTime(int32_t* time);
 
-// The column items of the list for the CSV header: count, then each item's message id.
-int ReadColumnItemCount(int* count);
-int ReadColumnItemName(int item, std::string* message_id);
+// The column items of the list for the CSV header, all read through one binding of the
+// settings store (binding it loads the library and reads its settings anew).
+class ColumnItems {
+ public:
+  ColumnItems();
+  ~ColumnItems();
+  ColumnItems(const ColumnItems&) = delete;
+  ColumnItems& operator=(const ColumnItems&) = delete;
+
+  // The number of items: 0, or -1 when the settings store cannot be bound.
+  int Count(int* count);
+  // An item's message id: the store's result, -1 when the item is unknown.
+  int Name(int item, std::string* message_id);
+
+  struct Impl;
+
+ private:
+  Impl* impl_;
+};
 
 // A filtered list of the settings store for one operation.
 class FilteredList {
