@@ -234,6 +234,43 @@ class BlockPlan {
   std::string filled_;
 };
 
+// The report items' values of each row, as the document holds them, into values[first...]:
+// the ID column, a column the row lacks and one without values give the empty text. Rows
+// mostly carry the same columns, so only the items a row column matches are made anew for
+// each row; the others keep the empty text given when the columns last changed.
+class RowItemValues {
+ public:
+  RowItemValues(const ReportColumns& items, size_t first, std::vector<std::string>* values)
+      : match_(items), count_(items.size()), first_(first), values_(*values) {}
+
+  void Take(const LogTableRow& row) {
+    match_.Bind(row);
+    if (!bound_ || match_.shape() != shape_) {
+      bound_ = true;
+      shape_ = match_.shape();
+      matched_.clear();
+      for (size_t i = 0; i < count_; ++i) {
+        values_[first_ + i].clear();
+        if (match_.ValuesOf(i) != nullptr) matched_.push_back(i);
+      }
+    }
+    for (size_t i : matched_) {
+      const std::vector<std::string>& found = *match_.ValuesOf(i);
+      if (found.empty()) values_[first_ + i].clear();
+      else AssignValueText(found.front(), &values_[first_ + i]);
+    }
+  }
+
+ private:
+  ColumnMatch match_;
+  size_t count_;
+  size_t first_;
+  std::vector<std::string>& values_;
+  std::vector<size_t> matched_;  // the items a column of the bound rows matches
+  unsigned shape_ = 0;
+  bool bound_ = false;
+};
+
 int CountElements(const pugi::xml_node& parent) {
   int count = 0;
   for (pugi::xml_node child : parent.children())
@@ -358,17 +395,11 @@ int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template
   std::vector<std::string> values(2 + items.size());
   values[0] = kApplicationName;
   values[1] = ToUtf8(ReadProductVersion());  // once a document: it does not change meanwhile
-  ColumnMatch match(items);
+  RowItemValues item_values(items, 2, &values);
   out->Expect(parts.head.size() + parts.tail.size() + rows.size() * 1024);
   out->text() += parts.head;
   for (const LogTableRow& row : rows) {
-    match.Bind(row);
-    // The ID column, a column the row lacks and one without values give the empty text.
-    for (size_t i = 0; i < items.size(); ++i) {
-      const std::vector<std::string>* found = match.ValuesOf(i);
-      if (found == nullptr || found->empty()) values[2 + i].clear();
-      else AssignValueText(found->front(), &values[2 + i]);
-    }
+    item_values.Take(row);
     plan.Append(values, &out->text());
     if (&row == &rows.front()) {
       // The first block tells the size of the others: room for all of them (and an eighth

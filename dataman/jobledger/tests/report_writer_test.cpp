@@ -322,10 +322,12 @@ TEST_F(XmlTest, BlocksAreWhatPugixmlWritesOfTheFilledBlockWhateverTheTextsHold) 
                                     "Caf\xe9 \xff", "[]NAME[] []ID[]", std::string(3000, '&')};
   for (int c = 1; c < 256; ++c) texts.push_back(std::string(1, static_cast<char>(c)) + "z");
   LogTable rows;
-  for (int round = 0; round < 4; ++round)  // a file of several pieces
+  for (int round = 0; round < 4; ++round) {  // a file of several pieces
     for (const std::string& text : texts) rows.push_back(Row({{"NAME", {text}}}));
-  rows.push_back(Row({{"NAME", {}}}));
-  rows.push_back(Row({{"OTHER", {"o"}}}));
+    // Rows of other columns between rows of the same ones.
+    if (round == 1) rows.push_back(Row({{"OTHER", {"o"}}}));
+    if (round == 2) rows.push_back(Row({{"NAME", {}}}));
+  }
   const ReportColumns items = {Item("ID", "No."), Item("NAME", "Name"), Item("MISSING", "M")};
   const auto xml = DeviceTemplate(block);
   const jobledger::PlaceholderNames names({"APPLI_NAME", "APPLI_VERSION", "ID", "NAME", "MISSING"});
