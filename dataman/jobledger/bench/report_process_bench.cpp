@@ -10,6 +10,9 @@
 //   report_process_bench tally      Rewrite_TallyLogfile, the same way
 //   report_process_bench xml        the local XML report's document of the tally rows
 //                                   (table, template, document) written to "local.xml"
+//                                   a piece at a time
+//   report_process_bench xml-whole  the same document built whole first (as the report
+//                                   mail holds it), then written
 //
 // Addresses are loopback only (127.x.y.z).
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "log_report_writer.h"
 #include "platform/library.h"
 #include "platform/replace_file.h"
+#include "report_text.h"
 #include "xml_report.h"
 
 namespace {
@@ -107,20 +111,27 @@ int CallByName(const char* name) {
   return result;
 }
 
-int LocalXml() {
+// The local XML report's document of the tally rows written to "local.xml": passed on to the
+// file a piece at a time, or (whole) built whole first, as the report mail holds it.
+int LocalXml(bool whole) {
   jobledger::LogDeviceManager manager;
   if (manager.Load(1) != 0) return 1;
   jobledger::LogTable table;
   jobledger::XmlReportTemplate xml_template;
   jobledger::ReportColumns items;
-  std::string document;
   if (manager.BuildLocalLogTable(&table) != 0 ||
       jobledger::ReadXmlTemplate(manager.paths().xmlTemplate, &xml_template) != 0)
     return 1;
   jobledger::LogReportWriter::SelectAllColumns(manager.logItems(), &items);
-  if (jobledger::BuildXmlDocument(table, xml_template, items, &document) != 0) return 1;
   plat::ReplacingFileWriter out(UserFolder() + "local.xml");
-  return out.ok() && out.Write(document) && out.Commit() ? 0 : 1;
+  if (whole) {
+    std::string document;
+    if (jobledger::BuildXmlDocument(table, xml_template, items, &document) != 0) return 1;
+    return out.ok() && out.Write(document) && out.Commit() ? 0 : 1;
+  }
+  jobledger::ReportText text(&out);
+  if (jobledger::BuildXmlDocument(table, xml_template, items, &text) != 0) return 1;
+  return text.PassOn() && out.Commit() ? 0 : 1;
 }
 
 }  // namespace
@@ -132,6 +143,7 @@ int main(int argc, char** argv) {
   if (step == "style" && argc > 2) return SaveStyle(std::atoi(argv[2]));
   if (step == "network") return CallByName<Rewrite_NetworkLogfile_fn>("Rewrite_NetworkLogfile");
   if (step == "tally") return CallByName<Rewrite_TallyLogfile_fn>("Rewrite_TallyLogfile");
-  if (step == "xml") return LocalXml();
+  if (step == "xml") return LocalXml(false);
+  if (step == "xml-whole") return LocalXml(true);
   return 2;
 }

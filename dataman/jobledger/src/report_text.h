@@ -1,4 +1,4 @@
-// The text of a CSV report as its layouts append it: kept whole (a mail's text, lines ending
+// The text of a report as its layouts append it: kept whole (a mail's text, lines ending
 // in "\n"), or passed on to a file in pieces with lines ending in CR LF, so that a large log
 // file is never held whole in memory and its bytes are still warm in the cache when they are
 // written. A layout ends its lines with EndLine() and appends texts that may hold a line end
@@ -31,7 +31,12 @@ class ReportText {
   // Ends a line; passes the held text on once it fills a piece.
   void EndLine() {
     text_->append(line_end_);
-    if (file_ != nullptr && held_.size() >= kPieceBytes) PassOn();
+    PassOnWhenFull();
+  }
+  // Passes the held text on once it fills a piece, for texts whose line ends are their own
+  // (the XML document). False once the file failed.
+  bool PassOnWhenFull() {
+    return file_ == nullptr || held_.size() < kPieceBytes || PassOn();
   }
   // Room for bytes more; only a text kept whole takes it, a piece never grows past its size.
   void Expect(size_t bytes);

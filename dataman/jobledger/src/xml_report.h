@@ -5,11 +5,13 @@
 //
 // The document is assembled as those line roles say (every line ended by CR LF) and parsed
 // with pugixml; it is written UTF-8 without a byte-order mark: the head and the last line as
-// the template has them, each block by pugixml's writer from a filled copy of the block's
-// nodes (so entities in it are pugixml's). The template declares UTF-8 or no encoding. Only texts and
-// attribute values that came from the block lines are filled; a value is inserted once and
-// never searched for placeholders again. A template whose document is not well-formed is
-// refused, so every mailed report is well-formed XML.
+// the template has them, each block as pugixml's writer writes a filled copy of the block's
+// nodes (so entities in it are pugixml's). pugixml writes the block once; every row then
+// writes the pieces of that text with its own values escaped between them, as pugixml would
+// have escaped them. The template declares UTF-8 or no encoding. Only texts and attribute
+// values that came from the block lines are filled; a value is inserted once and never
+// searched for placeholders again. A template whose document is not well-formed is refused,
+// so every mailed report is well-formed XML.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "log_report_writer.h"
+#include "report_text.h"
 
 namespace jobledger {
 
@@ -63,8 +66,14 @@ class PlaceholderNames {
 };
 
 // The whole document in UTF-8 into *out (the template and the values taken as texts of the
-// ANSI code page). 0, or -1 when the template does not make a well-formed document.
+// ANSI code page). 0, or -1 (and *out empty) when the template does not make a well-formed
+// document.
 int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template,
                      const ReportColumns& items, std::string* out);
+// The same document appended to a report text (for a file, passed on a piece at a time, its
+// line ends as the template has them). -1 when the template does not make a well-formed
+// document (nothing appended) or the file failed.
+int BuildXmlDocument(const LogTable& rows, const XmlReportTemplate& xml_template,
+                     const ReportColumns& items, ReportText* out);
 
 }  // namespace jobledger

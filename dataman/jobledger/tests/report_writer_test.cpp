@@ -3,14 +3,19 @@
 // separator and removal of connection-error rows, data fields safe for a spreadsheet, and
 // XML reports that stay well-formed whatever the devices' texts hold.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
 
 #include <random>
 
 #include "common/spreadsheet_cell.h"
 #include "log_report_writer.h"
 #include "plain_fields.h"
+#include "platform/replace_file.h"
 #include "platform/text.h"
 #include "report_fixture.h"
+#include "report_text.h"
 #include "text_fields.h"
 #include "xml_report.h"
 
@@ -321,6 +326,103 @@ TEST_F(XmlTest, AnsiTextsArriveAsUtf8) {
   EXPECT_NE(document.find("t=\"\xc3\xa0\""), std::string::npos);
   EXPECT_EQ(ReadBackText("xml", document),
             (Records{{"d=Caf\xc3\xa9 \xc2\xbd"}}));
+}
+
+// A block as pugixml writes it once its texts and attribute values are filled: the
+// document as it came when the report wrote a filled copy of the block's nodes per row.
+std::string BlockAsPugixmlWritesIt(const std::string& block_text,
+                                   const jobledger::PlaceholderNames& names,
+                                   const std::vector<std::string>& values) {
+  const std::string wrapped = "<w>" + block_text + "</w>";
+  pugi::xml_document document;
+  EXPECT_TRUE(document.load_buffer(wrapped.data(), wrapped.size(),
+                                   (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol,
+                                   pugi::encoding_utf8));
+  std::string filled;
+  auto fill = [&](auto&& self, pugi::xml_node node) -> void {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      jobledger::PlaceholderNames::Fill(names.Find(node.value()), values, &filled);
+      node.set_value(filled.c_str());
+      return;
+    }
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      jobledger::PlaceholderNames::Fill(names.Find(attribute.value()), values, &filled);
+      attribute.set_value(filled.c_str());
+    }
+    for (pugi::xml_node child : node.children()) self(self, child);
+  };
+  struct Append : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override {
+      text.append(static_cast<const char*>(data), size);
+    }
+  } out;
+  for (pugi::xml_node node : document.first_child().children()) {
+    fill(fill, node);
+    node.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  }
+  return out.text;
+}
+
+TEST_F(XmlTest, BlocksAreWhatPugixmlWritesOfTheFilledBlockWhateverTheTextsHold) {
+  // Texts that need entities, character references or a split CDATA section, in the
+  // template and in the values, next to each other.
+  const std::string block =
+      "<d a=\"[]NAME[]\" b='x&apos;[]NAME[]&quot;\"' c=\"&#9;[]NAME[]&#10;&#13;&lt;\" p=\"&amp;\">\r\n"
+      "  <n>[]NAME[]</n><m>&lt;[]NAME[]&gt; &amp; []NAME[][]NAME[]'\"</m>\r\n"
+      "  <c><![CDATA[[]NAME[]]]><![CDATA[a]][]NAME[]]]></c><t>&#1;&#31;[]NAME[]&#127;\t</t>\r\n"
+      "  <e></e><f/><!-- []NAME[] --><?pi []NAME[]?><g>&lt;&#2;</g>\r\n"
+      "  <i k=\"[]ID[]\">[]ID[]</i><x>[]MISSING[]</x><u>[]UNKNOWN[] []NAME</u>\r\n"
+      "</d>";
+  std::vector<std::string> texts = {"", "&<>\"'", "a\tb\rc\nd\r\n", "]]>", "]]", ">b", "x]]>]]>y",
+                                    std::string("cut\0here", 8), "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac",
+                                    "Caf\xe9 \xff", "[]NAME[] []ID[]", std::string(3000, '&')};
+  for (int c = 1; c < 256; ++c) texts.push_back(std::string(1, static_cast<char>(c)) + "z");
+  LogTable rows;
+  for (int round = 0; round < 4; ++round) {  // a file of several pieces
+    for (const std::string& text : texts) rows.push_back(Row({{"NAME", {text}}}));
+    // Rows of other columns between rows of the same ones.
+    if (round == 1) rows.push_back(Row({{"OTHER", {"o"}}}));
+    if (round == 2) rows.push_back(Row({{"NAME", {}}}));
+  }
+  const ReportColumns items = {Item("ID", "No."), Item("NAME", "Name"), Item("MISSING", "M")};
+  const auto xml = DeviceTemplate(block);
+  const jobledger::PlaceholderNames names({"APPLI_NAME", "APPLI_VERSION", "ID", "NAME", "MISSING"});
+
+  for (const int code_page : {plat::kCpUtf8, 1252}) {
+    SCOPED_TRACE(code_page);
+    plat::SetAnsiCodePage(code_page);
+    std::string expected = "<?xml version=\"1.0\"?>\r\n<r>\r\n<t>[]NAME[]</t>\r\n<ds>\r\n";
+    for (const LogTableRow& row : rows) {
+      const std::string value = row.columns[0].name != "NAME" || row.columns[0].values.empty()
+                                    ? ""
+                                    : row.columns[0].values[0];
+      const std::string utf8 =
+          plat::FromUtf16(plat::ToUtf16(jobledger::XmlValueText(value), 0), plat::kCpUtf8);
+      expected += BlockAsPugixmlWritesIt(
+          block + "\r\n", names,
+          {"Pelorin Professional 3", jobledger::ReadProductVersion(), "", utf8, ""});
+    }
+    expected += "</ds></r>\r\n";
+
+    std::string document;
+    const int whole = jobledger::BuildXmlDocument(rows, xml, items, &document);
+    const std::string path = installation_->folder() + "document.xml";
+    plat::ReplacingFileWriter file(path);
+    jobledger::ReportText text(&file);
+    const int in_pieces = jobledger::BuildXmlDocument(rows, xml, items, &text);
+    const bool written = text.PassOn() && file.Commit();
+    plat::SetAnsiCodePage(plat::kCpUtf8);
+    ASSERT_EQ(whole, 0);
+    EXPECT_TRUE(document == expected) << "first difference at byte "
+                                      << std::mismatch(document.begin(), document.end(),
+                                                       expected.begin(), expected.end())
+                                                 .first - document.begin();
+    ASSERT_EQ(in_pieces, 0);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(ReadFile(path) == expected);
+    EXPECT_GT(expected.size(), 3u * 256 * 1024);
+  }
 }
 
 }  // namespace
