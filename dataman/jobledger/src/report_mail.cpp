@@ -96,20 +96,8 @@ int BindMailLibrary(MailFunctions* out) {
 
 std::string MailerText() { return kMailerPrefix + ReadProductVersion(); }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string::npos;
-       at = text.find(separator, start)) {
-    pieces.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
 std::vector<std::string> ReportRecipients(const std::string& recipients) {
-  std::vector<std::string> pieces = SplitAt(recipients, ';');
+  std::vector<std::string> pieces = SplitText(recipients, ';');
   std::sort(pieces.begin(), pieces.end());
   pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
   std::vector<std::string> addresses;

@@ -54,9 +54,6 @@ int BindMailLibrary(MailFunctions* out);
 // The mailer text of every report mail: "Pelorin Ver." and the product version.
 std::string MailerText();
 
-// The pieces of a text split at every separator; empty pieces are kept, blanks untouched.
-std::vector<std::string> SplitAt(const std::string& text, char separator);
-
 // The addresses a report goes to, in order: the pieces of the recipients field sorted
 // bytewise, each distinct piece once, only pieces that hold an at sign, each cut to 255 bytes.
 std::vector<std::string> ReportRecipients(const std::string& recipients);

@@ -9,6 +9,7 @@
 #include "column_match.h"
 #include "line_reader.h"
 #include "platform/text.h"
+#include "text_fields.h"
 
 namespace jobledger {
 
@@ -147,14 +148,7 @@ class BlockPlan {
     std::string written;
     AppendWriter to_written(&written);
     copy.save(to_written, "", kSaveFlags, pugi::encoding_utf8);
-    std::vector<std::string> between;
-    size_t start = 0;
-    for (size_t at = written.find(kMark); at != std::string::npos;
-         at = written.find(kMark, start)) {
-      between.push_back(written.substr(start, at - start));
-      start = at + 1;
-    }
-    between.push_back(written.substr(start));
+    const std::vector<std::string> between = SplitText(written, kMark[0]);
     if (between.size() != texts_.size() + 1) return false;
     MakeSteps(between);
     return true;

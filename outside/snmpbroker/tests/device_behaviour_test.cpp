@@ -1,6 +1,7 @@
 // The stateful behaviours of the simulated devices, driven through the broker: the password
 // check with challenge and block, and the mail test trigger.
 #include "exchange.h"
+#include "testsupport/device_lock.h"
 
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -77,6 +78,8 @@ TEST(DevicePassword, PlainPasswordOfThePrintServer) {
 TEST(MailTest, TriggerRunsTheTestToItsOutcome) {
     BrokerBinding broker;
     const std::string device = AddressOf(10);
+    // The console's mail-test dialog tests run the same device's mail test.
+    testsupport::DeviceLock lock(device);
     ASSERT_EQ(Exchange(broker, device, SNMP_OP_GET, 1, {Entry(kMailResult)}).answers.at(0).number, 0);
     ASSERT_EQ(Exchange(broker, device, SNMP_OP_SET, 1, {IntegerEntry(kMailTrigger, 1)}).result, 0);
     EXPECT_EQ(Exchange(broker, device, SNMP_OP_GET, 1, {Entry(kMailResult)}).answers.at(0).number, 1);

@@ -15,6 +15,7 @@
 #include "platform/test_installation.h"
 #include "probe_options.h"
 #include "rosterlib/rosterlib_api.h"
+#include "testsupport/device_lock.h"
 #include "testsupport/fleet.h"
 
 namespace probewait {
@@ -176,6 +177,8 @@ class ListedDevice {
 TEST_F(ProbewaitProcess, MailTestAndWirelessSearchAgainstTheSimulator) {
   if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
   const testfleet::Device& mfp = testfleet::TestFleet().Of("mfp");
+  // Other tests run the same device's mail test and wireless search.
+  testsupport::DeviceLock lock(mfp.address);
   ListedDevice device(mfp.address.c_str(), mfp.mac.data());
   ASSERT_TRUE(device.listed());
   if (!device.HasAccess()) GTEST_SKIP() << "the device list chooses no SNMP version yet";
@@ -206,6 +209,7 @@ TEST_F(ProbewaitProcess, MailTestAndWirelessSearchAgainstTheSimulator) {
 TEST_F(ProbewaitProcess, FailedOrTimedOutMailTestDoesNotBlockTheNext) {
   if (!StackStaged()) GTEST_SKIP() << "the libraries are not staged yet";
   const testfleet::Device& mfp = testfleet::TestFleet().Of("mfp", 1);
+  testsupport::DeviceLock lock(mfp.address);  // as above
   ListedDevice device(mfp.address.c_str(), mfp.mac.data());
   ASSERT_TRUE(device.listed());
   if (!device.HasAccess()) GTEST_SKIP() << "the device list chooses no SNMP version yet";
