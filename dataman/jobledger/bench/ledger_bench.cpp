@@ -119,8 +119,9 @@ DeviceRecord MakeRecord(int n) {
   const uint8_t mac[6] = {0x02, 0x1C, 0xE0, uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
   std::memcpy(r.macAddress, mac, 6);
   std::snprintf(r.serialNumber, sizeof r.serialNumber, "QPA%07d", n);
-  std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.%d.%d.%d", (n >> 16) & 255, (n >> 8) & 255,
-                1 + n % 250);
+  const unsigned u = static_cast<unsigned>(n);
+  std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.%u.%u.%u", (u >> 16) & 255u, (u >> 8) & 255u,
+                1u + u % 250u);
   std::snprintf(r.nodeName, sizeof r.nodeName, "printer-%05d", n);
   std::snprintf(r.modelName, sizeof r.modelName, "QP-2040dn");
   std::snprintf(r.statusText, sizeof r.statusText, "Ready");

@@ -69,7 +69,7 @@ int Setup() {
   fs::create_directories(user + "tally");
   std::string list = "0\r\nlgmfold0001," + std::to_string(kDevices) + "\r\n";
   for (int d = 1; d <= kDevices; ++d) {
-    char id[40];
+    char id[64];
     std::snprintf(id, sizeof id, "00000QSB%07d021ce0ff%04x127009000%03d", d, d, d % 250 + 1);
     const std::string base = user + "devlog/lgmfold0001/" + id;
     const std::string status = "\"node" + std::to_string(d) +

@@ -135,7 +135,7 @@ class LedgerTest : public ::testing::Test {
       std::vector<std::string> ids;
       for (const auto& [group, d] : devices)
         if (group == g) ids.push_back(d.Id());
-      char name[16];
+      char name[24];
       std::snprintf(name, sizeof name, "lgmfold%04d", g);
       text += std::string(name) + "," + std::to_string(ids.size()) + "\r\n";
       for (const std::string& id : ids) text += id + ",1\r\n";

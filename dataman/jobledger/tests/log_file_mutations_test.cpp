@@ -79,7 +79,7 @@ bool IsWholeList(const std::string& text) {
   }();
   size_t next = 1;
   for (int g = 1; g <= 5; ++g) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "lgmfold%04d,", g);
     if (next >= lines.size() || lines[next].rfind(name, 0) != 0) return false;
     next += 1 + std::stoul(lines[next].substr(std::strlen(name)));

@@ -130,25 +130,6 @@ TEST_F(EngineFleetTest, EveryPageOfOurModelsIsRead) {
 // address, empty on every fleet device.
 constexpr uint32_t kSpareText = 5251;
 
-// The first editable plain text item with a read value on a page of the category.
-LeafTreeNode* FirstEditableText(InterTreeNode* root, int32_t category, InterTreeNode** page_out,
-                                const std::set<uint32_t>& skip = {}) {
-  std::vector<InterTreeNode*> pages;
-  testing_tree::CollectPages(root, &pages);
-  for (InterTreeNode* page : pages) {
-    if (page->categoryId != category) continue;
-    for (auto& child : page->children) {
-      LeafTreeNode* leaf = child->AsLeaf();
-      if (leaf->GuiType() != 1 || leaf->readOk != 1 || skip.count(leaf->ItemId()) != 0) continue;
-      if (GetItemEditState(leaf, page, u"0") != kEditable) continue;
-      if (leaf->readValues.count(u"0") == 0) continue;
-      if (page_out != nullptr) *page_out = page;
-      return leaf;
-    }
-  }
-  return nullptr;
-}
-
 // Values of the three categories changed as a pane changes them, sent, and read again: on
 // the field's multifunction device, which serves its network-card and wireless settings
 // too (it stands in the list as the listed multifunction device, whose model it is).

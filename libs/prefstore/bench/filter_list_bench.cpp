@@ -31,7 +31,8 @@ DeviceRecord MakeRecord(int n) {
   const uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0, uint8_t(n >> 8), uint8_t(n)};
   std::memcpy(r.macAddress, mac, 6);
   std::snprintf(r.serialNumber, sizeof r.serialNumber, "QPA%07d", n);
-  std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.0.%d.%d", n / 250, 1 + n % 250);
+  const unsigned u = static_cast<unsigned>(n);
+  std::snprintf(r.ipAddress, sizeof r.ipAddress, "127.0.%u.%u", u / 250u % 256u, 1u + u % 250u);
   std::snprintf(r.nodeName, sizeof r.nodeName, "printer-%05d", n);
   std::snprintf(r.modelName, sizeof r.modelName, n % 3 == 0 ? "QM-5530mf" : "QP-2040dn");
   std::snprintf(r.descriptionText, sizeof r.descriptionText, n % 3 == 0 ? "Quenmar QM-5530mf" : "Quenmar QP-2040dn");

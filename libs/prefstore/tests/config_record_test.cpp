@@ -257,7 +257,9 @@ TEST_F(ConfigRecordTest, AutomaticRefreshStaysOnWhileNotificationsAreOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notifications);
     ASSERT_EQ(PREF(SetAutoRefreshOnOff)(1), 1);
-    if (std::string(c.notifications) == "off") ASSERT_EQ(set_mode(0, 0), 0);
+    if (std::string(c.notifications) == "off") {
+      ASSERT_EQ(set_mode(0, 0), 0);
+    }
     if (std::string(c.notifications) == "unreadable") std::remove(InstallFile("ntfcode.dat").c_str());
     EXPECT_EQ(PREF(SetAutoRefreshOnOff)(0), c.result);
     unsigned char on = 9;

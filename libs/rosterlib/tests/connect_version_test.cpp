@@ -22,10 +22,10 @@ DeviceRecord MakeRecord(const char* serial, uint8_t mac_last, const char* ip, bo
                         uint16_t item533 = 0xFFFF) {
   DeviceRecord r;
   std::memset(&r, 0, sizeof r);
-  std::strncpy(r.serialNumber, serial, 15);
+  std::memcpy(r.serialNumber, serial, strnlen(serial, 15));
   const uint8_t mac[6] = {0x02, 0x1C, 0xE0, 0x00, 0x07, mac_last};
   std::memcpy(r.macAddress, mac, 6);
-  std::strncpy(r.ipAddress, ip, 15);
+  std::memcpy(r.ipAddress, ip, strnlen(ip, 15));
   r.answered = 1;
   r.checked = 1;
   r.present = 1;

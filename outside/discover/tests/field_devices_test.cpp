@@ -18,7 +18,7 @@ class FieldDevicesTest : public DiscoverTest {
     for (const FleetDevice& d : field_) {
       if (d.personality == personality) return d;
     }
-    static const FleetDevice missing{"field-device-missing"};
+    static const FleetDevice missing{"field-device-missing", "", "", "", "", 0, 0};
     return missing;
   }
   // The field devices served in one run ahead of the log devices; a late field device, served

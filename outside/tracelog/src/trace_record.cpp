@@ -43,7 +43,7 @@ std::string_view WithoutLineEnds(std::string_view text) {
 
 void AppendDumpLine(std::string& record, const unsigned char* bytes, std::size_t offset,
                     std::size_t count) {
-  char field[16];
+  char field[32];  // room for the widest offset
   std::snprintf(field, sizeof field, "    %04zx ", offset);
   record += field;
   for (std::size_t i = 0; i < kDumpColumns; ++i) {

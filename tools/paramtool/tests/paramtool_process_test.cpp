@@ -273,8 +273,12 @@ TEST_P(CatalogPageRead, EveryItemOfThePageReads) {
   for (std::string line; std::getline(lines, line);) {
     items.push_back(line.substr(0, line.find(',')));
     EXPECT_EQ(line.substr(line.find(',') + 1, 2), "0,") << line;   // read, row 0
-    if (items.back() == "12") EXPECT_EQ(line, "12,0,0," + device.address);
-    if (items.back() == "13") EXPECT_EQ(line, "13,0,0,255.0.0.0");
+    if (items.back() == "12") {
+      EXPECT_EQ(line, "12,0,0," + device.address);
+    }
+    if (items.back() == "13") {
+      EXPECT_EQ(line, "13,0,0,255.0.0.0");
+    }
   }
   EXPECT_EQ(items, c.items);
 }

@@ -251,26 +251,19 @@ int RunVarBindRequests(const SnmpEntryPoints* entries, Operation operation,
   int32_t counter = 0;
   int result = 0;
   std::vector<SNMPVarBind*> ordinary;
-  bool walk_failed = false;
   for (SNMPVarBind& record : *records) {
     if (record.sendAlone != 0) {
       std::vector<SNMPVarBind*> alone{&record};
       // Every request takes the next number, answered or not, so a later one never reuses
       // the number of a request that failed.
       result = SendBatch(entries, operation, alone, target, target.sessionNumber + counter++);
-      if (!AloneGoesOn(result, operation)) {
-        walk_failed = true;
-        break;
-      }
+      if (!AloneGoesOn(result, operation)) break;
       continue;
     }
     ordinary.push_back(&record);
     if (ordinary.size() == static_cast<size_t>(kRequestBatchSize)) {
       result = SendBatch(entries, operation, ordinary, target, target.sessionNumber + counter++);
-      if (result != 0) {
-        walk_failed = true;
-        break;
-      }
+      if (result != 0) break;
       ordinary.clear();
     }
   }

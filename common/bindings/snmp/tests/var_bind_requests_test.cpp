@@ -149,8 +149,12 @@ TEST_F(VarBindRequestsTest, RefusedRequestsSendNothing) {
     target_.v3 = c.profile ? &profile : nullptr;
     std::vector<SNMPVarBind> records = {SNMPVarBind(c.oid, 0, 0)};
     const int result = Run(Operation::kGet, &records);
-    if (c.result != 0) EXPECT_EQ(result, c.result) << c.name;
-    if (c.result == 0) EXPECT_NE(result, -10) << c.name;
+    if (c.result != 0) {
+      EXPECT_EQ(result, c.result) << c.name;
+    }
+    if (c.result == 0) {
+      EXPECT_NE(result, -10) << c.name;
+    }
     EXPECT_EQ(watch.sizes.size(), c.sent) << c.name;
   }
   // Not bound: -1.

@@ -119,7 +119,7 @@ void InstallInto(CfleetdeskApp& app, ConsoleParts& parts) {
       in.selection = state->facts.Get(view);
       in.commands_enabled = frame.State().commands_enabled;
       in.unconfigured_rows = doc.UnconfiguredCount();
-      CommandState result{ViewCommandEnabled(command, in), false};
+      CommandState result = CommandState::Of(ViewCommandEnabled(command, in), false);
       if (command == kCmdConfigureDevice) {
         const bool plural = in.selection.selected >= 2;
         result.text = winkit::GetCatalogString(plural ? "CTL000020405" : "CTL000020404");

@@ -9,7 +9,7 @@ void CommandTable::Add(int id, Handler handler, Update update) {
 CommandState CommandTable::State(int id) const {
   auto it = commands_.find(id);
   if (it == commands_.end()) return CommandState{};
-  return it->second.update ? it->second.update() : CommandState{true, false};
+  return it->second.update ? it->second.update() : CommandState::Of(true, false);
 }
 
 bool CommandTable::Execute(int id) const {

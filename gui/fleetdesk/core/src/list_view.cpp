@@ -118,7 +118,7 @@ void CfleetdeskView::RegisterCommands(CommandTable& commands) {
     const int command = view.command;
     commands.Add(
         command, [this, command] { OnStatusView(command); },
-        [this, command] { return CommandState{true, IsStatusViewChecked(command)}; });
+        [this, command] { return CommandState::Of(true, IsStatusViewChecked(command)); });
   }
 }
 

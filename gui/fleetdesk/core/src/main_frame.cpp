@@ -105,22 +105,22 @@ void CMainFrame::Changed() {
 }
 
 void CMainFrame::RegisterCommands() {
-  auto while_enabled = [this] { return CommandState{state_.commands_enabled, false}; };
+  auto while_enabled = [this] { return CommandState::Of(state_.commands_enabled, false); };
   commands_.Add(kCmdSearchDevices, [this] { OnSearchDevices(); }, while_enabled);
   commands_.Add(kCmdRefreshAll, [this] { OnRefreshAll(); }, while_enabled);
   commands_.Add(kCmdRefreshAllHidden, [this] { OnRefreshAll(); }, while_enabled);
   commands_.Add(kCmdExportDeviceList, [this] { OnExportDeviceList(); }, [this] {
-    return CommandState{state_.commands_enabled && export_handler_ != nullptr, false};
+    return CommandState::Of(state_.commands_enabled && export_handler_ != nullptr, false);
   });
   commands_.Add(kCmdToggleMainToolbar,
                 [this] { state_.main_toolbar_visible = !state_.main_toolbar_visible; Changed(); },
-                [this] { return CommandState{true, state_.main_toolbar_visible}; });
+                [this] { return CommandState::Of(true, state_.main_toolbar_visible); });
   commands_.Add(kCmdToggleFilterColumnBar,
                 [this] { state_.filter_bar_visible = !state_.filter_bar_visible; Changed(); },
-                [this] { return CommandState{true, state_.filter_bar_visible}; });
+                [this] { return CommandState::Of(true, state_.filter_bar_visible); });
   commands_.Add(kCmdToggleStatusBar,
                 [this] { state_.status_bar_visible = !state_.status_bar_visible; Changed(); },
-                [this] { return CommandState{true, state_.status_bar_visible}; });
+                [this] { return CommandState::Of(true, state_.status_bar_visible); });
   commands_.Add(kCmdExit, [this] { if (display_.close) display_.close(); });
   commands_.Add(kCmdAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(kCmdCheckForUpdates, [this] { app_.OnCheckForUpdates(); });

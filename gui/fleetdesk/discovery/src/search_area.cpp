@@ -15,11 +15,11 @@ void InstallSearchArea() {
     CfleetdeskDoc& doc = parts.doc;
     frame.SetDeviceSearch([] { RunDeviceSearch(); });
     frame.Commands().Add(kCmdAddDevices, [&frame] { RunAddDevices(frame); }, [&frame] {
-      return CommandState{frame.State().commands_enabled, false};
+      return CommandState::Of(frame.State().commands_enabled, false);
     });
     frame.Commands().Add(kCmdSetupUnconfigured,
                          [&app, &frame] { RunSetupUnconfiguredDevices(app.snmp_v1v2c, frame); },
-                         [&doc] { return CommandState{doc.UnconfiguredCount() > 0, false}; });
+                         [&doc] { return CommandState::Of(doc.UnconfiguredCount() > 0, false); });
   });
 }
 

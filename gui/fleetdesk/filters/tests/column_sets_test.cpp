@@ -83,7 +83,9 @@ TEST_F(ColumnSetTest, SelectedSetsRoundTripAndTonerColumnsFollowTheSwitch) {
     ASSERT_EQ(record.all_items.size(), sets.ItemCount());
     // The item order keeps item 16 selected either way.
     for (const ColumnEntry& entry : record.all_items) {
-      if (entry.item_id == 16) EXPECT_EQ(entry.selected, 1);
+      if (entry.item_id == 16) {
+        EXPECT_EQ(entry.selected, 1);
+      }
     }
   }
   // Reordered and stored again under its own index, it reads back as stored.

@@ -101,7 +101,9 @@ TEST_F(LogSettingsSheetTest, CancelRestoresTheSchedulesAndOkKeepsThem) {
     page.OnDelete();
     const auto left = LogSchedules();
     EXPECT_EQ(left.size(), 1u);
-    if (!left.empty()) EXPECT_EQ(left[0].hour, 2);
+    if (!left.empty()) {
+      EXPECT_EQ(left[0].hour, 2);
+    }
     page.OnSelectAll();
     EXPECT_TRUE(page.controls.Enabled(kIdcLogScheduleEdit));
     return winkit::IDCANCEL;

@@ -90,7 +90,7 @@ class NotificationDialogsTest : public ConsoleTest {
   }
   // The administrator dialog answered with a new recipient.
   void AnswerNewAdmin(const std::u16string& name, int wait_row0 = 0) {
-    ui_.AnswerModal("notification-admin", [=](winkit::DialogController& d) {
+    ui_.AnswerModal("notification-admin", [=, this](winkit::DialogController& d) {
       auto& admin = static_cast<CNtfAdminSettingsDlg&>(d);
       admin.OnInitDialog();
       EXPECT_FALSE(admin.filters.empty());   // the whole device list at least

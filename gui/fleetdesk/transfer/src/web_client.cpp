@@ -60,8 +60,6 @@ size_t TakePiece(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-size_t DropPiece(char*, size_t size, size_t count, void*) { return size * count; }
-
 struct CurlSlist {
   curl_slist* list = nullptr;
   ~CurlSlist() { curl_slist_free_all(list); }

@@ -90,7 +90,7 @@ TEST_F(ListedPasswordTest, EachPersonalityAnswersByItsOwnScheme) {
 TEST_F(ListedPasswordTest, ANonAsciiPasswordIsConvertedForAUtf8Device) {
   const testfleet::Device& device = Fleet().Log("logutf8");
   ASSERT_FALSE(device.address.empty());
-  WriteList({{device.address, device.mac}});
+  WriteList({{device.address, device.mac, 1, "", 0, 0}});
   MarkUtf8(device.address);
   const char* western = "b\xfcro-admin";
   ::setenv("PELORIN_ANSI_CP", "1252", 1);

@@ -138,7 +138,9 @@ TEST_F(KdxTest, EnablingOneDeviceProvesThePasswordAndSendsTheFile) {
     EXPECT_EQ(device.result, c.result) << c.name;
     if (c.sent) {
       EXPECT_EQ(sink.Received(c.device.address), payload) << c.name;
-      if (c.marked) EXPECT_EQ(sink.KdxMark(c.device.address), 0) << c.name;
+      if (c.marked) {
+        EXPECT_EQ(sink.KdxMark(c.device.address), 0) << c.name;
+      }
     }
   }
   EXPECT_FALSE(sink.Connected(other_mfp.address));
@@ -281,7 +283,9 @@ TEST_F(KdxTest, ThePasswordRefusesEmptyAndFactoryDefaults) {
     EXPECT_EQ(dialog.OnOk(), c.accepted) << c.name;
     EXPECT_EQ(ui.MessageIds(), c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"MES000240012"})
         << c.name;
-    if (c.accepted) EXPECT_EQ(dialog.password, c.password.substr(0, 32)) << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(dialog.password, c.password.substr(0, 32)) << c.name;
+    }
   }
 }
 

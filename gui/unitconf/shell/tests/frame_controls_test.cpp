@@ -385,8 +385,12 @@ TEST_F(ShowResourcesTest, TheThirdLanguageServesEveryLaterText) {
 TEST(ConfiguratorDialogTable, EveryPictureNameOnceAndOneViewerEntry) {
   std::set<std::string> names;
   for (const ConfiguratorDialog& dialog : ConfiguratorDialogs()) {
-    if (dialog.screen != nullptr) EXPECT_TRUE(names.insert(dialog.screen).second) << dialog.screen;
-    if (dialog.make) EXPECT_NE(dialog.make(), nullptr) << (dialog.screen ? dialog.screen : "");
+    if (dialog.screen != nullptr) {
+      EXPECT_TRUE(names.insert(dialog.screen).second) << dialog.screen;
+    }
+    if (dialog.make) {
+      EXPECT_NE(dialog.make(), nullptr) << (dialog.screen ? dialog.screen : "");
+    }
   }
   ASSERT_EQ(ViewerDialogs().size(), 1u);
   EXPECT_STREQ(ViewerDialogs()[0]->viewerClass, "CUFGuardUserNumWarnDlg");

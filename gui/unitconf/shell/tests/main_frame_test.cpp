@@ -61,7 +61,9 @@ TEST(MainFramePlacementTest, OutOfReachPlacementsComeBackAsTheDefault) {
 
 TEST(MainFrameTablesTest, EveryMenuItemAndToolbarButtonHasItsPrompt) {
   for (const MenuText& text : MenuTexts()) {
-    if (text.command != 0 && text.command != kCmdHelpKey) EXPECT_NE(CommandPromptId(text.command), nullptr) << text.position;
+    if (text.command != 0 && text.command != kCmdHelpKey) {
+      EXPECT_NE(CommandPromptId(text.command), nullptr) << text.position;
+    }
   }
   for (int command : ToolbarCommands()) EXPECT_NE(CommandPromptId(command), nullptr) << command;
   EXPECT_EQ(CommandPromptId(kCmdHelpKey), nullptr);

@@ -18,6 +18,14 @@ struct CommandState {
   // selection; empty keeps the menu's own.
   std::u16string text;
   std::u16string prompt;
+
+  // A state that keeps the menu's own text and prompt.
+  static CommandState Of(bool enabled, bool checked) {
+    CommandState state;
+    state.enabled = enabled;
+    state.checked = checked;
+    return state;
+  }
 };
 
 class CommandTable {
