@@ -225,8 +225,9 @@ bool CopyFileAccess(const std::string& source, const std::string& target) {
   if (source.empty() || target.empty()) return false;
   struct stat st;
   if (stat(NativePath(source).c_str(), &st) != 0) return false;
-  // Never more than the installation's own: no write for every account, no set-id bit.
-  const mode_t mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
+  // Never more than the installation's own: its owner's and its group's bits alone, no
+  // access for other accounts and no set-id bit.
+  const mode_t mode = st.st_mode & 0770;
   return SetMode(target, mode, mode);
 }
 

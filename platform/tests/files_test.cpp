@@ -101,10 +101,15 @@ TEST_F(FilesTest, AccessSettersIgnoreTheUmask) {
   EXPECT_EQ(0770u, ModeOf(Path("shared.dat")));
   EXPECT_FALSE(plat::CopyFileAccess(Path("missing"), Path("shared.dat")));
   EXPECT_EQ(0770u, ModeOf(Path("shared.dat")));
-  // A source open to every account (an older version's file) gives its mode without that.
+  // A source open to every account (an older version's file) gives its owner's and group's
+  // bits alone.
   chmod(Path("shared").c_str(), 06777);
   EXPECT_TRUE(plat::CopyFileAccess(Path("shared"), Path("shared.dat")));
-  EXPECT_EQ(0775u, ModeOf(Path("shared.dat")));
+  EXPECT_EQ(0770u, ModeOf(Path("shared.dat")));
+  chmod(Path("shared").c_str(), 0644);
+  chmod(Path("shared.dat").c_str(), 0600);  // not a program: no run bits kept
+  EXPECT_TRUE(plat::CopyFileAccess(Path("shared"), Path("shared.dat")));
+  EXPECT_EQ(0640u, ModeOf(Path("shared.dat")));
   chmod(Path("shared").c_str(), 0770);
   EXPECT_TRUE(plat::FolderExists(Path("shared")));
   EXPECT_FALSE(plat::FileExists(Path("shared")));

@@ -34,7 +34,8 @@ std::string DocumentsFolder();
 bool SetOwnerOnlyAccess(const std::string& path);
 // Owner and group: files 0660, folders 0770 (settings that hold enciphered secrets).
 bool SetOwnerGroupAccess(const std::string& path);
-// Gives target the access mode bits of source (the counterpart of copying an access list).
+// Gives target the owner's and group's access mode bits of source (the counterpart of
+// copying an access list); other accounts get nothing.
 bool CopyFileAccess(const std::string& source, const std::string& target);
 
 // The open(2) flags of a C stream mode ("r", "wb", "a+b", "wx", ...); -1 for another text.
