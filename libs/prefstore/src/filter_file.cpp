@@ -26,7 +26,7 @@ bool ReadText(FILE* f, size_t size, std::string* text) {
   return true;
 }
 
-// How much of the file a reader accepts. A reader takes what the Parts allow (an
+// How much of the file a reader accepts. A reader takes what the file format allows (an
 // incomplete trailing header ends the file, bytes a body does not account for are
 // skipped); a rewrite needs every byte accounted for, or it would drop what it skipped.
 enum class Strictness { kRead, kRewrite };

@@ -59,15 +59,21 @@ inline std::vector<FileMutation> MutationsOf(const std::string& seed, size_t lim
 }
 
 // A time budget for a mutation test: the versions it gets through within it are checked,
-// so that the suite (and the slower sanitizer build) keeps its time.
+// so that the suite (and the slower sanitizer build) keeps its time. The first
+// kMutationFloor versions are checked whatever the time, so that a busy machine, where the
+// first reads wait for libraries and locks, still checks as many as a test asks for.
+inline constexpr size_t kMutationFloor = 12;
+
 class TimeBudget {
  public:
   explicit TimeBudget(std::chrono::milliseconds budget)
       : end_(std::chrono::steady_clock::now() + budget) {}
-  bool Left() const { return std::chrono::steady_clock::now() < end_; }
+  // Asked once before each version: whether that version is checked.
+  bool Left() { return ++asked_ <= kMutationFloor || std::chrono::steady_clock::now() < end_; }
 
  private:
   std::chrono::steady_clock::time_point end_;
+  size_t asked_ = 0;
 };
 
 // Hands each version of the seed to check while the budget lasts; the number checked.

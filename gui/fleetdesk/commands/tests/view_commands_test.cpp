@@ -1,7 +1,7 @@
 // The view's commands in a console started as the program starts it, over the fleet's list
 // made by the real discover and pollstat: the configurator stand-in, the real pollstat for
-// the selected rows, a recording opener, the real device list and log manager, and the
-// stand-ins of the dialogs other areas have not built.
+// the selected rows, a recording opener, the real device list and log manager, and recording
+// stand-ins of the dialogs the commands open (each dialog has tests of its own).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

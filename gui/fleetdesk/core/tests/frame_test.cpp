@@ -123,9 +123,11 @@ TEST_F(FrameTest, ACheckTheSchedulerStartsIsFollowedWithoutStoringATime) {
   int code = 0;
   ASSERT_EQ(plat::WaitProcess(&scheduled, 60000, &code), 0);
   EXPECT_EQ(code, 0);
+  // Its progress block goes before its process lets go of the check's mutex; the commands
+  // come back at the first tick that finds the mutex free.
+  EXPECT_TRUE(RunTimersUntil([this] { return StatusCheckCommandsEnabled(); }));
   EXPECT_GT(refills_, refills);
   EXPECT_EQ(RefreshMenuText(), menu_before);
-  EXPECT_TRUE(StatusCheckCommandsEnabled());
 }
 
 TEST_F(FrameTest, ARequestDuringItsOwnCheckDeletesItsFile) {

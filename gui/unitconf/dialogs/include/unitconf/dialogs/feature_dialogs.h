@@ -1,8 +1,8 @@
 // Seam: the configurator's feature dialogs as the panes and the message-id viewer open them.
-// Each call constructs the dialog with the Part's arguments and runs it modally; the dialog
-// reads and writes the setting items of the page itself. The result is the dialog's
-// (winkit::IDOK 1 for OK, winkit::IDCANCEL 2 for Cancel). [config-dialogs-guard] and
-// [config-dialogs-network] implement it; tests install fakes::FakeFeatureDialogs.
+// Each call constructs the dialog with the arguments the pane passes and runs it modally; the
+// dialog reads and writes the setting items of the page itself. The result is the dialog's
+// (winkit::IDOK 1 for OK, winkit::IDCANCEL 2 for Cancel). The guard and network dialogs
+// implement it; tests install fakes::FakeFeatureDialogs.
 #pragma once
 
 #include <cstdint>
