@@ -6,6 +6,8 @@
 //   roster_process_bench add <n> [phases]  a search: <n> Add_DeviceRecordEx, then the commit
 //                                     (with "phases" the time of each part is printed)
 //   roster_process_bench list <n>     a committed list of <n> polled devices with texts
+//   roster_process_bench found <n>    a committed list of <n> devices as a search leaves
+//                                     them: no model yet, never answered a status check
 //   roster_process_bench csv          Make_CSVListFile
 //   roster_process_bench floor <n>    the file work no search of <n> devices can leave out,
 //                                     as bare system calls (see SearchFloor)
@@ -103,12 +105,23 @@ int Search(uint32_t count, bool show_phases) {
   return result;
 }
 
-int PolledList(uint32_t count) {
+// A device found by a search and not checked since: its row shows the catalog's texts for
+// an unknown model and a device that does not answer.
+DeviceRecord FoundRecord(uint32_t n) {
+  DeviceRecord r = PolledRecord(n);
+  r.answered = 0;
+  std::memset(r.updateTime, 0, sizeof r.updateTime);
+  std::memset(r.modelName, 0, sizeof r.modelName);
+  std::memset(r.statusText, 0, sizeof r.statusText);
+  return r;
+}
+
+int CommittedList(uint32_t count, DeviceRecord (*record_of)(uint32_t)) {
   if (Open() != 0) return 1;
   {
     std::ofstream out(std::string(Get_UserFolder().GetPath()) + "tmp.dat", std::ios::binary | std::ios::trunc);
     for (uint32_t n = 1; n <= count; ++n) {
-      const DeviceRecord r = PolledRecord(n);
+      const DeviceRecord r = record_of(n);
       out.write(reinterpret_cast<const char*>(&r), sizeof r);
     }
     if (!out) return 1;
@@ -162,7 +175,8 @@ int main(int argc, char** argv) {
   int result = 2;
   if (step == "sort") result = Fn<Set_SortColumnId_fn>("Set_SortColumnId")(3) == 0 ? 0 : 1;
   if (step == "add") result = Search(count, argc > 3 && std::string(argv[3]) == "phases");
-  if (step == "list") result = PolledList(count);
+  if (step == "list") result = CommittedList(count, PolledRecord);
+  if (step == "found") result = CommittedList(count, FoundRecord);
   if (step == "floor") result = SearchFloor(count);
   if (step == "csv") result = Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0) == 0 ? 0 : 1;
   plat::FreeLibraryModule(g_library);

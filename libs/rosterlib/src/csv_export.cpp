@@ -23,6 +23,7 @@
 #include "list_files.h"
 #include "list_lock.h"
 #include "list_reader.h"
+#include "message_text_memo.h"
 #include "platform/replace_file.h"
 #include "record_file_io.h"
 #include "settings_link.h"
@@ -43,7 +44,7 @@ void AppendField(std::string_view text, std::string* row) {
   *row += ',';
 }
 
-std::string Message(const char* id) { return Get_MessageText(id, kCsvLanguage); }
+std::string Message(const char* id) { return MessageTextMemo::Text(id, kCsvLanguage); }
 
 // The header line, in the order of the row fields: items 0..13, the four supply columns
 // 15..18 when they are shown, then the update time (14). The network-card name (11) has a
@@ -223,6 +224,7 @@ extern "C" int32_t Make_CSVListFile(int32_t unused1, int32_t unused2) {
     (void)unused2;
     ScopedDeviceList list;
     if (!list) return -1;
+    MessageTextMemo texts;
     // The CSV lock for the whole export: an existence lock, retried every 10 ms while busy.
     GlobalLockGuard lock(kCsvFileLockName);
     if (!lock.held()) return -1;

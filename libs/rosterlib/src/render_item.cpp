@@ -6,6 +6,7 @@
 #include "common/message_manager.h"
 #include "common/tlv_list.h"
 #include "list_reader.h"
+#include "message_text_memo.h"
 #include "status_text.h"
 
 namespace {
@@ -20,7 +21,7 @@ void Put(const char (&slot)[N], char* text) {
 }
 
 int PutMessage(const char* id, int32_t language, char* text) {
-  return MessageManager_GetMessage(id, language, kTextSize, text);
+  return MessageTextMemo::GetMessage(id, language, kTextSize, text);
 }
 
 int RenderStatus(DeviceRecord* r, int32_t language, char* text) {
