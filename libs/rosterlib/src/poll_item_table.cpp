@@ -31,6 +31,9 @@ void CopyPairs(const ShortPair (&pairs)[N], uint8_t* kinds, int32_t* ids) {
 
 }  // namespace
 
+// Row 123, ifType.1, is in the light list too: the MAC of a device whose interface 1 is the
+// software loopback is interface 2's, and only ifType.1 tells so. Without it a light check
+// finds no MAC for such a device and its answers reach no record of the list.
 // clang-format off
 const PollItemRow kPollItemTable[POLL_POSITION_COUNT] = {
   {kDevice, 5008, 7}, {kNic, 4, 7},      {kNic, 12, 7},      {kDevice, 5000, 7},   // 0..3
@@ -63,7 +66,7 @@ const PollItemRow kPollItemTable[POLL_POSITION_COUNT] = {
   {kDevice, 20092, 6}, {kDevice, 20093, 6}, {kDevice, 20094, 6}, {kDevice, 20095, 6}, // 108..111
   {kDevice, 20096, 6}, {kDevice, 20097, 6}, {kDevice, 20098, 6}, {kDevice, 20099, 6}, // 112..115
   {kDevice, 20100, 6}, {kDevice, 20101, 6}, {kDevice, 20102, 6}, {kDevice, 20103, 6}, // 116..119
-  {kDevice, 20104, 6}, {kDevice, 20105, 7}, {kDevice, 20106, 6}, {kNic, 552, 6},      // 120..123
+  {kDevice, 20104, 6}, {kDevice, 20105, 7}, {kDevice, 20106, 6}, {kNic, 552, 7},      // 120..123
   {kNic, 533, 7},     {kNic, 555, 4},    {kNic, 566, 4},     {kDevice, 5020, 7},   // 124..127
   {kDevice, 204, 4},  {kDevice, 5316, 4}, {kDevice, 265, 4}, {kDevice, 296, 4},    // 128..131
   {kDevice, 298, 4},  {kNic, 602, 4},    {kNic, 612, 4},     {kNic, 621, 4},       // 132..135

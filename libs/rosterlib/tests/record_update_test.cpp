@@ -348,6 +348,7 @@ TEST_F(RecordUpdateTest, RequestListsTable) {
   int32_t ids[144];
   ASSERT_EQ(pairs_(5, kinds, ids, nullptr), 0);
   EXPECT_EQ(kinds[121], 0);       // the character-set slot is in the light list
+  EXPECT_EQ(ids[123], 552);       // and ifType.1, which says whose MAC is interface 2's
   EXPECT_EQ(kinds[91], 0xFF);     // the character-set flags are not
   EXPECT_EQ(ids[91], -1);
   ASSERT_EQ(pairs_(6, kinds, ids, nullptr), 0);

@@ -8,6 +8,7 @@
 
 #include "devicelist/device_list_binding.h"
 #include "roster_fixture.h"
+#include "testsupport/csv_fields.h"
 
 namespace {
 
@@ -116,25 +117,7 @@ TEST_F(TextsTest, CsvRowsKeepEveryFieldUnderItsHeader) {
   EXPECT_EQ(row.substr(row.size() - 11), ",\"--:--:--\"") << row;
 }
 
-// The fields of one CSV line as a spreadsheet reads them (quoted, doubled quotes).
-std::vector<std::string> CsvFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
+using testsupport::CsvFields;
 
 // Device texts never start a formula in the spreadsheet that opens "list.csv" (a negative
 // number is no formula and stays a number), and a text that fills its slot without an end is

@@ -88,6 +88,10 @@ void DiscoverTest::StoreSnmpProtocols(bool community, bool v3) {
   ASSERT_EQ(Bind<PFN_SetSnmpProtocol>("SetSnmpProtocol")(community ? 1 : 0, v3 ? 1 : 0), 1);
 }
 
+void DiscoverTest::StoreAutoRefresh(bool on) {
+  ASSERT_EQ(Bind<PFN_SetAutoRefreshOnOff>("SetAutoRefreshOnOff")(on ? 1 : 0), 1);
+}
+
 bool DiscoverTest::StartDiscover(const std::vector<std::string>& args, plat::ProcessHandle* process) {
   std::vector<std::string> command{"discover.exe"};
   command.insert(command.end(), args.begin(), args.end());

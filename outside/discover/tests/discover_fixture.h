@@ -45,6 +45,8 @@ class DiscoverTest : public ::testing::Test {
   void StoreRequestsInFlight(uint32_t requests);
   // The SNMP protocols the search uses (community access, SNMPv3 with the current profile).
   void StoreSnmpProtocols(bool community, bool v3);
+  // The automatic refresh switch, which the scheduler's status check asks first.
+  void StoreAutoRefresh(bool on);
 
   // Starts discover with the arguments and waits; the exit code (-999 on a time-out).
   int RunDiscover(const std::vector<std::string>& args, int timeout_ms = 120000);

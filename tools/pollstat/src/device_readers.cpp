@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "common/interface_mac.h"
 #include "poll_libraries.h"
 #include "snmp_binding/snmp_manager_binding.h"
 
@@ -41,9 +43,9 @@ int LoadWithRetries(LoadFunction load, SetWaitTimeFn set_wait, int wait_seconds,
 
 // Reads the listed items one variable per request over an open session. The first status
 // becomes 0xFF when the device stops answering or a call fails; the reading then ends.
-void ReadOneByOne(WorkerContext* worker, PollSet* set, int32_t session, bool skip_negative_counts) {
+void ReadOneByOne(WorkerContext* worker, PollSet* set, const PollSet& requests, int32_t session,
+                  bool skip_negative_counts) {
   const BrokerExports& b = worker->run->libraries->broker;
-  const PollSet& master = *worker->run->master_set;
   for (int i = 0; i < set->count(); ++i) {
     if (!set->InList(i)) {
       set->statuses[i] = kNoAnswer;
@@ -55,7 +57,7 @@ void ReadOneByOne(WorkerContext* worker, PollSet* set, int32_t session, bool ski
       continue;
     }
     for (int instance = 0; instance <= instances; ++instance) {
-      OidMessEntry request = RequestEntry(master.entries[i].oid);
+      OidMessEntry request = RequestEntry(requests.entries[i].oid);
       if (instances > 0) {
         if (instance < 1) instance = 1;
         SetInstance(request.oid, sizeof(request.oid), instance);
@@ -81,6 +83,13 @@ void ReadOneByOne(WorkerContext* worker, PollSet* set, int32_t session, bool ski
   }
 }
 
+// The answer of interface 1's MAC object is a hardware address.
+bool InterfaceOneHasMac(const OidMessEntry& entry) {
+  if (entry.number < 0 || entry.number > static_cast<int32_t>(sizeof(entry.value))) return false;
+  return common::IsHardwareAddress(
+      std::string_view(reinterpret_cast<const char*>(entry.value), static_cast<size_t>(entry.number)));
+}
+
 }  // namespace
 
 void SetInstance(char* oid, size_t size, int instance) {
@@ -93,7 +102,8 @@ void SetInstance(char* oid, size_t size, int instance) {
   std::snprintf(oid + keep, size - keep, "%d", instance);
 }
 
-int ReadItemsOneByOne(WorkerContext* worker, PollSet* set, const char* ip_text) {
+int ReadItemsOneByOne(WorkerContext* worker, PollSet* set, const PollSet& requests,
+                      const char* ip_text) {
   RunContext& run = *worker->run;
   const BrokerExports& b = run.libraries->broker;
   b.WinsockStart();
@@ -104,14 +114,15 @@ int ReadItemsOneByOne(WorkerContext* worker, PollSet* set, const char* ip_text) 
     set->statuses[0] = kNoAnswer;
   } else {
     b.SetAddress(ip_text, session);
-    ReadOneByOne(worker, set, session, false);
+    ReadOneByOne(worker, set, requests, session, false);
     b.Quit(session);
   }
   b.WinsockClose();
   return static_cast<int8_t>(set->statuses[0]);
 }
 
-int ReadItemsInBlocksV3(WorkerContext* worker, PollSet* set, const char* ip_text) {
+int ReadItemsInBlocksV3(WorkerContext* worker, PollSet* set, const PollSet& requests,
+                        const char* ip_text) {
   RunContext& run = *worker->run;
   const SnmpManagerBinding& m = *run.binding;
   int32_t session = 0;
@@ -129,22 +140,22 @@ int ReadItemsInBlocksV3(WorkerContext* worker, PollSet* set, const char* ip_text
   }
 
   std::vector<int> positions;
-  std::vector<OidMessEntry> requests;
+  std::vector<OidMessEntry> block_entries;
   for (int i = 0; i < set->count(); ++i) {
     if (!set->InList(i)) {
       set->statuses[i] = kNoAnswer;
       continue;
     }
     positions.push_back(i);
-    requests.push_back(RequestEntry(run.master_set->entries[i].oid));
+    block_entries.push_back(RequestEntry(requests.entries[i].oid));
   }
 
-  const int total = static_cast<int>(requests.size());
+  const int total = static_cast<int>(block_entries.size());
   const int block = m.BlockSize();
   bool failed = false;
   for (int first = 0; first < total && !failed; first += block) {
     int n = total - first < block ? total - first : block;
-    OidMessEntry* entries = requests.data() + first;
+    OidMessEntry* entries = block_entries.data() + first;
     if (m.SetOidMessMG(entries, n, session) == 0) {
       failed = true;
       break;
@@ -167,10 +178,12 @@ int ReadItemsInBlocksV3(WorkerContext* worker, PollSet* set, const char* ip_text
   if (failed) {
     for (int i = 0; i < set->count(); ++i) set->statuses[i] = kNoAnswer;
   } else {
-    for (int k = 0; k < total; ++k) set->entries[positions[k]] = requests[k];
+    for (int k = 0; k < total; ++k) set->entries[positions[k]] = block_entries[k];
     // The MAC of the interface table (position 1) is the one the device reports over
-    // SNMPv3; the other two MAC choices are not taken from such an answer.
-    if (set->count() > 17 && set->statuses[1] == 0) {
+    // SNMPv3; the other two MAC choices are not taken from such an answer. An interface 1
+    // without a hardware address (the software loopback) leaves interface 2's MAC to be
+    // the device's, as over the communities.
+    if (set->count() > 17 && set->statuses[1] == 0 && InterfaceOneHasMac(set->entries[1])) {
       set->statuses[16] = kV3Exception;
       set->statuses[17] = kV3Exception;
     }
@@ -179,7 +192,8 @@ int ReadItemsInBlocksV3(WorkerContext* worker, PollSet* set, const char* ip_text
   return 0;
 }
 
-bool ReadItemsOverIpx(WorkerContext* worker, PollSet* set, const char* ipx_text) {
+bool ReadItemsOverIpx(WorkerContext* worker, PollSet* set, const PollSet& requests,
+                      const char* ipx_text) {
   RunContext& run = *worker->run;
   const BrokerExports& b = run.libraries->broker;
   int32_t session = 0;
@@ -190,7 +204,7 @@ bool ReadItemsOverIpx(WorkerContext* worker, PollSet* set, const char* ipx_text)
     return false;
   }
   b.SetAddress(ipx_text, session);
-  ReadOneByOne(worker, set, session, true);
+  ReadOneByOne(worker, set, requests, session, true);
   b.Quit(session);
   return set->statuses[0] != kNoAnswer;
 }

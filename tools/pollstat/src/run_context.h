@@ -44,6 +44,9 @@ struct RunContext {
   int32_t protocol_mode = 3;
   uint8_t v3_profile[120] = {};                 // SNMPv3 part of the current profile
   const PollSet* master_set = nullptr;          // the request OIDs every worker copies
+  // Light runs: the full list, with which a device that never answered a check is read
+  // (its first check fills what a full check fills); none in other runs.
+  const PollSet* first_check_set = nullptr;
   int32_t job_count = 0;
   std::vector<JobTarget> targets;               // listed and added runs
   DeviceRecord* list_buffer = nullptr;          // list runs
@@ -68,6 +71,7 @@ struct RunContext {
 struct WorkerContext {
   RunContext* run = nullptr;
   PollSet set;
+  PollSet first_check_set;                      // copied when the worker first needs it
   int thread_index = 0;
   bool ok = true;
   int reports_since_last = 0;                   // accepted updates not yet reported (file)

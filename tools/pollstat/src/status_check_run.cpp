@@ -77,6 +77,7 @@ class StatusCheckRun {
   PollLibraries libraries_;
   ProgressReporter progress_;
   PollSet master_set_;
+  PollSet first_check_set_;
   ListBuffer list_buffer_;
   std::vector<std::string> list_lines_;
   std::vector<WorkerContext> workers_;
@@ -202,6 +203,11 @@ void StatusCheckRun::BuildItems() {
   if (!BuildPollSet(libraries_.catalog, RequestListOf(options_.level), &master_set_))
     throw RunFailure{kExitCatalogFailed};
   run_.master_set = &master_set_;
+  if (options_.level == PollLevel::kLight && run_.IsListRun()) {
+    if (!BuildPollSet(libraries_.catalog, RequestListOf(PollLevel::kFull), &first_check_set_))
+      throw RunFailure{kExitCatalogFailed};
+    run_.first_check_set = &first_check_set_;
+  }
 }
 
 void StatusCheckRun::CountJobs() {

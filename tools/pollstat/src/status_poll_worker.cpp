@@ -90,11 +90,31 @@ JobIdentity IdentifyJob(RunContext& run, int job) {
   return id;
 }
 
+// What one job reads and how its answers are stored: the run's level, or in a light list run
+// the full list for a device that never answered a check. Its first check then fills what
+// the full check fills (model name, device kind, the maker's status text) wherever the
+// record came from (a search, an add), so the scheduler's search and light checks list a
+// device as the console's search and full check do.
+struct JobRequest {
+  PollSet* set;
+  const PollSet* requests;
+  int update_mode;
+};
+
+JobRequest RequestFor(WorkerContext* worker, const JobIdentity& id) {
+  RunContext& run = *worker->run;
+  if (run.first_check_set == nullptr || !run.IsListRun() || HasAnsweredPoll(id.record))
+    return {&worker->set, run.master_set, run.update_mode};
+  if (worker->first_check_set.count() == 0) worker->first_check_set = *run.first_check_set;
+  return {&worker->first_check_set, run.first_check_set, UpdateModeOf(PollLevel::kFull)};
+}
+
 // Tries the access kinds rosterlib chooses for the device; the connect version is the one
 // that answered (1), or 3 once an SNMPv3 reading could be set up.
-bool ReadOverIpv4(WorkerContext* worker, JobIdentity& id, int32_t* connect_version) {
+bool ReadOverIpv4(WorkerContext* worker, const JobRequest& job, JobIdentity& id,
+                  int32_t* connect_version) {
   RunContext& run = *worker->run;
-  PollSet& set = worker->set;
+  PollSet& set = *job.set;
   int32_t access[2] = {0, 0};
   uint8_t flag1 = run.protocol_v1v2c, flag2 = run.protocol_v3;
   const DeviceRecord* record = id.has_record ? &id.record : nullptr;
@@ -108,10 +128,10 @@ bool ReadOverIpv4(WorkerContext* worker, JobIdentity& id, int32_t* connect_versi
   bool answered = false;
   for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
     if (access[attempt] == kAccessCommunity) {
-      answered = ReadItemsOneByOne(worker, &set, id.ip_text.c_str()) >= 0;
+      answered = ReadItemsOneByOne(worker, &set, *job.requests, id.ip_text.c_str()) >= 0;
       if (answered) *connect_version = kAccessCommunity;
     } else if (access[attempt] == kAccessV3) {
-      if (ReadItemsInBlocksV3(worker, &set, id.ip_text.c_str()) >= 0) {
+      if (ReadItemsInBlocksV3(worker, &set, *job.requests, id.ip_text.c_str()) >= 0) {
         *connect_version = kAccessV3;
         answered = set.statuses[0] != kNoAnswer;
       } else {
@@ -130,12 +150,12 @@ void AddToRemovalList(RunContext& run, int32_t position) {
   run.removal_list.push_back(position);
 }
 
-int32_t UpdateRecord(WorkerContext* worker, JobIdentity& id, bool values_present,
-                     int32_t connect_version) {
+int32_t UpdateRecord(WorkerContext* worker, const JobRequest& job, JobIdentity& id,
+                     bool values_present, int32_t connect_version) {
   RunContext& run = *worker->run;
   auto mac = MacFromText(id.mac_text);
   auto update = run.libraries->roster.Update_RecordEx;
-  SnmpValueSet* values = worker->set.ValueSet();
+  SnmpValueSet* values = job.set->ValueSet();
   const int debug = run.debug ? 1 : 0;
   const int32_t present = values_present ? 1 : 0;
   switch (run.kind) {
@@ -159,7 +179,7 @@ int32_t UpdateRecord(WorkerContext* worker, JobIdentity& id, bool values_present
       std::lock_guard<std::mutex> guard(run.update_lock);
       return update(id.state, present, id.serial.c_str(), mac.data(), id.ip_text.c_str(),
                     id.ipx_text.c_str(), values, connect_version, &id.record, run.list_buffer,
-                    &run.list_count, run.update_mode, debug);
+                    &run.list_count, job.update_mode, debug);
     }
   }
 }
@@ -180,15 +200,16 @@ bool CountAndReport(WorkerContext* worker) {
 // Polls one job (Part of the worker's loop); false when the run is to stop.
 bool PollJob(WorkerContext* worker, int job) {
   RunContext& run = *worker->run;
-  PollSet& set = worker->set;
   JobIdentity id = IdentifyJob(run, job);
   if (id.skip) return true;
+  const JobRequest request = RequestFor(worker, id);
+  PollSet& set = *request.set;
 
   set.ResetAnswers();
   int32_t connect_version = 0;
   bool answered = false;
   if (!id.ip_text.empty()) {
-    answered = ReadOverIpv4(worker, id, &connect_version);
+    answered = ReadOverIpv4(worker, request, id, &connect_version);
     // Only a record that never answered a check goes: a printer that answered before stays
     // listed (as not answering) when it is switched off, with or without a model name.
     if (!answered && run.IsListRun() && id.record.modelName[0] == '\0' &&
@@ -197,7 +218,7 @@ bool PollJob(WorkerContext* worker, int job) {
   }
   if (!id.ipx_text.empty() && !answered && run.protocol_mode != kModeV3Only) {
     set.statuses[0] = kNoAnswer;
-    answered = ReadItemsOverIpx(worker, &set, id.ipx_text.c_str());
+    answered = ReadItemsOverIpx(worker, &set, *request.requests, id.ipx_text.c_str());
   }
   if (!answered && !run.IsListRun()) worker->ok = false;
 
@@ -212,7 +233,7 @@ bool PollJob(WorkerContext* worker, int job) {
   }
   if (!answered) set.statuses[0] = kNoAnswer;
   if (!values_present && id.mac_text.empty()) return true;
-  if (UpdateRecord(worker, id, values_present, connect_version) != 0) return true;
+  if (UpdateRecord(worker, request, id, values_present, connect_version) != 0) return true;
   return CountAndReport(worker);
 }
 

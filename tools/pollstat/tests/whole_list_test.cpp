@@ -60,7 +60,8 @@ class WholeListTest : public PollstatTest {
 
   // Every device that answers has what the run reads into its record, and was read over
   // the access it answers: community access, or SNMPv3 for a v3-only device. The model text
-  // comes with a full check only; a light check keeps it.
+  // comes with a full check (also the first check of a device in a light run); a later light
+  // check keeps it.
   void ExpectEveryAnsweringDeviceFilled(const std::vector<DeviceRecord>& list,
                                         const std::string& run, bool identified) {
     struct Expected {
@@ -117,7 +118,8 @@ TEST_F(WholeListTest, LightRunFillsEveryAnsweringDeviceAndKeepsTheIdentifiedSile
 
   std::vector<DeviceRecord> list = ReadList("list.dat");
   EXPECT_EQ(list.size(), fleet_.devices.size() + fleet_.v3_only.size() + 1);
-  ExpectEveryAnsweringDeviceFilled(list, "light", false);
+  // A list just made: the first check of every device fills what a full check fills.
+  ExpectEveryAnsweringDeviceFilled(list, "light", true);
   // A device that was identified once stays, marked as not answering.
   const DeviceRecord* silent = FindByMac(list, kSilentMac);
   ASSERT_NE(silent, nullptr);
@@ -205,6 +207,29 @@ TEST_F(SnmpV3Test, FactoryUserReadsTheFleet) {
       EXPECT_EQ(r->readAccess, kAccessSnmpV3) << d.address;
     }
     EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), d.serial) << d.address;
+  }
+}
+
+// A device whose interface 1 is the software loopback gives its MAC on interface 2, over
+// SNMPv3 as over the communities: it answers its first check (the full list) and every light
+// check after it, another maker's printer as the maker's multifunction device.
+TEST_F(SnmpV3Test, DevicesBehindALoopbackInterfaceAnswerEveryCheck) {
+  UseV3Only("admin");
+  const std::vector<fleet::Device> devices = {fleet_.Field("loopfirst"), fleet_.Log("loopmfp")};
+  std::vector<ListEntry> entries;
+  for (const fleet::Device& d : devices) entries.push_back({d.address, d.mac, d.kind, ""});
+  MakeList(entries);
+  for (const char* check : {"first", "light"}) {
+    ASSERT_EQ(RunPollstat({"-pro", "-map", "-light", "-n"}), 0) << check;
+    std::vector<DeviceRecord> list = ReadList("list.dat");
+    for (const fleet::Device& d : devices) {
+      const DeviceRecord* r = FindByMac(list, d.mac);
+      ASSERT_NE(r, nullptr) << check << " " << d.address;
+      EXPECT_EQ(r->answered, 1) << check << " " << d.address;
+      EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), d.serial) << check << " " << d.address;
+      EXPECT_NE(Text(r->modelName, sizeof r->modelName).find(d.model), std::string::npos)
+          << check << " " << d.address;
+    }
   }
 }
 
