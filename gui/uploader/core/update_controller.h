@@ -10,6 +10,7 @@
 #include "download_worker.h"
 #include "save_target.h"
 #include "uploader_command_line.h"
+#include "winkit/lifetime.h"
 
 namespace plat { struct SharedBlock; }
 
@@ -39,7 +40,8 @@ struct UploaderState {
   std::string opened;            // the file handed to the shell's "open"
 };
 
-class UploaderController {
+// Its window may outlive it (winkit/lifetime.h).
+class UploaderController : public winkit::Lifetime {
  public:
   UploaderController(UploaderCommandLine command_line, UploaderTexts texts);
   ~UploaderController();

@@ -55,7 +55,7 @@ TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   command_line.no_credentials = true;
   uploader::UploaderTexts texts{"Program Update", "Downloading", "Cancel", "", "n", "f", "b"};
   uploader::UploaderController controller(command_line, texts);
-  uploader::UploaderDialog dialog(&controller);
+  uploader::UploaderDialog dialog(controller);
   ASSERT_TRUE(dialog.Start());
   dialog.show();
   EXPECT_EQ(dialog.cancel_button()->text(), "Cancel");

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   uploader::UploaderController controller(command_line, texts);
-  uploader::UploaderDialog dialog(&controller);
+  uploader::UploaderDialog dialog(controller);
   if (!dialog.Start()) return 0;
   dialog.exec();
   return 0;

@@ -43,9 +43,9 @@ void TellUser(QWidget* parent, const std::string& title, const std::string& text
   QMessageBox::information(parent, Text(title), Text(text));
 }
 
-UploaderDialog::UploaderDialog(UploaderController* controller, QWidget* parent)
+UploaderDialog::UploaderDialog(UploaderController& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
-  const UploaderTexts& texts = controller_->texts();
+  const UploaderTexts& texts = controller.texts();
   setWindowTitle(Text(texts.title));
   text_ = new QLabel(Text(texts.text), this);
   text_->setWordWrap(true);
@@ -66,8 +66,12 @@ UploaderDialog::UploaderDialog(UploaderController* controller, QWidget* parent)
 }
 
 bool UploaderDialog::Start() {
-  const std::string path = AskSavePath(this, controller_->Proposal(), controller_->texts());
-  if (!controller_->Begin(path)) return false;
+  UploaderController* controller = controller_.Get();
+  if (controller == nullptr) return false;
+  const std::string path = AskSavePath(this, controller->Proposal(), controller->texts());
+  // The save dialog ran an event loop: the controller is looked for again.
+  controller = controller_.Get();
+  if (controller == nullptr || !controller->Begin(path)) return false;
   Show();
   timer_.start(kTimerMs);
   return true;
@@ -75,17 +79,22 @@ bool UploaderDialog::Start() {
 
 void UploaderDialog::reject() {
   timer_.stop();
-  controller_->Cancel();
+  if (UploaderController* controller = controller_.Get()) controller->Cancel();
   QDialog::reject();
 }
 
 void UploaderDialog::OnTimer() {
-  controller_->Tick();
+  UploaderController* controller = controller_.Get();
+  if (controller == nullptr) {
+    timer_.stop();
+    return;
+  }
+  controller->Tick();
   Show();
-  if (controller_->state().finish_pending) {
+  if (controller->state().finish_pending) {
     timer_.stop();
     QTimer::singleShot(kWaitBeforeOpeningMs, this, [this] {
-      controller_->Finish();
+      if (UploaderController* controller = controller_.Get()) controller->Finish();
       CloseWhenAsked();
     });
     return;
@@ -94,16 +103,20 @@ void UploaderDialog::OnTimer() {
 }
 
 void UploaderDialog::Show() {
-  const UploaderState& state = controller_->state();
+  const UploaderController* controller = controller_.Get();
+  if (controller == nullptr) return;
+  const UploaderState& state = controller->state();
   progress_->setRange(0, state.range > 0 ? state.range : 1);
   progress_->setValue(state.position);
 }
 
 void UploaderDialog::CloseWhenAsked() {
-  const UploaderState& state = controller_->state();
+  const UploaderController* controller = controller_.Get();
+  if (controller == nullptr) return;
+  const UploaderState& state = controller->state();
   if (!state.close_requested) return;
   timer_.stop();
-  if (!state.notice.empty()) TellUser(this, controller_->texts().title, state.notice);
+  if (!state.notice.empty()) TellUser(this, controller->texts().title, state.notice);
   done(QDialog::Accepted);
 }
 

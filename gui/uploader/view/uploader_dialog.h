@@ -1,5 +1,6 @@
 // The update program's window: one text, a progress bar and a Cancel button over the
-// toolkit-free UploaderController, which a 100 ms timer drives.
+// toolkit-free UploaderController, which a 100 ms timer drives. The window reaches the
+// controller only while it lives; once it ended, the window only closes.
 #pragma once
 
 #include <QDialog>
@@ -21,7 +22,7 @@ void TellUser(QWidget* parent, const std::string& title, const std::string& text
 
 class UploaderDialog : public QDialog {
  public:
-  explicit UploaderDialog(UploaderController* controller, QWidget* parent = nullptr);
+  explicit UploaderDialog(UploaderController& controller, QWidget* parent = nullptr);
 
   // The save dialog, then the download; false when the user cancelled or it cannot start
   // (the window is then not shown).
@@ -38,7 +39,7 @@ class UploaderDialog : public QDialog {
   void Show();
   void CloseWhenAsked();
 
-  UploaderController* controller_;
+  winkit::Guarded<UploaderController> controller_;
   QLabel* text_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;

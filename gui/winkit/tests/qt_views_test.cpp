@@ -50,22 +50,19 @@ class TickFirstDialog : public DialogController {
   int ok_presses = 0;
 };
 
-class TickFirstView : public qt::DialogView {
+class TickFirstView : public qt::ControllerView<TickFirstDialog> {
  public:
-  TickFirstView(TickFirstDialog& dialog, QWidget* parent) : DialogView(dialog, parent), d_(dialog) {
+  TickFirstView(TickFirstDialog& dialog, QWidget* parent) : ControllerView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     box_ = new QCheckBox("tick", this);
     layout->addWidget(box_);
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_);
-    connect(box_, &QCheckBox::toggled, [this](bool on) { d_.ticked = on; });
+    OnSignal(box_, &QCheckBox::toggled, [](TickFirstDialog& d, bool on) { d.ticked = on; });
   }
-  void ShowState() override { box_->setChecked(d_.ticked); }
+  void ShowStateOf(TickFirstDialog& d) override { box_->setChecked(d.ticked); }
   QCheckBox* box_;
   QDialogButtonBox* buttons_;
-
- private:
-  TickFirstDialog& d_;
 };
 
 class QtViewsTest : public ::testing::Test {
@@ -183,14 +180,20 @@ TEST_F(QtViewsTest, UnattendedRunsAnswerEveryAskAtOnceAndKeepTheEventLoop) {
   EXPECT_EQ(asked[4].kind, Ask::kFolder);
 }
 
-TEST_F(QtViewsTest, ListControlWritesSelectionAndChecksBack) {
+// The controller a list's state belongs to.
+struct ListOwner : Lifetime {
   ListState state;
+};
+
+TEST_F(QtViewsTest, ListControlWritesSelectionAndChecksBack) {
+  ListOwner owner;
+  ListState& state = owner.state;
   state.columns = {{u"Name", 80}, {u"Hidden", 0}};
   state.check_boxes = true;
   state.AddItem({u"a", u"x"}, 1);
   state.AddItem({u"b", u"y"}, 2);
   state.items[1].selected = true;
-  qt::ListControl list(state);
+  qt::ListControl list(Guarded<ListState>(state, owner));
   EXPECT_TRUE(list.isColumnHidden(1));
   EXPECT_TRUE(list.topLevelItem(1)->isSelected());
   int changes = 0;

@@ -41,7 +41,7 @@ inline winkit::qt::DialogView* WaitForModal(const char* kind, int ms = 20000) {
   winkit::qt::DialogView* found = nullptr;
   WaitFor([&] {
     auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
-    if (view != nullptr && view->Controller().Kind() == kind && view->isVisible()) found = view;
+    if (view != nullptr && view->Controller()->Kind() == kind && view->isVisible()) found = view;
     return found != nullptr;
   }, ms);
   return found;

@@ -163,7 +163,7 @@ TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
       // Typing into the gateway selects Static.
       auto edits = setup->findChildren<QLineEdit*>();
       QTest::keyClicks(edits[2], "127.0.0.1");
-      EXPECT_EQ(static_cast<CSettingUnconfigureDevice&>(setup->Controller()).state.method, kMethodStatic);
+      EXPECT_EQ(static_cast<CSettingUnconfigureDevice&>(*setup->Controller()).state.method, kMethodStatic);
       ButtonNamed(setup, "Cancel")->click();
     });
     configure->click();

@@ -153,7 +153,7 @@ TEST_F(QtFiltersTest, CancelInColumnSettingsRestoresTheColumnFilesByteForByte) {
       ASSERT_NE(add, nullptr);
       ASSERT_NE(end, nullptr);
       add->click();
-      auto& sets = static_cast<CColumnEntrance&>(dialog->Controller());
+      auto& sets = static_cast<CColumnEntrance&>(*dialog->Controller());
       EXPECT_EQ(sets.state.list.items.size(), 3u);
       clicked = true;
       end->click();
@@ -198,7 +198,7 @@ TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDe
         QTimer::singleShot(50, [&] {
           winkit::qt::DialogView* values = WaitForModal("current-values");
           ASSERT_NE(values, nullptr);
-          auto& picker = static_cast<CListData&>(values->Controller());
+          auto& picker = static_cast<CListData&>(*values->Controller());
           for (size_t i = 0; i < picker.list.items.size(); ++i) {
             const std::string text = winkit::Narrow(picker.list.items[i].texts[0]);
             if (text == names[0] || text == names[1]) picker.list.Select(static_cast<int>(i));
@@ -206,7 +206,7 @@ TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDe
           values->accept();
         });
         page->findChild<QPushButton*>("all-devices")->click();
-        EXPECT_EQ(static_cast<CFilterPage&>(page->Controller()).list.items.size(), 2u);
+        EXPECT_EQ(static_cast<CFilterPage&>(*page->Controller()).list.items.size(), 2u);
         page->accept();
       });
       editor->findChild<QPushButton*>(QStringLiteral("setting-%1").arg(kKindNodeName))->click();
@@ -217,7 +217,7 @@ TEST_F(QtFiltersTest, AFilterMadeInFilterSettingsBecomesCurrentAndListsOnlyItsDe
       ButtonNamed(editor, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
     });
     ButtonNamed(filters, QString::fromStdU16String(winkit::GetCatalogString("MES000000105")))->click();
-    auto& entrance = static_cast<CFilterEntrance&>(filters->Controller());
+    auto& entrance = static_cast<CFilterEntrance&>(*filters->Controller());
     EXPECT_EQ(entrance.state.list.items.size(), 2u);
     closed = true;
     ButtonNamed(filters, QString::fromStdU16String(winkit::GetCatalogString("MES000161110")))->click();
@@ -250,7 +250,7 @@ TEST_F(QtFiltersTest, AColumnSetMadeInTheEditorBecomesTheViewsColumns) {
     QTimer::singleShot(50, [&] {
       winkit::qt::DialogView* editor = WaitForModal("column-set-editor");
       ASSERT_NE(editor, nullptr);
-      auto& c = static_cast<CColumnUIMain&>(editor->Controller());
+      auto& c = static_cast<CColumnUIMain&>(*editor->Controller());
       QLineEdit* name = editor->findChild<QLineEdit*>("set-name");
       name->setText("Reordered");
       emit name->textEdited(name->text());

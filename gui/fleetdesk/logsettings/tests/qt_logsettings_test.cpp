@@ -44,7 +44,7 @@ void OnModal(const char* kind, std::function<void(winkit::qt::DialogView*)> acti
   poll->setInterval(20);
   QObject::connect(poll, &QTimer::timeout, [poll, kind, action] {
     auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
-    if (view == nullptr || view->Controller().Kind() != kind || !view->isVisible()) return;
+    if (view == nullptr || view->Controller()->Kind() != kind || !view->isVisible()) return;
     poll->stop();
     poll->deleteLater();
     action(view);

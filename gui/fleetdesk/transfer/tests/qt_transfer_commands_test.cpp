@@ -120,14 +120,14 @@ class QtTransferTest : public QtConsoleFixture {
         return;
       }
       auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
-      if (view == nullptr || !view->isVisible() || view->Controller().Kind() != steps[done].first) return;
+      if (view == nullptr || !view->isVisible() || view->Controller()->Kind() != steps[done].first) return;
       if (auto* edit = view->findChild<QLineEdit*>(); edit != nullptr && !steps[done].second.isEmpty()) {
         edit->setText(steps[done].second);
         emit edit->textEdited(steps[done].second);
       }
-      if (auto* upload = dynamic_cast<CAddressBookUploadDlg*>(&view->Controller()); upload != nullptr && upload->running)
+      if (auto* upload = dynamic_cast<CAddressBookUploadDlg*>(view->Controller()); upload != nullptr && upload->running)
         return;
-      if (auto* enabling = dynamic_cast<CKdxEnablingDlg*>(&view->Controller()); enabling != nullptr && !enabling->Finished())
+      if (auto* enabling = dynamic_cast<CKdxEnablingDlg*>(view->Controller()); enabling != nullptr && !enabling->Finished())
         return;
       if (auto* choice = view->findChild<QRadioButton*>(); choice != nullptr && !choice->isChecked()) choice->click();
       QPushButton* ok = ButtonNamed(view, "OK");
@@ -157,7 +157,7 @@ TEST_F(QtTransferTest, KdxEnableOverTheFleetEnablesTheMultifunctionDevicesAndLis
   Script script({{"kdx-licence", {}}, {"kdx-password", "mfpadmin"}, {"kdx-enabling", {}}});
   // The rows are read when the run has finished, just before the person closes the dialog.
   script.beforeOk = [&](winkit::qt::DialogView& view) {
-    auto* enabling = dynamic_cast<CKdxEnablingDlg*>(&view.Controller());
+    auto* enabling = dynamic_cast<CKdxEnablingDlg*>(view.Controller());
     if (enabling == nullptr) return;
     for (int row = 0; row < static_cast<int>(enabling->list.items.size()); ++row)
       results[winkit::Narrow(enabling->list.Text(row, 1))] = enabling->list.Text(row, 2);

@@ -14,18 +14,18 @@
 #include <functional>
 #include <string>
 
+#include "winkit/lifetime.h"
+
 namespace winkit {
 
-class DialogController {
+// A view may outlive its controller (a caller that ends the controller first): views reach
+// it only through a Guarded reference (lifetime.h), which finds nothing once it ended.
+class DialogController : public Lifetime {
  public:
-  // A view may outlive its controller (a caller that ends the controller first): the view
-  // learns of the end and lets go of it.
-  virtual ~DialogController() {
-    if (end_observer_) end_observer_();
-  }
+  virtual ~DialogController() = default;
   DialogController() = default;
-  // A copy has no view: the observers stay with the controller the view was made for.
-  DialogController(const DialogController& other) : ended_(other.ended_), result_(other.result_) {}
+  // A copy has no view: the observer stays with the controller the view was made for.
+  DialogController(const DialogController& other) : Lifetime(), ended_(other.ended_), result_(other.result_) {}
   DialogController& operator=(const DialogController& other) {
     ended_ = other.ended_;
     result_ = other.result_;
@@ -46,12 +46,8 @@ class DialogController {
   // has no help.
   virtual std::string HelpTopic() const { return {}; }
 
-  // The view registers here to learn of state changes made by the handlers, and of the
-  // controller's end.
-  void SetStateObserver(std::function<void()> observer, std::function<void()> end_observer = nullptr) {
-    observer_ = std::move(observer);
-    end_observer_ = std::move(end_observer);
-  }
+  // The view registers here to learn of state changes made by the handlers.
+  void SetStateObserver(std::function<void()> observer) { observer_ = std::move(observer); }
   void StateChanged() {
     if (observer_) observer_();
   }
@@ -68,7 +64,6 @@ class DialogController {
 
  private:
   std::function<void()> observer_;
-  std::function<void()> end_observer_;
   bool ended_ = false;
   int result_ = 0;
 };

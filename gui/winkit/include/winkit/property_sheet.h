@@ -12,7 +12,8 @@
 
 namespace winkit {
 
-class PageController {
+// A page view may outlive its page (lifetime.h).
+class PageController : public Lifetime {
  public:
   virtual ~PageController() = default;
   virtual std::string Kind() const = 0;   // the page view's key

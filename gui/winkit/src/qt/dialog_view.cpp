@@ -23,35 +23,36 @@ std::map<std::string, DialogViewFactory>& Factories() {
 }  // namespace
 
 DialogView::DialogView(DialogController& controller, QWidget* parent)
-    : QDialog(parent), controller_(&controller) {
-  controller_->SetStateObserver([this] { OnStateChanged(); }, [this] { OnControllerEnded(); });
+    : QDialog(parent), controller_(controller) {
+  controller.SetStateObserver([this] { OnStateChanged(); });
 }
 
 DialogView::~DialogView() {
-  if (controller_ != nullptr) controller_->SetStateObserver(nullptr);
+  if (DialogController* c = controller_.Get()) c->SetStateObserver(nullptr);
 }
 
 void DialogView::Initialize() {
-  if (controller_ == nullptr) return;
-  controller_->OnInitDialog();
+  DialogController* c = controller_.Get();
+  if (c == nullptr) return;
+  c->OnInitDialog();
   ShowState();
 }
 
+// Called by the controller, which lives.
 void DialogView::OnStateChanged() {
   ShowState();
-  if (controller_->Ended()) done(controller_->Result());
+  if (DialogController* c = controller_.Get(); c != nullptr && c->Ended()) done(c->Result());
 }
 
-// Called from the controller's destructor: the widgets keep what they last showed, and OK or
-// Cancel only close the view.
-void DialogView::OnControllerEnded() { controller_ = nullptr; }
-
+// Once the controller ended, the widgets keep what they last showed, and OK or Cancel only
+// close the view.
 void DialogView::accept() {
-  if (controller_ == nullptr || controller_->OnOk()) done(IDOK);
+  DialogController* c = controller_.Get();
+  if (c == nullptr || c->OnOk()) done(IDOK);
 }
 
 void DialogView::reject() {
-  if (controller_ != nullptr) controller_->OnCancel();
+  if (DialogController* c = controller_.Get()) c->OnCancel();
   done(IDCANCEL);
 }
 
@@ -61,7 +62,8 @@ QDialogButtonBox* DialogView::MakeOkCancel(bool with_cancel) {
   connect(buttons, &QDialogButtonBox::accepted, this, &DialogView::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &DialogView::reject);
   // A dialog with a help topic gets its Help button beside OK and Cancel, and F1.
-  const std::string topic = controller_ != nullptr ? controller_->HelpTopic() : std::string();
+  const DialogController* c = controller_.Get();
+  const std::string topic = c != nullptr ? c->HelpTopic() : std::string();
   if (!topic.empty()) {
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
     const std::u16string text = GetCatalogString("MES000130000");

@@ -28,33 +28,32 @@ void RegisterPropertySheet(const std::string& sheet_kind) {
   });
 }
 
-PropertySheetView::PropertySheetView(SheetController& sheet, QWidget* parent)
-    : DialogView(sheet, parent), sheet_(sheet) {
+PropertySheetView::PropertySheetView(SheetController& sheet, QWidget* parent) : ControllerView(sheet, parent) {
   setWindowTitle(ToQString(sheet.Caption()));
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
   for (size_t i = 0; i < sheet.PageCount(); ++i) {
     PageController& page = sheet.Page(i);
     auto it = PageFactories().find(page.Kind());
-    PageView* view = it != PageFactories().end() ? it->second(page, tabs_) : new PageView(tabs_);
+    PageView* view = it != PageFactories().end() ? it->second(page, tabs_) : new PageView(page, tabs_);
     pages_.push_back(view);
     tabs_->addTab(view, ToQString(page.Title()));
   }
   layout->addWidget(tabs_);
   layout->addWidget(MakeOkCancel());
-  connect(tabs_, &QTabWidget::currentChanged, [this](int index) {
+  OnSignal(tabs_, &QTabWidget::currentChanged, [this](SheetController& sheet, int index) {
     if (switching_) return;
-    if (!sheet_.SetActivePage(index)) {
+    if (!sheet.SetActivePage(index)) {
       switching_ = true;
-      tabs_->setCurrentIndex(sheet_.ActivePage());
+      tabs_->setCurrentIndex(sheet.ActivePage());
       switching_ = false;
     }
   });
 }
 
-void PropertySheetView::ShowState() {
+void PropertySheetView::ShowStateOf(SheetController& sheet) {
   switching_ = true;
-  tabs_->setCurrentIndex(sheet_.ActivePage());
+  tabs_->setCurrentIndex(sheet.ActivePage());
   switching_ = false;
   for (PageView* page : pages_) page->ShowState();
 }

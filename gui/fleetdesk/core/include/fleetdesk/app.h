@@ -15,6 +15,7 @@
 #include "fleetdesk/web_update_launch.h"
 #include "oidcatalog/oid_layouts.h"
 #include "winkit/dialog_controller.h"
+#include "winkit/lifetime.h"
 
 class CQmDbgOutW;
 
@@ -53,7 +54,8 @@ struct OidDataBinding {
 };
 inline constexpr int kOidDataExportCount = 9;
 
-class CfleetdeskApp {
+// The windows reach it through a winkit::Guarded reference (winkit/lifetime.h).
+class CfleetdeskApp : public winkit::Lifetime {
  public:
   // Reads the product key (language, localization, installation folder, switches) and
   // looks for the debug file.

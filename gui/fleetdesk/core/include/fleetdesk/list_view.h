@@ -12,6 +12,7 @@
 
 #include "fleetdesk/commands.h"
 #include "fleetdesk/document.h"
+#include "winkit/lifetime.h"
 
 namespace fleetdesk {
 
@@ -41,7 +42,8 @@ RowOrder OrderRows(const std::vector<DeviceListRow>& rows, const DeviceColumnSet
 // does not parse.
 bool ParseDateText(const std::u16string& text, double* days);
 
-class CfleetdeskView : public DocumentObserver {
+// Its window may outlive it (winkit/lifetime.h).
+class CfleetdeskView : public DocumentObserver, public winkit::Lifetime {
  public:
   // What the Qt view does when the controller changed the list.
   struct Display {

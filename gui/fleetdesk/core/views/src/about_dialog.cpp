@@ -10,24 +10,25 @@
 
 namespace fleetdesk::views {
 
-AboutView::AboutView(CAboutDlg& about, QWidget* parent) : DialogView(about, parent), about_(about) {
+AboutView::AboutView(CAboutDlg& about, QWidget* parent) : ControllerView(about, parent) {
   setWindowTitle(QStringLiteral("About"));
   ok_ = new QPushButton(this);
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &AboutView::accept);
 }
 
-void AboutView::ShowState() {
-  picture_ = ProductPicture(about_.oem_picture);
+void AboutView::ShowStateOf(CAboutDlg& about) {
+  picture_ = ProductPicture(about.oem_picture);
+  lines_ = about.Lines();
   setFixedSize(picture_.size());
-  ok_->setText(winkit::qt::ToQString(about_.ok_text));
+  ok_->setText(winkit::qt::ToQString(about.ok_text));
   ok_->setGeometry(picture_.width() - 93, picture_.height() - 41, 75, 25);
   update();
 }
 
 void AboutView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintProductPicture(painter, picture_, about_.Lines());
+  PaintProductPicture(painter, picture_, lines_);
 }
 
 }  // namespace fleetdesk::views

@@ -14,6 +14,7 @@
 
 #include "fleetdesk/views/pictures.h"
 #include "winkit/qt/cut_text_tips.h"
+#include "winkit/qt/guarded_view.h"
 #include "winkit/qt/qt_text.h"
 
 namespace fleetdesk::views {
@@ -30,7 +31,7 @@ QColor FromColorRef(uint32_t rgb) {
 
 }  // namespace
 
-DeviceListModel::DeviceListModel(CfleetdeskView& view) : view_(view) {
+DeviceListModel::DeviceListModel(winkit::Guarded<CfleetdeskView> view) : view_(std::move(view)) {
   for (int i = 0; i < 4; ++i) icons_[i] = StatusIcon(i);
 }
 
@@ -42,30 +43,33 @@ QModelIndex DeviceListModel::index(int row, int column, const QModelIndex& paren
 }
 
 int DeviceListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(view_.Items().size());
+  const CfleetdeskView* view = view_.Get();
+  return parent.isValid() || view == nullptr ? 0 : static_cast<int>(view->Items().size());
 }
 
 int DeviceListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(view_.Columns().size());
+  const CfleetdeskView* view = view_.Get();
+  return parent.isValid() || view == nullptr ? 0 : static_cast<int>(view->Columns().size());
 }
 
 QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
+  const CfleetdeskView* view = view_.Get();
+  if (!index.isValid() || view == nullptr) return {};
   const size_t item = static_cast<size_t>(index.row());
   const size_t column = static_cast<size_t>(index.column());
-  if (item >= view_.Items().size()) return {};
+  if (item >= view->Items().size()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return winkit::qt::ToQString(view_.CellText(item, column));
+      return winkit::qt::ToQString(view->CellText(item, column));
     case Qt::DecorationRole:
       if (column != 0) return {};
-      return icons_[CfleetdeskView::ImageOf(view_.Document().Rows()[view_.Items()[item]])];
+      return icons_[CfleetdeskView::ImageOf(view->Document().Rows()[view->Items()[item]])];
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
-      const auto& columns = view_.Document().Columns().columns;
+      const auto& columns = view->Document().Columns().columns;
       // Only the colour columns show the status colours.
       if (column >= columns.size() || columns[column].colour != 1) return {};
-      const DeviceListRow& row = view_.Document().Rows()[view_.Items()[item]];
+      const DeviceListRow& row = view->Document().Rows()[view->Items()[item]];
       return FromColorRef(role == Qt::BackgroundRole ? row.background : row.text_colour);
     }
     default:
@@ -74,18 +78,19 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      static_cast<size_t>(section) >= view_.Columns().size()) {
+  const CfleetdeskView* view = view_.Get();
+  if (view == nullptr || orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      static_cast<size_t>(section) >= view->Columns().size()) {
     return {};
   }
-  return winkit::qt::ToQString(view_.Columns()[static_cast<size_t>(section)].title);
+  return winkit::qt::ToQString(view->Columns()[static_cast<size_t>(section)].title);
 }
 
 DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)> commands,
                                    std::function<bool(int)> enabled, QWidget* parent)
     : QTableView(parent),
       view_(view),
-      model_(new DeviceListModel(view)),
+      model_(new DeviceListModel(view_)),
       commands_(std::move(commands)),
       enabled_(std::move(enabled)) {
   model_->setParent(this);
@@ -102,21 +107,21 @@ DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)
   horizontalHeader()->setSortIndicatorShown(true);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  connect(horizontalHeader(), &QHeaderView::sectionClicked, [this](int column) {
-    view_.OnColumnClick(column);
-  });
-  connect(horizontalHeader(), &QHeaderView::sectionResized, [this](int column, int, int width) {
-    if (!syncing_) view_.SetColumnWidth(column, width);
-  });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged,
-          [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            if (syncing_) return;
-            for (const QItemSelectionRange& range : deselected)
-              for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, false);
-            for (const QItemSelectionRange& range : selected)
-              for (int r = range.top(); r <= range.bottom(); ++r) view_.SetSelected(r, true);
-            if (selection_watcher_) selection_watcher_();
-          });
+  winkit::qt::ConnectWhileLives(horizontalHeader(), &QHeaderView::sectionClicked, this, view_,
+                                [](CfleetdeskView& v, int column) { v.OnColumnClick(column); });
+  winkit::qt::ConnectWhileLives(horizontalHeader(), &QHeaderView::sectionResized, this, view_,
+                                [this](CfleetdeskView& v, int column, int, int width) {
+                                  if (!syncing_) v.SetColumnWidth(column, width);
+                                });
+  const auto select = [this](CfleetdeskView& v, const QItemSelection& selected, const QItemSelection& deselected) {
+    if (syncing_) return;
+    for (const QItemSelectionRange& range : deselected)
+      for (int r = range.top(); r <= range.bottom(); ++r) v.SetSelected(r, false);
+    for (const QItemSelectionRange& range : selected)
+      for (int r = range.top(); r <= range.bottom(); ++r) v.SetSelected(r, true);
+    if (selection_watcher_) selection_watcher_();
+  };
+  winkit::qt::ConnectWhileLives(selectionModel(), &QItemSelectionModel::selectionChanged, this, view_, select);
   winkit::qt::InstallCutTextTips(this);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
@@ -130,13 +135,20 @@ DeviceListWidget::DeviceListWidget(CfleetdeskView& view, std::function<void(int)
     ShowSortIndicator();
   };
   display.selection_changed = [this] { ShowSelection(); };
-  view_.SetDisplay(std::move(display));
+  view.SetDisplay(std::move(display));
+}
+
+// The controller may live on: it shows nothing more in a list that is gone.
+DeviceListWidget::~DeviceListWidget() {
+  if (CfleetdeskView* view = view_.Get()) view->SetDisplay({});
 }
 
 void DeviceListWidget::ShowColumns() {
+  const CfleetdeskView* view = view_.Get();
+  if (view == nullptr) return;
   syncing_ = true;
   model_->Refill();
-  const auto& columns = view_.Columns();
+  const auto& columns = view->Columns();
   for (size_t i = 0; i < columns.size(); ++i) {
     const int c = static_cast<int>(i);
     // A column of width 0 stays in the list, hidden, so indexes equal the set's indexes.
@@ -150,9 +162,11 @@ void DeviceListWidget::ShowColumns() {
 }
 
 void DeviceListWidget::FitColumns() {
+  const CfleetdeskView* view = view_.Get();
+  if (view == nullptr) return;
   const bool was_syncing = syncing_;
   syncing_ = true;
-  const auto& columns = view_.Columns();
+  const auto& columns = view->Columns();
   for (size_t i = 0; i < columns.size(); ++i) {
     if (!columns[i].fits_contents || columns[i].width == 0) continue;
     const int c = static_cast<int>(i);
@@ -177,17 +191,19 @@ void DeviceListWidget::Refilled(bool keep_position) {
 }
 
 void DeviceListWidget::ShowSelection() {
+  const CfleetdeskView* view = view_.Get();
+  if (view == nullptr) return;
   syncing_ = true;
   QItemSelection selection;
   const int rows = model_->rowCount();
   const int last_column = model_->columnCount() - 1;
   for (int r = 0; r < rows;) {
-    if (!view_.IsSelected(static_cast<size_t>(r))) {
+    if (!view->IsSelected(static_cast<size_t>(r))) {
       ++r;
       continue;
     }
     int end = r;
-    while (end + 1 < rows && view_.IsSelected(static_cast<size_t>(end + 1))) ++end;
+    while (end + 1 < rows && view->IsSelected(static_cast<size_t>(end + 1))) ++end;
     selection.select(model_->index(r, 0), model_->index(end, last_column < 0 ? 0 : last_column));
     r = end + 1;
   }
@@ -196,12 +212,16 @@ void DeviceListWidget::ShowSelection() {
 }
 
 void DeviceListWidget::ShowSortIndicator() {
-  horizontalHeader()->setSortIndicator(view_.SortColumn(),
-                             view_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  const CfleetdeskView* view = view_.Get();
+  if (view == nullptr) return;
+  horizontalHeader()->setSortIndicator(view->SortColumn(),
+                                       view->SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void DeviceListWidget::contextMenuEvent(QContextMenuEvent* event) {
-  const std::vector<MenuEntry> entries = view_.ContextMenu();
+  const CfleetdeskView* view = view_.Get();
+  if (view == nullptr) return;
+  const std::vector<MenuEntry> entries = view->ContextMenu();
   if (entries.empty()) return;
   QMenu menu(this);
   for (const MenuEntry& entry : entries) {
@@ -219,9 +239,10 @@ void DeviceListWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void DeviceListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
+  const CfleetdeskView* view = view_.Get();
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (!index.isValid() || !view_.Actions().double_click) return;
-  view_.Actions().double_click(static_cast<size_t>(index.row()));
+  if (view == nullptr || !index.isValid() || !view->Actions().double_click) return;
+  view->Actions().double_click(static_cast<size_t>(index.row()));
 }
 
 void DeviceListWidget::dragEnterEvent(QDragEnterEvent* event) {
@@ -230,7 +251,8 @@ void DeviceListWidget::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls() && (event->buttons() & Qt::LeftButton)) {
     for (const QUrl& url : event->mimeData()->urls()) files.push_back(url.toLocalFile().toStdString());
   }
-  if (!files.empty() && view_.Actions().drag_enter && view_.Actions().drag_enter(files)) {
+  const CfleetdeskView* view = view_.Get();
+  if (view != nullptr && !files.empty() && view->Actions().drag_enter && view->Actions().drag_enter(files)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -239,9 +261,10 @@ void DeviceListWidget::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void DeviceListWidget::dragMoveEvent(QDragMoveEvent* event) {
+  const CfleetdeskView* view = view_.Get();
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (index.isValid() && view_.Actions().can_drop_on &&
-      view_.Actions().can_drop_on(static_cast<size_t>(index.row()))) {
+  if (view != nullptr && index.isValid() && view->Actions().can_drop_on &&
+      view->Actions().can_drop_on(static_cast<size_t>(index.row()))) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -250,14 +273,16 @@ void DeviceListWidget::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void DeviceListWidget::dragLeaveEvent(QDragLeaveEvent* event) {
-  if (view_.Actions().drag_leave) view_.Actions().drag_leave();
+  const CfleetdeskView* view = view_.Get();
+  if (view != nullptr && view->Actions().drag_leave) view->Actions().drag_leave();
   event->accept();
 }
 
 void DeviceListWidget::dropEvent(QDropEvent* event) {
+  const CfleetdeskView* view = view_.Get();
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (index.isValid() && view_.Actions().drop) view_.Actions().drop(static_cast<size_t>(index.row()));
-  if (view_.Actions().drag_leave) view_.Actions().drag_leave();
+  if (view != nullptr && index.isValid() && view->Actions().drop) view->Actions().drop(static_cast<size_t>(index.row()));
+  if (view != nullptr && view->Actions().drag_leave) view->Actions().drag_leave();
   event->setDropAction(Qt::CopyAction);
   event->accept();   // the drop always reports success to the source
 }

@@ -205,9 +205,11 @@ void MainWindow::BuildToolbars() {
 
   filter_bar_ = addToolBar(QStringLiteral("Filter / Column"));
   filter_bar_->setObjectName("filter-column-bar");
-  auto label = [this](const std::u16string& text) {
+  const CfleetdeskApp* app = app_.Get();
+  const int language_id = app != nullptr ? app->Settings().language_id : ProductSettings{}.language_id;
+  auto label = [this, language_id](const std::u16string& text) {
     auto* l = new QLabel(ToQString(text), filter_bar_);
-    l->setFixedWidth(LabelWidth(text, app_.Settings().language_id));
+    l->setFixedWidth(LabelWidth(text, language_id));
     filter_bar_->addWidget(l);
   };
   auto combo = [this](int id) {
@@ -309,7 +311,9 @@ void MainWindow::RefreshCommandStates() {
 }
 
 void MainWindow::ShowSplash() {
-  splash_ = new SplashWindow(app_, this);
+  const CfleetdeskApp* app = app_.Get();
+  if (app == nullptr) return;
+  splash_ = new SplashWindow(*app, this);
   connect(splash_, &QObject::destroyed, [this] { splash_ = nullptr; });
 }
 

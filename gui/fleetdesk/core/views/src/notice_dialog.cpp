@@ -11,8 +11,7 @@
 
 namespace fleetdesk::views {
 
-NoticeView::NoticeView(CNoticeDeleteOldLogDlg& notice, QWidget* parent)
-    : DialogView(notice, parent), notice_(notice) {
+NoticeView::NoticeView(CNoticeDeleteOldLogDlg& notice, QWidget* parent) : ControllerView(notice, parent) {
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -32,17 +31,17 @@ NoticeView::NoticeView(CNoticeDeleteOldLogDlg& notice, QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(ok_);
   layout->addLayout(buttons);
-  connect(backup_, &QCheckBox::toggled, [this](bool on) { notice_.backup = on ? 1 : 0; });
+  OnSignal(backup_, &QCheckBox::toggled, [](CNoticeDeleteOldLogDlg& notice, bool on) { notice.backup = on ? 1 : 0; });
   connect(ok_, &QPushButton::clicked, this, &NoticeView::accept);
   resize(420, 170);
 }
 
-void NoticeView::ShowState() {
-  setWindowTitle(winkit::qt::ToQString(notice_.title));
-  text_->setText(winkit::qt::ToQString(notice_.text));
-  backup_->setText(winkit::qt::ToQString(notice_.check_text));
-  backup_->setChecked(notice_.backup != 0);
-  ok_->setText(winkit::qt::ToQString(notice_.ok_text));
+void NoticeView::ShowStateOf(CNoticeDeleteOldLogDlg& notice) {
+  setWindowTitle(winkit::qt::ToQString(notice.title));
+  text_->setText(winkit::qt::ToQString(notice.text));
+  backup_->setText(winkit::qt::ToQString(notice.check_text));
+  backup_->setChecked(notice.backup != 0);
+  ok_->setText(winkit::qt::ToQString(notice.ok_text));
 }
 
 }  // namespace fleetdesk::views

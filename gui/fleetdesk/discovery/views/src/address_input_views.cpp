@@ -27,11 +27,12 @@ using winkit::qt::FromQString;
 using winkit::qt::ToQString;
 
 // An IP address control: four octet fields "id.0" to "id.3" that write into the fields of
-// the controller's state, and report when they take the focus. A dot or a full octet moves
-// on to the next field; an address typed or pasted whole fills all four.
+// the controller's state while it lives, and report when they take the focus. A dot or a
+// full octet moves on to the next field; an address typed or pasted whole fills all four.
 class AddressControl : public QWidget {
  public:
-  AddressControl(int id, IpAddressFields& fields, QWidget* parent) : QWidget(parent), fields_(fields) {
+  AddressControl(int id, winkit::Guarded<IpAddressFields> fields, QWidget* parent)
+      : QWidget(parent), fields_(std::move(fields)) {
     setObjectName(ControlName(id));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -50,8 +51,10 @@ class AddressControl : public QWidget {
   }
   // A field that shows its text already is left alone, so that its selection and cursor stay.
   void Show() {
+    const IpAddressFields* fields = fields_.Get();
+    if (fields == nullptr) return;
     for (int i = 0; i < 4; ++i) {
-      const QString text = ToQString(fields_.fields[i]);
+      const QString text = ToQString(fields->fields[i]);
       if (edits_[i]->text() != text) edits_[i]->setText(text);
     }
   }
@@ -74,18 +77,20 @@ class AddressControl : public QWidget {
   static constexpr int kLongestPaste = 40;
 
   void OnEdited(int index, const QString& text) {
-    const std::array<std::u16string, 4> before = fields_.fields;
-    const int next = fields_.Edit(index, FromQString(text));
+    IpAddressFields* fields = fields_.Get();
+    if (fields == nullptr) return;
+    const std::array<std::u16string, 4> before = fields->fields;
+    const int next = fields->Edit(index, FromQString(text));
     Show();
     if (next == index) return;
     QLineEdit* edit = edits_[static_cast<size_t>(next)];
     edit->setFocus();
     // A field the edit wrote into goes on from its end; one it only moved to is overwritten.
-    if (fields_.fields[static_cast<size_t>(next)] != before[static_cast<size_t>(next)]) edit->end(false);
+    if (fields->fields[static_cast<size_t>(next)] != before[static_cast<size_t>(next)]) edit->end(false);
     else edit->selectAll();
   }
 
-  IpAddressFields& fields_;
+  winkit::Guarded<IpAddressFields> fields_;
   std::array<QLineEdit*, 4> edits_{};
 };
 
@@ -95,50 +100,49 @@ void SetOkCancelTexts(QDialogButtonBox* buttons, const ControlStates& controls) 
     buttons->button(QDialogButtonBox::Cancel)->setText(ToQString(controls.Text(2)));
 }
 
-class AddressInputView : public winkit::qt::DialogView {
+class AddressInputView : public winkit::qt::ControllerView<CInputIpAddr> {
  public:
-  AddressInputView(CInputIpAddr& dialog, QWidget* parent) : DialogView(dialog, parent), d_(dialog) {
+  AddressInputView(CInputIpAddr& dialog, QWidget* parent) : ControllerView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     label_ = new QLabel(this);
     label_->setObjectName(ControlName(kInputAddressLabel));
-    address_ = new AddressControl(kInputAddress, d_.address, this);
+    address_ = new AddressControl(kInputAddress, Guard(dialog.address), this);
     layout->addWidget(label_);
     layout->addWidget(address_);
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(d_.controls.Text(0)));
-    ApplyControlState(label_, d_.controls.At(kInputAddressLabel));
-    SetOkCancelTexts(buttons_, d_.controls);
+  void ShowStateOf(CInputIpAddr& d) override {
+    setWindowTitle(ToQString(d.controls.Text(0)));
+    ApplyControlState(label_, d.controls.At(kInputAddressLabel));
+    SetOkCancelTexts(buttons_, d.controls);
     address_->Show();
   }
 
  private:
-  CInputIpAddr& d_;
   QLabel* label_;
   AddressControl* address_;
   QDialogButtonBox* buttons_;
 };
 
-class UnicastInputView : public winkit::qt::DialogView {
+class UnicastInputView : public winkit::qt::ControllerView<CInputUnicast> {
  public:
-  UnicastInputView(CInputUnicast& dialog, QWidget* parent) : DialogView(dialog, parent), d_(dialog) {
+  UnicastInputView(CInputUnicast& dialog, QWidget* parent) : ControllerView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     choices_[0] = Radio(kUnicastChoiceSingle, CInputUnicast::kSingle);
     choices_[1] = Radio(kUnicastChoiceRange, CInputUnicast::kRange);
     choices_[2] = Radio(kUnicastChoiceFile, CInputUnicast::kFile);
-    single_ = Address(kUnicastSingle, d_.single);
-    start_ = Address(kUnicastRangeStart, d_.range_start);
-    end_ = Address(kUnicastRangeEnd, d_.range_end);
+    single_ = Address(kUnicastSingle, Guard(dialog.single));
+    start_ = Address(kUnicastRangeStart, Guard(dialog.range_start));
+    end_ = Address(kUnicastRangeEnd, Guard(dialog.range_end));
     path_ = new QLineEdit(this);
     path_->setObjectName(ControlName(kUnicastPath));
     path_->installEventFilter(this);
-    connect(path_, &QLineEdit::textEdited, [this](const QString& text) { d_.path = FromQString(text); });
+    OnSignal(path_, &QLineEdit::textEdited, [](CInputUnicast& d, const QString& text) { d.path = FromQString(text); });
     browse_ = new QPushButton(this);
     browse_->setObjectName(ControlName(kUnicastBrowse));
-    connect(browse_, &QPushButton::clicked, [this] { d_.OnBrowse(); });
+    OnSignal(browse_, &QPushButton::clicked, [](CInputUnicast& d) { d.OnBrowse(); });
     grid->addWidget(choices_[0], 0, 0);
     grid->addWidget(single_, 0, 1);
     grid->addWidget(choices_[1], 1, 0);
@@ -155,17 +159,17 @@ class UnicastInputView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(460, 200);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(d_.controls.Text(0)));
-    SetOkCancelTexts(buttons_, d_.controls);
+  void ShowStateOf(CInputUnicast& d) override {
+    setWindowTitle(ToQString(d.controls.Text(0)));
+    SetOkCancelTexts(buttons_, d.controls);
     const int ids[] = {kUnicastChoiceSingle, kUnicastChoiceRange, kUnicastChoiceFile};
     for (int i = 0; i < 3; ++i) {
-      ApplyControlState(choices_[i], d_.controls.At(ids[i]));
-      choices_[i]->setChecked(d_.choice == i);
+      ApplyControlState(choices_[i], d.controls.At(ids[i]));
+      choices_[i]->setChecked(d.choice == i);
     }
-    ApplyControlState(path_, d_.controls.At(kUnicastPath));
-    ApplyControlState(browse_, d_.controls.At(kUnicastBrowse));
-    path_->setText(ToQString(d_.path));
+    ApplyControlState(path_, d.controls.At(kUnicastPath));
+    ApplyControlState(browse_, d.controls.At(kUnicastBrowse));
+    path_->setText(ToQString(d.path));
     single_->Show();
     start_->Show();
     end_->Show();
@@ -173,8 +177,8 @@ class UnicastInputView : public winkit::qt::DialogView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == path_ && event->type() == QEvent::FocusIn) Later([this] { d_.OnFocus(kUnicastPath); });
-    return DialogView::eventFilter(watched, event);
+    if (watched == path_ && event->type() == QEvent::FocusIn) Later([](CInputUnicast& d) { d.OnFocus(kUnicastPath); });
+    return ControllerView::eventFilter(watched, event);
   }
 
  private:
@@ -182,20 +186,18 @@ class UnicastInputView : public winkit::qt::DialogView {
     auto* radio = new QRadioButton(this);
     radio->setObjectName(ControlName(id));
     radio->setAutoExclusive(false);
-    connect(radio, &QRadioButton::clicked, [this, choice] {
-      d_.choice = choice;
-      d_.StateChanged();
+    OnSignal(radio, &QRadioButton::clicked, [choice](CInputUnicast& d) {
+      d.choice = choice;
+      d.StateChanged();
     });
     return radio;
   }
-  AddressControl* Address(int id, IpAddressFields& fields) {
-    auto* control = new AddressControl(id, fields, this);
-    control->on_focus = [this, id] { Later([this, id] { d_.OnFocus(id); }); };
+  AddressControl* Address(int id, winkit::Guarded<IpAddressFields> fields) {
+    auto* control = new AddressControl(id, std::move(fields), this);
+    control->on_focus = [this, id] { Later([id](CInputUnicast& d) { d.OnFocus(id); }); };
     return control;
   }
-  void Later(std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); }
 
-  CInputUnicast& d_;
   std::array<QRadioButton*, 3> choices_{};
   AddressControl* single_;
   AddressControl* start_;

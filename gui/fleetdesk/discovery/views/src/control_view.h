@@ -1,6 +1,7 @@
 // What the views of the Preferences and its dialogs share: widgets found by control id (the
-// id is the object name), the controller's ControlStates copied into them, buttons that call
-// handlers and edits that write into the controller's texts.
+// id is the object name), the controller's ControlStates (its `controls`) copied into them,
+// buttons that call handlers and edits that write into the controller's texts, all while
+// the controller lives.
 #pragma once
 
 #include <QAbstractButton>
@@ -20,10 +21,10 @@
 
 namespace fleetdesk::views {
 
-class ControlDialogView : public winkit::qt::DialogView {
+template <class C>
+class ControlDialogView : public winkit::qt::ControllerView<C> {
  public:
-  ControlDialogView(winkit::DialogController& controller, const ControlStates& controls, QWidget* parent)
-      : DialogView(controller, parent), controls_(controls) {}
+  using winkit::qt::ControllerView<C>::ControllerView;
 
  protected:
   template <class W>
@@ -34,43 +35,47 @@ class ControlDialogView : public winkit::qt::DialogView {
     if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setAutoExclusive(false);
     return widget;
   }
-  void Click(int id, std::function<void()> handler) {
-    connect(static_cast<QAbstractButton*>(widgets_[id]), &QAbstractButton::clicked, [handler] { handler(); });
+  // A button whose click calls handler(controller).
+  void Click(int id, std::function<void(C&)> handler) {
+    this->OnSignal(static_cast<QAbstractButton*>(widgets_[id]), &QAbstractButton::clicked, std::move(handler));
   }
-  // A check box whose new mark goes to the handler.
-  void Toggle(int id, std::function<void(bool)> handler) {
+  // A check box whose new mark goes to handler(controller, checked).
+  void Toggle(int id, std::function<void(C&, bool)> handler) {
     auto* box = static_cast<QAbstractButton*>(widgets_[id]);
-    connect(box, &QAbstractButton::clicked, [box, handler] { handler(box->isChecked()); });
+    this->OnSignal(box, &QAbstractButton::clicked, [box, handler](C& c) { handler(c, box->isChecked()); });
   }
   // An edit that writes what is typed into the controller's text.
-  QLineEdit* Edit(int id, std::u16string* text, int max_length = 0) {
+  QLineEdit* Edit(int id, winkit::Guarded<std::u16string> text, int max_length = 0) {
     auto* edit = Add<QLineEdit>(id);
     if (max_length > 0) edit->setMaxLength(max_length);
     edits_[edit] = text;
-    connect(edit, &QLineEdit::textEdited, [text](const QString& typed) { *text = winkit::qt::FromQString(typed); });
+    QObject::connect(edit, &QLineEdit::textEdited, this, [text](const QString& typed) {
+      if (std::u16string* target = text.Get()) *target = winkit::qt::FromQString(typed);
+    });
     return edit;
   }
   QDialogButtonBox* Buttons(bool with_cancel = true) {
-    buttons_ = MakeOkCancel(with_cancel);
+    buttons_ = this->MakeOkCancel(with_cancel);
     return buttons_;
   }
 
   // Texts, enabled, shown and check marks of every control, and the edits' texts.
-  void ShowControls() {
-    if (!controls_.Text(0).empty()) setWindowTitle(winkit::qt::ToQString(controls_.Text(0)));
+  void ShowControls(C& c) {
+    const ControlStates& controls = c.controls;
+    if (!controls.Text(0).empty()) this->setWindowTitle(winkit::qt::ToQString(controls.Text(0)));
     if (buttons_ != nullptr) {
-      if (!controls_.Text(1).empty())
-        buttons_->button(QDialogButtonBox::Ok)->setText(winkit::qt::ToQString(controls_.Text(1)));
-      if (auto* cancel = buttons_->button(QDialogButtonBox::Cancel); cancel && !controls_.Text(2).empty())
-        cancel->setText(winkit::qt::ToQString(controls_.Text(2)));
+      if (!controls.Text(1).empty())
+        buttons_->button(QDialogButtonBox::Ok)->setText(winkit::qt::ToQString(controls.Text(1)));
+      if (auto* cancel = buttons_->button(QDialogButtonBox::Cancel); cancel && !controls.Text(2).empty())
+        cancel->setText(winkit::qt::ToQString(controls.Text(2)));
     }
     for (auto& [id, widget] : widgets_) {
-      ApplyControlState(widget, controls_.At(id));
+      ApplyControlState(widget, controls.At(id));
       if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
-        button->setChecked(controls_.Checked(id));
+        button->setChecked(controls.Checked(id));
     }
     for (auto& [edit, text] : edits_) {
-      const QString shown = winkit::qt::ToQString(*text);
+      const QString shown = winkit::qt::ToQString(*text.Get());
       if (edit->text() != shown) edit->setText(shown);
     }
   }
@@ -78,8 +83,7 @@ class ControlDialogView : public winkit::qt::DialogView {
   std::map<int, QWidget*> widgets_;
 
  private:
-  const ControlStates& controls_;
-  std::map<QLineEdit*, std::u16string*> edits_;
+  std::map<QLineEdit*, winkit::Guarded<std::u16string>> edits_;
   QDialogButtonBox* buttons_ = nullptr;
 };
 

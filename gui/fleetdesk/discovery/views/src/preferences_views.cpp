@@ -17,10 +17,9 @@ namespace {
 
 using winkit::qt::ToQString;
 
-class PreferencesView : public ControlDialogView {
+class PreferencesView : public ControlDialogView<CPreferencesDlg> {
  public:
-  PreferencesView(CPreferencesDlg& dialog, QWidget* parent)
-      : ControlDialogView(dialog, dialog.controls, parent), d_(dialog) {
+  PreferencesView(CPreferencesDlg& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* refresh = Add<QGroupBox>(kPrefRefreshGroup);
@@ -36,7 +35,7 @@ class PreferencesView : public ControlDialogView {
     auto* network = Add<QGroupBox>(kPrefNetworkGroup);
     auto* network_row = new QHBoxLayout(network);
     network_row->addWidget(Add<QLabel>(kPrefWaitLabel));
-    network_row->addWidget(Edit(kPrefWait, &d_.wait_text, 2));
+    network_row->addWidget(Edit(kPrefWait, Guard(dialog.wait_text), 2));
     network_row->addWidget(Add<QLabel>(kPrefSeconds));
     network_row->addStretch();
     layout->addWidget(network);
@@ -53,52 +52,47 @@ class PreferencesView : public ControlDialogView {
     layout->addWidget(snmp);
     layout->addWidget(Buttons());
 
-    Toggle(kPrefAutoRefresh, [this](bool on) { d_.OnAutoRefresh(on); });
-    Toggle(kPrefRefreshAtStart, [this](bool on) { d_.controls.Check(kPrefRefreshAtStart, on); });
-    Toggle(kPrefV1V2c, [this](bool on) { d_.OnV1V2c(on); });
-    Toggle(kPrefV3, [this](bool on) { d_.OnV3(on); });
-    Click(kPrefChangeInterval, [this] { d_.OnChangeInterval(); });
-    Click(kPrefCommunityNames, [this] { d_.OnCommunityNames(); });
-    Click(kPrefEditProfiles, [this] { d_.OnEditProfiles(); });
-    connect(combo_, &QComboBox::currentIndexChanged, [this](int index) { d_.OnProfileSelected(index); });
+    Toggle(kPrefAutoRefresh, [](CPreferencesDlg& d, bool on) { d.OnAutoRefresh(on); });
+    Toggle(kPrefRefreshAtStart, [](CPreferencesDlg& d, bool on) { d.controls.Check(kPrefRefreshAtStart, on); });
+    Toggle(kPrefV1V2c, [](CPreferencesDlg& d, bool on) { d.OnV1V2c(on); });
+    Toggle(kPrefV3, [](CPreferencesDlg& d, bool on) { d.OnV3(on); });
+    Click(kPrefChangeInterval, [](CPreferencesDlg& d) { d.OnChangeInterval(); });
+    Click(kPrefCommunityNames, [](CPreferencesDlg& d) { d.OnCommunityNames(); });
+    Click(kPrefEditProfiles, [](CPreferencesDlg& d) { d.OnEditProfiles(); });
+    OnSignal(combo_, &QComboBox::currentIndexChanged, [](CPreferencesDlg& d, int index) { d.OnProfileSelected(index); });
   }
 
-  void ShowState() override {
-    ShowControls();
+  void ShowStateOf(CPreferencesDlg& d) override {
+    ShowControls(d);
     combo_->blockSignals(true);
     combo_->clear();
-    for (const auto& name : d_.profile_names) combo_->addItem(ToQString(name));
-    combo_->setCurrentIndex(d_.profile_index);
+    for (const auto& name : d.profile_names) combo_->addItem(ToQString(name));
+    combo_->setCurrentIndex(d.profile_index);
     combo_->blockSignals(false);
   }
 
  private:
-  CPreferencesDlg& d_;
   QComboBox* combo_ = nullptr;
 };
 
-class RefreshScheduleView : public ControlDialogView {
+class RefreshScheduleView : public ControlDialogView<CPrefRefreshScheduleDlg> {
  public:
-  RefreshScheduleView(CPrefRefreshScheduleDlg& dialog, QWidget* parent)
-      : ControlDialogView(dialog, dialog.controls, parent), d_(dialog) {
+  RefreshScheduleView(CPrefRefreshScheduleDlg& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Add<QLabel>(kRefreshCycleLabel));
     auto* grid = new QGridLayout;
     grid->addWidget(Add<QRadioButton>(kRefreshMinutesRadio), 0, 0);
-    grid->addWidget(Edit(kRefreshMinutes, &d_.minutes_text, 4), 0, 1);
+    grid->addWidget(Edit(kRefreshMinutes, Guard(dialog.minutes_text), 4), 0, 1);
     grid->addWidget(Add<QLabel>(kRefreshMinutesUnit), 0, 2);
     grid->addWidget(Add<QRadioButton>(kRefreshHoursRadio), 1, 0);
-    grid->addWidget(Edit(kRefreshHours, &d_.hours_text, 3), 1, 1);
+    grid->addWidget(Edit(kRefreshHours, Guard(dialog.hours_text), 3), 1, 1);
     grid->addWidget(Add<QLabel>(kRefreshHoursUnit), 1, 2);
     layout->addLayout(grid);
     layout->addWidget(Buttons());
-    Click(kRefreshMinutesRadio, [this] { d_.OnMinutesMode(); });
-    Click(kRefreshHoursRadio, [this] { d_.OnHoursMode(); });
+    Click(kRefreshMinutesRadio, [](CPrefRefreshScheduleDlg& d) { d.OnMinutesMode(); });
+    Click(kRefreshHoursRadio, [](CPrefRefreshScheduleDlg& d) { d.OnHoursMode(); });
   }
-  void ShowState() override { ShowControls(); }
-
- private:
-  CPrefRefreshScheduleDlg& d_;
+  void ShowStateOf(CPrefRefreshScheduleDlg& d) override { ShowControls(d); }
 };
 
 }  // namespace

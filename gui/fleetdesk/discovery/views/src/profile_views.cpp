@@ -20,29 +20,24 @@ namespace {
 
 using winkit::qt::ToQString;
 
-class CommunityView : public ControlDialogView {
+class CommunityView : public ControlDialogView<CSetCommunityNameDlg> {
  public:
-  CommunityView(CSetCommunityNameDlg& dialog, QWidget* parent)
-      : ControlDialogView(dialog, dialog.controls, parent), d_(dialog) {
+  CommunityView(CSetCommunityNameDlg& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->addWidget(Add<QLabel>(kReadCommunityLabel), 0, 0);
-    grid->addWidget(Edit(kReadCommunity, &d_.read_community), 0, 1);
+    grid->addWidget(Edit(kReadCommunity, Guard(dialog.read_community)), 0, 1);
     grid->addWidget(Add<QLabel>(kWriteCommunityLabel), 1, 0);
-    grid->addWidget(Edit(kWriteCommunity, &d_.write_community), 1, 1);
+    grid->addWidget(Edit(kWriteCommunity, Guard(dialog.write_community)), 1, 1);
     layout->addLayout(grid);
     layout->addWidget(Buttons());
   }
-  void ShowState() override { ShowControls(); }
-
- private:
-  CSetCommunityNameDlg& d_;
+  void ShowStateOf(CSetCommunityNameDlg& dialog) override { ShowControls(dialog); }
 };
 
-class ProfileListView : public ControlDialogView {
+class ProfileListView : public ControlDialogView<CSNMPv3SettingList> {
  public:
-  ProfileListView(CSNMPv3SettingList& dialog, QWidget* parent)
-      : ControlDialogView(dialog, dialog.controls, parent), d_(dialog) {
+  ProfileListView(CSNMPv3SettingList& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     auto* layout = new QHBoxLayout(this);
     list_ = Add<QListWidget>(kProfileList);
     layout->addWidget(list_);
@@ -55,40 +50,38 @@ class ProfileListView : public ControlDialogView {
     buttons->setOrientation(Qt::Vertical);
     side->addWidget(buttons);
     layout->addLayout(side);
-    Click(kProfileAdd, [this] { d_.OnAdd(); });
-    Click(kProfileEdit, [this] { d_.OnEdit(); });
-    Click(kProfileDelete, [this] { d_.OnDelete(); });
-    connect(list_, &QListWidget::currentRowChanged, [this](int row) {
-      if (!showing_) d_.OnSelectionChange(row);
+    Click(kProfileAdd, [](CSNMPv3SettingList& d) { d.OnAdd(); });
+    Click(kProfileEdit, [](CSNMPv3SettingList& d) { d.OnEdit(); });
+    Click(kProfileDelete, [](CSNMPv3SettingList& d) { d.OnDelete(); });
+    OnSignal(list_, &QListWidget::currentRowChanged, [this](CSNMPv3SettingList& d, int row) {
+      if (!showing_) d.OnSelectionChange(row);
     });
   }
 
-  void ShowState() override {
+  void ShowStateOf(CSNMPv3SettingList& d) override {
     showing_ = true;
-    ShowControls();
+    ShowControls(d);
     list_->clear();
-    for (const auto& line : d_.lines) list_->addItem(ToQString(line));
-    list_->setCurrentRow(d_.selected);
+    for (const auto& line : d.lines) list_->addItem(ToQString(line));
+    list_->setCurrentRow(d.selected);
     showing_ = false;
   }
 
  private:
-  CSNMPv3SettingList& d_;
   QListWidget* list_ = nullptr;
   bool showing_ = false;
 };
 
-class ProfileEditorView : public ControlDialogView {
+class ProfileEditorView : public ControlDialogView<CSNMPv3SettingEdit> {
  public:
-  ProfileEditorView(CSNMPv3SettingEdit& dialog, QWidget* parent)
-      : ControlDialogView(dialog, dialog.controls, parent), d_(dialog) {
+  ProfileEditorView(CSNMPv3SettingEdit& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     using E = CSNMPv3SettingEdit;
     auto* layout = new QVBoxLayout(this);
     auto* names = new QGridLayout;
     names->addWidget(Add<QLabel>(kEditNameLabel), 0, 0);
-    names->addWidget(Edit(kEditName, &d_.name, E::kNameLimit), 0, 1);
+    names->addWidget(Edit(kEditName, Guard(dialog.name), E::kNameLimit), 0, 1);
     names->addWidget(Add<QLabel>(kEditUserLabel), 1, 0);
-    names->addWidget(Edit(kEditUser, &d_.user_name, E::kNameLimit), 1, 1);
+    names->addWidget(Edit(kEditUser, Guard(dialog.user_name), E::kNameLimit), 1, 1);
     layout->addLayout(names);
 
     auto* key_type = Add<QGroupBox>(kEditKeyTypeGroup);
@@ -105,21 +98,21 @@ class ProfileEditorView : public ControlDialogView {
     auto* secrets = new QGridLayout;
     struct Row {
       int label, edit;
-      std::u16string* text;
+      std::u16string& text;
       int limit;
       bool key;
     } rows[] = {
-        {kEditAuthPasswordLabel, kEditAuthPassword, &d_.auth_password, E::kPasswordLimit, false},
-        {kEditAuthConfirmLabel, kEditAuthConfirm, &d_.auth_confirm, E::kPasswordLimit, false},
-        {kEditPrivacyPasswordLabel, kEditPrivacyPassword, &d_.privacy_password, E::kPasswordLimit, false},
-        {kEditPrivacyConfirmLabel, kEditPrivacyConfirm, &d_.privacy_confirm, E::kPasswordLimit, false},
-        {kEditAuthKeyLabel, kEditAuthKey, &d_.auth_key, 40, true},
-        {kEditPrivacyKeyLabel, kEditPrivacyKey, &d_.privacy_key, E::kPrivacyKeyLimit, true},
+        {kEditAuthPasswordLabel, kEditAuthPassword, dialog.auth_password, E::kPasswordLimit, false},
+        {kEditAuthConfirmLabel, kEditAuthConfirm, dialog.auth_confirm, E::kPasswordLimit, false},
+        {kEditPrivacyPasswordLabel, kEditPrivacyPassword, dialog.privacy_password, E::kPasswordLimit, false},
+        {kEditPrivacyConfirmLabel, kEditPrivacyConfirm, dialog.privacy_confirm, E::kPasswordLimit, false},
+        {kEditAuthKeyLabel, kEditAuthKey, dialog.auth_key, 40, true},
+        {kEditPrivacyKeyLabel, kEditPrivacyKey, dialog.privacy_key, E::kPrivacyKeyLimit, true},
     };
     int line = 0;
     for (const Row& row : rows) {
       secrets->addWidget(Add<QLabel>(row.label), line, 0);
-      QLineEdit* edit = Edit(row.edit, row.text, row.limit);
+      QLineEdit* edit = Edit(row.edit, Guard(row.text), row.limit);
       edit->setEchoMode(row.key ? QLineEdit::PasswordEchoOnEdit : QLineEdit::Password);
       secrets->addWidget(edit, line, 1);
       ++line;
@@ -129,23 +122,20 @@ class ProfileEditorView : public ControlDialogView {
     layout->addLayout(secrets);
     auto* context = new QHBoxLayout;
     context->addWidget(Add<QLabel>(kEditContextLabel));
-    context->addWidget(Edit(kEditContext, &d_.context_name, E::kContextLimit));
+    context->addWidget(Edit(kEditContext, Guard(dialog.context_name), E::kContextLimit));
     layout->addLayout(context);
     layout->addWidget(Buttons());
 
-    Click(kEditPasswordRadio, [this] { d_.OnPassword(); });
-    Click(kEditKeyRadio, [this] { d_.OnKey(); });
-    Click(kEditMd5Radio, [this] { d_.OnMd5(); });
-    Click(kEditSha1Radio, [this] { d_.OnSha1(); });
+    Click(kEditPasswordRadio, [](CSNMPv3SettingEdit& d) { d.OnPassword(); });
+    Click(kEditKeyRadio, [](CSNMPv3SettingEdit& d) { d.OnKey(); });
+    Click(kEditMd5Radio, [](CSNMPv3SettingEdit& d) { d.OnMd5(); });
+    Click(kEditSha1Radio, [](CSNMPv3SettingEdit& d) { d.OnSha1(); });
   }
 
-  void ShowState() override {
-    ShowControls();
-    static_cast<QLineEdit*>(widgets_[kEditAuthKey])->setMaxLength(d_.auth_key_limit);
+  void ShowStateOf(CSNMPv3SettingEdit& d) override {
+    ShowControls(d);
+    static_cast<QLineEdit*>(widgets_[kEditAuthKey])->setMaxLength(d.auth_key_limit);
   }
-
- private:
-  CSNMPv3SettingEdit& d_;
 };
 
 }  // namespace

@@ -13,22 +13,22 @@ namespace fleetdesk::views {
 
 namespace {
 
-class ProxyView : public ControlDialogView {
+class ProxyView : public ControlDialogView<CProxySetting> {
  public:
-  ProxyView(CProxySetting& dialog, QWidget* parent) : ControlDialogView(dialog, dialog.controls, parent) {
+  ProxyView(CProxySetting& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     auto* layout = new QGridLayout(this);
     layout->addWidget(Add<QLabel>(kProxyServerLabel), 0, 0);
-    layout->addWidget(Edit(kProxyServerEdit, &dialog.server), 0, 1);
+    layout->addWidget(Edit(kProxyServerEdit, Guard(dialog.server)), 0, 1);
     layout->addWidget(Add<QLabel>(kProxyPortLabel), 1, 0);
-    layout->addWidget(Edit(kProxyPortEdit, &dialog.port_text, 6), 1, 1);
+    layout->addWidget(Edit(kProxyPortEdit, Guard(dialog.port_text), 6), 1, 1);
     layout->addWidget(Buttons(), 2, 0, 1, 2);
   }
-  void ShowState() override { ShowControls(); }
+  void ShowStateOf(CProxySetting& dialog) override { ShowControls(dialog); }
 };
 
-class UserPromptView : public ControlDialogView {
+class UserPromptView : public ControlDialogView<CInputUserInfo> {
  public:
-  UserPromptView(CInputUserInfo& dialog, QWidget* parent) : ControlDialogView(dialog, dialog.controls, parent) {
+  UserPromptView(CInputUserInfo& dialog, QWidget* parent) : ControlDialogView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* note = Add<QLabel>(kUserPromptNote);
     note->setWordWrap(true);
@@ -36,14 +36,14 @@ class UserPromptView : public ControlDialogView {
     auto* grid = new QGridLayout;
     const int limit = static_cast<int>(CInputUserInfo::kMaxCharacters);
     grid->addWidget(Add<QLabel>(kUserNameLabel), 0, 0);
-    grid->addWidget(Edit(kUserNameEdit, &dialog.user_name, limit), 0, 1);
+    grid->addWidget(Edit(kUserNameEdit, Guard(dialog.user_name), limit), 0, 1);
     grid->addWidget(Add<QLabel>(kUserPasswordLabel), 1, 0);
-    Edit(kUserPasswordEdit, &dialog.password, limit)->setEchoMode(QLineEdit::Password);
+    Edit(kUserPasswordEdit, Guard(dialog.password), limit)->setEchoMode(QLineEdit::Password);
     grid->addWidget(widgets_[kUserPasswordEdit], 1, 1);
     layout->addLayout(grid);
     layout->addWidget(Buttons());
   }
-  void ShowState() override { ShowControls(); }
+  void ShowStateOf(CInputUserInfo& dialog) override { ShowControls(dialog); }
 };
 
 }  // namespace

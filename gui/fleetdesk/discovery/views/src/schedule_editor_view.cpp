@@ -24,9 +24,9 @@ namespace {
 
 using winkit::qt::ToQString;
 
-class ScheduleEditorView : public winkit::qt::DialogView {
+class ScheduleEditorView : public winkit::qt::ControllerView<CSCheduleUI> {
  public:
-  ScheduleEditorView(CSCheduleUI& editor, QWidget* parent) : DialogView(editor, parent), e_(editor) {
+  ScheduleEditorView(CSCheduleUI& editor, QWidget* parent) : ControllerView(editor, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* specified_label = Add<QLabel>(kSchedSpecifiedTimeLabel);
     auto* specified_time = Add<QRadioButton>(kSchedSpecifiedTime);
@@ -69,51 +69,51 @@ class ScheduleEditorView : public winkit::qt::DialogView {
     for (int id : {kSchedSpecifiedTime, kSchedSpecifiedCycle, kSchedEveryDay, kSchedWeekly,
                    kSchedMonthly, kSchedMinuteButton, kSchedHourButton})
       static_cast<QRadioButton*>(widgets_[id])->setAutoExclusive(false);
-    Click(kSchedSpecifiedTime, [this] { e_.OnSpecifiedTime(); });
-    Click(kSchedSpecifiedCycle, [this] { e_.OnSpecifiedCycle(); });
-    Click(kSchedEveryDay, [this] { e_.OnClockKind(1); });
-    Click(kSchedWeekly, [this] { e_.OnClockKind(2); });
-    Click(kSchedMonthly, [this] { e_.OnClockKind(3); });
-    Click(kSchedMinuteButton, [this] { e_.OnUnitButton(true); });
-    Click(kSchedHourButton, [this] { e_.OnUnitButton(false); });
-    connect(time_, &QTimeEdit::timeChanged, [this](QTime t) {
+    Click(kSchedSpecifiedTime, [](CSCheduleUI& e) { e.OnSpecifiedTime(); });
+    Click(kSchedSpecifiedCycle, [](CSCheduleUI& e) { e.OnSpecifiedCycle(); });
+    Click(kSchedEveryDay, [](CSCheduleUI& e) { e.OnClockKind(1); });
+    Click(kSchedWeekly, [](CSCheduleUI& e) { e.OnClockKind(2); });
+    Click(kSchedMonthly, [](CSCheduleUI& e) { e.OnClockKind(3); });
+    Click(kSchedMinuteButton, [](CSCheduleUI& e) { e.OnUnitButton(true); });
+    Click(kSchedHourButton, [](CSCheduleUI& e) { e.OnUnitButton(false); });
+    OnSignal(time_, &QTimeEdit::timeChanged, [this](CSCheduleUI& e, QTime t) {
       if (showing_) return;
-      e_.hour = t.hour();
-      e_.minute = t.minute();
+      e.hour = t.hour();
+      e.minute = t.minute();
     });
-    connect(days_, &QComboBox::currentIndexChanged, [this](int index) {
-      if (!showing_) e_.day_of_week_index = index;
+    OnSignal(days_, &QComboBox::currentIndexChanged, [this](CSCheduleUI& e, int index) {
+      if (!showing_) e.day_of_week_index = index;
     });
-    connect(day_of_month_, &QSpinBox::valueChanged, [this](int value) {
-      if (!showing_) e_.day_of_month_text = winkit::Widen(std::to_string(value));
+    OnSignal(day_of_month_, &QSpinBox::valueChanged, [this](CSCheduleUI& e, int value) {
+      if (!showing_) e.day_of_month_text = winkit::Widen(std::to_string(value));
     });
-    connect(interval_, &QSpinBox::valueChanged, [this](int value) {
-      if (!showing_) e_.interval_text = winkit::Widen(std::to_string(value));
+    OnSignal(interval_, &QSpinBox::valueChanged, [this](CSCheduleUI& e, int value) {
+      if (!showing_) e.interval_text = winkit::Widen(std::to_string(value));
     });
   }
 
-  void ShowState() override {
+  void ShowStateOf(CSCheduleUI& e) override {
     showing_ = true;
-    setWindowTitle(ToQString(e_.controls.Text(0)));
-    if (!e_.controls.Text(1).empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(e_.controls.Text(1)));
-    if (!e_.controls.Text(2).empty())
-      buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(e_.controls.Text(2)));
+    setWindowTitle(ToQString(e.controls.Text(0)));
+    if (!e.controls.Text(1).empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(e.controls.Text(1)));
+    if (!e.controls.Text(2).empty())
+      buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(e.controls.Text(2)));
     for (auto& [id, widget] : widgets_) {
-      ApplyControlState(widget, e_.controls.At(id));
-      if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setChecked(e_.controls.Checked(id));
+      ApplyControlState(widget, e.controls.At(id));
+      if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setChecked(e.controls.Checked(id));
     }
     // The spins share the state of their edits.
-    day_of_month_->setEnabled(e_.controls.Enabled(kSchedDayOfMonth) && e_.controls.Enabled(kSchedDayOfMonthSpin));
-    interval_->setEnabled(e_.controls.Enabled(kSchedInterval) && e_.controls.Enabled(kSchedIntervalSpin));
-    interval_->setVisible(e_.controls.Shown(kSchedInterval) && e_.controls.Shown(kSchedIntervalSpin));
-    if (days_->count() != static_cast<int>(e_.day_names.size())) {
+    day_of_month_->setEnabled(e.controls.Enabled(kSchedDayOfMonth) && e.controls.Enabled(kSchedDayOfMonthSpin));
+    interval_->setEnabled(e.controls.Enabled(kSchedInterval) && e.controls.Enabled(kSchedIntervalSpin));
+    interval_->setVisible(e.controls.Shown(kSchedInterval) && e.controls.Shown(kSchedIntervalSpin));
+    if (days_->count() != static_cast<int>(e.day_names.size())) {
       days_->clear();
-      for (size_t i = 0; i < e_.day_names.size(); ++i) days_->addItem(ToQString(e_.day_names[i]), int(i));
+      for (size_t i = 0; i < e.day_names.size(); ++i) days_->addItem(ToQString(e.day_names[i]), int(i));
     }
-    days_->setCurrentIndex(e_.day_of_week_index);
-    time_->setTime(QTime(e_.hour, e_.minute));
-    day_of_month_->setValue(e_.day_of_month_text.empty() ? 1 : std::stoi(winkit::Narrow(e_.day_of_month_text)));
-    interval_->setValue(e_.interval_text.empty() ? 1 : std::stoi(winkit::Narrow(e_.interval_text)));
+    days_->setCurrentIndex(e.day_of_week_index);
+    time_->setTime(QTime(e.hour, e.minute));
+    day_of_month_->setValue(e.day_of_month_text.empty() ? 1 : std::stoi(winkit::Narrow(e.day_of_month_text)));
+    interval_->setValue(e.interval_text.empty() ? 1 : std::stoi(winkit::Narrow(e.interval_text)));
     showing_ = false;
   }
 
@@ -125,11 +125,10 @@ class ScheduleEditorView : public winkit::qt::DialogView {
     widgets_[id] = widget;
     return widget;
   }
-  void Click(int id, std::function<void()> handler) {
-    connect(static_cast<QAbstractButton*>(widgets_[id]), &QAbstractButton::clicked, [handler] { handler(); });
+  void Click(int id, std::function<void(CSCheduleUI&)> handler) {
+    OnSignal(static_cast<QAbstractButton*>(widgets_[id]), &QAbstractButton::clicked, std::move(handler));
   }
 
-  CSCheduleUI& e_;
   std::map<int, QWidget*> widgets_;
   QTimeEdit* time_ = nullptr;
   QComboBox* days_ = nullptr;

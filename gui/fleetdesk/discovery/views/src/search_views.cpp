@@ -55,11 +55,9 @@ QLineEdit* AddressEdit(QWidget* parent) {
 
 // ---- the search progress (218 and 216) ----
 
-class DiscoverExecView : public winkit::qt::DialogView {
+class DiscoverExecView : public winkit::qt::ControllerView<CDiscoverExec> {
  public:
-  DiscoverExecView(CDiscoverExec& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
+  DiscoverExecView(CDiscoverExec& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QGridLayout(this);
     duration_ = new QLabel(this);
@@ -83,18 +81,14 @@ class DiscoverExecView : public winkit::qt::DialogView {
     layout->addWidget(second_label_, 4, 0);
     layout->addWidget(second_count_, 4, 1);
     layout->addWidget(stop_, 5, 1, Qt::AlignRight);
-    connect(stop_, &QPushButton::clicked, [this] { c_.OnStop(); });
+    OnSignal(stop_, &QPushButton::clicked, [](CDiscoverExec& c) { c.OnStop(); });
     resize(430, 210);
   }
-  ~DiscoverExecView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override {
-    const auto& s = c_.state;
+  void ShowStateOf(CDiscoverExec& c) override {
+    const auto& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     duration_->setText(ToQString(s.texts.Get(kIdcExpectedDuration)));
-    duration_->setVisible(c_.TemplateId() != kRequestTemplate);
+    duration_->setVisible(c.TemplateId() != kRequestTemplate);
     SetText(stop_, s.texts, kIdcDiscoverStop);
     SetText(elapsed_label_, s.texts, kIdcElapsedLabel);
     SetText(unicast_label_, s.texts, kIdcUnicastLabel);
@@ -123,8 +117,7 @@ class DiscoverExecView : public winkit::qt::DialogView {
     }
   }
 
-  CDiscoverExec& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CDiscoverExec> timers_;
   QLabel *duration_, *elapsed_label_, *unicast_label_, *new_label_, *new_count_, *second_label_, *second_count_;
   QProgressBar *elapsed_, *unicast_;
   QPushButton* stop_;
@@ -132,9 +125,9 @@ class DiscoverExecView : public winkit::qt::DialogView {
 
 // ---- Add Device (215) ----
 
-class AddDeviceView : public winkit::qt::DialogView {
+class AddDeviceView : public winkit::qt::ControllerView<CAddDevice> {
  public:
-  AddDeviceView(CAddDevice& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  AddDeviceView(CAddDevice& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     group_ = new QGroupBox(tr("Devices to add"), this);
     auto* grid = new QGridLayout(group_);
@@ -182,23 +175,23 @@ class AddDeviceView : public winkit::qt::DialogView {
     layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &AddDeviceView::accept);
     connect(close_, &QPushButton::clicked, this, &AddDeviceView::reject);
-    connect(file_button_, &QPushButton::clicked, [this] { c_.OnFileNameButton(); });
-    connect(modes_, &QButtonGroup::idClicked, [this](int id) { c_.OnModeButton(id); });
-    WatchAddress(single_, &c_.state.single_address, kIdcSingleAddress);
-    WatchAddress(start_, &c_.state.range_start, kIdcRangeStart);
-    WatchAddress(end_, &c_.state.range_end, kIdcRangeEnd);
-    connect(file_, &QLineEdit::textEdited, [this](const QString& t) {
-      c_.state.list_file = FromQString(t);
-      c_.OnFieldFocus(kIdcListFile);
+    OnSignal(file_button_, &QPushButton::clicked, [](CAddDevice& c) { c.OnFileNameButton(); });
+    OnSignal(modes_, &QButtonGroup::idClicked, [](CAddDevice& c, int id) { c.OnModeButton(id); });
+    WatchAddress(single_, Guard(c.state.single_address), kIdcSingleAddress);
+    WatchAddress(start_, Guard(c.state.range_start), kIdcRangeStart);
+    WatchAddress(end_, Guard(c.state.range_end), kIdcRangeEnd);
+    OnSignal(file_, &QLineEdit::textEdited, [](CAddDevice& c, const QString& t) {
+      c.state.list_file = FromQString(t);
+      c.OnFieldFocus(kIdcListFile);
     });
-    connect(node_, &QLineEdit::textEdited, [this](const QString& t) {
-      c_.state.node_name = FromQString(t);
-      c_.OnFieldFocus(kIdcNodeName);
+    OnSignal(node_, &QLineEdit::textEdited, [](CAddDevice& c, const QString& t) {
+      c.state.node_name = FromQString(t);
+      c.OnFieldFocus(kIdcNodeName);
     });
     resize(460, 260);
   }
-  void ShowState() override {
-    const auto& s = c_.state;
+  void ShowStateOf(CAddDevice& c) override {
+    const auto& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     for (auto& [id, radio] : radios_) {
       SetText(radio, s.texts, id);
@@ -221,14 +214,13 @@ class AddDeviceView : public winkit::qt::DialogView {
   }
 
  private:
-  void WatchAddress(QLineEdit* edit, IpAddressField* field, int control_id) {
-    connect(edit, &QLineEdit::textEdited, [this, field, control_id](const QString& t) {
-      *field = IpAddressField::FromText(FromQString(t));
-      c_.OnFieldFocus(control_id);
+  void WatchAddress(QLineEdit* edit, winkit::Guarded<IpAddressField> field, int control_id) {
+    OnSignal(edit, &QLineEdit::textEdited, [field, control_id](CAddDevice& c, const QString& t) {
+      if (IpAddressField* typed = field.Get()) *typed = IpAddressField::FromText(FromQString(t));
+      c.OnFieldFocus(control_id);
     });
   }
 
-  CAddDevice& c_;
   QGroupBox* group_;
   QButtonGroup* modes_;
   std::map<int, QRadioButton*> radios_;
@@ -239,9 +231,9 @@ class AddDeviceView : public winkit::qt::DialogView {
 
 // ---- the add-device result (245) ----
 
-class AddDeviceResultView : public winkit::qt::DialogView {
+class AddDeviceResultView : public winkit::qt::ControllerView<CAddDeviceResultDlg> {
  public:
-  AddDeviceResultView(CAddDeviceResultDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  AddDeviceResultView(CAddDeviceResultDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     icon_ = new QLabel(this);
@@ -260,32 +252,31 @@ class AddDeviceResultView : public winkit::qt::DialogView {
     buttons->addStretch();
     buttons->addWidget(ok_);
     layout->addLayout(buttons);
-    connect(report_, &QPushButton::clicked, [this] { c_.OnReportButton(); });
+    OnSignal(report_, &QPushButton::clicked, [](CAddDeviceResultDlg& c) { c.OnReportButton(); });
     connect(ok_, &QPushButton::clicked, this, &AddDeviceResultView::accept);
     resize(420, 150);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.texts.Get(0)));
-    SetText(text_, c_.texts, 2286);
-    SetText(report_, c_.texts, 2283);
-    icon_->setVisible(c_.icon_shown);
+  void ShowStateOf(CAddDeviceResultDlg& c) override {
+    setWindowTitle(ToQString(c.texts.Get(0)));
+    SetText(text_, c.texts, 2286);
+    SetText(report_, c.texts, 2283);
+    icon_->setVisible(c.icon_shown);
   }
 
  private:
-  CAddDeviceResultDlg& c_;
   QLabel *icon_, *text_;
   QPushButton *report_, *ok_;
 };
 
 // ---- the unconfigured devices (214) ----
 
-class UnconfiguredListView : public winkit::qt::DialogView {
+class UnconfiguredListView : public winkit::qt::ControllerView<CUnconfigList> {
  public:
-  UnconfiguredListView(CUnconfigList& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  UnconfiguredListView(CUnconfigList& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     explanation_ = new QLabel(this);
     explanation_->setWordWrap(true);
-    list_ = new winkit::qt::ListControl(c_.state.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.state.list), this);
     // The list never shows a horizontal scroll bar.
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(explanation_);
@@ -297,17 +288,17 @@ class UnconfiguredListView : public winkit::qt::DialogView {
     buttons->addWidget(configure_);
     buttons->addWidget(close_);
     layout->addLayout(buttons);
-    list_->SetChangeHandler([this] { c_.OnListChanged(); });
-    connect(list_, &QTreeWidget::itemDoubleClicked, [this] {
+    list_->SetChangeHandler(WhileLive([](CUnconfigList& c) { c.OnListChanged(); }));
+    OnSignal(list_, &QTreeWidget::itemDoubleClicked, [this](CUnconfigList&) {
       configure_->setFocus();
-      QMetaObject::invokeMethod(this, [this] { c_.OnListDoubleClick(); }, Qt::QueuedConnection);
+      Later([](CUnconfigList& c) { c.OnListDoubleClick(); });
     });
-    connect(configure_, &QPushButton::clicked, [this] { c_.OnConfigure(); });
+    OnSignal(configure_, &QPushButton::clicked, [](CUnconfigList& c) { c.OnConfigure(); });
     connect(close_, &QPushButton::clicked, this, &UnconfiguredListView::accept);
     resize(360, 300);
   }
-  void ShowState() override {
-    const auto& s = c_.state;
+  void ShowStateOf(CUnconfigList& c) override {
+    const auto& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     SetText(explanation_, s.texts, 2106);
     SetText(configure_, s.texts, 2107);
@@ -318,7 +309,6 @@ class UnconfiguredListView : public winkit::qt::DialogView {
   }
 
  private:
-  CUnconfigList& c_;
   QLabel* explanation_;
   winkit::qt::ListControl* list_;
   QPushButton *configure_, *close_;
@@ -326,9 +316,9 @@ class UnconfiguredListView : public winkit::qt::DialogView {
 
 // ---- one unconfigured device (213) ----
 
-class UnconfiguredSetupView : public winkit::qt::DialogView {
+class UnconfiguredSetupView : public winkit::qt::ControllerView<CSettingUnconfigureDevice> {
  public:
-  UnconfiguredSetupView(CSettingUnconfigureDevice& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  UnconfiguredSetupView(CSettingUnconfigureDevice& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     address_label_ = new QLabel(tr("IP Address"), this);
@@ -367,14 +357,14 @@ class UnconfiguredSetupView : public winkit::qt::DialogView {
     layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &UnconfiguredSetupView::accept);
     connect(cancel_, &QPushButton::clicked, this, &UnconfiguredSetupView::reject);
-    connect(methods_, &QButtonGroup::idClicked, [this](int id) { c_.state.method = id; });
-    WatchAddress(address_, &c_.state.address);
-    WatchAddress(mask_, &c_.state.mask);
-    WatchAddress(gateway_, &c_.state.gateway);
+    OnSignal(methods_, &QButtonGroup::idClicked, [](CSettingUnconfigureDevice& c, int id) { c.state.method = id; });
+    WatchAddress(address_, Guard(c.state.address));
+    WatchAddress(mask_, Guard(c.state.mask));
+    WatchAddress(gateway_, Guard(c.state.gateway));
     resize(400, 220);
   }
-  void ShowState() override {
-    const auto& s = c_.state;
+  void ShowStateOf(CSettingUnconfigureDevice& c) override {
+    const auto& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     SetText(address_label_, s.texts, 2099);
     SetText(mask_label_, s.texts, 2100);
@@ -398,14 +388,13 @@ class UnconfiguredSetupView : public winkit::qt::DialogView {
   }
 
  private:
-  void WatchAddress(QLineEdit* edit, IpAddressField* field) {
-    connect(edit, &QLineEdit::textEdited, [this, field](const QString& t) {
-      *field = IpAddressField::FromText(FromQString(t));
-      c_.OnAddressEdited();
+  void WatchAddress(QLineEdit* edit, winkit::Guarded<IpAddressField> field) {
+    OnSignal(edit, &QLineEdit::textEdited, [field](CSettingUnconfigureDevice& c, const QString& t) {
+      if (IpAddressField* typed = field.Get()) *typed = IpAddressField::FromText(FromQString(t));
+      c.OnAddressEdited();
     });
   }
 
-  CSettingUnconfigureDevice& c_;
   QLabel *address_label_, *mask_label_, *gateway_label_;
   QLineEdit *address_, *mask_, *gateway_;
   QGroupBox* group_;

@@ -39,11 +39,11 @@ void SetButtonText(QAbstractButton* button, const DialogTexts& texts, int id) {
 // ---- the column-set list (209) and the filter list (217) ----
 
 // The column-set list (209) and the filter list (217) share one layout.
-class EntranceView : public winkit::qt::DialogView {
+class EntranceView : public winkit::qt::ControllerView<CStoreListDialog> {
  public:
-  EntranceView(CStoreListDialog& c, QWidget* parent) : winkit::qt::DialogView(c, parent), c_(c) {
+  EntranceView(CStoreListDialog& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QHBoxLayout(this);
-    list_ = new winkit::qt::ListControl(c_.state.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.state.list), this);
     layout->addWidget(list_, 1);
     auto* side = new QVBoxLayout;
     add_ = new QPushButton(tr("Add"), this);
@@ -57,16 +57,16 @@ class EntranceView : public winkit::qt::DialogView {
     side->addStretch();
     for (QPushButton* b : {ok_, cancel_, help_}) side->addWidget(b);
     layout->addLayout(side);
-    list_->SetChangeHandler([this] { c_.OnSelectionChanged(); });
-    connect(add_, &QPushButton::clicked, [this] { c_.OnAdd(); });
-    connect(edit_, &QPushButton::clicked, [this] { c_.OnEdit(); });
-    connect(delete_, &QPushButton::clicked, [this] { c_.OnDelete(); });
+    list_->SetChangeHandler(WhileLive([](CStoreListDialog& c) { c.OnSelectionChanged(); }));
+    OnSignal(add_, &QPushButton::clicked, [](CStoreListDialog& c) { c.OnAdd(); });
+    OnSignal(edit_, &QPushButton::clicked, [](CStoreListDialog& c) { c.OnEdit(); });
+    OnSignal(delete_, &QPushButton::clicked, [](CStoreListDialog& c) { c.OnDelete(); });
     connect(ok_, &QPushButton::clicked, this, &EntranceView::accept);
     connect(cancel_, &QPushButton::clicked, this, &EntranceView::reject);
     resize(360, 260);
   }
-  void ShowState() override {
-    const auto& s = c_.state;
+  void ShowStateOf(CStoreListDialog& c) override {
+    const auto& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     list_->ShowState();
     SetButtonText(add_, s.texts, 2123);
@@ -80,16 +80,15 @@ class EntranceView : public winkit::qt::DialogView {
   }
 
  private:
-  CStoreListDialog& c_;
   winkit::qt::ListControl* list_;
   QPushButton *add_, *edit_, *delete_, *ok_, *cancel_, *help_;
 };
 
 // ---- the filter condition editor (200) ----
 
-class FilterMainView : public winkit::qt::DialogView {
+class FilterMainView : public winkit::qt::ControllerView<CFilterMain> {
  public:
-  FilterMainView(CFilterMain& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  FilterMainView(CFilterMain& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     name_label_ = new QLabel(tr("Filter Name"), this);
@@ -136,14 +135,14 @@ class FilterMainView : public winkit::qt::DialogView {
       grid->addWidget(setting_[kind], row, 3);
       ++row;
       setting_[kind]->setObjectName(QStringLiteral("setting-%1").arg(kind));
-      connect(setting_[kind], &QPushButton::clicked, [this, kind] {
-        Collect();
-        c_.OnSetting(kind);
+      OnSignal(setting_[kind], &QPushButton::clicked, [this, kind](CFilterMain& c) {
+        Collect(c);
+        c.OnSetting(kind);
       });
-      connect(check_[kind], &QCheckBox::clicked, [this, kind](bool on) {
-        Collect();
-        c_.editor.checked[kind] = on ? 1 : 0;
-        c_.OnCheck(kind);
+      OnSignal(check_[kind], &QCheckBox::clicked, [this, kind](CFilterMain& c, bool on) {
+        Collect(c);
+        c.editor.checked[kind] = on ? 1 : 0;
+        c.OnCheck(kind);
       });
       if (kind == kKindNodeAddress) {
         ip_label_ = new QLabel(tr("(IP List File)"), this);
@@ -153,9 +152,9 @@ class FilterMainView : public winkit::qt::DialogView {
         grid->addWidget(ip_file_, row, 1, 1, 2);
         grid->addWidget(browse_, row, 3);
         ++row;
-        connect(browse_, &QPushButton::clicked, [this] {
-          Collect();
-          c_.OnBrowseIPListFile();
+        OnSignal(browse_, &QPushButton::clicked, [this](CFilterMain& c) {
+          Collect(c);
+          c.OnBrowseIPListFile();
         });
       }
     }
@@ -169,16 +168,16 @@ class FilterMainView : public winkit::qt::DialogView {
     for (QPushButton* b : {ok_, cancel_, help_}) buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, [this] {
-      Collect();
+      if (CFilterMain* c = LiveController()) Collect(*c);
       accept();
     });
     connect(cancel_, &QPushButton::clicked, this, &FilterMainView::reject);
     resize(560, 520);
   }
 
-  void ShowState() override {
-    const FilterEditorState& e = c_.editor;
-    const FilterMainState& s = c_.state;
+  void ShowStateOf(CFilterMain& c) override {
+    const FilterEditorState& e = c.editor;
+    const FilterMainState& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     SetText(name_label_, s.texts.Get(2039));
     SetText(type_label_, s.texts.Get(2006));
@@ -209,8 +208,8 @@ class FilterMainView : public winkit::qt::DialogView {
   }
 
   // The controls into the fields (the window's data exchange).
-  void Collect() {
-    FilterEditorState& e = c_.editor;
+  void Collect(CFilterMain& c) {
+    FilterEditorState& e = c.editor;
     e.name = FromQString(name_->text());
     e.and_mode = and_->isChecked() ? 1 : 0;
     e.case_sensitive = enable_->isChecked() ? 1 : 0;
@@ -219,7 +218,7 @@ class FilterMainView : public winkit::qt::DialogView {
       e.texts[kind] = FromQString(text_[kind]->toPlainText());
     }
     e.ip_list_file = FromQString(ip_file_->text());
-    c_.NormalizeFields();
+    c.NormalizeFields();
   }
 
  private:
@@ -227,7 +226,6 @@ class FilterMainView : public winkit::qt::DialogView {
     if (!text.empty()) label->setText(ToQString(text));
   }
 
-  CFilterMain& c_;
   QLabel *name_label_, *type_label_, *case_label_, *ip_label_;
   QLineEdit *name_, *ip_file_;
   QRadioButton *and_, *or_, *enable_, *disable_;
@@ -239,14 +237,14 @@ class FilterMainView : public winkit::qt::DialogView {
 
 // ---- the condition pages (201 to 208) ----
 
-class FilterPageView : public winkit::qt::DialogView {
+class FilterPageView : public winkit::qt::ControllerView<CFilterPage> {
  public:
-  FilterPageView(CFilterPage& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  FilterPageView(CFilterPage& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     edit_ = new QLineEdit(this);
     edit_->setObjectName("page-edit");
-    edit_->setMaxLength(c_.FilterKind() == kKindMac ? 17 : 255);
+    edit_->setMaxLength(c.FilterKind() == kKindMac ? 17 : 255);
     add_ = new QPushButton(tr("Add >>"), this);
     all_ = new QPushButton(tr("All Device List"), this);
     all_->setObjectName("all-devices");
@@ -256,33 +254,32 @@ class FilterPageView : public winkit::qt::DialogView {
     left->addWidget(all_);
     layout->addLayout(left);
     auto* right = new QVBoxLayout;
-    list_ = new winkit::qt::ListControl(c_.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.list), this);
     delete_ = new QPushButton(tr("<< Delete"), this);
     right->addWidget(list_, 1);
     right->addWidget(delete_);
     right->addWidget(MakeOkCancel());
     layout->addLayout(right, 1);
-    connect(edit_, &QLineEdit::textEdited, [this](const QString& text) {
+    OnSignal(edit_, &QLineEdit::textEdited, [this](CFilterPage& c, const QString& text) {
       // The MAC and node-address edits take letters in lower case.
-      c_.edit = FromQString(c_.IsAddressKind() ? text.toLower() : text);
-      if (c_.IsAddressKind() && text != text.toLower()) edit_->setText(text.toLower());
+      c.edit = FromQString(c.IsAddressKind() ? text.toLower() : text);
+      if (c.IsAddressKind() && text != text.toLower()) edit_->setText(text.toLower());
     });
-    connect(add_, &QPushButton::clicked, [this] { c_.OnAdd(); });
-    connect(delete_, &QPushButton::clicked, [this] { c_.OnDelete(); });
-    connect(all_, &QPushButton::clicked, [this] { c_.OnAllDeviceList(); });
+    OnSignal(add_, &QPushButton::clicked, [](CFilterPage& c) { c.OnAdd(); });
+    OnSignal(delete_, &QPushButton::clicked, [](CFilterPage& c) { c.OnDelete(); });
+    OnSignal(all_, &QPushButton::clicked, [](CFilterPage& c) { c.OnAllDeviceList(); });
     resize(480, 320);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.texts.Get(0)));
-    if (edit_->text() != ToQString(c_.edit)) edit_->setText(ToQString(c_.edit));
+  void ShowStateOf(CFilterPage& c) override {
+    setWindowTitle(ToQString(c.texts.Get(0)));
+    if (edit_->text() != ToQString(c.edit)) edit_->setText(ToQString(c.edit));
     list_->ShowState();
-    SetButtonText(add_, c_.texts, 2123);
-    SetButtonText(delete_, c_.texts, 2124);
-    SetButtonText(all_, c_.texts, c_.FilterKind() == kKindDeviceType ? 2128 : 2127);
+    SetButtonText(add_, c.texts, 2123);
+    SetButtonText(delete_, c.texts, 2124);
+    SetButtonText(all_, c.texts, c.FilterKind() == kKindDeviceType ? 2128 : 2127);
   }
 
  private:
-  CFilterPage& c_;
   QLineEdit* edit_;
   winkit::qt::ListControl* list_;
   QPushButton *add_, *delete_, *all_;
@@ -290,31 +287,30 @@ class FilterPageView : public winkit::qt::DialogView {
 
 // ---- the current-value list (206) ----
 
-class CurrentValuesView : public winkit::qt::DialogView {
+class CurrentValuesView : public winkit::qt::ControllerView<CListData> {
  public:
-  CurrentValuesView(CListData& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  CurrentValuesView(CListData& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
-    list_ = new winkit::qt::ListControl(c_.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.list), this);
     list_->setObjectName("current-values");
     layout->addWidget(list_, 1);
     layout->addWidget(MakeOkCancel());
     resize(320, 360);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.texts.Get(0)));
+  void ShowStateOf(CListData& c) override {
+    setWindowTitle(ToQString(c.texts.Get(0)));
     list_->ShowState();
   }
 
  private:
-  CListData& c_;
   winkit::qt::ListControl* list_;
 };
 
 // ---- the column set editor (210) ----
 
-class ColumnSetEditorView : public winkit::qt::DialogView {
+class ColumnSetEditorView : public winkit::qt::ControllerView<CColumnUIMain> {
  public:
-  ColumnSetEditorView(CColumnUIMain& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  ColumnSetEditorView(CColumnUIMain& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* name_row = new QHBoxLayout;
     name_label_ = new QLabel(tr("Name"), this);
@@ -325,7 +321,7 @@ class ColumnSetEditorView : public winkit::qt::DialogView {
     name_row->addWidget(name_, 1);
     layout->addLayout(name_row);
     auto* middle = new QHBoxLayout;
-    list_ = new winkit::qt::ListControl(c_.state.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.state.list), this);
     middle->addWidget(list_, 1);
     auto* side = new QVBoxLayout;
     up_ = new QPushButton(tr("To up"), this);
@@ -347,17 +343,17 @@ class ColumnSetEditorView : public winkit::qt::DialogView {
     buttons->addStretch();
     for (QPushButton* b : {ok_, cancel_, help_}) buttons->addWidget(b);
     layout->addLayout(buttons);
-    list_->SetChangeHandler([this] { c_.OnSelectionChanged(); });
-    connect(name_, &QLineEdit::textEdited, [this](const QString& text) { c_.state.name = FromQString(text); });
-    connect(up_, &QPushButton::clicked, [this] { c_.OnUp(); });
-    connect(down_, &QPushButton::clicked, [this] { c_.OnDown(); });
-    connect(reset_, &QPushButton::clicked, [this] { c_.OnReset(); });
+    list_->SetChangeHandler(WhileLive([](CColumnUIMain& c) { c.OnSelectionChanged(); }));
+    OnSignal(name_, &QLineEdit::textEdited, [](CColumnUIMain& c, const QString& text) { c.state.name = FromQString(text); });
+    OnSignal(up_, &QPushButton::clicked, [](CColumnUIMain& c) { c.OnUp(); });
+    OnSignal(down_, &QPushButton::clicked, [](CColumnUIMain& c) { c.OnDown(); });
+    OnSignal(reset_, &QPushButton::clicked, [](CColumnUIMain& c) { c.OnReset(); });
     connect(ok_, &QPushButton::clicked, this, &ColumnSetEditorView::accept);
     connect(cancel_, &QPushButton::clicked, this, &ColumnSetEditorView::reject);
     resize(380, 420);
   }
-  void ShowState() override {
-    const auto& s = c_.state;
+  void ShowStateOf(CColumnUIMain& c) override {
+    const auto& s = c.state;
     setWindowTitle(ToQString(s.texts.Get(0)));
     if (!s.texts.Get(2070).empty()) name_label_->setText(ToQString(s.texts.Get(2070)));
     if (name_->text() != ToQString(s.name)) name_->setText(ToQString(s.name));
@@ -373,7 +369,6 @@ class ColumnSetEditorView : public winkit::qt::DialogView {
   }
 
  private:
-  CColumnUIMain& c_;
   QLabel *name_label_, *note_;
   QLineEdit* name_;
   winkit::qt::ListControl* list_;
@@ -382,9 +377,9 @@ class ColumnSetEditorView : public winkit::qt::DialogView {
 
 // ---- the network device log columns (255) ----
 
-class LogColumnsView : public winkit::qt::DialogView {
+class LogColumnsView : public winkit::qt::ControllerView<CColumnEditUI> {
  public:
-  LogColumnsView(CColumnEditUI& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  LogColumnsView(CColumnEditUI& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     static const char* const kLabels[kLogColumnGroups] = {
         "Status", "Page Count", "Consumables(Remaining Life/Drum Count)", "Consumables(Replace Count)",
@@ -392,22 +387,21 @@ class LogColumnsView : public winkit::qt::DialogView {
     for (int group = 0; group < kLogColumnGroups; ++group) {
       box_[group] = new QCheckBox(tr(kLabels[group]), this);
       layout->addWidget(box_[group]);
-      connect(box_[group], &QCheckBox::clicked, [this, group](bool on) { c_.OnCheck(group, on); });
+      OnSignal(box_[group], &QCheckBox::clicked, [group](CColumnEditUI& c, bool on) { c.OnCheck(group, on); });
     }
     layout->addWidget(MakeOkCancel());
     setWindowTitle(tr("Column for Network Device Log"));
   }
-  void ShowState() override {
-    const QString title = ToQString(c_.state.texts.Get(0));
+  void ShowStateOf(CColumnEditUI& c) override {
+    const QString title = ToQString(c.state.texts.Get(0));
     if (!title.isEmpty()) setWindowTitle(title);
     for (int group = 0; group < kLogColumnGroups; ++group) {
-      SetButtonText(box_[group], c_.state.texts, kLogColumnCheckBoxes[group]);
-      box_[group]->setChecked(c_.state.flags[group] != 0);
+      SetButtonText(box_[group], c.state.texts, kLogColumnCheckBoxes[group]);
+      box_[group]->setChecked(c.state.flags[group] != 0);
     }
   }
 
  private:
-  CColumnEditUI& c_;
   std::array<QCheckBox*, kLogColumnGroups> box_{};
 };
 

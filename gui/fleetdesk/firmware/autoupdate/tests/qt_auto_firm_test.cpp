@@ -136,10 +136,10 @@ TEST_F(QtAutoFirmTest, UpdatesTheChosenDevicesAndExportsTheResult) {
     }
     auto* view = dynamic_cast<winkit::qt::DialogView*>(QApplication::activeModalWidget());
     if (view == nullptr || !view->isVisible()) return;
-    const std::string kind = view->Controller().Kind();
+    const std::string kind = view->Controller()->Kind();
     if (kind == "autofirm-main" && step == 0) {
       // Keep the multifunction devices only.
-      auto& selection = static_cast<autofirm::CAutoFirmLoadMainDlg&>(view->Controller());
+      auto& selection = static_cast<autofirm::CAutoFirmLoadMainDlg&>(*view->Controller());
       rows_offered = selection.list.items.size();
       for (winkit::ListItem& item : selection.list.items)
         item.checked = std::find(chosen.begin(), chosen.end(), winkit::Narrow(item.texts[2])) != chosen.end();
@@ -151,7 +151,7 @@ TEST_F(QtAutoFirmTest, UpdatesTheChosenDevicesAndExportsTheResult) {
       ++step;
       Click(ButtonNamed(view, "OK"));
     } else if (kind == "autofirm-exec" && step == 2) {
-      auto& exec = static_cast<autofirm::CAutoFirmLoadExecDlg&>(view->Controller());
+      auto& exec = static_cast<autofirm::CAutoFirmLoadExecDlg&>(*view->Controller());
       if (!exec.state.over) return;
       ++step;
       Click(ButtonNamed(view, QString::fromStdU16String(exec.state.export_text)));

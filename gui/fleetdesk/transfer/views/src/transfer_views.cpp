@@ -35,9 +35,9 @@ namespace {
 
 using winkit::qt::ToQString;
 
-class CapabilityProgressView : public winkit::qt::DialogView {
+class CapabilityProgressView : public winkit::qt::ControllerView<CImportExportProgressDlg> {
  public:
-  CapabilityProgressView(CImportExportProgressDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  CapabilityProgressView(CImportExportProgressDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_ = new QLabel(this));
     layout->addWidget(bar_ = new QProgressBar(this));
@@ -48,24 +48,23 @@ class CapabilityProgressView : public winkit::qt::DialogView {
     connect(cancel_, &QPushButton::clicked, this, &DialogView::reject);
     setMinimumWidth(360);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.title));
-    text_->setText(ToQString(c_.text));
-    cancel_->setText(ToQString(c_.cancel_text));
-    bar_->setRange(0, c_.progress_range);
-    bar_->setValue(c_.progress_position);
+  void ShowStateOf(CImportExportProgressDlg& c) override {
+    setWindowTitle(ToQString(c.title));
+    text_->setText(ToQString(c.text));
+    cancel_->setText(ToQString(c.cancel_text));
+    bar_->setRange(0, c.progress_range);
+    bar_->setValue(c.progress_position);
   }
 
  private:
-  CImportExportProgressDlg& c_;
   QLabel* text_;
   QProgressBar* bar_;
   QPushButton* cancel_;
 };
 
-class PasswordView : public winkit::qt::DialogView {
+class PasswordView : public winkit::qt::ControllerView<CImportExportPasswordDlg> {
  public:
-  PasswordView(CImportExportPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  PasswordView(CImportExportPasswordDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro_ = new QLabel(this));
     auto* notes = new QGridLayout;
@@ -89,25 +88,24 @@ class PasswordView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     edit_->setFocus();
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.title));
-    intro_->setText(ToQString(c_.intro));
-    notes_[0]->setText(ToQString(c_.note1));
-    notes_[1]->setText(ToQString(c_.note2));
-    notes_[2]->setText(ToQString(c_.note3));
-    numbers_[2]->setVisible(c_.show_third_note);
-    notes_[2]->setVisible(c_.show_third_note);
-    label_->setText(ToQString(c_.label));
-    buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
+  void ShowStateOf(CImportExportPasswordDlg& c) override {
+    setWindowTitle(ToQString(c.title));
+    intro_->setText(ToQString(c.intro));
+    notes_[0]->setText(ToQString(c.note1));
+    notes_[1]->setText(ToQString(c.note2));
+    notes_[2]->setText(ToQString(c.note3));
+    numbers_[2]->setVisible(c.show_third_note);
+    notes_[2]->setVisible(c.show_third_note);
+    label_->setText(ToQString(c.label));
+    buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c.ok_text));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c.cancel_text));
   }
   void accept() override {
-    c_.edit = winkit::qt::FromQString(edit_->text());
+    if (CImportExportPasswordDlg* c = LiveController()) c->edit = winkit::qt::FromQString(edit_->text());
     DialogView::accept();
   }
 
  private:
-  CImportExportPasswordDlg& c_;
   QLabel* intro_;
   QLabel* numbers_[3];
   QLabel* notes_[3];
@@ -116,48 +114,48 @@ class PasswordView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-// Export and import share one window: counter, caption, progress bar, results list, and
-// the Close, Cancel and Save buttons; the list grows with the window.
-class TransferListView : public winkit::qt::DialogView {
+// Export and import share one window over their own controller (its `state`): counter,
+// caption, progress bar, results list, and the Close, Cancel and Save buttons; the list
+// grows with the window.
+template <class Controller>
+class TransferListView : public winkit::qt::ControllerView<Controller> {
  public:
-  TransferListView(winkit::DialogController& c, TransferListState& state, std::function<void()> cancel,
-                   std::function<void()> save, QWidget* parent)
-      : DialogView(c, parent), state_(state) {
+  TransferListView(Controller& c, QWidget* parent) : winkit::qt::ControllerView<Controller>(c, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(counter_ = new QLabel(this));
     layout->addWidget(bar_ = new QProgressBar(this));
     layout->addWidget(caption_ = new QLabel(this));
-    layout->addWidget(list_ = new winkit::qt::ListControl(state.list, this), 1);
+    layout->addWidget(list_ = new winkit::qt::ListControl(this->Guard(c.state.list), this), 1);
     auto* row = new QHBoxLayout;
     row->addWidget(save_ = new QPushButton(this));
     row->addStretch();
     row->addWidget(close_ = new QPushButton(this));
     row->addWidget(cancel_ = new QPushButton(this));
     layout->addLayout(row);
-    connect(close_, &QPushButton::clicked, this, &DialogView::accept);
-    connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
-    connect(save_, &QPushButton::clicked, this, [save] { save(); });
-    setSizeGripEnabled(true);
-    resize(640, 360);
+    QObject::connect(close_, &QPushButton::clicked, this, &winkit::qt::DialogView::accept);
+    this->OnSignal(cancel_, &QPushButton::clicked, [](Controller& c) { c.OnCancelButton(); });
+    this->OnSignal(save_, &QPushButton::clicked, [](Controller& c) { c.OnSaveResults(); });
+    this->setSizeGripEnabled(true);
+    this->resize(640, 360);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(state_.title));
-    counter_->setText(ToQString(state_.counter));
-    caption_->setText(ToQString(state_.caption));
-    bar_->setRange(0, std::max(state_.progress_range, 1));
-    bar_->setValue(state_.progress_range == 0 ? 1 : state_.progress_position);
+  void ShowStateOf(Controller& c) override {
+    const TransferListState& state = c.state;
+    this->setWindowTitle(ToQString(state.title));
+    counter_->setText(ToQString(state.counter));
+    caption_->setText(ToQString(state.caption));
+    bar_->setRange(0, std::max(state.progress_range, 1));
+    bar_->setValue(state.progress_range == 0 ? 1 : state.progress_position);
     list_->ShowState();
-    close_->setText(ToQString(state_.close_text));
-    cancel_->setText(ToQString(state_.cancel_text));
-    save_->setText(ToQString(state_.save_text));
-    close_->setVisible(state_.finished);
-    close_->setDefault(state_.finished);
-    cancel_->setVisible(!state_.finished);
-    save_->setEnabled(state_.finished);
+    close_->setText(ToQString(state.close_text));
+    cancel_->setText(ToQString(state.cancel_text));
+    save_->setText(ToQString(state.save_text));
+    close_->setVisible(state.finished);
+    close_->setDefault(state.finished);
+    cancel_->setVisible(!state.finished);
+    save_->setEnabled(state.finished);
   }
 
  private:
-  TransferListState& state_;
   QLabel* counter_;
   QProgressBar* bar_;
   QLabel* caption_;
@@ -167,9 +165,9 @@ class TransferListView : public winkit::qt::DialogView {
   QPushButton* cancel_;
 };
 
-class ImportFilesView : public winkit::qt::DialogView {
+class ImportFilesView : public winkit::qt::ControllerView<CImportFileDlg> {
  public:
-  ImportFilesView(CImportFileDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  ImportFilesView(CImportFileDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro_ = new QLabel(this));
     auto* row = new QHBoxLayout;
@@ -177,26 +175,25 @@ class ImportFilesView : public winkit::qt::DialogView {
     folder_->setReadOnly(true);
     row->addWidget(browse_ = new QPushButton(this));
     layout->addLayout(row);
-    layout->addWidget(list_ = new winkit::qt::ListControl(c.names, this), 1);
+    layout->addWidget(list_ = new winkit::qt::ListControl(Guard(c.names), this), 1);
     list_->setFocusPolicy(Qt::NoFocus);   // the list only displays
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_);
-    connect(browse_, &QPushButton::clicked, this, [this] { c_.OnBrowse(); });
+    OnSignal(browse_, &QPushButton::clicked, [](CImportFileDlg& c) { c.OnBrowse(); });
     resize(420, 320);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.title));
-    intro_->setText(ToQString(c_.intro));
-    folder_->setText(ToQString(c_.folder));
-    browse_->setText(ToQString(c_.browse_text));
+  void ShowStateOf(CImportFileDlg& c) override {
+    setWindowTitle(ToQString(c.title));
+    intro_->setText(ToQString(c.intro));
+    folder_->setText(ToQString(c.folder));
+    browse_->setText(ToQString(c.browse_text));
     list_->ShowState();
-    buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c_.ok_enabled);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
+    buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c.ok_text));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c.ok_enabled);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c.cancel_text));
   }
 
  private:
-  CImportFileDlg& c_;
   QLabel* intro_;
   QLineEdit* folder_;
   QPushButton* browse_;
@@ -209,9 +206,9 @@ QString Q(const std::u16string& text) { return ToQString(text); }
 // The device password prompt: the explanation above the hidden entry. The entry takes more
 // than 32 characters so that OK can say why a longer password is refused; for several
 // devices the window is a third taller and the explanation takes the added height.
-class ConfirmPasswordView : public winkit::qt::DialogView {
+class ConfirmPasswordView : public winkit::qt::ControllerView<CConfirmPasswordDlg> {
  public:
-  ConfirmPasswordView(CConfirmPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  ConfirmPasswordView(CConfirmPasswordDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     note_ = new QLabel(this);
     note_->setWordWrap(true);
@@ -220,27 +217,26 @@ class ConfirmPasswordView : public winkit::qt::DialogView {
     edit_ = new QLineEdit(this);
     edit_->setEchoMode(QLineEdit::Password);
     edit_->setMaxLength(255);
-    QObject::connect(edit_, &QLineEdit::textEdited,
-                     [this](const QString& text) { c_.password = text.toStdString(); });
+    OnSignal(edit_, &QLineEdit::textEdited,
+             [](CConfirmPasswordDlg& c, const QString& text) { c.password = text.toStdString(); });
     layout->addWidget(edit_);
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_);
     resize(360, 150);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.title));
-    note_->setText(ToQString(c_.explanation));
-    if (c_.password.empty()) edit_->clear();
-    if (!c_.ok_text.empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
-    if (!c_.cancel_text.empty()) buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
-    if (c_.several_devices != 0 && c_.retry == 0 && !grown_) {
+  void ShowStateOf(CConfirmPasswordDlg& c) override {
+    setWindowTitle(ToQString(c.title));
+    note_->setText(ToQString(c.explanation));
+    if (c.password.empty()) edit_->clear();
+    if (!c.ok_text.empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c.ok_text));
+    if (!c.cancel_text.empty()) buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c.cancel_text));
+    if (c.several_devices != 0 && c.retry == 0 && !grown_) {
       grown_ = true;
       resize(width(), height() + height() / 3);
     }
   }
 
  private:
-  CConfirmPasswordDlg& c_;
   QLabel* note_;
   QLineEdit* edit_;
   QDialogButtonBox* buttons_;
@@ -249,18 +245,16 @@ class ConfirmPasswordView : public winkit::qt::DialogView {
 
 // Send File: the state text, the bar of the current device and of the whole run, the
 // results and OK (stop while running).
-class FileSenderView : public winkit::qt::DialogView {
+class FileSenderView : public winkit::qt::ControllerView<CfilesenderDlg> {
  public:
-  FileSenderView(CfilesenderDlg& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
+  FileSenderView(CfilesenderDlg& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_ = new QLabel(this));
     layout->addWidget(device_label_ = new QLabel(this));
     layout->addWidget(device_bar_ = new QProgressBar(this));
     layout->addWidget(whole_label_ = new QLabel(this));
     layout->addWidget(whole_bar_ = new QProgressBar(this));
-    list_ = new winkit::qt::ListControl(c_.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.list), this);
     layout->addWidget(list_, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -270,18 +264,14 @@ class FileSenderView : public winkit::qt::DialogView {
     layout->addLayout(row);
     resize(460, 400);
   }
-  ~FileSenderView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.title));
-    status_->setText(ToQString(c_.status));
-    device_label_->setText(ToQString(c_.device_label));
-    whole_label_->setText(ToQString(c_.whole_label));
-    ShowBar(device_bar_, c_.device_range, c_.device_position);
-    ShowBar(whole_bar_, c_.whole_range, c_.whole_position);
-    ok_->setText(ToQString(c_.ok_text));
+  void ShowStateOf(CfilesenderDlg& c) override {
+    setWindowTitle(ToQString(c.title));
+    status_->setText(ToQString(c.status));
+    device_label_->setText(ToQString(c.device_label));
+    whole_label_->setText(ToQString(c.whole_label));
+    ShowBar(device_bar_, c.device_range, c.device_position);
+    ShowBar(whole_bar_, c.whole_range, c.whole_position);
+    ok_->setText(ToQString(c.ok_text));
     list_->ShowState();
   }
 
@@ -290,8 +280,7 @@ class FileSenderView : public winkit::qt::DialogView {
     bar->setRange(0, std::max(range, 0));
     bar->setValue(std::clamp(position, 0, std::max(range, 0)));
   }
-  CfilesenderDlg& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CfilesenderDlg> timers_;
   QLabel *status_, *device_label_, *whole_label_;
   QProgressBar *device_bar_, *whole_bar_;
   winkit::qt::ListControl* list_;
@@ -299,42 +288,34 @@ class FileSenderView : public winkit::qt::DialogView {
 };
 
 // The address-book download: one line while the add-on works; no buttons.
-class AddressBookDownloadView : public winkit::qt::DialogView {
+class AddressBookDownloadView : public winkit::qt::ControllerView<CAddressBookDownloadDlg> {
  public:
-  AddressBookDownloadView(CAddressBookDownloadDlg& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
+  AddressBookDownloadView(CAddressBookDownloadDlg& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_ = new QLabel(this));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setMinimumWidth(320);
   }
-  ~AddressBookDownloadView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override { text_->setText(Q(c_.text)); }
+  void ShowStateOf(CAddressBookDownloadDlg& c) override { text_->setText(Q(c.text)); }
   void reject() override {
-    if (!c_.WorkerRunning()) DialogView::reject();   // the export is waited for
+    // The export is waited for.
+    if (CAddressBookDownloadDlg* c = LiveController(); c == nullptr || !c->WorkerRunning()) DialogView::reject();
   }
 
  private:
-  CAddressBookDownloadDlg& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CAddressBookDownloadDlg> timers_;
   QLabel* text_;
 };
 
 // The address-book upload: the count, the devices' bar, the rows and OK (the stop while
 // devices are processed).
-class AddressBookUploadView : public winkit::qt::DialogView {
+class AddressBookUploadView : public winkit::qt::ControllerView<CAddressBookUploadDlg> {
  public:
-  AddressBookUploadView(CAddressBookUploadDlg& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
+  AddressBookUploadView(CAddressBookUploadDlg& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_ = new QLabel(this));
     layout->addWidget(bar_ = new QProgressBar(this));
-    layout->addWidget(list_ = new winkit::qt::ListControl(c_.list, this), 1);
+    layout->addWidget(list_ = new winkit::qt::ListControl(Guard(c.list), this), 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok_ = new QPushButton(this));
@@ -342,22 +323,17 @@ class AddressBookUploadView : public winkit::qt::DialogView {
     layout->addLayout(row);
     resize(560, 320);
   }
-  ~AddressBookUploadView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override {
-    setWindowTitle(Q(c_.title));
-    status_->setText(Q(c_.status));
-    bar_->setRange(0, std::max(c_.progress_range, 0));
-    bar_->setValue(std::clamp(c_.progress_position, 0, std::max(c_.progress_range, 0)));
-    ok_->setText(Q(c_.ok_text));
+  void ShowStateOf(CAddressBookUploadDlg& c) override {
+    setWindowTitle(Q(c.title));
+    status_->setText(Q(c.status));
+    bar_->setRange(0, std::max(c.progress_range, 0));
+    bar_->setValue(std::clamp(c.progress_position, 0, std::max(c.progress_range, 0)));
+    ok_->setText(Q(c.ok_text));
     list_->ShowState();
   }
 
  private:
-  CAddressBookUploadDlg& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CAddressBookUploadDlg> timers_;
   QLabel* status_;
   QProgressBar* bar_;
   winkit::qt::ListControl* list_;
@@ -365,9 +341,9 @@ class AddressBookUploadView : public winkit::qt::DialogView {
 };
 
 // The licence: the explanation, the text, accept or decline, and the check box.
-class LicenceView : public winkit::qt::DialogView {
+class LicenceView : public winkit::qt::ControllerView<CKdxEulaConfirmDlg> {
  public:
-  LicenceView(CKdxEulaConfirmDlg& dialog, QWidget* parent) : DialogView(dialog, parent), c_(dialog) {
+  LicenceView(CKdxEulaConfirmDlg& dialog, QWidget* parent) : ControllerView(dialog, parent) {
     auto* layout = new QVBoxLayout(this);
     intro_ = new QLabel(this);
     intro_->setWordWrap(true);
@@ -380,30 +356,29 @@ class LicenceView : public winkit::qt::DialogView {
     layout->addWidget(remember_ = new QCheckBox(this));
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_);
-    QObject::connect(accept_, &QRadioButton::clicked, this, [this] { c_.OnChoice(CKdxEulaConfirmDlg::kAccept); });
-    QObject::connect(decline_, &QRadioButton::clicked, this, [this] { c_.OnChoice(CKdxEulaConfirmDlg::kDecline); });
-    QObject::connect(remember_, &QCheckBox::toggled, this, [this](bool on) { c_.remember = on ? 1 : 0; });
+    OnSignal(accept_, &QRadioButton::clicked, [](CKdxEulaConfirmDlg& c) { c.OnChoice(CKdxEulaConfirmDlg::kAccept); });
+    OnSignal(decline_, &QRadioButton::clicked, [](CKdxEulaConfirmDlg& c) { c.OnChoice(CKdxEulaConfirmDlg::kDecline); });
+    OnSignal(remember_, &QCheckBox::toggled, [](CKdxEulaConfirmDlg& c, bool on) { c.remember = on ? 1 : 0; });
     text_->setFocus();
     resize(520, 400);
   }
-  void ShowState() override {
-    setWindowTitle(Q(c_.title));
-    intro_->setText(Q(c_.intro));
-    if (text_->toPlainText() != Q(c_.agreement)) text_->setPlainText(Q(c_.agreement));
-    accept_->setText(Q(c_.accept_text));
-    decline_->setText(Q(c_.decline_text));
-    remember_->setText(Q(c_.remember_text));
-    accept_->setChecked(c_.choice == CKdxEulaConfirmDlg::kAccept);
-    decline_->setChecked(c_.choice == CKdxEulaConfirmDlg::kDecline);
-    remember_->setChecked(c_.remember != 0);
-    remember_->setEnabled(c_.remember_enabled);
-    buttons_->button(QDialogButtonBox::Ok)->setText(Q(c_.ok_text));
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c_.ok_enabled);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(Q(c_.cancel_text));
+  void ShowStateOf(CKdxEulaConfirmDlg& c) override {
+    setWindowTitle(Q(c.title));
+    intro_->setText(Q(c.intro));
+    if (text_->toPlainText() != Q(c.agreement)) text_->setPlainText(Q(c.agreement));
+    accept_->setText(Q(c.accept_text));
+    decline_->setText(Q(c.decline_text));
+    remember_->setText(Q(c.remember_text));
+    accept_->setChecked(c.choice == CKdxEulaConfirmDlg::kAccept);
+    decline_->setChecked(c.choice == CKdxEulaConfirmDlg::kDecline);
+    remember_->setChecked(c.remember != 0);
+    remember_->setEnabled(c.remember_enabled);
+    buttons_->button(QDialogButtonBox::Ok)->setText(Q(c.ok_text));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c.ok_enabled);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(Q(c.cancel_text));
   }
 
  private:
-  CKdxEulaConfirmDlg& c_;
   QLabel* intro_;
   QPlainTextEdit* text_;
   QRadioButton *accept_, *decline_;
@@ -412,9 +387,9 @@ class LicenceView : public winkit::qt::DialogView {
 };
 
 // The enabling password: the heading (wrapped to its text), three notes and the entry.
-class KdxPasswordView : public winkit::qt::DialogView {
+class KdxPasswordView : public winkit::qt::ControllerView<CKdxPasswordDlg> {
  public:
-  KdxPasswordView(CKdxPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  KdxPasswordView(CKdxPasswordDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     for (QLabel** label : {&heading_, &note1_, &note2_, &note3_}) {
       *label = new QLabel(this);
@@ -426,7 +401,7 @@ class KdxPasswordView : public winkit::qt::DialogView {
     edit_ = new QLineEdit(this);
     edit_->setEchoMode(QLineEdit::Password);
     edit_->setMaxLength(static_cast<int>(CKdxPasswordDlg::kMaxCharacters));
-    QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& text) { c_.password = text.toStdString(); });
+    OnSignal(edit_, &QLineEdit::textEdited, [](CKdxPasswordDlg& c, const QString& text) { c.password = text.toStdString(); });
     form->addRow(label_, edit_);
     layout->addLayout(form);
     buttons_ = MakeOkCancel();
@@ -434,32 +409,31 @@ class KdxPasswordView : public winkit::qt::DialogView {
     edit_->setFocus();
     setMinimumWidth(400);
   }
-  void ShowState() override {
-    setWindowTitle(Q(c_.title));
-    heading_->setText(Q(c_.heading));
-    note1_->setText(Q(c_.note1));
-    note2_->setText(Q(c_.note2));
-    note3_->setText(Q(c_.note3));
-    label_->setText(Q(c_.label));
-    buttons_->button(QDialogButtonBox::Ok)->setText(Q(c_.ok_text));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(Q(c_.cancel_text));
+  void ShowStateOf(CKdxPasswordDlg& c) override {
+    setWindowTitle(Q(c.title));
+    heading_->setText(Q(c.heading));
+    note1_->setText(Q(c.note1));
+    note2_->setText(Q(c.note2));
+    note3_->setText(Q(c.note3));
+    label_->setText(Q(c.label));
+    buttons_->button(QDialogButtonBox::Ok)->setText(Q(c.ok_text));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(Q(c.cancel_text));
     edit_->setFocus();
   }
 
  private:
-  CKdxPasswordDlg& c_;
   QLabel *heading_, *note1_, *note2_, *note3_, *label_;
   QLineEdit* edit_;
   QDialogButtonBox* buttons_;
 };
 
 // The enabling: the caption, the rows, the count and bar, then Save, OK and Stop.
-class KdxEnablingView : public winkit::qt::DialogView {
+class KdxEnablingView : public winkit::qt::ControllerView<CKdxEnablingDlg> {
  public:
-  KdxEnablingView(CKdxEnablingDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  KdxEnablingView(CKdxEnablingDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption_ = new QLabel(this));
-    layout->addWidget(list_ = new winkit::qt::ListControl(c_.list, this), 1);
+    layout->addWidget(list_ = new winkit::qt::ListControl(Guard(c.list), this), 1);
     layout->addWidget(status_ = new QLabel(this));
     layout->addWidget(bar_ = new QProgressBar(this));
     auto* row = new QHBoxLayout;
@@ -468,46 +442,36 @@ class KdxEnablingView : public winkit::qt::DialogView {
     row->addWidget(ok_ = new QPushButton(this));
     row->addWidget(stop_ = new QPushButton(this));
     layout->addLayout(row);
-    QObject::connect(save_, &QPushButton::clicked, this, [this] { c_.OnSaveResults(); });
+    OnSignal(save_, &QPushButton::clicked, [](CKdxEnablingDlg& c) { c.OnSaveResults(); });
     QObject::connect(ok_, &QPushButton::clicked, this, &KdxEnablingView::accept);
-    QObject::connect(stop_, &QPushButton::clicked, this, [this] { c_.OnStop(); });
+    OnSignal(stop_, &QPushButton::clicked, [](CKdxEnablingDlg& c) { c.OnStop(); });
     resize(480, 360);
   }
-  void ShowState() override {
-    setWindowTitle(Q(c_.title));
-    caption_->setText(Q(c_.caption));
-    status_->setText(Q(c_.status));
-    bar_->setRange(0, std::max(c_.progress_range, 0));
-    bar_->setValue(std::clamp(c_.progress_position, 0, std::max(c_.progress_range, 0)));
-    save_->setText(Q(c_.save_text));
-    ok_->setText(Q(c_.ok_text));
-    stop_->setText(Q(c_.stop_text));
-    save_->setVisible(c_.save_visible);
-    ok_->setVisible(c_.ok_visible);
-    stop_->setVisible(c_.stop_visible);
+  void ShowStateOf(CKdxEnablingDlg& c) override {
+    setWindowTitle(Q(c.title));
+    caption_->setText(Q(c.caption));
+    status_->setText(Q(c.status));
+    bar_->setRange(0, std::max(c.progress_range, 0));
+    bar_->setValue(std::clamp(c.progress_position, 0, std::max(c.progress_range, 0)));
+    save_->setText(Q(c.save_text));
+    ok_->setText(Q(c.ok_text));
+    stop_->setText(Q(c.stop_text));
+    save_->setVisible(c.save_visible);
+    ok_->setVisible(c.ok_visible);
+    stop_->setVisible(c.stop_visible);
     list_->ShowState();
   }
   void reject() override {
-    if (c_.Finished()) DialogView::reject();   // Escape closes only once every device reported
+    // Escape closes only once every device reported.
+    if (CKdxEnablingDlg* c = LiveController(); c == nullptr || c->Finished()) DialogView::reject();
   }
 
  private:
-  CKdxEnablingDlg& c_;
   QLabel *caption_, *status_;
   winkit::qt::ListControl* list_;
   QProgressBar* bar_;
   QPushButton *save_, *ok_, *stop_;
 };
-
-// Export and import show the same list over their own controller.
-template <class Controller>
-void RegisterTransferListView(const std::string& kind) {
-  winkit::qt::RegisterDialogView(kind, [](winkit::DialogController& c, QWidget* p) {
-    auto& dialog = static_cast<Controller&>(c);
-    return new TransferListView(c, dialog.state, [&dialog] { dialog.OnCancelButton(); },
-                                [&dialog] { dialog.OnSaveResults(); }, p);
-  });
-}
 
 }  // namespace
 
@@ -524,8 +488,8 @@ void RegisterTransferViews() {
   winkit::qt::RegisterViewOf<CapabilityProgressView, CImportExportProgressDlg>(
       "transfer-capability-progress");
   winkit::qt::RegisterViewOf<PasswordView, CImportExportPasswordDlg>("transfer-password");
-  RegisterTransferListView<CControlExportDlg>("transfer-export");
-  RegisterTransferListView<CControlImportDlg>("transfer-import");
+  winkit::qt::RegisterViewOf<TransferListView<CControlExportDlg>, CControlExportDlg>("transfer-export");
+  winkit::qt::RegisterViewOf<TransferListView<CControlImportDlg>, CControlImportDlg>("transfer-import");
   winkit::qt::RegisterViewOf<ImportFilesView, CImportFileDlg>("transfer-import-files");
 }
 

@@ -19,9 +19,9 @@ namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-class ShowResourceView : public winkit::qt::DialogView {
+class ShowResourceView : public winkit::qt::ControllerView<CShowResourceDlg> {
  public:
-  ShowResourceView(CShowResourceDlg& dialog, QWidget* parent) : DialogView(dialog, parent), dialog_(dialog) {
+  ShowResourceView(CShowResourceDlg& dialog, QWidget* parent) : ControllerView(dialog, parent) {
     setWindowTitle("Show resources mode");
     auto* grid = new QGridLayout(this);
     dialogs_radio_ = new QRadioButton("Dialog", this);
@@ -51,48 +51,49 @@ class ShowResourceView : public winkit::qt::DialogView {
     dialogs_->installEventFilter(this);
     ids_->installEventFilter(this);
     ids_->lineEdit()->installEventFilter(this);
-    connect(dialogs_radio_, &QRadioButton::clicked, [this] { dialog_.mode = 0; });
-    connect(messages_radio_, &QRadioButton::clicked, [this] { dialog_.mode = 1; });
-    connect(dialogs_, &QComboBox::activated, [this](int index) { dialog_.dialog_index = index; });
-    connect(ids_, &QComboBox::activated, [this](int index) {
-      dialog_.message_index = index;
-      dialog_.message_id = ids_->itemText(index).toStdString();
+    OnSignal(dialogs_radio_, &QRadioButton::clicked, [](CShowResourceDlg& d) { d.mode = 0; });
+    OnSignal(messages_radio_, &QRadioButton::clicked, [](CShowResourceDlg& d) { d.mode = 1; });
+    OnSignal(dialogs_, &QComboBox::activated, [](CShowResourceDlg& d, int index) { d.dialog_index = index; });
+    OnSignal(ids_, &QComboBox::activated, [this](CShowResourceDlg& d, int index) {
+      d.message_index = index;
+      d.message_id = ids_->itemText(index).toStdString();
     });
-    connect(ids_->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {
-      dialog_.message_index = -1;
-      dialog_.message_id = text.toStdString();
+    OnSignal(ids_->lineEdit(), &QLineEdit::textEdited, [](CShowResourceDlg& d, const QString& text) {
+      d.message_index = -1;
+      d.message_id = text.toStdString();
     });
-    connect(continuous_, &QCheckBox::toggled, [this](bool on) { dialog_.continuous = on ? 1 : 0; });
-    connect(languages_, &QComboBox::activated, [this](int index) { dialog_.OnLanguageSelected(index); });
-    connect(choose, &QPushButton::clicked, [this] { dialog_.OnChooseListFile(); });
-    connect(show, &QPushButton::clicked, [this] { dialog_.OnShow(); });
+    OnSignal(continuous_, &QCheckBox::toggled, [](CShowResourceDlg& d, bool on) { d.continuous = on ? 1 : 0; });
+    OnSignal(languages_, &QComboBox::activated, [](CShowResourceDlg& d, int index) { d.OnLanguageSelected(index); });
+    OnSignal(choose, &QPushButton::clicked, [](CShowResourceDlg& d) { d.OnChooseListFile(); });
+    OnSignal(show, &QPushButton::clicked, [](CShowResourceDlg& d) { d.OnShow(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   }
 
-  void ShowState() override {
-    Fill(dialogs_, dialog_.dialog_names, dialog_.dialog_index);
+  void ShowStateOf(CShowResourceDlg& dialog) override {
+    Fill(dialogs_, dialog.dialog_names, dialog.dialog_index);
     QStringList ids;
-    for (const std::string& id : dialog_.message_ids) ids << QString::fromStdString(id);
+    for (const std::string& id : dialog.message_ids) ids << QString::fromStdString(id);
     if (Items(ids_) != ids) {
       ids_->clear();
       ids_->addItems(ids);
     }
-    ids_->setCurrentIndex(dialog_.message_index);
-    ids_->setEditText(QString::fromStdString(dialog_.message_id));
-    file_->setText(Q(dialog_.list_file_name));
-    Fill(languages_, dialog_.languages, dialog_.language_index);
-    continuous_->setChecked(dialog_.continuous != 0);
-    (dialog_.mode == 0 ? dialogs_radio_ : messages_radio_)->setChecked(true);
+    ids_->setCurrentIndex(dialog.message_index);
+    ids_->setEditText(QString::fromStdString(dialog.message_id));
+    file_->setText(Q(dialog.list_file_name));
+    Fill(languages_, dialog.languages, dialog.language_index);
+    continuous_->setChecked(dialog.continuous != 0);
+    (dialog.mode == 0 ? dialogs_radio_ : messages_radio_)->setChecked(true);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) {
-      if (watched == dialogs_) dialog_.OnDialogListFocus();
-      else dialog_.OnMessageIdFocus();
-      (dialog_.mode == 0 ? dialogs_radio_ : messages_radio_)->setChecked(true);
+    CShowResourceDlg* dialog = LiveController();
+    if (event->type() == QEvent::FocusIn && dialog != nullptr) {
+      if (watched == dialogs_) dialog->OnDialogListFocus();
+      else dialog->OnMessageIdFocus();
+      (dialog->mode == 0 ? dialogs_radio_ : messages_radio_)->setChecked(true);
     }
-    return DialogView::eventFilter(watched, event);
+    return ControllerView::eventFilter(watched, event);
   }
 
  private:
@@ -111,7 +112,6 @@ class ShowResourceView : public winkit::qt::DialogView {
     box->setCurrentIndex(index);
   }
 
-  CShowResourceDlg& dialog_;
   QRadioButton* dialogs_radio_;
   QRadioButton* messages_radio_;
   QComboBox* dialogs_;

@@ -20,9 +20,9 @@ namespace {
 
 using namespace guard_widgets;
 
-class UserNumWarnView : public winkit::qt::DialogView {
+class UserNumWarnView : public winkit::qt::ControllerView<CUFGuardUserNumWarnDlg> {
  public:
-  UserNumWarnView(CUFGuardUserNumWarnDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  UserNumWarnView(CUFGuardUserNumWarnDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     heading_->setWordWrap(true);
@@ -34,42 +34,41 @@ class UserNumWarnView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(460, 260);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.state.caption));
-    heading_->setText(ToQString(c_.state.heading));
-    text_->setPlainText(ToQString(c_.state.text));
-    SetButtonTexts(buttons_, c_.state.okText, u"");
+  void ShowStateOf(CUFGuardUserNumWarnDlg& c) override {
+    setWindowTitle(ToQString(c.state.caption));
+    heading_->setText(ToQString(c.state.heading));
+    text_->setPlainText(ToQString(c.state.text));
+    SetButtonTexts(buttons_, c.state.okText, u"");
   }
 
  private:
-  CUFGuardUserNumWarnDlg& c_;
   QLabel* heading_;
   QPlainTextEdit* text_;
   QDialogButtonBox* buttons_;
 };
 
-class AutoCounterResetView : public winkit::qt::DialogView {
+class AutoCounterResetView : public winkit::qt::ControllerView<CSettingDlg_AutoCounterReset> {
  public:
-  AutoCounterResetView(CSettingDlg_AutoCounterReset& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  AutoCounterResetView(CSettingDlg_AutoCounterReset& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     group_ = new QGroupBox(this);
     auto* radios = new QVBoxLayout(group_);
     for (int i = 0; i < 4; ++i) {
       radio_[i] = new QRadioButton(group_);
       radios->addWidget(radio_[i]);
-      QObject::connect(radio_[i], &QRadioButton::clicked, [this, i] { c_.OnFrequency(i); });
+      OnSignal(radio_[i], &QRadioButton::clicked, [i](CSettingDlg_AutoCounterReset& c) { c.OnFrequency(i); });
     }
     weekday_ = new QComboBox(this);
-    QObject::connect(weekday_, &QComboBox::activated, [this](int i) { c_.state.weekday = i; });
+    OnSignal(weekday_, &QComboBox::activated, [](CSettingDlg_AutoCounterReset& c, int i) { c.state.weekday = i; });
     day_ = new QSpinBox(this);
     day_->setRange(1, 31);
-    QObject::connect(day_, &QSpinBox::textChanged, [this](const QString& t) { c_.state.day = FromQString(t); });
+    OnSignal(day_, &QSpinBox::textChanged, [](CSettingDlg_AutoCounterReset& c, const QString& t) { c.state.day = FromQString(t); });
     timeLabel_ = new QLabel(this);
     time_ = new QTimeEdit(this);
     time_->setDisplayFormat("HH:mm");
-    QObject::connect(time_, &QTimeEdit::timeChanged, [this](const QTime& t) {
-      c_.state.hour = t.hour();
-      c_.state.minute = t.minute();
+    OnSignal(time_, &QTimeEdit::timeChanged, [](CSettingDlg_AutoCounterReset& c, const QTime& t) {
+      c.state.hour = t.hour();
+      c.state.minute = t.minute();
     });
     buttons_ = MakeOkCancel();
     layout->addWidget(group_);
@@ -79,8 +78,8 @@ class AutoCounterResetView : public winkit::qt::DialogView {
     layout->addWidget(time_);
     layout->addWidget(buttons_);
   }
-  void ShowState() override {
-    const AutoCounterResetState& s = c_.state;
+  void ShowStateOf(CSettingDlg_AutoCounterReset& c) override {
+    const AutoCounterResetState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     group_->setTitle(ToQString(s.frequencyLabel));
     for (int i = 0; i < 4; ++i) {
@@ -101,7 +100,6 @@ class AutoCounterResetView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_AutoCounterReset& c_;
   QGroupBox* group_;
   QRadioButton* radio_[4] = {};
   QComboBox* weekday_;

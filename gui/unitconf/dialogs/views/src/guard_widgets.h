@@ -1,6 +1,7 @@
 // The widgets the guard dialogs' views share: user lists, function check boxes, counters,
 // the lock switch with the administrator password, and small edit and button helpers. Only
-// the views of this folder include it.
+// the views of this folder include it. What they write into belongs to the controller and
+// is reached through a winkit::Guarded reference, so nothing is written once it ended.
 #pragma once
 
 #include <array>
@@ -24,6 +25,7 @@
 
 #include "unitconf/dialogs/guard_items.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
+#include "winkit/lifetime.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/widget_texts.h"
 #include "winkit/qt/qt_text.h"
@@ -99,9 +101,9 @@ template <size_t N>
 // below the functions that stand alone.
 class FunctionBoxes : public QGroupBox {
  public:
-  FunctionBoxes(QWidget* parent, std::array<GuardFunctionBox, N>* boxes,
+  FunctionBoxes(QWidget* parent, winkit::Guarded<std::array<GuardFunctionBox, N>> boxes,
                 const std::vector<std::vector<size_t>>& groups = {})
-      : QGroupBox(parent), boxes_(boxes) {
+      : QGroupBox(parent), boxes_(std::move(boxes)) {
     auto* grid = new QGridLayout(this);
     std::array<bool, N> grouped{};
     for (const auto& group : groups) {
@@ -110,7 +112,9 @@ class FunctionBoxes : public QGroupBox {
     int alone = 0;
     for (size_t k = 0; k < N; ++k) {
       checks_[k] = new QCheckBox(this);
-      QObject::connect(checks_[k], &QCheckBox::toggled, [this, k](bool on) { (*boxes_)[k].checked = on; });
+      QObject::connect(checks_[k], &QCheckBox::toggled, this, [this, k](bool on) {
+        if (auto* boxes = boxes_.Get()) (*boxes)[k].checked = on;
+      });
       if (grouped[k]) continue;
       grid->addWidget(checks_[k], alone / 3, alone % 3);
       ++alone;
@@ -131,16 +135,18 @@ class FunctionBoxes : public QGroupBox {
     for (size_t g = 0; g < groups_.size() && g < titles.size(); ++g) groups_[g]->setTitle(ToQString(titles[g]));
   }
   void Show() {
+    const auto* boxes = boxes_.Get();
+    if (boxes == nullptr) return;
     for (size_t k = 0; k < N; ++k) {
       const QSignalBlocker block(checks_[k]);
-      checks_[k]->setText(Label((*boxes_)[k].label));
-      checks_[k]->setEnabled((*boxes_)[k].enabled);
-      checks_[k]->setChecked((*boxes_)[k].checked);
+      checks_[k]->setText(Label((*boxes)[k].label));
+      checks_[k]->setEnabled((*boxes)[k].enabled);
+      checks_[k]->setChecked((*boxes)[k].checked);
     }
   }
 
  private:
-  std::array<GuardFunctionBox, N>* boxes_;
+  winkit::Guarded<std::array<GuardFunctionBox, N>> boxes_;
   std::array<QCheckBox*, N> checks_{};
   std::vector<QGroupBox*> groups_;
 };
@@ -191,33 +197,39 @@ inline void SetButton(QPushButton* button, const std::u16string& text, bool enab
   button->setEnabled(enabled);
 }
 
-inline QLineEdit* PasswordEdit(QWidget* parent, int length, std::u16string* target) {
+// A value of the controller that a widget writes while the controller lives.
+template <class T>
+void Write(const winkit::Guarded<T>& target, T value) {
+  if (T* place = target.Get()) *place = std::move(value);
+}
+
+inline QLineEdit* TextEdit(QWidget* parent, int length, winkit::Guarded<std::u16string> target) {
   auto* edit = new QLineEdit(parent);
-  edit->setEchoMode(QLineEdit::Password);
   edit->setMaxLength(length);
-  QObject::connect(edit, &QLineEdit::textEdited, [target](const QString& t) { *target = FromQString(t); });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [target](const QString& t) { Write(target, FromQString(t)); });
   return edit;
 }
 
-inline QLineEdit* TextEdit(QWidget* parent, int length, std::u16string* target) {
-  auto* edit = new QLineEdit(parent);
-  edit->setMaxLength(length);
-  QObject::connect(edit, &QLineEdit::textEdited, [target](const QString& t) { *target = FromQString(t); });
+inline QLineEdit* PasswordEdit(QWidget* parent, int length, winkit::Guarded<std::u16string> target) {
+  QLineEdit* edit = TextEdit(parent, length, std::move(target));
+  edit->setEchoMode(QLineEdit::Password);
   return edit;
 }
 
 // The lock switch and the administrator password with its confirmation (dialogs 182, 185).
 class LockAndPassword : public QWidget {
  public:
-  LockAndPassword(QWidget* parent, bool* lock_on, std::u16string* password, std::u16string* confirm) : QWidget(parent) {
+  LockAndPassword(QWidget* parent, winkit::Guarded<bool> lock_on, winkit::Guarded<std::u16string> password,
+                  winkit::Guarded<std::u16string> confirm)
+      : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     lockLabel_ = new QLabel(this);
     lockOff_ = new QRadioButton(this);
     lockOn_ = new QRadioButton(this);
-    QObject::connect(lockOn_, &QRadioButton::toggled, [lock_on](bool on) { *lock_on = on; });
+    QObject::connect(lockOn_, &QRadioButton::toggled, this, [lock_on](bool on) { Write(lock_on, on); });
     passwordLabel_ = new QLabel(this);
-    password_ = PasswordEdit(this, 4, password);
-    confirm_ = PasswordEdit(this, 4, confirm);
+    password_ = PasswordEdit(this, 4, std::move(password));
+    confirm_ = PasswordEdit(this, 4, std::move(confirm));
     grid->addWidget(lockLabel_, 0, 0);
     grid->addWidget(lockOff_, 0, 1);
     grid->addWidget(lockOn_, 0, 2);

@@ -30,47 +30,53 @@ using winkit::qt::SetButtonTexts;
 using winkit::qt::SetEditText;
 using winkit::qt::ToQString;
 
-// A drop-down list over a controller's ChoiceList; a pick updates the list and calls back.
+// A drop-down list over a controller's ChoiceList; a pick updates the list and calls back,
+// while the controller lives.
 class ChoiceCombo : public QComboBox {
  public:
-  ChoiceCombo(QWidget* parent, ChoiceList* list, std::function<void()> changed) : QComboBox(parent), list_(list) {
-    QObject::connect(this, qOverload<int>(&QComboBox::activated), [this, changed](int index) {
-      list_->selected = index;
+  ChoiceCombo(QWidget* parent, winkit::Guarded<ChoiceList> list, std::function<void()> changed)
+      : QComboBox(parent), list_(std::move(list)) {
+    QObject::connect(this, qOverload<int>(&QComboBox::activated), this, [this, changed](int index) {
+      ChoiceList* list = list_.Get();
+      if (list == nullptr) return;
+      list->selected = index;
       if (changed) changed();
     });
   }
   void Show() {
+    const ChoiceList* list = list_.Get();
+    if (list == nullptr) return;
     const QSignalBlocker block(this);
     clear();
-    for (const Choice& c : list_->entries) addItem(ToQString(c.text));
-    setCurrentIndex(list_->selected);
-    setEnabled(list_->enabled);
+    for (const Choice& c : list->entries) addItem(ToQString(c.text));
+    setCurrentIndex(list->selected);
+    setEnabled(list->enabled);
   }
 
  private:
-  ChoiceList* list_;
+  winkit::Guarded<ChoiceList> list_;
 };
 
-// A line edit whose text goes into a controller's text as it is typed.
-QLineEdit* BoundEdit(QWidget* parent, std::u16string* text, int limit) {
+// A line edit whose text goes into a controller's text as it is typed, while it lives.
+QLineEdit* BoundEdit(QWidget* parent, winkit::Guarded<std::u16string> text, int limit) {
   auto* edit = new QLineEdit(parent);
   edit->setMaxLength(limit);
-  QObject::connect(edit, &QLineEdit::textEdited, [text](const QString& t) { *text = FromQString(t); });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [text](const QString& t) {
+    if (std::u16string* target = text.Get()) *target = FromQString(t);
+  });
   return edit;
 }
 
-class MailTestView : public winkit::qt::DialogView {
+class MailTestView : public winkit::qt::ControllerView<CSettingDlg_MailTest> {
  public:
-  MailTestView(CSettingDlg_MailTest& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
+  MailTestView(CSettingDlg_MailTest& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
     auto* layout = new QVBoxLayout(this);
     status_ = new QLabel(this);
     status_->setWordWrap(true);
     switch_ = new QCheckBox(this);
-    QObject::connect(switch_, &QCheckBox::toggled, [this](bool on) { c_.state.sendTestMail = on; });
+    OnSignal(switch_, &QCheckBox::toggled, [](CSettingDlg_MailTest& c, bool on) { c.state.sendTestMail = on; });
     address_label_ = new QLabel(this);
-    address_ = BoundEdit(this, &c_.state.address, 255);
+    address_ = BoundEdit(this, Guard(c.state.address), 255);
     details_ = new QPlainTextEdit(this);
     details_->setReadOnly(true);
     hint_ = new QLabel(this);
@@ -84,12 +90,8 @@ class MailTestView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     setMinimumWidth(380);
   }
-  ~MailTestView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override {
-    const MailTestState& s = c_.state;
+  void ShowStateOf(CSettingDlg_MailTest& c) override {
+    const MailTestState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     status_->setText(ToQString(s.status));
     switch_->setText(ToQString(s.switchText));
@@ -109,8 +111,7 @@ class MailTestView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_MailTest& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CSettingDlg_MailTest> timers_;
   QLabel *status_, *address_label_, *hint_;
   QCheckBox* switch_;
   QLineEdit* address_;
@@ -118,17 +119,17 @@ class MailTestView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-class Wired8021xView : public winkit::qt::DialogView {
+class Wired8021xView : public winkit::qt::ControllerView<CSettingDlg_Wired_802_1x_General> {
  public:
-  Wired8021xView(CSettingDlg_Wired_802_1x_General& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  Wired8021xView(CSettingDlg_Wired_802_1x_General& c, QWidget* parent) : ControllerView(c, parent) {
     auto* form = new QFormLayout;
-    auto refresh = [this] { c_.Refresh(); };
-    Wired8021xState& s = c_.state;
-    auth_ = new ChoiceCombo(this, &s.auth, refresh);
-    inner_ = new ChoiceCombo(this, &s.inner, refresh);
-    client_ = new ChoiceCombo(this, &s.client, refresh);
-    server_ = new ChoiceCombo(this, &s.server, refresh);
-    server_id_ = BoundEdit(this, &s.serverId, 64);
+    auto refresh = WhileLive([](CSettingDlg_Wired_802_1x_General& c) { c.Refresh(); });
+    Wired8021xState& s = c.state;
+    auth_ = new ChoiceCombo(this, Guard(s.auth), refresh);
+    inner_ = new ChoiceCombo(this, Guard(s.inner), refresh);
+    client_ = new ChoiceCombo(this, Guard(s.client), refresh);
+    server_ = new ChoiceCombo(this, Guard(s.server), refresh);
+    server_id_ = BoundEdit(this, Guard(s.serverId), 64);
     for (QLabel*& label : labels_) label = new QLabel(this);
     form->addRow(labels_[0], auth_);
     form->addRow(labels_[1], inner_);
@@ -141,8 +142,8 @@ class Wired8021xView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     setMinimumWidth(420);
   }
-  void ShowState() override {
-    const Wired8021xState& s = c_.state;
+  void ShowStateOf(CSettingDlg_Wired_802_1x_General& c) override {
+    const Wired8021xState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     const std::u16string* texts[] = {&s.authLabel, &s.innerLabel, &s.clientLabel, &s.serverLabel, &s.serverIdLabel};
     for (size_t i = 0; i < 5; ++i) labels_[i]->setText(ToQString(*texts[i]));
@@ -156,34 +157,31 @@ class Wired8021xView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_Wired_802_1x_General& c_;
   ChoiceCombo *auth_, *inner_, *client_, *server_;
   QLineEdit* server_id_;
   QLabel* labels_[5] = {};
   QDialogButtonBox* buttons_;
 };
 
-class WirelessGeneralView : public winkit::qt::DialogView {
+class WirelessGeneralView : public winkit::qt::ControllerView<CSettingDlg_WirelessGeneral> {
  public:
-  WirelessGeneralView(CSettingDlg_WirelessGeneral& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
-    WirelessGeneralState& s = c_.state;
-    auto refresh = [this] { c_.Refresh(); };
+  WirelessGeneralView(CSettingDlg_WirelessGeneral& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
+    WirelessGeneralState& s = c.state;
+    auto refresh = WhileLive([](CSettingDlg_WirelessGeneral& c) { c.Refresh(); });
     form_widget_ = new QWidget(this);
     auto* form = new QFormLayout(form_widget_);
     for (QLabel*& label : labels_) label = new QLabel(form_widget_);
-    ssid_ = BoundEdit(form_widget_, &s.ssid, 32);
-    mode_ = new ChoiceCombo(form_widget_, &s.mode, refresh);
-    channel_ = new ChoiceCombo(form_widget_, &s.channel, nullptr);
-    auth_ = new ChoiceCombo(form_widget_, &s.auth, refresh);
-    encryption_ = new ChoiceCombo(form_widget_, &s.encryption, nullptr);
-    inner_ = new ChoiceCombo(form_widget_, &s.inner, refresh);
-    client_ = new ChoiceCombo(form_widget_, &s.client, refresh);
-    server_ = new ChoiceCombo(form_widget_, &s.server, refresh);
-    server_id_ = BoundEdit(form_widget_, &s.serverId, 64);
+    ssid_ = BoundEdit(form_widget_, Guard(s.ssid), 32);
+    mode_ = new ChoiceCombo(form_widget_, Guard(s.mode), refresh);
+    channel_ = new ChoiceCombo(form_widget_, Guard(s.channel), nullptr);
+    auth_ = new ChoiceCombo(form_widget_, Guard(s.auth), refresh);
+    encryption_ = new ChoiceCombo(form_widget_, Guard(s.encryption), nullptr);
+    inner_ = new ChoiceCombo(form_widget_, Guard(s.inner), refresh);
+    client_ = new ChoiceCombo(form_widget_, Guard(s.client), refresh);
+    server_ = new ChoiceCombo(form_widget_, Guard(s.server), refresh);
+    server_id_ = BoundEdit(form_widget_, Guard(s.serverId), 64);
     browse_ = new QPushButton(form_widget_);
-    QObject::connect(browse_, &QPushButton::clicked, [this] { c_.OnBrowse(); });
+    OnSignal(browse_, &QPushButton::clicked, [](CSettingDlg_WirelessGeneral& c) { c.OnBrowse(); });
     form->addRow(labels_[0], ssid_);
     form->addRow(labels_[1], mode_);
     form->addRow(labels_[2], channel_);
@@ -203,12 +201,8 @@ class WirelessGeneralView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     setMinimumWidth(440);
   }
-  ~WirelessGeneralView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override {
-    const WirelessGeneralState& s = c_.state;
+  void ShowStateOf(CSettingDlg_WirelessGeneral& c) override {
+    const WirelessGeneralState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     const std::u16string* texts[] = {&s.ssidLabel,  &s.modeLabel,   &s.channelLabel, &s.authLabel,    &s.encryptionLabel,
                                      &s.innerLabel, &s.clientLabel, &s.serverLabel,  &s.serverIdLabel};
@@ -230,8 +224,7 @@ class WirelessGeneralView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_WirelessGeneral& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CSettingDlg_WirelessGeneral> timers_;
   QWidget* form_widget_;
   QLabel* labels_[9] = {};
   QLineEdit *ssid_, *server_id_;
@@ -241,9 +234,9 @@ class WirelessGeneralView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-class WirelessSearchView : public winkit::qt::DialogView {
+class WirelessSearchView : public winkit::qt::ControllerView<CSettingDlg_WirelessSearch> {
  public:
-  WirelessSearchView(CSettingDlg_WirelessSearch& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  WirelessSearchView(CSettingDlg_WirelessSearch& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     prompt_ = new QLabel(this);
     table_ = new QTableWidget(this);
@@ -251,19 +244,19 @@ class WirelessSearchView : public winkit::qt::DialogView {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
-    QObject::connect(table_, &QTableWidget::itemSelectionChanged, [this] {
+    OnSignal(table_, &QTableWidget::itemSelectionChanged, [this](CSettingDlg_WirelessSearch& c) {
       const auto rows = table_->selectionModel()->selectedRows();
-      if (!rows.isEmpty()) c_.OnSelect(rows.front().row());
+      if (!rows.isEmpty()) c.OnSelect(rows.front().row());
     });
-    QObject::connect(table_, &QTableWidget::cellDoubleClicked, [this](int row, int) { c_.OnActivate(row); });
+    OnSignal(table_, &QTableWidget::cellDoubleClicked, [](CSettingDlg_WirelessSearch& c, int row, int) { c.OnActivate(row); });
     buttons_ = MakeOkCancel();
     layout->addWidget(prompt_);
     layout->addWidget(table_);
     layout->addWidget(buttons_);
     setMinimumSize(360, 240);
   }
-  void ShowState() override {
-    const WirelessSearchState& s = c_.state;
+  void ShowStateOf(CSettingDlg_WirelessSearch& c) override {
+    const WirelessSearchState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     prompt_->setText(ToQString(s.prompt));
     const QSignalBlocker block(table_);
@@ -284,7 +277,6 @@ class WirelessSearchView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_WirelessSearch& c_;
   QLabel* prompt_;
   QTableWidget* table_;
   QDialogButtonBox* buttons_;

@@ -14,32 +14,34 @@ namespace {
 using namespace guard_widgets;
 
 // Template 175: the title, the note and one centred button.
-class OneButtonPaneView : public winkit::qt::DialogView {
+class OneButtonPaneView : public winkit::qt::ControllerView<COneButtonPane> {
  public:
-  OneButtonPaneView(COneButtonPane& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  OneButtonPaneView(COneButtonPane& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     title_ = new QLabel(this);
     note_ = new QLabel(this);
     button_ = new QPushButton(this);
     button_->setFixedSize(100, 25);
-    QObject::connect(button_, &QPushButton::clicked, [this] { c_.OnButton(); });
+    OnSignal(button_, &QPushButton::clicked, [](COneButtonPane& c) { c.OnButton(); });
     layout->addWidget(title_);
     layout->addWidget(note_);
     layout->addWidget(button_, 0, Qt::AlignHCenter);
     layout->addStretch();
   }
-  void ShowState() override {
-    title_->setText(ToQString(c_.title));
-    note_->setText(ToQString(c_.state.note));
-    button_->setText(ToQString(c_.state.buttonText));
-    if (c_.state.hidden) hide();
+  void ShowStateOf(COneButtonPane& c) override {
+    title_->setText(ToQString(c.title));
+    note_->setText(ToQString(c.state.note));
+    button_->setText(ToQString(c.state.buttonText));
+    if (c.state.hidden) hide();
   }
   // Once hidden after its re-read item was sent, the pane stays hidden while it lives, even
   // when the form places it again.
-  void setVisible(bool visible) override { DialogView::setVisible(visible && !c_.state.hidden); }
+  void setVisible(bool visible) override {
+    const COneButtonPane* c = LiveController();
+    DialogView::setVisible(visible && !(c != nullptr && c->state.hidden));
+  }
 
  private:
-  COneButtonPane& c_;
   QLabel *title_, *note_;
   QPushButton* button_;
 };

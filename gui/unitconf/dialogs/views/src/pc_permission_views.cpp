@@ -20,9 +20,9 @@ namespace {
 
 using namespace guard_widgets;
 
-class PcPermissionView : public winkit::qt::DialogView {
+class PcPermissionView : public winkit::qt::ControllerView<CSettingDlg_PcUserPermission> {
  public:
-  PcPermissionView(CSettingDlg_PcUserPermission& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  PcPermissionView(CSettingDlg_PcUserPermission& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* switches = new QGridLayout;
     restrictionTitle_ = new QLabel(this);
@@ -43,12 +43,12 @@ class PcPermissionView : public winkit::qt::DialogView {
     switches->addWidget(cardTitle_, 1, 0);
     switches->addWidget(cardOff_, 1, 1);
     switches->addWidget(cardOn_, 1, 2);
-    QObject::connect(restrictionOn_, &QRadioButton::toggled, [this](bool on) { c_.state.restrictionOn_ = on; });
-    QObject::connect(cardOn_, &QRadioButton::toggled, [this](bool on) { c_.state.cardAuthOn = on; });
+    OnSignal(restrictionOn_, &QRadioButton::toggled, [](CSettingDlg_PcUserPermission& c, bool on) { c.state.restrictionOn_ = on; });
+    OnSignal(cardOn_, &QRadioButton::toggled, [](CSettingDlg_PcUserPermission& c, bool on) { c.state.cardAuthOn = on; });
     list_ = new RowList(this);
-    list_->OnPick([this](int row) { c_.state.selected = row; }, [this] { c_.OnEdit(); });
+    list_->OnPick(WhileLive([](CSettingDlg_PcUserPermission& c, int row) { c.state.selected = row; }), WhileLive([](CSettingDlg_PcUserPermission& c) { c.OnEdit(); }));
     edit_ = new QPushButton(this);
-    QObject::connect(edit_, &QPushButton::clicked, [this] { c_.OnEdit(); });
+    OnSignal(edit_, &QPushButton::clicked, [](CSettingDlg_PcUserPermission& c) { c.OnEdit(); });
     buttons_ = MakeOkCancel();
     layout->addLayout(switches);
     layout->addWidget(list_);
@@ -56,8 +56,8 @@ class PcPermissionView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(480, 360);
   }
-  void ShowState() override {
-    const PcPermissionState& s = c_.state;
+  void ShowStateOf(CSettingDlg_PcUserPermission& c) override {
+    const PcPermissionState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     restrictionTitle_->setText(ToQString(s.restrictionTitle));
     restrictionOff_->setText(Label(s.restrictionOff));
@@ -78,7 +78,6 @@ class PcPermissionView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_PcUserPermission& c_;
   QLabel *restrictionTitle_, *cardTitle_;
   QRadioButton *restrictionOff_, *restrictionOn_, *cardOff_, *cardOn_;
   RowList* list_;
@@ -86,17 +85,17 @@ class PcPermissionView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-class PcPermissionEntryView : public winkit::qt::DialogView {
+class PcPermissionEntryView : public winkit::qt::ControllerView<CSettingDlg_PcUserPermission2> {
  public:
-  PcPermissionEntryView(CSettingDlg_PcUserPermission2& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  PcPermissionEntryView(CSettingDlg_PcUserPermission2& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QGridLayout(this);
     loginLabel_ = new QLabel(this);
     idLabel_ = new QLabel(this);
     cardLabel_ = new QLabel(this);
-    login_ = TextEdit(this, 20, &c_.state.loginName);
-    card_ = TextEdit(this, 20, &c_.state.cardNumber);
+    login_ = TextEdit(this, 20, Guard(c.state.loginName));
+    card_ = TextEdit(this, 20, Guard(c.state.cardNumber));
     ids_ = new QComboBox(this);
-    QObject::connect(ids_, &QComboBox::activated, [this](int i) { c_.state.selectedChoice = i; });
+    OnSignal(ids_, &QComboBox::activated, [](CSettingDlg_PcUserPermission2& c, int i) { c.state.selectedChoice = i; });
     buttons_ = MakeOkCancel();
     layout->addWidget(loginLabel_, 0, 0);
     layout->addWidget(login_, 0, 1);
@@ -106,8 +105,8 @@ class PcPermissionEntryView : public winkit::qt::DialogView {
     layout->addWidget(card_, 2, 1);
     layout->addWidget(buttons_, 3, 0, 1, 2);
   }
-  void ShowState() override {
-    const PcPermissionEntryState& s = c_.state;
+  void ShowStateOf(CSettingDlg_PcUserPermission2& c) override {
+    const PcPermissionEntryState& s = c.state;
     setWindowTitle(ToQString(s.caption));
     loginLabel_->setText(ToQString(s.loginLabel));
     idLabel_->setText(ToQString(s.idLabel));
@@ -124,7 +123,6 @@ class PcPermissionEntryView : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_PcUserPermission2& c_;
   QLabel *loginLabel_, *idLabel_, *cardLabel_;
   QLineEdit *login_, *card_;
   QComboBox* ids_;

@@ -24,31 +24,31 @@ namespace {
 
 using namespace guard_widgets;
 
-class GuardV3View : public winkit::qt::DialogView {
+class GuardV3View : public winkit::qt::ControllerView<CSettingDlg_UserFuncGuard_V3> {
  public:
-  GuardV3View(CSettingDlg_UserFuncGuard_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  GuardV3View(CSettingDlg_UserFuncGuard_V3& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     entriesGroup_ = new QGroupBox(this);
     auto* entries = new QVBoxLayout(entriesGroup_);
     entries_ = new RowList(entriesGroup_);
-    entries_->OnPick([this](int row) { c_.state.selectedEntry = row; }, [this] { c_.OnEditEntry(); });
+    entries_->OnPick(WhileLive([](CSettingDlg_UserFuncGuard_V3& c, int row) { c.state.selectedEntry = row; }), WhileLive([](CSettingDlg_UserFuncGuard_V3& c) { c.OnEditEntry(); }));
     editEntry_ = new QPushButton(entriesGroup_);
-    QObject::connect(editEntry_, &QPushButton::clicked, [this] { c_.OnEditEntry(); });
+    OnSignal(editEntry_, &QPushButton::clicked, [](CSettingDlg_UserFuncGuard_V3& c) { c.OnEditEntry(); });
     entries->addWidget(entries_);
     entries->addWidget(editEntry_);
     usersGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(usersGroup_);
     users_ = new RowList(usersGroup_);
-    users_->OnPick([this](int row) { c_.state.selectedUser = row; }, [this] { c_.OnEditUser(); });
+    users_->OnPick(WhileLive([](CSettingDlg_UserFuncGuard_V3& c, int row) { c.state.selectedUser = row; }), WhileLive([](CSettingDlg_UserFuncGuard_V3& c) { c.OnEditUser(); }));
     editUser_ = new QPushButton(usersGroup_);
-    QObject::connect(editUser_, &QPushButton::clicked, [this] { c_.OnEditUser(); });
+    OnSignal(editUser_, &QPushButton::clicked, [](CSettingDlg_UserFuncGuard_V3& c) { c.OnEditUser(); });
     users->addWidget(users_);
     users->addWidget(editUser_);
     auto* row = new QHBoxLayout;
-    reset_ = Button(this, row, [this] { c_.OnAllCounterReset(); });
-    csv_ = Button(this, row, [this] { c_.OnExportCsv(); });
-    report_ = Button(this, row, [this] { c_.OnCounterReport(); });
-    autoReset_ = Button(this, row, [this] { c_.OnAutoCounterReset(); });
+    reset_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_V3& c) { c.OnAllCounterReset(); }));
+    csv_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_V3& c) { c.OnExportCsv(); }));
+    report_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_V3& c) { c.OnCounterReport(); }));
+    autoReset_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_V3& c) { c.OnAutoCounterReset(); }));
     buttons_ = MakeOkCancel();
     layout->addWidget(entriesGroup_);
     layout->addWidget(usersGroup_);
@@ -56,8 +56,8 @@ class GuardV3View : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(980, 640);
   }
-  void ShowState() override {
-    const GuardV3State& s = c_.state;
+  void ShowStateOf(CSettingDlg_UserFuncGuard_V3& c) override {
+    const GuardV3State& s = c.state;
     setWindowTitle(ToQString(s.caption));
     entriesGroup_->setTitle(ToQString(s.entriesLabel));
     usersGroup_->setTitle(ToQString(s.usersLabel));
@@ -75,25 +75,24 @@ class GuardV3View : public winkit::qt::DialogView {
  protected:
   // The close box ends the run with IDOK and stores nothing.
   void closeEvent(QCloseEvent* event) override {
-    c_.OnCloseBox();
+    if (CSettingDlg_UserFuncGuard_V3* c = LiveController()) c->OnCloseBox();
     QDialog::done(QDialog::Accepted);
     event->accept();
   }
 
  private:
-  CSettingDlg_UserFuncGuard_V3& c_;
   QGroupBox *entriesGroup_, *usersGroup_;
   RowList *entries_, *users_;
   QPushButton *editEntry_, *editUser_, *reset_, *csv_, *report_, *autoReset_;
   QDialogButtonBox* buttons_;
 };
 
-class RestrictedFunctionsView : public winkit::qt::DialogView {
+class RestrictedFunctionsView : public winkit::qt::ControllerView<CSettingDlg_UserFuncGuardRestFunc_V3> {
  public:
-  RestrictedFunctionsView(CSettingDlg_UserFuncGuardRestFunc_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  RestrictedFunctionsView(CSettingDlg_UserFuncGuardRestFunc_V3& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QGridLayout(this);
     nameLabel_ = new QLabel(this);
-    name_ = TextEdit(this, 15, &c_.name);
+    name_ = TextEdit(this, 15, Guard(c.name));
     layout->addWidget(nameLabel_, 0, 0);
     layout->addWidget(name_, 0, 1);
     // The functions in their groups: print, copy, scan, apps and colour on their own, then
@@ -102,7 +101,7 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     auto* grid = new QGridLayout(functions_);
     for (size_t k = 0; k < kV3Functions; ++k) {
       checks_[k] = new QCheckBox(functions_);
-      QObject::connect(checks_[k], &QCheckBox::toggled, [this, k](bool on) { c_.functionChecks[k] = on ? 1 : 0; });
+      OnSignal(checks_[k], &QCheckBox::toggled, [k](CSettingDlg_UserFuncGuardRestFunc_V3& c, bool on) { c.functionChecks[k] = on ? 1 : 0; });
     }
     const size_t alone[] = {0, 1, 2, 11, 12};
     for (size_t i = 0; i < 5; ++i) grid->addWidget(checks_[alone[i]], static_cast<int>(i / 3), static_cast<int>(i % 3));
@@ -119,12 +118,12 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     limits_ = new QGroupBox(this);
     auto* limit_row = new QHBoxLayout(limits_);
     limitOn_ = new QCheckBox(limits_);
-    QObject::connect(limitOn_, &QCheckBox::clicked, [this](bool on) {
-      c_.maxPagesOn = on ? 1 : 0;
-      c_.OnPageLimitClicked();
+    OnSignal(limitOn_, &QCheckBox::clicked, [](CSettingDlg_UserFuncGuardRestFunc_V3& c, bool on) {
+      c.maxPagesOn = on ? 1 : 0;
+      c.OnPageLimitClicked();
     });
-    limit_ = TextEdit(limits_, 6, &c_.maxPagesText);
-    QObject::connect(limit_, &QLineEdit::editingFinished, [this] { c_.OnPageLimitLeft(); });
+    limit_ = TextEdit(limits_, 6, Guard(c.maxPagesText));
+    OnSignal(limit_, &QLineEdit::editingFinished, [](CSettingDlg_UserFuncGuardRestFunc_V3& c) { c.OnPageLimitLeft(); });
     limit_row->addWidget(limitOn_);
     limit_row->addWidget(limit_);
     layout->addWidget(limits_, 2, 0, 1, 2);
@@ -133,44 +132,43 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_, 4, 0, 1, 2);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
-    nameLabel_->setText(ToQString(c_.nameLabel));
-    SetEditText(name_, c_.name);
-    name_->setEnabled(c_.nameEditable != 0);
-    functions_->setTitle(ToQString(c_.functionsGroup));
-    const std::u16string* group_titles[] = {&c_.faxGroup, &c_.usbGroup, &c_.mediaGroup, &c_.webGroup};
+  void ShowStateOf(CSettingDlg_UserFuncGuardRestFunc_V3& c) override {
+    setWindowTitle(ToQString(c.caption));
+    nameLabel_->setText(ToQString(c.nameLabel));
+    SetEditText(name_, c.name);
+    name_->setEnabled(c.nameEditable != 0);
+    functions_->setTitle(ToQString(c.functionsGroup));
+    const std::u16string* group_titles[] = {&c.faxGroup, &c.usbGroup, &c.mediaGroup, &c.webGroup};
     for (size_t g = 0; g < 4; ++g) groups_[g]->setTitle(ToQString(*group_titles[g]));
     for (size_t k = 0; k < kV3Functions; ++k) {
       const QSignalBlocker block(checks_[k]);
-      checks_[k]->setText(Label(c_.functionLabels[k]));
-      checks_[k]->setEnabled(c_.functionEnabled[k] != 0);
-      checks_[k]->setChecked(c_.functionChecks[k] != 0);
+      checks_[k]->setText(Label(c.functionLabels[k]));
+      checks_[k]->setEnabled(c.functionEnabled[k] != 0);
+      checks_[k]->setChecked(c.functionChecks[k] != 0);
     }
-    limits_->setTitle(ToQString(c_.limitsGroup));
-    limitOn_->setText(ToQString(c_.limitLabel));
-    limitOn_->setChecked(c_.maxPagesOn != 0);
-    SetEditText(limit_, c_.maxPagesText);
-    limit_->setEnabled(c_.limitEditEnabled);
+    limits_->setTitle(ToQString(c.limitsGroup));
+    limitOn_->setText(ToQString(c.limitLabel));
+    limitOn_->setChecked(c.maxPagesOn != 0);
+    SetEditText(limit_, c.maxPagesText);
+    limit_->setEnabled(c.limitEditEnabled);
     CounterGroup group;
-    group.shown = c_.showCounters != 0;
+    group.shown = c.showCounters != 0;
     group.enabled = true;
-    group.colourShown = c_.showColorCounters != 0;
-    group.heading = c_.countersGroup;
-    group.totalLabel = c_.totalLabel;
-    group.monoLabel = c_.monoLabel;
-    group.colourLabel = c_.colorLabel;
-    group.total = c_.totalCount;
-    group.mono = c_.monoCount;
-    group.colour = c_.colorCount;
+    group.colourShown = c.showColorCounters != 0;
+    group.heading = c.countersGroup;
+    group.totalLabel = c.totalLabel;
+    group.monoLabel = c.monoLabel;
+    group.colourLabel = c.colorLabel;
+    group.total = c.totalCount;
+    group.mono = c.monoCount;
+    group.colour = c.colorCount;
     counters_->Show(group);
-    SetButtonTexts(buttons_, c_.okText, c_.cancelText);
+    SetButtonTexts(buttons_, c.okText, c.cancelText);
   }
 
  private:
   // The first function of the fax, USB, media and web connect pairs.
   static constexpr size_t kPairs[4] = {3, 5, 7, 9};
-  CSettingDlg_UserFuncGuardRestFunc_V3& c_;
   QLabel* nameLabel_;
   QLineEdit *name_, *limit_;
   QGroupBox *functions_, *limits_;
@@ -181,12 +179,12 @@ class RestrictedFunctionsView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-class DestinationsView : public winkit::qt::DialogView {
+class DestinationsView : public winkit::qt::ControllerView<CSettingDlg_UserFuncGuardRestFunc_V3_VSK20> {
  public:
-  DestinationsView(CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  DestinationsView(CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QGridLayout(this);
     nameLabel_ = new QLabel(this);
-    name_ = TextEdit(this, 15, &c_.name);
+    name_ = TextEdit(this, 15, Guard(c.name));
     layout->addWidget(nameLabel_, 0, 0);
     layout->addWidget(name_, 0, 1);
     group_ = new QGroupBox(this);
@@ -194,30 +192,29 @@ class DestinationsView : public winkit::qt::DialogView {
     for (size_t i = 0; i < kV3Destinations; ++i) {
       checks_[i] = new QCheckBox(group_);
       grid->addWidget(checks_[i], static_cast<int>(i % 5), static_cast<int>(i / 5));
-      QObject::connect(checks_[i], &QCheckBox::toggled, [this, i](bool on) { c_.destinationChecks[i] = on ? 1 : 0; });
+      OnSignal(checks_[i], &QCheckBox::toggled, [i](CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c, bool on) { c.destinationChecks[i] = on ? 1 : 0; });
     }
     layout->addWidget(group_, 1, 0, 1, 2);
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_, 2, 0, 1, 2);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
-    nameLabel_->setText(ToQString(c_.nameLabel));
-    SetEditText(name_, c_.name);
-    name_->setEnabled(c_.nameEditable != 0);
-    group_->setTitle(ToQString(c_.groupLabel));
+  void ShowStateOf(CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c) override {
+    setWindowTitle(ToQString(c.caption));
+    nameLabel_->setText(ToQString(c.nameLabel));
+    SetEditText(name_, c.name);
+    name_->setEnabled(c.nameEditable != 0);
+    group_->setTitle(ToQString(c.groupLabel));
     for (size_t i = 0; i < kV3Destinations; ++i) {
       const QSignalBlocker block(checks_[i]);
-      checks_[i]->setText(Label(c_.destinationLabels[i]));
-      checks_[i]->setChecked(c_.destinationChecks[i] != 0);
-      if (i + 1 == kV3Destinations) checks_[i]->setVisible(c_.httpShown);
-      else checks_[i]->setEnabled(c_.destinationAvailable[i] != 0);
+      checks_[i]->setText(Label(c.destinationLabels[i]));
+      checks_[i]->setChecked(c.destinationChecks[i] != 0);
+      if (i + 1 == kV3Destinations) checks_[i]->setVisible(c.httpShown);
+      else checks_[i]->setEnabled(c.destinationAvailable[i] != 0);
     }
-    SetButtonTexts(buttons_, c_.okText, c_.cancelText);
+    SetButtonTexts(buttons_, c.okText, c.cancelText);
   }
 
  private:
-  CSettingDlg_UserFuncGuardRestFunc_V3_VSK20& c_;
   QLabel* nameLabel_;
   QLineEdit* name_;
   QGroupBox* group_;
@@ -225,23 +222,23 @@ class DestinationsView : public winkit::qt::DialogView {
   QDialogButtonBox* buttons_;
 };
 
-class GuardV3UserView : public winkit::qt::DialogView {
+class GuardV3UserView : public winkit::qt::ControllerView<CSettingDlg_UserFuncGuardUser_V3> {
  public:
-  GuardV3UserView(CSettingDlg_UserFuncGuardUser_V3& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  GuardV3UserView(CSettingDlg_UserFuncGuardUser_V3& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QGridLayout(this);
     for (int i = 0; i < 6; ++i) {
       labels_[i] = new QLabel(this);
       layout->addWidget(labels_[i], i, 0);
     }
-    name_ = TextEdit(this, 20, &c_.name);
-    pin_ = PasswordEdit(this, 4, &c_.pin);
-    email_ = TextEdit(this, 255, &c_.email);
-    QObject::connect(email_, &QLineEdit::textEdited, [this] { c_.OnEmailChanged(); });
-    card_ = TextEdit(this, 16, &c_.cardId);
+    name_ = TextEdit(this, 20, Guard(c.name));
+    pin_ = PasswordEdit(this, 4, Guard(c.pin));
+    email_ = TextEdit(this, 255, Guard(c.email));
+    OnSignal(email_, &QLineEdit::textEdited, [](CSettingDlg_UserFuncGuardUser_V3& c) { c.OnEmailChanged(); });
+    card_ = TextEdit(this, 16, Guard(c.cardId));
     outputs_ = new QComboBox(this);
-    QObject::connect(outputs_, &QComboBox::activated, [this](int i) { c_.OnOutputSelected(i); });
+    OnSignal(outputs_, &QComboBox::activated, [](CSettingDlg_UserFuncGuardUser_V3& c, int i) { c.OnOutputSelected(i); });
     entries_ = new QComboBox(this);
-    QObject::connect(entries_, &QComboBox::activated, [this](int i) { c_.OnRestrictionSelected(i); });
+    OnSignal(entries_, &QComboBox::activated, [](CSettingDlg_UserFuncGuardUser_V3& c, int i) { c.OnRestrictionSelected(i); });
     layout->addWidget(name_, 0, 1);
     layout->addWidget(pin_, 1, 1);
     layout->addWidget(email_, 2, 1);
@@ -251,30 +248,29 @@ class GuardV3UserView : public winkit::qt::DialogView {
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_, 6, 0, 1, 2);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
-    const std::u16string* texts[6] = {&c_.nameLabel, &c_.pinLabel, &c_.emailLabel, &c_.cardIdLabel, &c_.outputLabel,
-                                      &c_.restrictionLabel};
+  void ShowStateOf(CSettingDlg_UserFuncGuardUser_V3& c) override {
+    setWindowTitle(ToQString(c.caption));
+    const std::u16string* texts[6] = {&c.nameLabel, &c.pinLabel, &c.emailLabel, &c.cardIdLabel, &c.outputLabel,
+                                      &c.restrictionLabel};
     for (int i = 0; i < 6; ++i) labels_[i]->setText(ToQString(*texts[i]));
-    SetEditText(name_, c_.name);
-    SetEditText(pin_, c_.pin);
-    SetEditText(email_, c_.email);
-    SetEditText(card_, c_.cardId);
-    email_->setEnabled(c_.emailEnabled != 0);
-    card_->setEnabled(c_.cardIdEnabled != 0);
+    SetEditText(name_, c.name);
+    SetEditText(pin_, c.pin);
+    SetEditText(email_, c.email);
+    SetEditText(card_, c.cardId);
+    email_->setEnabled(c.emailEnabled != 0);
+    card_->setEnabled(c.cardIdEnabled != 0);
     const QSignalBlocker b1(outputs_), b2(entries_);
     outputs_->clear();
-    for (const auto& line : c_.outputLines) outputs_->addItem(ToQString(line));
-    outputs_->setCurrentIndex(c_.outputSelected);
-    outputs_->setEnabled(c_.outputEnabled != 0);
+    for (const auto& line : c.outputLines) outputs_->addItem(ToQString(line));
+    outputs_->setCurrentIndex(c.outputSelected);
+    outputs_->setEnabled(c.outputEnabled != 0);
     entries_->clear();
-    for (const auto& line : c_.restrictionLines) entries_->addItem(ToQString(line));
-    entries_->setCurrentIndex(c_.restrictionSelected);
-    SetButtonTexts(buttons_, c_.okText, c_.cancelText);
+    for (const auto& line : c.restrictionLines) entries_->addItem(ToQString(line));
+    entries_->setCurrentIndex(c.restrictionSelected);
+    SetButtonTexts(buttons_, c.okText, c.cancelText);
   }
 
  private:
-  CSettingDlg_UserFuncGuardUser_V3& c_;
   QLabel* labels_[6] = {};
   QLineEdit *name_, *pin_, *email_, *card_;
   QComboBox *outputs_, *entries_;

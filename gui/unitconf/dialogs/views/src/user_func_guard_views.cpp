@@ -22,32 +22,32 @@ namespace {
 
 using namespace guard_widgets;
 
-class GuardV2View : public winkit::qt::DialogView {
+class GuardV2View : public winkit::qt::ControllerView<CSettingDlg_UserFuncGuard_v2> {
  public:
-  GuardV2View(CSettingDlg_UserFuncGuard_v2& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  GuardV2View(CSettingDlg_UserFuncGuard_v2& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
-    header_ = new LockAndPassword(this, &c_.state.lockOn, &c_.state.password, &c_.state.passwordConfirm);
-    functions_ = new FunctionBoxes<kGuardV2Functions>(this, &c_.state.functions, kGuardV2Groups);
+    header_ = new LockAndPassword(this, Guard(c.state.lockOn), Guard(c.state.password), Guard(c.state.passwordConfirm));
+    functions_ = new FunctionBoxes<kGuardV2Functions>(this, Guard(c.state.functions), kGuardV2Groups);
     limits_ = new QGroupBox(this);
     auto* limit = new QHBoxLayout(limits_);
     limitOn_ = new QCheckBox(limits_);
-    QObject::connect(limitOn_, &QCheckBox::toggled, [this](bool on) { c_.state.publicLimitOn = on; });
-    limit_ = TextEdit(limits_, 6, &c_.state.publicLimit);
+    OnSignal(limitOn_, &QCheckBox::toggled, [](CSettingDlg_UserFuncGuard_v2& c, bool on) { c.state.publicLimitOn = on; });
+    limit_ = TextEdit(limits_, 6, Guard(c.state.publicLimit));
     limit->addWidget(limitOn_);
     limit->addWidget(limit_);
     counters_ = new CounterBox(this);
     userGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(userGroup_);
     list_ = new RowList(userGroup_);
-    list_->OnPick([this](int row) { c_.OnSelect(row); }, [this] { c_.OnEdit(); });
+    list_->OnPick(WhileLive([](CSettingDlg_UserFuncGuard_v2& c, int row) { c.OnSelect(row); }), WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnEdit(); }));
     users->addWidget(list_);
     auto* row = new QHBoxLayout;
-    edit_ = Button(this, row, [this] { c_.OnEdit(); });
-    reset_ = Button(this, row, [this] { c_.OnAllCounterReset(); });
-    csv_ = Button(this, row, [this] { c_.OnExportCsv(); });
-    report_ = Button(this, row, [this] { c_.OnCounterReport(); });
-    autoReset_ = Button(this, row, [this] { c_.OnAutoCounterReset(); });
-    pc_ = Button(this, row, [this] { c_.OnPcUserPermission(); });
+    edit_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnEdit(); }));
+    reset_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnAllCounterReset(); }));
+    csv_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnExportCsv(); }));
+    report_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnCounterReport(); }));
+    autoReset_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnAutoCounterReset(); }));
+    pc_ = Button(this, row, WhileLive([](CSettingDlg_UserFuncGuard_v2& c) { c.OnPcUserPermission(); }));
     users->addLayout(row);
     buttons_ = MakeOkCancel();
     layout->addWidget(header_);
@@ -60,8 +60,8 @@ class GuardV2View : public winkit::qt::DialogView {
     list_->KeepRowsVisible(kUserRowsInView);
     resize(QSize(900, 640).expandedTo(sizeHint()));
   }
-  void ShowState() override {
-    const GuardV2State& s = c_.state;
+  void ShowStateOf(CSettingDlg_UserFuncGuard_v2& c) override {
+    const GuardV2State& s = c.state;
     setWindowTitle(ToQString(s.caption));
     header_->Show(s.lockShown, s.lockLabel, s.lockOff, s.lockOnText, s.lockOn, s.passwordLabel, s.password,
                   s.passwordConfirm, s.passwordEnabled);
@@ -87,7 +87,6 @@ class GuardV2View : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_UserFuncGuard_v2& c_;
   LockAndPassword* header_;
   QLineEdit* limit_;
   FunctionBoxes<kGuardV2Functions>* functions_;
@@ -102,19 +101,19 @@ class GuardV2View : public winkit::qt::DialogView {
 
 // Dialogs 183 and 186: one user's name, PIN twice and functions (186 adds page limit and counters).
 template <class Dialog, class State, size_t N>
-class GuardUserView : public winkit::qt::DialogView {
+class GuardUserView : public winkit::qt::ControllerView<Dialog> {
  public:
   GuardUserView(Dialog& c, QWidget* parent, const std::vector<std::vector<size_t>>& groups = {})
-      : DialogView(c, parent), c_(c) {
+      : winkit::qt::ControllerView<Dialog>(c, parent) {
     auto* layout = new QGridLayout(this);
-    State& s = c_.state;
+    State& s = c.state;
     nameLabel_ = new QLabel(this);
-    name_ = TextEdit(this, 15, &s.name);
+    name_ = TextEdit(this, 15, this->Guard(s.name));
     pinLabel_ = new QLabel(this);
-    pin_ = PasswordEdit(this, 4, &s.pin);
-    confirm_ = PasswordEdit(this, 4, &s.pinConfirm);
-    functions_ = new FunctionBoxes<N>(this, &s.functions, groups);
-    buttons_ = MakeOkCancel();
+    pin_ = PasswordEdit(this, 4, this->Guard(s.pin));
+    confirm_ = PasswordEdit(this, 4, this->Guard(s.pinConfirm));
+    functions_ = new FunctionBoxes<N>(this, this->Guard(s.functions), groups);
+    buttons_ = this->MakeOkCancel();
     layout->addWidget(nameLabel_, 0, 0);
     layout->addWidget(name_, 0, 1);
     layout->addWidget(pinLabel_, 1, 0);
@@ -125,9 +124,9 @@ class GuardUserView : public winkit::qt::DialogView {
     layout->addLayout(extras_, 3, 0, 1, 3);
     layout->addWidget(buttons_, 4, 0, 1, 3);
   }
-  void ShowState() override {
-    const State& s = c_.state;
-    setWindowTitle(ToQString(s.caption));
+  void ShowStateOf(Dialog& c) override {
+    const State& s = c.state;
+    this->setWindowTitle(ToQString(s.caption));
     nameLabel_->setText(ToQString(s.nameLabel));
     pinLabel_->setText(ToQString(s.pinLabel));
     SetEditText(name_, s.name);
@@ -138,7 +137,6 @@ class GuardUserView : public winkit::qt::DialogView {
   }
 
  protected:
-  Dialog& c_;
   QVBoxLayout* extras_;
   FunctionBoxes<N>* functions_;
 
@@ -154,17 +152,17 @@ class GuardV2UserView : public GuardUserView<CSettingDlg_UserFuncGuard2_v2, Guar
     limits_ = new QGroupBox(this);
     auto* limit = new QHBoxLayout(limits_);
     limitOn_ = new QCheckBox(limits_);
-    QObject::connect(limitOn_, &QCheckBox::toggled, [this](bool on) { c_.state.limitOn = on; });
-    limit_ = TextEdit(limits_, 6, &c_.state.limit);
+    OnSignal(limitOn_, &QCheckBox::toggled, [](CSettingDlg_UserFuncGuard2_v2& c, bool on) { c.state.limitOn = on; });
+    limit_ = TextEdit(limits_, 6, Guard(c.state.limit));
     limit->addWidget(limitOn_);
     limit->addWidget(limit_);
     counters_ = new CounterBox(this);
     extras_->addWidget(limits_);
     extras_->addWidget(counters_);
   }
-  void ShowState() override {
-    GuardUserView::ShowState();
-    const GuardV2UserState& s = c_.state;
+  void ShowStateOf(CSettingDlg_UserFuncGuard2_v2& c) override {
+    GuardUserView::ShowStateOf(c);
+    const GuardV2UserState& s = c.state;
     functions_->setTitle(ToQString(s.caption));
     functions_->SetGroupTitles(s.functionGroups);
     limits_->setTitle(ToQString(s.limitsGroup));
@@ -186,24 +184,24 @@ class GuardV2UserView : public GuardUserView<CSettingDlg_UserFuncGuard2_v2, Guar
 class GuardV1UserView : public GuardUserView<CSettingDlg_UserFuncGuard2, GuardV1UserState, kGuardV1Functions> {
  public:
   using GuardUserView::GuardUserView;
-  void ShowState() override {
-    GuardUserView::ShowState();
-    functions_->setTitle(ToQString(c_.state.groupLabel));
+  void ShowStateOf(CSettingDlg_UserFuncGuard2& c) override {
+    GuardUserView::ShowStateOf(c);
+    functions_->setTitle(ToQString(c.state.groupLabel));
   }
 };
 
-class GuardV1View : public winkit::qt::DialogView {
+class GuardV1View : public winkit::qt::ControllerView<CSettingDlg_UserFuncGuard> {
  public:
-  GuardV1View(CSettingDlg_UserFuncGuard& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  GuardV1View(CSettingDlg_UserFuncGuard& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
-    header_ = new LockAndPassword(this, &c_.state.lockOn, &c_.state.password, &c_.state.passwordConfirm);
-    functions_ = new FunctionBoxes<kGuardV1Functions>(this, &c_.state.functions);
+    header_ = new LockAndPassword(this, Guard(c.state.lockOn), Guard(c.state.password), Guard(c.state.passwordConfirm));
+    functions_ = new FunctionBoxes<kGuardV1Functions>(this, Guard(c.state.functions));
     userGroup_ = new QGroupBox(this);
     auto* users = new QVBoxLayout(userGroup_);
     list_ = new RowList(userGroup_);
-    list_->OnPick([this](int row) { c_.OnSelect(row); }, [this] { c_.OnEdit(); });
+    list_->OnPick(WhileLive([](CSettingDlg_UserFuncGuard& c, int row) { c.OnSelect(row); }), WhileLive([](CSettingDlg_UserFuncGuard& c) { c.OnEdit(); }));
     edit_ = new QPushButton(userGroup_);
-    QObject::connect(edit_, &QPushButton::clicked, [this] { c_.OnEdit(); });
+    OnSignal(edit_, &QPushButton::clicked, [](CSettingDlg_UserFuncGuard& c) { c.OnEdit(); });
     users->addWidget(list_);
     users->addWidget(edit_);
     buttons_ = MakeOkCancel();
@@ -213,8 +211,8 @@ class GuardV1View : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(760, 520);
   }
-  void ShowState() override {
-    const GuardV1State& s = c_.state;
+  void ShowStateOf(CSettingDlg_UserFuncGuard& c) override {
+    const GuardV1State& s = c.state;
     setWindowTitle(ToQString(s.caption));
     header_->Show(true, s.lockLabel, s.lockOff, s.lockOnText, s.lockOn, s.passwordLabel, s.password, s.passwordConfirm,
                   true);
@@ -228,7 +226,6 @@ class GuardV1View : public winkit::qt::DialogView {
   }
 
  private:
-  CSettingDlg_UserFuncGuard& c_;
   LockAndPassword* header_;
   FunctionBoxes<kGuardV1Functions>* functions_;
   QGroupBox* userGroup_;

@@ -65,78 +65,82 @@ SettingsFormWidget::SettingsFormWidget(CunitconfSettingFormView& form, QWidget* 
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (filling_) return;
-    Handle([this, index] {
-      if (form_.OnTabChanging()) form_.OnTabChanged(index);
+    Handle([index](CunitconfSettingFormView& form) {
+      if (form.OnTabChanging()) form.OnTabChanged(index);
     });
   });
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
     if (filling_ || item == nullptr) return;
-    Handle([this, item] {
-      if (form_.OnPageChanging()) form_.OnPageChanged(item->data(0, kIndexRole).toInt());
+    Handle([item](CunitconfSettingFormView& form) {
+      if (form.OnPageChanging()) form.OnPageChanged(item->data(0, kIndexRole).toInt());
     });
   });
   connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
     if (filling_) return;
-    Handle([this, item] {
-      form_.OnPageCheckChanged(item->data(0, kIndexRole).toInt(), item->checkState(0) == Qt::Checked);
+    Handle([item](CunitconfSettingFormView& form) {
+      form.OnPageCheckChanged(item->data(0, kIndexRole).toInt(), item->checkState(0) == Qt::Checked);
     });
   });
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
     if (filling_) return;
-    Handle([this, item] {
-      if (form_.OnRowChanging()) form_.OnRowChanged(item != nullptr ? item->data(0, kIndexRole).toInt() : -1);
+    Handle([item](CunitconfSettingFormView& form) {
+      if (form.OnRowChanging()) form.OnRowChanged(item != nullptr ? item->data(0, kIndexRole).toInt() : -1);
     });
   });
   connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
     if (filling_) return;
-    Handle([this, item] {
-      form_.OnItemCheckChanged(item->data(0, kIndexRole).toInt(), item->checkState(0) == Qt::Checked);
+    Handle([item](CunitconfSettingFormView& form) {
+      form.OnItemCheckChanged(item->data(0, kIndexRole).toInt(), item->checkState(0) == Qt::Checked);
     });
   });
-  connect(send_, &QPushButton::clicked, this, [this] { Handle([this] { form_.OnSendSettings(); }); });
-  connect(ok_, &QPushButton::clicked, this, [this] { Handle([this] { form_.OnOk(); }); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { Handle([this] { form_.OnCancel(); }); });
-  connect(help_, &QAbstractButton::clicked, this, [this] { Handle([this] { form_.OnHelp(); }); });
-  connect(refresh_, &QAbstractButton::clicked, this, [this] { Handle([this] { form_.OnRefresh(); }); });
-  form_.SetChangedHandler([this] {
+  connect(send_, &QPushButton::clicked, this, [this] { Handle([](CunitconfSettingFormView& form) { form.OnSendSettings(); }); });
+  connect(ok_, &QPushButton::clicked, this, [this] { Handle([](CunitconfSettingFormView& form) { form.OnOk(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { Handle([](CunitconfSettingFormView& form) { form.OnCancel(); }); });
+  connect(help_, &QAbstractButton::clicked, this, [this] { Handle([](CunitconfSettingFormView& form) { form.OnHelp(); }); });
+  connect(refresh_, &QAbstractButton::clicked, this, [this] { Handle([](CunitconfSettingFormView& form) { form.OnRefresh(); }); });
+  form.SetChangedHandler([this] {
     if (handlers_ == 0) ShowState();
   });
-  form_.SetPaneClosingHandler([this] {
+  form.SetPaneClosingHandler([this] {
     delete paneView_;
     paneView_ = nullptr;
-    shownPane_ = nullptr;
+    shownPane_ = {};
   });
 
-  form_.OnInitialUpdate();
-  const SettingsFormState& s = form_.state;
+  form.OnInitialUpdate();
+  const SettingsFormState& s = form.state;
   list_->setHeaderLabels({ToQString(s.columnTitles.at(0)), ToQString(s.columnTitles.at(1)),
                           ToQString(s.columnTitles.at(2))});
   for (int i = 0; i < 3; ++i) list_->setColumnWidth(i, s.columnWidths.at(static_cast<size_t>(i)));
   send_->setText(ToQString(s.sendText));
   ok_->setText(ToQString(s.okText));
   cancel_->setText(ToQString(s.cancelText));
-  help_->setToolTip(ToQString(form_.ToolTipText(1072)));
-  refresh_->setToolTip(ToQString(form_.ToolTipText(1073)));
+  help_->setToolTip(ToQString(form.ToolTipText(1072)));
+  refresh_->setToolTip(ToQString(form.ToolTipText(1073)));
   ShowState();
 }
 
 SettingsFormWidget::~SettingsFormWidget() {
-  form_.SetChangedHandler(nullptr);
-  form_.SetPaneClosingHandler(nullptr);
+  if (CunitconfSettingFormView* form = form_.Get()) {
+    form->SetChangedHandler(nullptr);
+    form->SetPaneClosingHandler(nullptr);
+  }
   delete paneView_;
 }
 
 template <class Handler>
 void SettingsFormWidget::Handle(Handler handler) {
+  CunitconfSettingFormView* form = form_.Get();
+  if (form == nullptr) return;
   ++handlers_;
-  handler();
+  handler(*form);
   --handlers_;
   if (handlers_ == 0) ShowState();
 }
 
 void SettingsFormWidget::OnHint(int32_t hint) {
   // The hint's handling may send further hints (SetCurrentPage): shown once at the end.
-  Handle([this, hint] { form_.OnUpdate(hint); });
+  Handle([hint](CunitconfSettingFormView& form) { form.OnUpdate(hint); });
 }
 
 void SettingsFormWidget::resizeEvent(QResizeEvent* event) {
@@ -148,36 +152,38 @@ void SettingsFormWidget::resizeEvent(QResizeEvent* event) {
   sizes.okHeight = ok_->sizeHint().height();
   sizes.cancelWidth = std::max(75, cancel_->sizeHint().width());
   sizes.cancelHeight = cancel_->sizeHint().height();
-  form_.OnSize({0, 0, width(), height()}, sizes);
+  if (CunitconfSettingFormView* form = form_.Get()) form->OnSize({0, 0, width(), height()}, sizes);
   ShowState();
 }
 
 bool SettingsFormWidget::eventFilter(QObject* watched, QEvent* event) {
   // Inside an embedded pane Escape commits like Enter, and F1 is answered with nothing: the
   // pane never closes itself.
-  if (watched == paneView_ && event->type() == QEvent::KeyPress && shownPane_ != nullptr) {
+  CSettingItemDlg* pane = shownPane_.Get();
+  if (watched == paneView_ && event->type() == QEvent::KeyPress && pane != nullptr) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape) {
-      Handle([this] { shownPane_->OnCancel(); });
+      Handle([pane](CunitconfSettingFormView&) { pane->OnCancel(); });
       return true;
     }
-    if (key == Qt::Key_F1) return shownPane_->OnHelp();
+    if (key == Qt::Key_F1) return pane->OnHelp();
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void SettingsFormWidget::ShowState() {
+  CunitconfSettingFormView* form = form_.Get();
+  if (form == nullptr) return;
   filling_ = true;
-  ShowTabs();
-  ShowTree();
-  ShowList();
-  ShowPane();
+  ShowTabs(form->state);
+  ShowTree(form->state);
+  ShowList(form->state);
+  ShowPane(*form);
   filling_ = false;
-  Place();
+  Place(form->state);
 }
 
-void SettingsFormWidget::ShowTabs() {
-  const SettingsFormState& s = form_.state;
+void SettingsFormWidget::ShowTabs(const SettingsFormState& s) {
   bool same = tabs_->count() == static_cast<int>(s.tabs.size());
   for (int i = 0; same && i < tabs_->count(); ++i) same = tabs_->tabText(i) == ToQString(s.tabs[static_cast<size_t>(i)].text);
   if (!same) {
@@ -187,8 +193,7 @@ void SettingsFormWidget::ShowTabs() {
   if (s.currentTab >= 0) tabs_->setCurrentIndex(s.currentTab);
 }
 
-void SettingsFormWidget::ShowTree() {
-  const SettingsFormState& s = form_.state;
+void SettingsFormWidget::ShowTree(const SettingsFormState& s) {
   std::vector<const void*> shape;
   for (const FormTreeItem& item : s.tree) {
     shape.push_back(item.page);
@@ -221,8 +226,7 @@ void SettingsFormWidget::ShowTree() {
   if (current != tree_->currentItem()) tree_->setCurrentItem(current);
 }
 
-void SettingsFormWidget::ShowList() {
-  const SettingsFormState& s = form_.state;
+void SettingsFormWidget::ShowList(const SettingsFormState& s) {
   std::vector<const void*> rows;
   std::vector<std::u16string> keys;
   for (const FormRow& row : s.rows) {
@@ -251,12 +255,13 @@ void SettingsFormWidget::ShowList() {
   list_->setEnabled(s.listEnabled);
 }
 
-void SettingsFormWidget::ShowPane() {
-  CSettingItemDlg* pane = form_.Pane();
-  if (pane != shownPane_) {
+void SettingsFormWidget::ShowPane(CunitconfSettingFormView& form) {
+  CSettingItemDlg* pane = form.Pane();
+  // A pane that ended without closing its view is gone too.
+  if (pane != shownPane_.Get() || (pane == nullptr && paneView_ != nullptr)) {
     delete paneView_;
     paneView_ = nullptr;
-    shownPane_ = pane;
+    shownPane_ = pane != nullptr ? winkit::Guarded<CSettingItemDlg>(*pane) : winkit::Guarded<CSettingItemDlg>();
     if (pane != nullptr) {
       paneView_ = winkit::qt::MakeDialogView(*pane, this);
       if (paneView_ != nullptr) {
@@ -270,12 +275,11 @@ void SettingsFormWidget::ShowPane() {
   }
   if (paneView_ != nullptr) {
     paneView_->ShowState();
-    paneView_->setEnabled(form_.state.paneEnabled);
+    paneView_->setEnabled(form.state.paneEnabled);
   }
 }
 
-void SettingsFormWidget::Place() {
-  const SettingsFormState& s = form_.state;
+void SettingsFormWidget::Place(const SettingsFormState& s) {
   const QRect tab = ToQRect(s.tab);
   tabs_->setGeometry(tab.left(), tab.top(), tab.width(), kTabBarHeight);
   tabArea_->setGeometry(tab.left(), tab.top() + kTabBarHeight - 2, tab.width(), tab.height() - kTabBarHeight + 2);
@@ -308,7 +312,9 @@ void SettingsFormWidget::Place() {
 }
 
 InterTreeNode* SettingsFormWidget::ChoosePage(int32_t category, int32_t page_id) {
-  const auto& tree = form_.state.tree;
+  const CunitconfSettingFormView* form = form_.Get();
+  if (form == nullptr) return nullptr;
+  const auto& tree = form->state.tree;
   for (size_t i = 0; i < tree.size(); ++i) {
     InterTreeNode* page = tree[i].page;
     if (page == nullptr || page->categoryId != category || page->pageId != page_id) continue;
@@ -323,7 +329,9 @@ InterTreeNode* SettingsFormWidget::ChoosePage(int32_t category, int32_t page_id)
 }
 
 winkit::qt::DialogView* SettingsFormWidget::ChooseRow(uint32_t item) {
-  const auto& rows = form_.state.rows;
+  const CunitconfSettingFormView* form = form_.Get();
+  if (form == nullptr) return nullptr;
+  const auto& rows = form->state.rows;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].leaf == nullptr || rows[i].leaf->ItemId() != item) continue;
     list_->setCurrentItem(list_->topLevelItem(static_cast<int>(i)));

@@ -32,10 +32,11 @@ using winkit::qt::SetEditText;
 using winkit::qt::ToQString;
 
 // What every pane shows: the heading (1061) over the band's line, then the title (1099).
-class PaneView : public winkit::qt::DialogView {
+template <class C>
+class PaneView : public winkit::qt::ControllerView<C> {
  public:
-  PaneView(CSettingItemDlg& c, QWidget* parent) : DialogView(c, parent), pane_(c) {
-    setWindowFlags(Qt::Widget);
+  PaneView(C& c, QWidget* parent) : winkit::qt::ControllerView<C>(c, parent) {
+    this->setWindowFlags(Qt::Widget);
     layout_ = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     heading_->setTextFormat(Qt::PlainText);
@@ -49,9 +50,9 @@ class PaneView : public winkit::qt::DialogView {
   }
 
  protected:
-  void ShowHeading(const std::u16string& heading) {
+  void ShowHeading(const C& pane, const std::u16string& heading) {
     heading_->setText(ToQString(heading));
-    title_->setText(ToQString(pane_.title));
+    title_->setText(ToQString(pane.title));
   }
   QLineEdit* AddEdit(QLayout* into, bool secret = false) {
     auto* edit = new QLineEdit(this);
@@ -62,23 +63,22 @@ class PaneView : public winkit::qt::DialogView {
   QVBoxLayout* layout_;
 
  private:
-  CSettingItemDlg& pane_;
   QLabel *heading_, *title_;
 };
 
 // ---- date and time ----
 
-class TimePaneView : public PaneView {
+class TimePaneView : public PaneView<CSettingItemDlg_Time> {
  public:
-  TimePaneView(CSettingItemDlg_Time& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  TimePaneView(CSettingItemDlg_Time& c, QWidget* parent) : PaneView(c, parent) {
     auto* date = new QHBoxLayout;
     auto* time = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
       fields_[i] = new QLineEdit(this);
       fields_[i]->setAlignment(Qt::AlignCenter);
       fields_[i]->setValidator(new QIntValidator(0, 65535, fields_[i]));
-      fields_[i]->setMaximumWidth(i == 0 || (i == 2 && c_.shownOrder != 0) ? 60 : 40);
-      QObject::connect(fields_[i], &QLineEdit::editingFinished, [this] { Store(); });
+      fields_[i]->setMaximumWidth(i == 0 || (i == 2 && c.shownOrder != 0) ? 60 : 40);
+      OnSignal(fields_[i], &QLineEdit::editingFinished, [this](CSettingItemDlg_Time& c) { Store(c); });
       QHBoxLayout* row = i < 3 ? date : time;
       if (i == 1 || i == 2) row->addWidget(new QLabel("/", this));
       if (i == 4) row->addWidget(new QLabel(":", this));
@@ -88,42 +88,41 @@ class TimePaneView : public PaneView {
     time->addStretch();
     label_ = new QLabel(this);
     zones_ = new QComboBox(this);
-    QObject::connect(zones_, &QComboBox::activated, [this] { Store(); });
+    OnSignal(zones_, &QComboBox::activated, [this](CSettingItemDlg_Time& c) { Store(c); });
     layout_->addLayout(date);
     layout_->addLayout(time);
     layout_->addWidget(label_);
     layout_->addWidget(zones_);
     layout_->addStretch();
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    for (int i = 0; i < 5; ++i) SetEditText(fields_[i], c_.state.fields[i]);
-    label_->setText(ToQString(c_.state.orderLabel));
+  void ShowStateOf(CSettingItemDlg_Time& c) override {
+    ShowHeading(c, c.state.heading);
+    for (int i = 0; i < 5; ++i) SetEditText(fields_[i], c.state.fields[i]);
+    label_->setText(ToQString(c.state.orderLabel));
     const QSignalBlocker block(zones_);
-    if (zones_->count() != static_cast<int>(c_.state.zoneLabels.size())) {
+    if (zones_->count() != static_cast<int>(c.state.zoneLabels.size())) {
       zones_->clear();
-      for (const auto& zone : c_.state.zoneLabels) zones_->addItem(ToQString(zone));
+      for (const auto& zone : c.state.zoneLabels) zones_->addItem(ToQString(zone));
     }
-    zones_->setCurrentIndex(c_.state.zoneIndex);
-    zones_->setVisible(c_.state.zoneShown);
+    zones_->setCurrentIndex(c.state.zoneIndex);
+    zones_->setVisible(c.state.zoneShown);
   }
 
  private:
   // A field left, or another zone chosen (stored too, so a zone chosen last is not lost).
-  void Store() {
-    for (int i = 0; i < 5; ++i) c_.state.fields[i] = FromQString(fields_[i]->text());
-    c_.state.zoneIndex = zones_->currentIndex() < 0 ? 0 : zones_->currentIndex();
-    c_.Store();
+  void Store(CSettingItemDlg_Time& c) {
+    for (int i = 0; i < 5; ++i) c.state.fields[i] = FromQString(fields_[i]->text());
+    c.state.zoneIndex = zones_->currentIndex() < 0 ? 0 : zones_->currentIndex();
+    c.Store();
   }
-  CSettingItemDlg_Time& c_;
   QLineEdit* fields_[5];
   QLabel* label_;
   QComboBox* zones_;
 };
 
-class Time2PaneView : public PaneView {
+class Time2PaneView : public PaneView<CSettingItemDlg_Time2> {
  public:
-  Time2PaneView(CSettingItemDlg_Time2& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  Time2PaneView(CSettingItemDlg_Time2& c, QWidget* parent) : PaneView(c, parent) {
     auto* row = new QHBoxLayout;
     hour_ = AddEdit(row);
     row->addWidget(new QLabel(":", this));
@@ -133,40 +132,39 @@ class Time2PaneView : public PaneView {
       edit->setAlignment(Qt::AlignCenter);
       edit->setMaximumWidth(40);
       edit->setValidator(new QIntValidator(0, 999, edit));
-      QObject::connect(edit, &QLineEdit::editingFinished, [this] { Store(); });
+      OnSignal(edit, &QLineEdit::editingFinished, [this](CSettingItemDlg_Time2& c) { Store(c); });
     }
     label_ = new QLabel(this);
     layout_->addLayout(row);
     layout_->addWidget(label_);
     layout_->addStretch();
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    hour_->setText(QString::number(c_.state.hour));
-    minute_->setText(QString::number(c_.state.minute));
-    label_->setText(ToQString(c_.state.label));
+  void ShowStateOf(CSettingItemDlg_Time2& c) override {
+    ShowHeading(c, c.state.heading);
+    hour_->setText(QString::number(c.state.hour));
+    minute_->setText(QString::number(c.state.minute));
+    label_->setText(ToQString(c.state.label));
   }
 
  private:
   // An empty entry keeps the previous number, which is stored again.
-  void Store() {
+  void Store(CSettingItemDlg_Time2& c) {
     bool ok = false;
     const int hour = hour_->text().toInt(&ok);
-    if (ok) c_.state.hour = hour;
+    if (ok) c.state.hour = hour;
     const int minute = minute_->text().toInt(&ok);
-    if (ok) c_.state.minute = minute;
-    c_.Store();
+    if (ok) c.state.minute = minute;
+    c.Store();
   }
-  CSettingItemDlg_Time2& c_;
   QLineEdit *hour_, *minute_;
   QLabel* label_;
 };
 
 // ---- passwords and WEP keys ----
 
-class TwoEditPaneView : public PaneView {
+class TwoEditPaneView : public PaneView<CSettingItemDlg_TwoEdit> {
  public:
-  TwoEditPaneView(CSettingItemDlg_TwoEdit& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  TwoEditPaneView(CSettingItemDlg_TwoEdit& c, QWidget* parent) : PaneView(c, parent) {
     first_label_ = new QLabel(this);
     first_label_->setWordWrap(true);
     layout_->addWidget(first_label_);
@@ -180,38 +178,37 @@ class TwoEditPaneView : public PaneView {
     layout_->addWidget(apply_, 0, Qt::AlignRight);
     layout_->addStretch();
     for (QLineEdit* edit : {first_, second_}) {
-      QObject::connect(edit, &QLineEdit::textEdited, [this] {
-        c_.state.first = FromQString(first_->text());
-        c_.state.second = FromQString(second_->text());
-        c_.OnEntryChanged();
+      OnSignal(edit, &QLineEdit::textEdited, [this](CSettingItemDlg_TwoEdit& c) {
+        c.state.first = FromQString(first_->text());
+        c.state.second = FromQString(second_->text());
+        c.OnEntryChanged();
       });
     }
-    QObject::connect(apply_, &QPushButton::clicked, [this] { c_.OnApply(); });
+    OnSignal(apply_, &QPushButton::clicked, [](CSettingItemDlg_TwoEdit& c) { c.OnApply(); });
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    first_label_->setText(ToQString(c_.state.firstLabel));
-    second_label_->setText(ToQString(c_.state.secondLabel));
-    SetEditText(first_, c_.state.first);
-    SetEditText(second_, c_.state.second);
-    apply_->setText(ToQString(c_.state.applyText));
-    apply_->setEnabled(c_.state.applyEnabled);
-    if (c_.state.focusFirst) {
-      c_.state.focusFirst = false;
+  void ShowStateOf(CSettingItemDlg_TwoEdit& c) override {
+    ShowHeading(c, c.state.heading);
+    first_label_->setText(ToQString(c.state.firstLabel));
+    second_label_->setText(ToQString(c.state.secondLabel));
+    SetEditText(first_, c.state.first);
+    SetEditText(second_, c.state.second);
+    apply_->setText(ToQString(c.state.applyText));
+    apply_->setEnabled(c.state.applyEnabled);
+    if (c.state.focusFirst) {
+      c.state.focusFirst = false;
       first_->setFocus();
     }
   }
 
  private:
-  CSettingItemDlg_TwoEdit& c_;
   QLabel *first_label_, *second_label_;
   QLineEdit *first_, *second_;
   QPushButton* apply_;
 };
 
-class WepKeyPaneView : public PaneView {
+class WepKeyPaneView : public PaneView<CSettingitemDlg_WepKey> {
  public:
-  WepKeyPaneView(CSettingitemDlg_WepKey& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  WepKeyPaneView(CSettingitemDlg_WepKey& c, QWidget* parent) : PaneView(c, parent) {
     note_ = new QLabel(this);
     note_->setWordWrap(true);
     layout_->addWidget(note_);
@@ -224,33 +221,32 @@ class WepKeyPaneView : public PaneView {
       row->addWidget(radio);
       keys_[k] = AddEdit(row, true);
       keys_[k]->setMaxLength(255);
-      QObject::connect(keys_[k], &QLineEdit::textEdited, [this, k](const QString& text) {
-        c_.state.keys[k] = FromQString(text);
-        c_.OnKeyEdited(k);
+      OnSignal(keys_[k], &QLineEdit::textEdited, [k](CSettingitemDlg_WepKey& c, const QString& text) {
+        c.state.keys[k] = FromQString(text);
+        c.OnKeyEdited(k);
       });
-      QObject::connect(keys_[k], &QLineEdit::editingFinished, [this] { Store(); });
+      OnSignal(keys_[k], &QLineEdit::editingFinished, [this](CSettingitemDlg_WepKey& c) { Store(c); });
       layout_->addLayout(row);
     }
-    QObject::connect(buttons_, &QButtonGroup::idClicked, [this] { Store(); });
+    OnSignal(buttons_, &QButtonGroup::idClicked, [this](CSettingitemDlg_WepKey& c) { Store(c); });
     layout_->addStretch();
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    note_->setText(ToQString(c_.state.note));
-    for (int k = 0; k < kWepKeyCount; ++k) SetEditText(keys_[k], c_.state.keys[k]);
-    if (QAbstractButton* b = buttons_->button(c_.state.selected)) b->setChecked(true);
-    if (c_.state.focusKey >= 0 && c_.state.focusKey < kWepKeyCount) {
-      keys_[c_.state.focusKey]->setFocus();
-      c_.state.focusKey = -1;
+  void ShowStateOf(CSettingitemDlg_WepKey& c) override {
+    ShowHeading(c, c.state.heading);
+    note_->setText(ToQString(c.state.note));
+    for (int k = 0; k < kWepKeyCount; ++k) SetEditText(keys_[k], c.state.keys[k]);
+    if (QAbstractButton* b = buttons_->button(c.state.selected)) b->setChecked(true);
+    if (c.state.focusKey >= 0 && c.state.focusKey < kWepKeyCount) {
+      keys_[c.state.focusKey]->setFocus();
+      c.state.focusKey = -1;
     }
   }
 
  private:
-  void Store() {
-    c_.state.selected = buttons_->checkedId() < 0 ? 0 : buttons_->checkedId();
-    c_.Store();
+  void Store(CSettingitemDlg_WepKey& c) {
+    c.state.selected = buttons_->checkedId() < 0 ? 0 : buttons_->checkedId();
+    c.Store();
   }
-  CSettingitemDlg_WepKey& c_;
   QLabel* note_;
   QButtonGroup* buttons_;
   QLineEdit* keys_[kWepKeyCount];
@@ -258,9 +254,9 @@ class WepKeyPaneView : public PaneView {
 
 // ---- IPv4 filter ----
 
-class FilterPaneView : public PaneView {
+class FilterPaneView : public PaneView<IPv4Filtering> {
  public:
-  FilterPaneView(IPv4Filtering& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  FilterPaneView(IPv4Filtering& c, QWidget* parent) : PaneView(c, parent) {
     address_label_ = new QLabel(this);
     layout_->addWidget(address_label_);
     address_ = AddEdit(layout_);
@@ -268,64 +264,62 @@ class FilterPaneView : public PaneView {
     layout_->addWidget(mask_label_);
     mask_ = AddEdit(layout_);
     layout_->addStretch();
-    QObject::connect(address_, &QLineEdit::editingFinished, [this] {
-      c_.state.address = FromQString(address_->text());
-      c_.CommitAddress();
+    OnSignal(address_, &QLineEdit::editingFinished, [this](IPv4Filtering& c) {
+      c.state.address = FromQString(address_->text());
+      c.CommitAddress();
     });
-    QObject::connect(mask_, &QLineEdit::editingFinished, [this] {
-      c_.state.mask = FromQString(mask_->text());
-      c_.CommitMask();
+    OnSignal(mask_, &QLineEdit::editingFinished, [this](IPv4Filtering& c) {
+      c.state.mask = FromQString(mask_->text());
+      c.CommitMask();
     });
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    address_label_->setText(ToQString(c_.state.addressLabel));
-    mask_label_->setText(ToQString(c_.state.maskLabel));
-    SetEditText(address_, c_.state.address);
-    SetEditText(mask_, c_.state.mask);
-    address_->setEnabled(c_.state.paired);
-    mask_->setEnabled(c_.state.paired);
+  void ShowStateOf(IPv4Filtering& c) override {
+    ShowHeading(c, c.state.heading);
+    address_label_->setText(ToQString(c.state.addressLabel));
+    mask_label_->setText(ToQString(c.state.maskLabel));
+    SetEditText(address_, c.state.address);
+    SetEditText(mask_, c.state.mask);
+    address_->setEnabled(c.state.paired);
+    mask_->setEnabled(c.state.paired);
   }
 
  private:
-  IPv4Filtering& c_;
   QLabel *address_label_, *mask_label_;
   QLineEdit *address_, *mask_;
 };
 
 // ---- LDAP attributes ----
 
-class SearchKeyPaneView : public PaneView {
+class SearchKeyPaneView : public PaneView<CSettingItemDlg_LDAP_AttSearchKey> {
  public:
-  SearchKeyPaneView(CSettingItemDlg_LDAP_AttSearchKey& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  SearchKeyPaneView(CSettingItemDlg_LDAP_AttSearchKey& c, QWidget* parent) : PaneView(c, parent) {
     for (int e = 0; e < kSearchKeyCount; ++e) {
       names_[e] = AddEdit(layout_);
       names_[e]->setMaxLength(static_cast<int>(kLdapNameLongest));
-      QObject::connect(names_[e], &QLineEdit::editingFinished, [this, e] {
-        if (!c_.armed) return;
-        for (int i = 0; i < kSearchKeyCount; ++i) c_.state.names[i] = FromQString(names_[i]->text());
-        c_.OnEditLeft(e);
+      OnSignal(names_[e], &QLineEdit::editingFinished, [this, e](CSettingItemDlg_LDAP_AttSearchKey& c) {
+        if (!c.armed) return;
+        for (int i = 0; i < kSearchKeyCount; ++i) c.state.names[i] = FromQString(names_[i]->text());
+        c.OnEditLeft(e);
       });
     }
     layout_->addStretch();
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    for (int e = 0; e < kSearchKeyCount; ++e) SetEditText(names_[e], c_.state.names[e]);
-    if (c_.state.focusEdit >= 0 && c_.state.focusEdit < kSearchKeyCount) {
-      names_[c_.state.focusEdit]->setFocus();
-      c_.state.focusEdit = -1;
+  void ShowStateOf(CSettingItemDlg_LDAP_AttSearchKey& c) override {
+    ShowHeading(c, c.state.heading);
+    for (int e = 0; e < kSearchKeyCount; ++e) SetEditText(names_[e], c.state.names[e]);
+    if (c.state.focusEdit >= 0 && c.state.focusEdit < kSearchKeyCount) {
+      names_[c.state.focusEdit]->setFocus();
+      c.state.focusEdit = -1;
     }
   }
 
  private:
-  CSettingItemDlg_LDAP_AttSearchKey& c_;
   QLineEdit* names_[kSearchKeyCount];
 };
 
-class OptionalAttributePaneView : public PaneView {
+class OptionalAttributePaneView : public PaneView<CSettingItemDlg_LDAP_AttOptional> {
  public:
-  OptionalAttributePaneView(CSettingItemDlg_LDAP_AttOptional& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  OptionalAttributePaneView(CSettingItemDlg_LDAP_AttOptional& c, QWidget* parent) : PaneView(c, parent) {
     buttons_ = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
       radios_[i] = new QRadioButton(this);
@@ -335,26 +329,25 @@ class OptionalAttributePaneView : public PaneView {
     name_ = AddEdit(layout_);
     name_->setMaxLength(static_cast<int>(kLdapNameLongest));
     layout_->addStretch();
-    QObject::connect(buttons_, &QButtonGroup::idClicked, [this](int id) {
-      c_.state.option = id;
-      c_.OnOptionClicked();
+    OnSignal(buttons_, &QButtonGroup::idClicked, [](CSettingItemDlg_LDAP_AttOptional& c, int id) {
+      c.state.option = id;
+      c.OnOptionClicked();
     });
-    QObject::connect(name_, &QLineEdit::editingFinished, [this] {
-      c_.state.name = FromQString(name_->text());
-      c_.OnNameLeft();
+    OnSignal(name_, &QLineEdit::editingFinished, [this](CSettingItemDlg_LDAP_AttOptional& c) {
+      c.state.name = FromQString(name_->text());
+      c.OnNameLeft();
     });
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
-    radios_[0]->setText(ToQString(c_.state.firstLabel));
-    radios_[1]->setText(ToQString(c_.state.secondLabel));
-    radios_[c_.state.option == 1 ? 1 : 0]->setChecked(true);
-    SetEditText(name_, c_.state.name);
-    name_->setEnabled(c_.state.nameEnabled);
+  void ShowStateOf(CSettingItemDlg_LDAP_AttOptional& c) override {
+    ShowHeading(c, c.state.heading);
+    radios_[0]->setText(ToQString(c.state.firstLabel));
+    radios_[1]->setText(ToQString(c.state.secondLabel));
+    radios_[c.state.option == 1 ? 1 : 0]->setChecked(true);
+    SetEditText(name_, c.state.name);
+    name_->setEnabled(c.state.nameEnabled);
   }
 
  private:
-  CSettingItemDlg_LDAP_AttOptional& c_;
   QButtonGroup* buttons_;
   QRadioButton* radios_[2];
   QLineEdit* name_;
@@ -362,35 +355,34 @@ class OptionalAttributePaneView : public PaneView {
 
 // ---- notification error types ----
 
-class ErrorMaskPaneView : public PaneView {
+class ErrorMaskPaneView : public PaneView<CSettingItemDlg_OldNotification_TypeError> {
  public:
-  ErrorMaskPaneView(CSettingItemDlg_OldNotification_TypeError& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  ErrorMaskPaneView(CSettingItemDlg_OldNotification_TypeError& c, QWidget* parent) : PaneView(c, parent) {
     for (int i = 0; i < kErrorTypeBoxes; ++i) {
       boxes_[i] = new QCheckBox(this);
       layout_->addWidget(boxes_[i]);
-      QObject::connect(boxes_[i], &QCheckBox::clicked, [this] {
-        for (int b = 0; b < kErrorTypeBoxes; ++b) c_.state.checks[b] = boxes_[b]->isChecked() ? 1 : 0;
-        c_.OnCheckClicked();
+      OnSignal(boxes_[i], &QCheckBox::clicked, [this](CSettingItemDlg_OldNotification_TypeError& c) {
+        for (int b = 0; b < kErrorTypeBoxes; ++b) c.state.checks[b] = boxes_[b]->isChecked() ? 1 : 0;
+        c.OnCheckClicked();
       });
     }
     layout_->addStretch();
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
+  void ShowStateOf(CSettingItemDlg_OldNotification_TypeError& c) override {
+    ShowHeading(c, c.state.heading);
     for (int i = 0; i < kErrorTypeBoxes; ++i) {
-      boxes_[i]->setText(ToQString(c_.state.labels[i]));
-      boxes_[i]->setChecked(c_.state.checks[i] != 0);
+      boxes_[i]->setText(ToQString(c.state.labels[i]));
+      boxes_[i]->setChecked(c.state.checks[i] != 0);
     }
   }
 
  private:
-  CSettingItemDlg_OldNotification_TypeError& c_;
   QCheckBox* boxes_[kErrorTypeBoxes];
 };
 
-class ErrorCountPaneView : public PaneView {
+class ErrorCountPaneView : public PaneView<CSettingItemDlg_NewNotification_TypeError> {
  public:
-  ErrorCountPaneView(CSettingItemDlg_NewNotification_TypeError& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  ErrorCountPaneView(CSettingItemDlg_NewNotification_TypeError& c, QWidget* parent) : PaneView(c, parent) {
     types_ = new QListWidget(this);
     types_->setMaximumHeight(64);
     layout_->addWidget(types_);
@@ -402,29 +394,28 @@ class ErrorCountPaneView : public PaneView {
     row->addWidget(count_label_, 1);
     layout_->addLayout(row);
     layout_->addStretch();
-    QObject::connect(types_, &QListWidget::currentRowChanged, [this] { Changed(); });
-    QObject::connect(count_, &QLineEdit::textEdited, [this] { Changed(); });
+    OnSignal(types_, &QListWidget::currentRowChanged, [this](CSettingItemDlg_NewNotification_TypeError& c) { Changed(c); });
+    OnSignal(count_, &QLineEdit::textEdited, [this](CSettingItemDlg_NewNotification_TypeError& c) { Changed(c); });
   }
-  void ShowState() override {
-    ShowHeading(c_.state.heading);
+  void ShowStateOf(CSettingItemDlg_NewNotification_TypeError& c) override {
+    ShowHeading(c, c.state.heading);
     const QSignalBlocker block(types_);
-    if (types_->count() != static_cast<int>(c_.state.types.size())) {
+    if (types_->count() != static_cast<int>(c.state.types.size())) {
       types_->clear();
-      for (const auto& type : c_.state.types) types_->addItem(ToQString(type));
+      for (const auto& type : c.state.types) types_->addItem(ToQString(type));
     }
-    types_->setCurrentRow(c_.state.selected);
-    SetEditText(count_, c_.state.count);
-    count_->setEnabled(c_.state.countEnabled);
-    count_label_->setText(ToQString(c_.state.countLabel));
+    types_->setCurrentRow(c.state.selected);
+    SetEditText(count_, c.state.count);
+    count_->setEnabled(c.state.countEnabled);
+    count_label_->setText(ToQString(c.state.countLabel));
   }
 
  private:
-  void Changed() {
-    c_.state.selected = types_->currentRow() < 0 ? 0 : types_->currentRow();
-    c_.state.count = FromQString(count_->text());
-    c_.OnChanged();
+  void Changed(CSettingItemDlg_NewNotification_TypeError& c) {
+    c.state.selected = types_->currentRow() < 0 ? 0 : types_->currentRow();
+    c.state.count = FromQString(count_->text());
+    c.OnChanged();
   }
-  CSettingItemDlg_NewNotification_TypeError& c_;
   QListWidget* types_;
   QLineEdit* count_;
   QLabel* count_label_;

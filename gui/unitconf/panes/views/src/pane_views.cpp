@@ -43,10 +43,11 @@ constexpr int kShortestNumberEdit = 40;
 
 // What every pane shows: the title band's static over the etched line, then the pane's own
 // controls below it with 10-pixel side margins.
-class PaneView : public winkit::qt::DialogView {
+template <class C>
+class PaneView : public winkit::qt::ControllerView<C> {
  protected:
-  PaneView(winkit::DialogController& c, QWidget* parent) : DialogView(c, parent) {
-    setWindowFlags(Qt::Widget);
+  PaneView(C& c, QWidget* parent) : winkit::qt::ControllerView<C>(c, parent) {
+    this->setWindowFlags(Qt::Widget);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(kMargin, 5, kMargin, 5);
     band_ = new QLabel(this);
@@ -71,9 +72,9 @@ class PaneView : public winkit::qt::DialogView {
 
 // Template 137: the plain or the masked edit, the spin arrows of an integer item and the
 // after-text.
-class OneEditView : public PaneView {
+class OneEditView : public PaneView<CSettingItemDlg_OneEdit> {
  public:
-  OneEditView(CSettingItemDlg_OneEdit& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  OneEditView(CSettingItemDlg_OneEdit& c, QWidget* parent) : PaneView(c, parent) {
     title_ = AddTitle();
     auto* row = new QHBoxLayout;
     plain_ = new QLineEdit(this);
@@ -102,17 +103,17 @@ class OneEditView : public PaneView {
     row->addStretch();
     layout_->addLayout(row);
     layout_->addStretch();
-    connect(plain_, &QLineEdit::textEdited, this, [this](const QString& t) { c_.OnPlainTextUpdate(FromQString(t)); });
-    connect(masked_, &QLineEdit::textEdited, this, [this](const QString& t) { c_.OnMaskedTextUpdate(FromQString(t)); });
-    connect(plain_, &QLineEdit::editingFinished, this, [this] { Leave(); });
-    connect(masked_, &QLineEdit::editingFinished, this, [this] { Leave(); });
-    connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+    OnSignal(plain_, &QLineEdit::textEdited, [](CSettingItemDlg_OneEdit& c, const QString& t) { c.OnPlainTextUpdate(FromQString(t)); });
+    OnSignal(masked_, &QLineEdit::textEdited, [](CSettingItemDlg_OneEdit& c, const QString& t) { c.OnMaskedTextUpdate(FromQString(t)); });
+    OnSignal(plain_, &QLineEdit::editingFinished, [this](CSettingItemDlg_OneEdit& c) { Leave(c); });
+    OnSignal(masked_, &QLineEdit::editingFinished, [this](CSettingItemDlg_OneEdit& c) { Leave(c); });
+    OnSignal(up_, &QToolButton::clicked, [this](CSettingItemDlg_OneEdit& c) { Step(c, 1); });
+    OnSignal(down_, &QToolButton::clicked, [this](CSettingItemDlg_OneEdit& c) { Step(c, -1); });
   }
-  void ShowState() override {
-    const OneEditState& s = c_.state;
+  void ShowStateOf(CSettingItemDlg_OneEdit& c) override {
+    const OneEditState& s = c.state;
     band_->setText(ToQString(s.newValueLabel));
-    title_->setText(ToQString(c_.title));
+    title_->setText(ToQString(c.title));
     plain_->setVisible(!s.masked);
     masked_->setVisible(s.masked);
     SetEditText(plain_, s.plainText);
@@ -127,22 +128,21 @@ class OneEditView : public PaneView {
 
  private:
   // EN_KILLFOCUS: a message box of the checks takes the focus, which must not check again.
-  void Leave() {
+  void Leave(CSettingItemDlg_OneEdit& c) {
     if (leaving_) return;
     leaving_ = true;
-    c_.OnEditKillFocus();
+    c.OnEditKillFocus();
     leaving_ = false;
   }
   // The up-down control sets its buddy's number within its range.
-  void Step(int by) {
-    const OneEditState& s = c_.state;
+  void Step(CSettingItemDlg_OneEdit& c, int by) {
+    const OneEditState& s = c.state;
     const long long next = std::max<long long>(s.spinMin, std::min<long long>(s.spinMax, plain_->text().toLongLong() + by));
-    c_.OnPlainTextUpdate(FromQString(QString::number(next)));
+    c.OnPlainTextUpdate(FromQString(QString::number(next)));
     ShowState();
-    Leave();
+    Leave(c);
   }
 
-  CSettingItemDlg_OneEdit& c_;
   QLabel *title_, *after_;
   QLineEdit *plain_, *masked_;
   QToolButton *up_, *down_;
@@ -172,31 +172,30 @@ void ShowRadios(QButtonGroup* group, QRadioButton* first, QRadioButton* second, 
 }
 
 // Template 140.
-class RadioView : public PaneView {
+class RadioView : public PaneView<CSettingItemDlg_Radio> {
  public:
-  RadioView(CSettingItemDlg_Radio& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  RadioView(CSettingItemDlg_Radio& c, QWidget* parent) : PaneView(c, parent) {
     title_ = AddTitle();
     group_ = AddRadios(this, layout_, &first_, &second_);
     layout_->addStretch();
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { c_.OnChoice(id); });
+    OnSignal(group_, &QButtonGroup::idClicked, [](CSettingItemDlg_Radio& c, int id) { c.OnChoice(id); });
   }
-  void ShowState() override {
-    band_->setText(ToQString(c_.state.newValueLabel));
-    title_->setText(ToQString(c_.title));
-    ShowRadios(group_, first_, second_, c_.state.label1, c_.state.label2, c_.state.selected);
+  void ShowStateOf(CSettingItemDlg_Radio& c) override {
+    band_->setText(ToQString(c.state.newValueLabel));
+    title_->setText(ToQString(c.title));
+    ShowRadios(group_, first_, second_, c.state.label1, c.state.label2, c.state.selected);
   }
 
  private:
-  CSettingItemDlg_Radio& c_;
   QLabel* title_;
   QButtonGroup* group_;
   QRadioButton *first_, *second_;
 };
 
 // Template 202: the radios, and under the second the number between its front and after texts.
-class RadioEditView : public PaneView {
+class RadioEditView : public PaneView<CSettingItemDlg_RadioEdit> {
  public:
-  RadioEditView(CSettingItemDlg_RadioEdit& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  RadioEditView(CSettingItemDlg_RadioEdit& c, QWidget* parent) : PaneView(c, parent) {
     title_ = AddTitle();
     group_ = AddRadios(this, layout_, &first_, &second_);
     auto* row = new QHBoxLayout;
@@ -212,13 +211,13 @@ class RadioEditView : public PaneView {
     row->addStretch();
     layout_->addLayout(row);
     layout_->addStretch();
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { c_.OnChoice(id); });
-    connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) { c_.OnNumberChange(FromQString(t)); });
+    OnSignal(group_, &QButtonGroup::idClicked, [](CSettingItemDlg_RadioEdit& c, int id) { c.OnChoice(id); });
+    OnSignal(number_, &QLineEdit::textEdited, [](CSettingItemDlg_RadioEdit& c, const QString& t) { c.OnNumberChange(FromQString(t)); });
   }
-  void ShowState() override {
-    const RadioEditState& s = c_.state;
+  void ShowStateOf(CSettingItemDlg_RadioEdit& c) override {
+    const RadioEditState& s = c.state;
     band_->setText(ToQString(s.newValueLabel));
-    title_->setText(ToQString(c_.title));
+    title_->setText(ToQString(c.title));
     ShowRadios(group_, first_, second_, s.label1, s.label2, s.selected);
     SetEditText(number_, s.number);
     number_->setEnabled(s.numberEnabled);
@@ -231,11 +230,10 @@ class RadioEditView : public PaneView {
     PaneView::showEvent(event);
     if (filled_) return;
     filled_ = true;
-    c_.OnShow();
+    if (CSettingItemDlg_RadioEdit* c = LiveController()) c->OnShow();
   }
 
  private:
-  CSettingItemDlg_RadioEdit& c_;
   QLabel *title_, *front_, *after_;
   QButtonGroup* group_;
   QRadioButton *first_, *second_;
@@ -244,9 +242,9 @@ class RadioEditView : public PaneView {
 };
 
 // Template 142: the track bar with its ticks and the two end numbers under it.
-class SliderView : public PaneView {
+class SliderView : public PaneView<CSettingItemDlg_Slider> {
  public:
-  SliderView(CSettingItemDlg_Slider& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  SliderView(CSettingItemDlg_Slider& c, QWidget* parent) : PaneView(c, parent) {
     title_ = AddTitle();
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setTickPosition(QSlider::TicksBothSides);
@@ -261,12 +259,12 @@ class SliderView : public PaneView {
     ends->addWidget(max_);
     layout_->addLayout(ends);
     layout_->addStretch();
-    connect(slider_, &QSlider::valueChanged, this, [this](int v) { c_.OnPosition(v); });
+    OnSignal(slider_, &QSlider::valueChanged, [](CSettingItemDlg_Slider& c, int v) { c.OnPosition(v); });
   }
-  void ShowState() override {
-    const SliderState& s = c_.state;
+  void ShowStateOf(CSettingItemDlg_Slider& c) override {
+    const SliderState& s = c.state;
     band_->setText(ToQString(s.newValueLabel));
-    title_->setText(ToQString(c_.title));
+    title_->setText(ToQString(c.title));
     const QSignalBlocker block(slider_);
     slider_->setRange(s.minValue, s.maxValue);
     slider_->setTickInterval(s.tickStep);
@@ -277,26 +275,25 @@ class SliderView : public PaneView {
   QSlider* Slider() { return slider_; }
 
  private:
-  CSettingItemDlg_Slider& c_;
   QLabel *title_, *min_, *max_;
   QSlider* slider_;
 };
 
 // Template 141.
-class ListView : public PaneView {
+class ListView : public PaneView<CSettingItemDlg_List> {
  public:
-  ListView(CSettingItemDlg_List& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  ListView(CSettingItemDlg_List& c, QWidget* parent) : PaneView(c, parent) {
     title_ = AddTitle();
     list_ = new QListWidget(this);
     layout_->addWidget(list_, 1);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-      if (row >= 0) c_.OnSelectionChange(row);
+    OnSignal(list_, &QListWidget::currentRowChanged, [](CSettingItemDlg_List& c, int row) {
+      if (row >= 0) c.OnSelectionChange(row);
     });
   }
-  void ShowState() override {
-    const ListState& s = c_.state;
+  void ShowStateOf(CSettingItemDlg_List& c) override {
+    const ListState& s = c.state;
     band_->setText(ToQString(s.newValueLabel));
-    title_->setText(ToQString(c_.title));
+    title_->setText(ToQString(c.title));
     const QSignalBlocker block(list_);
     QStringList entries;
     for (const auto& e : s.entries) entries << ToQString(e);
@@ -311,15 +308,14 @@ class ListView : public PaneView {
   }
 
  private:
-  CSettingItemDlg_List& c_;
   QLabel* title_;
   QListWidget* list_;
 };
 
 // Template 139: the read-only text; on an item's page it is painted on the button face.
-class ReadOnlyView : public PaneView {
+class ReadOnlyView : public PaneView<CSettingItemDlg_ReadOnlyEdit> {
  public:
-  ReadOnlyView(CSettingItemDlg_ReadOnlyEdit& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  ReadOnlyView(CSettingItemDlg_ReadOnlyEdit& c, QWidget* parent) : PaneView(c, parent) {
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("edit-1019");
     text_->setReadOnly(true);
@@ -329,9 +325,9 @@ class ReadOnlyView : public PaneView {
     stretch_ = new QWidget(this);
     layout_->addWidget(stretch_);
   }
-  void ShowState() override {
-    const ReadOnlyState& s = c_.state;
-    band_->setText(ToQString(c_.title));
+  void ShowStateOf(CSettingItemDlg_ReadOnlyEdit& c) override {
+    const ReadOnlyState& s = c.state;
+    band_->setText(ToQString(c.title));
     const QString text = ToQString(s.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text_->toPlainText() != text) text_->setPlainText(text);
     // The window colour on a summary page, else the button face.
@@ -349,15 +345,14 @@ class ReadOnlyView : public PaneView {
   }
 
  private:
-  CSettingItemDlg_ReadOnlyEdit& c_;
   QPlainTextEdit* text_;
   QWidget* stretch_;
 };
 
 // Template 162: the prompt, the digits-only edit and Submit.
-class PanelLockView : public PaneView {
+class PanelLockView : public PaneView<CSettingItemDlg_PanelLock> {
  public:
-  PanelLockView(CSettingItemDlg_PanelLock& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  PanelLockView(CSettingItemDlg_PanelLock& c, QWidget* parent) : PaneView(c, parent) {
     prompt_ = new QLabel(this);
     prompt_->setWordWrap(true);
     layout_->addWidget(prompt_);
@@ -373,22 +368,24 @@ class PanelLockView : public PaneView {
     row->addWidget(submit_);
     layout_->addLayout(row);
     layout_->addStretch();
-    connect(code_, &QLineEdit::textEdited, this, [this](const QString& t) { c_.OnCodeChange(FromQString(t)); });
-    connect(submit_, &QPushButton::clicked, this, [this] { c_.OnSubmit(); });
+    OnSignal(code_, &QLineEdit::textEdited, [](CSettingItemDlg_PanelLock& c, const QString& t) { c.OnCodeChange(FromQString(t)); });
+    OnSignal(submit_, &QPushButton::clicked, [](CSettingItemDlg_PanelLock& c) { c.OnSubmit(); });
   }
-  void ShowState() override {
-    band_->setText(ToQString(c_.title));
-    prompt_->setText(ToQString(c_.state.promptText));
-    submit_->setText(ToQString(c_.state.buttonText));
-    SetEditText(code_, c_.state.code);
-    if (c_.state.hidden) hide();
+  void ShowStateOf(CSettingItemDlg_PanelLock& c) override {
+    band_->setText(ToQString(c.title));
+    prompt_->setText(ToQString(c.state.promptText));
+    submit_->setText(ToQString(c.state.buttonText));
+    SetEditText(code_, c.state.code);
+    if (c.state.hidden) hide();
   }
   // Once hidden after its re-read item was sent, the pane stays hidden while it lives, even
   // when the form places it again.
-  void setVisible(bool visible) override { PaneView::setVisible(visible && !c_.state.hidden); }
+  void setVisible(bool visible) override {
+    const CSettingItemDlg_PanelLock* c = LiveController();
+    PaneView::setVisible(visible && !(c != nullptr && c->state.hidden));
+  }
 
  private:
-  CSettingItemDlg_PanelLock& c_;
   QLabel* prompt_;
   QLineEdit* code_;
   QPushButton* submit_;
@@ -412,9 +409,9 @@ class TwoDigitSpinBox : public QSpinBox {
 
 // Template 201: the two choices side by side, the days and the hours with their up-down
 // controls and labels.
-class SecurePrintView : public PaneView {
+class SecurePrintView : public PaneView<CSettingItemDlg_SecurePrintJob> {
  public:
-  SecurePrintView(CSettingItemDlg_SecurePrintJob& c, QWidget* parent) : PaneView(c, parent), c_(c) {
+  SecurePrintView(CSettingItemDlg_SecurePrintJob& c, QWidget* parent) : PaneView(c, parent) {
     title_ = AddTitle();
     auto* radios = new QHBoxLayout;
     group_ = new QButtonGroup(this);
@@ -431,12 +428,12 @@ class SecurePrintView : public PaneView {
     days_ = AddNumber("edit-1126", &daysLabel_);
     hours_ = AddNumber("edit-1125", &hoursLabel_);
     layout_->addStretch();
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { c_.OnChoice(id); });
+    OnSignal(group_, &QButtonGroup::idClicked, [](CSettingItemDlg_SecurePrintJob& c, int id) { c.OnChoice(id); });
   }
-  void ShowState() override {
-    const SecurePrintState& s = c_.state;
+  void ShowStateOf(CSettingItemDlg_SecurePrintJob& c) override {
+    const SecurePrintState& s = c.state;
     band_->setText(ToQString(s.newValueLabel));
-    title_->setText(ToQString(c_.title));
+    title_->setText(ToQString(c.title));
     ShowRadios(group_, first_, second_, s.label1, s.label2, s.selected);
     for (auto [spin, text, label, label_text] :
          {std::tuple{days_, &s.days, daysLabel_, &s.daysLabel}, std::tuple{hours_, &s.hours, hoursLabel_, &s.hoursLabel}}) {
@@ -460,13 +457,12 @@ class SecurePrintView : public PaneView {
     row->addWidget(*label);
     row->addStretch();
     layout_->addLayout(row);
-    connect(spin, &QSpinBox::valueChanged, this, [this] {
-      c_.OnNumbersChange(FromQString(hours_->cleanText()), FromQString(days_->cleanText()));
+    OnSignal(spin, &QSpinBox::valueChanged, [this](CSettingItemDlg_SecurePrintJob& c) {
+      c.OnNumbersChange(FromQString(hours_->cleanText()), FromQString(days_->cleanText()));
     });
     return spin;
   }
 
-  CSettingItemDlg_SecurePrintJob& c_;
   QLabel *title_, *daysLabel_, *hoursLabel_;
   QButtonGroup* group_;
   QRadioButton *first_, *second_;

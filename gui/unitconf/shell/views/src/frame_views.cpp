@@ -39,30 +39,30 @@ QRect ToQRect(const DrawRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.
 const QColor kViewBackground(209, 209, 211);
 
 // CPreferenceDlg: the check box, the interval with its spin buttons, the label.
-class PreferenceView : public winkit::qt::DialogView {
+class PreferenceView : public winkit::qt::ControllerView<CPreferenceDlg> {
  public:
-  PreferenceView(CPreferenceDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  PreferenceView(CPreferenceDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     group_ = new QGroupBox(this);
     auto* inner = new QVBoxLayout(group_);
     check_ = new QCheckBox(group_);
-    QObject::connect(check_, &QCheckBox::clicked, [this](bool on) {
-      c_.state.autoRefresh = on;
-      c_.OnAutoRefresh();
+    OnSignal(check_, &QCheckBox::clicked, [](CPreferenceDlg& c, bool on) {
+      c.state.autoRefresh = on;
+      c.OnAutoRefresh();
     });
     auto* row = new QHBoxLayout;
     // The edit takes digits only; the spin buttons step it from 30 to 3600. A number out of
     // range is refused on OK with the standard message.
     edit_ = new QLineEdit(group_);
     edit_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit_));
-    QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& t) { c_.state.interval = FromQString(t); });
+    OnSignal(edit_, &QLineEdit::textEdited, [](CPreferenceDlg& c, const QString& t) { c.state.interval = FromQString(t); });
     spin_ = new QSpinBox(group_);
     spin_->setRange(kShortestRefreshSeconds, kLongestRefreshSeconds);
     spin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spin_->setFixedWidth(18);
-    QObject::connect(spin_, &QSpinBox::valueChanged, [this](int value) {
+    OnSignal(spin_, &QSpinBox::valueChanged, [this](CPreferenceDlg& c, int value) {
       if (filling_) return;
-      c_.state.interval = plat::ToUtf16(std::to_string(value));
+      c.state.interval = plat::ToUtf16(std::to_string(value));
       edit_->setText(QString::number(value));
     });
     label_ = new QLabel(group_);
@@ -75,8 +75,8 @@ class PreferenceView : public winkit::qt::DialogView {
     layout->addWidget(group_);
     layout->addWidget(buttons_);
   }
-  void ShowState() override {
-    const PreferenceState& s = c_.state;
+  void ShowStateOf(CPreferenceDlg& c) override {
+    const PreferenceState& s = c.state;
     filling_ = true;
     setWindowTitle(ToQString(s.title));
     group_->setTitle(ToQString(s.groupText));
@@ -97,7 +97,6 @@ class PreferenceView : public winkit::qt::DialogView {
   }
 
  private:
-  CPreferenceDlg& c_;
   QGroupBox* group_;
   QCheckBox* check_;
   QLineEdit* edit_;
@@ -108,9 +107,9 @@ class PreferenceView : public winkit::qt::DialogView {
 };
 
 // CShowResourceDlg: dialog or message mode, the lists, the list file and the language.
-class ShowResourceView : public winkit::qt::DialogView {
+class ShowResourceView : public winkit::qt::ControllerView<CShowResourceDlg> {
  public:
-  ShowResourceView(CShowResourceDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  ShowResourceView(CShowResourceDlg& c, QWidget* parent) : ControllerView(c, parent) {
     setWindowTitle("Show resources mode");
     auto* layout = new QVBoxLayout(this);
     dialog_mode_ = new QRadioButton("Dialog", this);
@@ -136,50 +135,49 @@ class ShowResourceView : public winkit::qt::DialogView {
     buttons->addWidget(show);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    QObject::connect(dialog_mode_, &QRadioButton::clicked, [this] { c_.OnDialogFocus(); });
-    QObject::connect(message_mode_, &QRadioButton::clicked, [this] { c_.OnMessageFocus(); });
-    QObject::connect(dialogs_, &QComboBox::activated, [this](int index) {
-      c_.dialogIndex = index;
-      c_.OnDialogFocus();
+    OnSignal(dialog_mode_, &QRadioButton::clicked, [](CShowResourceDlg& c) { c.OnDialogFocus(); });
+    OnSignal(message_mode_, &QRadioButton::clicked, [](CShowResourceDlg& c) { c.OnMessageFocus(); });
+    OnSignal(dialogs_, &QComboBox::activated, [this](CShowResourceDlg& c, int index) {
+      c.dialogIndex = index;
+      c.OnDialogFocus();
       dialog_mode_->setChecked(true);
     });
-    QObject::connect(messages_, &QComboBox::activated, [this](int index) {
-      c_.messageIndex = index;
-      c_.messageText = messages_->itemText(index).toStdString();
-      c_.OnMessageFocus();
+    OnSignal(messages_, &QComboBox::activated, [this](CShowResourceDlg& c, int index) {
+      c.messageIndex = index;
+      c.messageText = messages_->itemText(index).toStdString();
+      c.OnMessageFocus();
       message_mode_->setChecked(true);
     });
-    QObject::connect(messages_->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {
+    OnSignal(messages_->lineEdit(), &QLineEdit::textEdited, [this](CShowResourceDlg& c, const QString& text) {
       // A typed id stands for itself unless it is the selected entry's.
-      c_.messageText = text.toStdString();
-      if (c_.messageIndex >= 0 && messages_->itemText(c_.messageIndex) != text) c_.messageIndex = -1;
-      c_.OnMessageFocus();
+      c.messageText = text.toStdString();
+      if (c.messageIndex >= 0 && messages_->itemText(c.messageIndex) != text) c.messageIndex = -1;
+      c.OnMessageFocus();
       message_mode_->setChecked(true);
     });
-    QObject::connect(continuous_, &QCheckBox::toggled, [this](bool on) { c_.continuous = on ? 1 : 0; });
-    QObject::connect(languages_, &QComboBox::activated, [this](int index) { c_.OnLanguageChange(index); });
-    QObject::connect(browse, &QPushButton::clicked, [this] { c_.OnBrowse(); });
-    QObject::connect(show, &QPushButton::clicked, [this] { c_.OnShowResource(); });
+    OnSignal(continuous_, &QCheckBox::toggled, [](CShowResourceDlg& c, bool on) { c.continuous = on ? 1 : 0; });
+    OnSignal(languages_, &QComboBox::activated, [](CShowResourceDlg& c, int index) { c.OnLanguageChange(index); });
+    OnSignal(browse, &QPushButton::clicked, [](CShowResourceDlg& c) { c.OnBrowse(); });
+    OnSignal(show, &QPushButton::clicked, [](CShowResourceDlg& c) { c.OnShowResource(); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { reject(); });
   }
-  void ShowState() override {
+  void ShowStateOf(CShowResourceDlg& c) override {
     dialogs_->clear();
-    for (const auto& name : c_.dialogNames) dialogs_->addItem(ToQString(name));
-    dialogs_->setCurrentIndex(c_.dialogIndex);
+    for (const auto& name : c.dialogNames) dialogs_->addItem(ToQString(name));
+    dialogs_->setCurrentIndex(c.dialogIndex);
     messages_->clear();
-    for (const auto& id : c_.messageIds) messages_->addItem(QString::fromStdString(id));
-    messages_->setCurrentIndex(c_.messageIndex);
-    messages_->setEditText(QString::fromStdString(c_.messageText));
-    file_name_->setText(ToQString(c_.listFileName));
+    for (const auto& id : c.messageIds) messages_->addItem(QString::fromStdString(id));
+    messages_->setCurrentIndex(c.messageIndex);
+    messages_->setEditText(QString::fromStdString(c.messageText));
+    file_name_->setText(ToQString(c.listFileName));
     languages_->clear();
-    for (const auto& language : c_.languages) languages_->addItem(ToQString(language));
-    languages_->setCurrentIndex(c_.languageIndex);
-    continuous_->setChecked(c_.continuous != 0);
-    (c_.mode == 1 ? message_mode_ : dialog_mode_)->setChecked(true);
+    for (const auto& language : c.languages) languages_->addItem(ToQString(language));
+    languages_->setCurrentIndex(c.languageIndex);
+    continuous_->setChecked(c.continuous != 0);
+    (c.mode == 1 ? message_mode_ : dialog_mode_)->setChecked(true);
   }
 
  private:
-  CShowResourceDlg& c_;
   QRadioButton* dialog_mode_;
   QComboBox* dialogs_;
   QRadioButton* message_mode_;
@@ -328,15 +326,15 @@ QString PlsWaitBox::Text() const { return label_->text(); }
 
 MultiDeviceView::MultiDeviceView(CunitconfMultiView& view, std::function<void(int)> on_command, QWidget* parent)
     : QWidget(parent), view_(view), onCommand_(std::move(on_command)) {
-  list_ = new winkit::qt::ListControl(view_.state.devices, this);
+  list_ = new winkit::qt::ListControl(view_.Part(view.state.devices), this);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   QPixmap current(16, 16), other(16, 16);
   current.fill(QColor(40, 120, 220));
   other.fill(QColor(180, 180, 180));
   list_->SetImages({QIcon(current), QIcon(other)});
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(list_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
-    const auto items = view_.ContextMenu();
+  const auto menu_at = [this](CunitconfMultiView& view, const QPoint& at) {
+    const auto items = view.ContextMenu();
     if (items.empty()) return;
     QMenu menu(this);
     for (const auto& [command, text] : items) {
@@ -346,7 +344,8 @@ MultiDeviceView::MultiDeviceView(CunitconfMultiView& view, std::function<void(in
       });
     }
     menu.exec(list_->viewport()->mapToGlobal(at));
-  });
+  };
+  winkit::qt::ConnectWhileLives(list_, &QWidget::customContextMenuRequested, this, view_, menu_at);
   auto* layout = new QVBoxLayout(this);
   // 6 pixels from the left, 10 from the top and bottom, 8 from the right.
   layout->setContentsMargins(6, 10, 8, 10);
@@ -354,11 +353,13 @@ MultiDeviceView::MultiDeviceView(CunitconfMultiView& view, std::function<void(in
 }
 
 void MultiDeviceView::ShowState() {
+  const CunitconfMultiView* view = view_.Get();
+  if (view == nullptr) return;
   list_->ShowState();
-  const int column = static_cast<int>(view_.state.statusColumn);
+  const int column = static_cast<int>(view->state.statusColumn);
   for (int row = 0; row < list_->topLevelItemCount(); ++row) {
-    if (static_cast<size_t>(row) < view_.state.statusColours.size()) {
-      list_->topLevelItem(row)->setBackground(column, ToQColor(view_.state.statusColours[static_cast<size_t>(row)]));
+    if (static_cast<size_t>(row) < view->state.statusColours.size()) {
+      list_->topLevelItem(row)->setBackground(column, ToQColor(view->state.statusColours[static_cast<size_t>(row)]));
     }
   }
 }

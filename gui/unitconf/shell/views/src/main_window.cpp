@@ -66,11 +66,11 @@ int MenuIndex(const char* position) { return position[0] - '0'; }
 }  // namespace
 
 ConfiguratorMainWindow::ConfiguratorMainWindow(CunitconfApp& app, CunitconfDoc& doc)
-    : app_(app), doc_(doc), timers_([this](int id) {
+    : timers_([this](int id) {
         frame_->OnTimer(id);
         ShowFrameState();
       }) {
-  frame_ = std::make_unique<CMainFrame>(app_, doc_, timers_);
+  frame_ = std::make_unique<CMainFrame>(app, doc, timers_);
   frame_->SetCloseHandler([this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); });
   const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
   const QRect primary = QGuiApplication::primaryScreen()->geometry();
@@ -78,7 +78,7 @@ ConfiguratorMainWindow::ConfiguratorMainWindow(CunitconfApp& app, CunitconfDoc& 
   const WindowPlacement placement =
       ReadPlacement({screens.width(), screens.height(), primary.width(), primary.height()}, &known);
   winkit::qt::PlaceMainWindow(this, QRect(placement.x, placement.y, placement.width, placement.height), known);
-  BuildViews();
+  BuildViews(app, doc);
   BuildMenus();
   BuildToolbar();
   BuildStatusBar();
@@ -87,12 +87,12 @@ ConfiguratorMainWindow::ConfiguratorMainWindow(CunitconfApp& app, CunitconfDoc& 
     if (info_) return info_->CommandEnabled(command, enabled);
     return false;
   });
-  doc_.AddView([this](int32_t hint) {
-    // Hints of a worker come to the window thread; a window that is gone drops them.
-    if (QThread::currentThread() == thread()) {
-      OnHint(hint);
+  // Hints of a worker come to the window thread; a window that is gone drops them (the
+  // document may outlive it and still send hints while it waits for its worker).
+  doc.AddView([self = QPointer<ConfiguratorMainWindow>(this), window_thread = thread()](int32_t hint) {
+    if (QThread::currentThread() == window_thread) {
+      if (self) self->OnHint(hint);
     } else {
-      QPointer<ConfiguratorMainWindow> self(this);
       QMetaObject::invokeMethod(qApp, [self, hint] { if (self) self->OnHint(hint); }, Qt::QueuedConnection);
     }
   });
@@ -176,11 +176,11 @@ void ConfiguratorMainWindow::BuildStatusBar() {
   }
 }
 
-void ConfiguratorMainWindow::BuildViews() {
+void ConfiguratorMainWindow::BuildViews(const CunitconfApp& app, CunitconfDoc& doc) {
   auto* outer = new FixedSplitter(Qt::Vertical, this);
-  const bool newer = app_.newerWindows != 0;
-  if (doc_.Fields().records.size() > 1) {
-    multi_ = std::make_unique<CunitconfMultiView>(doc_, newer);
+  const bool newer = app.newerWindows != 0;
+  if (doc.Fields().records.size() > 1) {
+    multi_ = std::make_unique<CunitconfMultiView>(doc, newer);
     multi_->OnInitialUpdate();
     multiView_ = new MultiDeviceView(*multi_, [this](int command) { Command(command); }, outer);
     multiView_->ShowState();
@@ -188,11 +188,11 @@ void ConfiguratorMainWindow::BuildViews() {
   } else {
     auto* inner = new FixedSplitter(Qt::Horizontal, outer);
     infoView_ = new DeviceInfoView(inner);
-    info_ = std::make_unique<CunitconfView>(doc_, newer, infoView_->Measure());
+    info_ = std::make_unique<CunitconfView>(doc, newer, infoView_->Measure());
     info_->UpdateDeviceInfo();
     infoView_->ShowState(info_->state);
     pictureView_ = new PictureFormView(inner);
-    picture_ = std::make_unique<CunitconfPrtPicFormView>(doc_);
+    picture_ = std::make_unique<CunitconfPrtPicFormView>(doc);
     picture_->OnInitialUpdate();
     pictureView_->ShowState(picture_->state);
     inner->addWidget(infoView_);
@@ -200,8 +200,11 @@ void ConfiguratorMainWindow::BuildViews() {
     inner->setSizes({DeviceInfoWidth(), std::max(200, width() - DeviceInfoWidth())});
     outer->addWidget(inner);
   }
-  form_ = std::make_unique<CunitconfSettingFormView>(doc_, *frame_);
-  form_->SetWirelessQuestion([this] { return AskWirelessTabSwitch(doc_.Fields()); });
+  form_ = std::make_unique<CunitconfSettingFormView>(doc, *frame_);
+  form_->SetWirelessQuestion([document = winkit::Guarded<CunitconfDoc>(doc)] {
+    CunitconfDoc* d = document.Get();
+    return d != nullptr && AskWirelessTabSwitch(d->Fields());
+  });
   settings_ = new SettingsFormWidget(*form_, outer);
   outer->addWidget(settings_);
   // The document was set up before this window existed: its hint 100 is shown now.

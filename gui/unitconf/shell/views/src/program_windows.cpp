@@ -6,10 +6,12 @@
 namespace unitconf::views {
 
 bool ProgramWindows::CreateDocumentWindows() {
-  doc_ = std::make_unique<CunitconfDoc>(app_);
+  CunitconfApp* app = app_.Get();
+  if (app == nullptr) return false;
+  doc_ = std::make_unique<CunitconfDoc>(*app);
   useDoc_ = std::make_unique<ScopedSeam<ConfiguratorDocument>>(*doc_);
   if (!doc_->OnNewDocument()) return false;
-  window_ = std::make_unique<ConfiguratorMainWindow>(app_, *doc_);
+  window_ = std::make_unique<ConfiguratorMainWindow>(*app, *doc_);
   requests_.SetWindow(window_.get());
   return true;
 }

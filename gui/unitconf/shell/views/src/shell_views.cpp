@@ -29,25 +29,25 @@ namespace {
 
 using winkit::qt::ToQString;
 
-class ConfirmPasswordView : public winkit::qt::DialogView {
+class ConfirmPasswordView : public winkit::qt::ControllerView<CConfirmPasswordDlg> {
  public:
-  ConfirmPasswordView(CConfirmPasswordDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  ConfirmPasswordView(CConfirmPasswordDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     prompt_ = new QLabel(this);
     prompt_->setWordWrap(true);
     edit_ = new QLineEdit(this);
     edit_->setEchoMode(QLineEdit::Password);
     // Longer entries are refused with a message on OK, so the field itself takes them.
-    QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& text) {
-      c_.state.password = winkit::qt::FromQString(text);
+    OnSignal(edit_, &QLineEdit::textEdited, [](CConfirmPasswordDlg& c, const QString& text) {
+      c.state.password = winkit::qt::FromQString(text);
     });
     buttons_ = MakeOkCancel();
     layout->addWidget(prompt_);
     layout->addWidget(edit_);
     layout->addWidget(buttons_);
   }
-  void ShowState() override {
-    const ConfirmPasswordState& s = c_.state;
+  void ShowStateOf(CConfirmPasswordDlg& c) override {
+    const ConfirmPasswordState& s = c.state;
     setWindowTitle(ToQString(s.title));
     prompt_->setText(ToQString(s.prompt));
     if (winkit::qt::FromQString(edit_->text()) != s.password) edit_->setText(ToQString(s.password));
@@ -58,21 +58,18 @@ class ConfirmPasswordView : public winkit::qt::DialogView {
   }
 
  private:
-  CConfirmPasswordDlg& c_;
   QLabel* prompt_;
   QLineEdit* edit_;
   QDialogButtonBox* buttons_;
 };
 
-class SendMultiSettingView : public winkit::qt::DialogView {
+class SendMultiSettingView : public winkit::qt::ControllerView<CSendMultiSettingDlg> {
  public:
-  SendMultiSettingView(CSendMultiSettingDlg& c, QWidget* parent)
-      : DialogView(c, parent), c_(c), timers_([&c](int id) { c.OnTimer(id); }) {
-    c_.SetTimerHost(&timers_);
+  SendMultiSettingView(CSendMultiSettingDlg& c, QWidget* parent) : ControllerView(c, parent), timers_(Guard()) {
     auto* layout = new QVBoxLayout(this);
     progress_text_ = new QLabel(this);
     bar_ = new QProgressBar(this);
-    list_ = new winkit::qt::ListControl(c_.state.devices, this);
+    list_ = new winkit::qt::ListControl(Guard(c.state.devices), this);
     list_->setMinimumWidth(420);
     ok_ = new QPushButton(this);
     QObject::connect(ok_, &QPushButton::clicked, [this] { accept(); });
@@ -81,12 +78,8 @@ class SendMultiSettingView : public winkit::qt::DialogView {
     layout->addWidget(list_);
     layout->addWidget(ok_, 0, Qt::AlignRight);
   }
-  ~SendMultiSettingView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
-  void ShowState() override {
-    const SendMultiState& s = c_.state;
+  void ShowStateOf(CSendMultiSettingDlg& c) override {
+    const SendMultiState& s = c.state;
     setWindowTitle(ToQString(s.title));
     progress_text_->setText(ToQString(s.progressText));
     bar_->setRange(0, s.progressMax);
@@ -96,8 +89,7 @@ class SendMultiSettingView : public winkit::qt::DialogView {
   }
 
  private:
-  CSendMultiSettingDlg& c_;
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CSendMultiSettingDlg> timers_;
   QLabel* progress_text_;
   QProgressBar* bar_;
   winkit::qt::ListControl* list_;
@@ -105,30 +97,32 @@ class SendMultiSettingView : public winkit::qt::DialogView {
 };
 
 // The About box paints its lines over the bitmap's place, 18 pixels apart.
-class AboutView : public winkit::qt::DialogView {
+class AboutView : public winkit::qt::ControllerView<CAboutDlg> {
  public:
-  AboutView(CAboutDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  AboutView(CAboutDlg& c, QWidget* parent) : ControllerView(c, parent) {
     setFixedSize(kWidth, kHeight);
     ok_ = new QPushButton(this);
     // 75 by 25, its corner 93 pixels left of the bitmap's right and 41 above its bottom.
     ok_->setGeometry(kWidth - 93, kHeight - 41, 75, 25);
     QObject::connect(ok_, &QPushButton::clicked, [this] { accept(); });
   }
-  void ShowState() override {
-    ok_->setText(ToQString(c_.state.okText));
+  void ShowStateOf(CAboutDlg& c) override {
+    ok_->setText(ToQString(c.state.okText));
+    shown_ = c.state;
     update();
   }
 
  protected:
+  // Paints the state shown last, so that a repaint after the controller ended needs nothing of it.
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), c_.state.bitmap == kAboutOemBitmap ? QColor(230, 236, 244) : QColor(236, 240, 246));
+    painter.fillRect(rect(), shown_.bitmap == kAboutOemBitmap ? QColor(230, 236, 244) : QColor(236, 240, 246));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     int y = 24;
-    for (size_t i = 0; i < c_.state.lines.size(); ++i) {
-      if (i == c_.state.vendorLinesFrom && i != 0) y += kLineStep;
+    for (size_t i = 0; i < shown_.lines.size(); ++i) {
+      if (i == shown_.vendorLinesFrom && i != 0) y += kLineStep;
       painter.drawText(QRect(kBand, y, kWidth - 2 * kBand, kLineStep), Qt::AlignLeft | Qt::AlignVCenter,
-                       ToQString(c_.state.lines[i]));
+                       ToQString(shown_.lines[i]));
       y += kLineStep;
     }
   }
@@ -138,8 +132,8 @@ class AboutView : public winkit::qt::DialogView {
   static constexpr int kHeight = 240;
   static constexpr int kBand = 18;
   static constexpr int kLineStep = 18;
-  CAboutDlg& c_;
   QPushButton* ok_;
+  AboutState shown_;
 };
 
 }  // namespace

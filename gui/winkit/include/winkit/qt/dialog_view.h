@@ -1,11 +1,15 @@
 // Views of dialogs: a QDialog around a DialogController. Each area registers a factory per
 // dialog kind once at start (the program and the screens driver call the area's
 // Register...Views()); QtInteraction::RunModal then finds the view of any controller.
+// A view may outlive its controller: a view reaches it only through the guarded reference
+// of its base (ControllerView, guarded_view.h), and never keeps one of its own.
 //
-//   class NoticeView : public winkit::qt::DialogView {
+//   class NoticeView : public winkit::qt::ControllerView<CNoticeDeleteOldLogDlg> {
 //    public:
-//     NoticeView(CNoticeDeleteOldLogDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {...}
-//     void ShowState() override { box_->setChecked(c_.state.backup); }   // state -> widgets
+//     NoticeView(CNoticeDeleteOldLogDlg& c, QWidget* parent) : ControllerView(c, parent) {
+//       OnSignal(box_, &QCheckBox::toggled, [](CNoticeDeleteOldLogDlg& c, bool on) { c.backup = on; });
+//     }
+//     void ShowStateOf(CNoticeDeleteOldLogDlg& c) override { box_->setChecked(c.backup); }
 //   };
 //   winkit::qt::RegisterViewOf<NoticeView, CNoticeDeleteOldLogDlg>("old-log-notice");
 #pragma once
@@ -15,6 +19,7 @@
 #include <string>
 
 #include "winkit/dialog_controller.h"
+#include "winkit/qt/guarded_view.h"
 
 class QDialogButtonBox;
 
@@ -25,10 +30,10 @@ class DialogView : public QDialog {
   DialogView(DialogController& controller, QWidget* parent);
   ~DialogView() override;
 
-  // The controller, while it lives (a view whose controller ended shows nothing more and
-  // closes on OK or Cancel).
-  DialogController& Controller() { return *controller_; }
-  bool HasController() const { return controller_ != nullptr; }
+  // The controller while it lives, else null (a view whose controller ended shows nothing
+  // more and closes on OK or Cancel).
+  DialogController* Controller() const { return controller_.Get(); }
+  bool HasController() const { return controller_.Lives(); }
 
   // Copies the controller's state into the widgets; called after OnInitDialog and after
   // every StateChanged().
@@ -46,8 +51,14 @@ class DialogView : public QDialog {
 
  private:
   void OnStateChanged();
-  void OnControllerEnded();
-  DialogController* controller_;
+  Guarded<DialogController> controller_;
+};
+
+// The base of every dialog view: the view of a controller of type C.
+template <class C>
+class ControllerView : public GuardedView<C, DialogView> {
+ public:
+  using GuardedView<C, DialogView>::GuardedView;
 };
 
 using DialogViewFactory = std::function<DialogView*(DialogController&, QWidget* parent)>;

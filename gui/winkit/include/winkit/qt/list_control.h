@@ -1,5 +1,7 @@
 // A list control (report view with a header) or a list box (one column, no header) that
 // shows a winkit::ListState and writes the person's selection and check marks back into it.
+// The state is a controller's, which may end first: the list then keeps its rows and
+// writes nothing back.
 #pragma once
 
 #include <QIcon>
@@ -7,13 +9,14 @@
 #include <functional>
 #include <vector>
 
+#include "winkit/lifetime.h"
 #include "winkit/list_state.h"
 
 namespace winkit::qt {
 
 class ListControl : public QTreeWidget {
  public:
-  ListControl(ListState& state, QWidget* parent = nullptr);
+  explicit ListControl(Guarded<ListState> state, QWidget* parent = nullptr);
 
   // Rebuilds the rows and columns from the state.
   void ShowState();
@@ -24,7 +27,7 @@ class ListControl : public QTreeWidget {
 
  private:
   void ReadBack();
-  ListState& state_;
+  Guarded<ListState> state_;
   std::vector<QIcon> images_;
   std::function<void()> on_change_;
   bool filling_ = false;

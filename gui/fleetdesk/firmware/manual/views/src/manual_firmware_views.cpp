@@ -34,67 +34,71 @@ void SetButtonTexts(QDialogButtonBox* buttons, const std::u16string& ok, const s
 
 // ---- Method chooser (138) ----
 
-class MethodChooserView : public winkit::qt::DialogView {
+class MethodChooserView : public winkit::qt::ControllerView<CLoadFirmwareSelDlg> {
  public:
-  MethodChooserView(CLoadFirmwareSelDlg& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  MethodChooserView(CLoadFirmwareSelDlg& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
       radios_[i] = new QRadioButton(this);
       const uint32_t method = CLoadFirmwareSelDlg::kMethods[i];
-      connect(radios_[i], &QRadioButton::clicked, [this, method] { c_.Choose(method); });
+      OnSignal(radios_[i], &QRadioButton::clicked, [method](CLoadFirmwareSelDlg& c) { c.Choose(method); });
       layout->addWidget(radios_[i]);
     }
     buttons_ = MakeOkCancel();
     layout->addWidget(buttons_);
     resize(320, 170);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
+  void ShowStateOf(CLoadFirmwareSelDlg& c) override {
+    setWindowTitle(ToQString(c.caption));
     for (int i = 0; i < 3; ++i) {
-      radios_[i]->setText(ToQString(c_.method_texts[i]));
-      radios_[i]->setEnabled(c_.enabled[i]);
-      radios_[i]->setChecked(c_.chosen == CLoadFirmwareSelDlg::kMethods[i]);
+      radios_[i]->setText(ToQString(c.method_texts[i]));
+      radios_[i]->setEnabled(c.enabled[i]);
+      radios_[i]->setChecked(c.chosen == CLoadFirmwareSelDlg::kMethods[i]);
     }
-    SetButtonTexts(buttons_, c_.ok_text, c_.cancel_text);
+    SetButtonTexts(buttons_, c.ok_text, c.cancel_text);
   }
 
  private:
-  CLoadFirmwareSelDlg& c_;
   QRadioButton* radios_[3] = {};
   QDialogButtonBox* buttons_;
 };
 
 // ---- PUT settings (139) and GET settings (140) ----
 
-class SettingsView : public winkit::qt::DialogView {
+// The settings of both loads; a PUT has the Browse button, a GET the server (each guarded by
+// the controller's life, empty for the other load).
+class SettingsView : public winkit::qt::ControllerView<FirmwareSettingsDialog> {
  public:
   SettingsView(FirmwareSettingsDialog& c, QWidget* parent, CLoadFirmwarePUTDlg* put, CLoadFirmwareGetDlg* get)
-      : DialogView(c, parent), c_(c), put_(put), get_(get) {
+      : ControllerView(c, parent) {
+    if (put != nullptr) put_ = Guard(*put);
+    if (get != nullptr) get_ = Guard(*get);
     auto* layout = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     layout->addWidget(heading_);
-    list_ = new winkit::qt::ListControl(c_.list, this);
+    list_ = new winkit::qt::ListControl(Guard(c.list), this);
     layout->addWidget(list_, 1);
     auto* form = new QFormLayout;
-    if (get_ != nullptr) {
+    if (get != nullptr) {
       server_label_ = new QLabel(this);
-      server_ = Edit(kMaxFirmwareFieldChars, &get_->server);
+      server_ = Edit(kMaxFirmwareFieldChars, Guard(get->server));
       form->addRow(server_label_, server_);
     }
     file_label_ = new QLabel(this);
-    file_ = Edit(kMaxFirmwareFieldChars, &c_.file);
-    if (put_ != nullptr) {
+    file_ = Edit(kMaxFirmwareFieldChars, Guard(c.file));
+    if (put != nullptr) {
       auto* row = new QHBoxLayout;
       row->addWidget(file_, 1);
       browse_ = new QPushButton(this);
-      connect(browse_, &QPushButton::clicked, [this] { put_->OnBrowse(); });
+      winkit::qt::ConnectWhileLives(browse_, &QPushButton::clicked, this, put_,
+                                    [](CLoadFirmwarePUTDlg& p) { p.OnBrowse(); });
       row->addWidget(browse_);
       form->addRow(file_label_, row);
     } else {
       form->addRow(file_label_, file_);
     }
     password_label_ = new QLabel(this);
-    password_ = Edit(kMaxFirmwarePasswordChars, &c_.password);
+    password_ = Edit(kMaxFirmwarePasswordChars, Guard(c.password));
     password_->setEchoMode(QLineEdit::Password);
     form->addRow(password_label_, password_);
     layout->addLayout(form);
@@ -102,33 +106,33 @@ class SettingsView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(460, 360);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
-    heading_->setText(ToQString(c_.heading));
-    file_label_->setText(ToQString(c_.file_label));
-    password_label_->setText(ToQString(c_.password_label));
-    if (file_->text().toStdString() != c_.file) file_->setText(QString::fromStdString(c_.file));
-    if (get_ != nullptr) server_label_->setText(ToQString(get_->server_label));
-    if (put_ != nullptr && !put_->browse_text.empty()) browse_->setText(ToQString(put_->browse_text));
+  void ShowStateOf(FirmwareSettingsDialog& c) override {
+    setWindowTitle(ToQString(c.caption));
+    heading_->setText(ToQString(c.heading));
+    file_label_->setText(ToQString(c.file_label));
+    password_label_->setText(ToQString(c.password_label));
+    if (file_->text().toStdString() != c.file) file_->setText(QString::fromStdString(c.file));
+    if (const CLoadFirmwareGetDlg* get = get_.Get()) server_label_->setText(ToQString(get->server_label));
+    if (const CLoadFirmwarePUTDlg* put = put_.Get(); put != nullptr && !put->browse_text.empty())
+      browse_->setText(ToQString(put->browse_text));
     list_->ShowState();
-    SetButtonTexts(buttons_, c_.ok_text, c_.cancel_text);
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c_.ok_enabled);
+    SetButtonTexts(buttons_, c.ok_text, c.cancel_text);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(c.ok_enabled);
   }
 
  private:
-  QLineEdit* Edit(int limit, std::string* field) {
+  QLineEdit* Edit(int limit, winkit::Guarded<std::string> field) {
     auto* edit = new QLineEdit(this);
     edit->setMaxLength(limit);
-    connect(edit, &QLineEdit::textEdited, [this, field](const QString& text) {
-      *field = text.toStdString();
-      c_.OnEditChanged();
+    OnSignal(edit, &QLineEdit::textEdited, [field](FirmwareSettingsDialog& c, const QString& text) {
+      if (std::string* target = field.Get()) *target = text.toStdString();
+      c.OnEditChanged();
     });
     return edit;
   }
 
-  FirmwareSettingsDialog& c_;
-  CLoadFirmwarePUTDlg* put_;
-  CLoadFirmwareGetDlg* get_;
+  winkit::Guarded<CLoadFirmwarePUTDlg> put_;
+  winkit::Guarded<CLoadFirmwareGetDlg> get_;
   QLabel *heading_, *file_label_, *password_label_, *server_label_ = nullptr;
   QLineEdit *file_, *password_, *server_ = nullptr;
   QPushButton* browse_ = nullptr;
@@ -139,49 +143,52 @@ class SettingsView : public winkit::qt::DialogView {
 // ---- The runs (137): status text, one progress bar, the device list and the one button ----
 
 template <class Run>
-class RunView : public winkit::qt::DialogView {
+class RunView : public winkit::qt::ControllerView<Run> {
  public:
-  RunView(Run& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  RunView(Run& c, QWidget* parent) : winkit::qt::ControllerView<Run>(c, parent) {
     auto* layout = new QVBoxLayout(this);
     status_ = new QLabel(this);
     layout->addWidget(status_);
     bar_ = new QProgressBar(this);
     layout->addWidget(bar_);
-    list_ = new winkit::qt::ListControl(c_.list, this);
+    list_ = new winkit::qt::ListControl(this->Guard(c.list), this);
     layout->addWidget(list_, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
     button_ = new QPushButton(this);
-    connect(button_, &QPushButton::clicked, this, &RunView::accept);
+    QObject::connect(button_, &QPushButton::clicked, this, &RunView::accept);
     row->addWidget(button_);
     layout->addLayout(row);
-    resize(560, 380);
+    this->resize(560, 380);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.caption));
-    status_->setText(ToQString(c_.status));
-    bar_->setRange(0, std::max(c_.progress_range, 0));
-    bar_->setValue(std::clamp(c_.progress_position, 0, std::max(c_.progress_range, 0)));
-    button_->setText(ToQString(c_.button_text));
+  void ShowStateOf(Run& c) override {
+    this->setWindowTitle(ToQString(c.caption));
+    status_->setText(ToQString(c.status));
+    bar_->setRange(0, std::max(c.progress_range, 0));
+    bar_->setValue(std::clamp(c.progress_position, 0, std::max(c.progress_range, 0)));
+    button_->setText(ToQString(c.button_text));
     list_->ShowState();
   }
   // Escape and the close box do nothing while workers run.
   void reject() override {
-    if (!c_.Running()) DialogView::reject();
+    if (!Running()) winkit::qt::DialogView::reject();
   }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
-    if (c_.Running()) {
+    if (Running()) {
       event->ignore();
       return;
     }
-    DialogView::closeEvent(event);
+    winkit::qt::DialogView::closeEvent(event);
   }
 
-  Run& c_;
-
  private:
+  bool Running() const {
+    const Run* c = this->LiveController();
+    return c != nullptr && c->Running();
+  }
+
   QLabel* status_;
   QProgressBar* bar_;
   winkit::qt::ListControl* list_;
@@ -190,17 +197,10 @@ class RunView : public winkit::qt::DialogView {
 
 class GetRunView : public RunView<CLoadFirmwareGETProgress> {
  public:
-  GetRunView(CLoadFirmwareGETProgress& c, QWidget* parent)
-      : RunView(c, parent), timers_([&c](int id) { c.OnTimer(id); }) {
-    c.SetTimerHost(&timers_);
-  }
-  ~GetRunView() override {
-    timers_.KillAll();
-    c_.SetTimerHost(nullptr);
-  }
+  GetRunView(CLoadFirmwareGETProgress& c, QWidget* parent) : RunView(c, parent), timers_(Guard()) {}
 
  private:
-  winkit::qt::QtTimers timers_;
+  winkit::qt::HostedTimers<CLoadFirmwareGETProgress> timers_;
 };
 
 }  // namespace

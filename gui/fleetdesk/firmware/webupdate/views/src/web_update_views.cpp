@@ -19,9 +19,9 @@ namespace {
 
 using winkit::qt::ToQString;
 
-class WebUpdateView : public winkit::qt::DialogView {
+class WebUpdateView : public winkit::qt::ControllerView<CWebUpdate> {
  public:
-  WebUpdateView(CWebUpdate& c, QWidget* parent) : DialogView(c, parent), c_(c) {
+  WebUpdateView(CWebUpdate& c, QWidget* parent) : ControllerView(c, parent) {
     auto* layout = new QVBoxLayout(this);
     note_ = new QLabel(this);
     note_->setWordWrap(true);
@@ -33,10 +33,10 @@ class WebUpdateView : public winkit::qt::DialogView {
     inner->addWidget(proxy_note_);
     auto* row = new QHBoxLayout;
     use_proxy_ = new QCheckBox(group_);
-    connect(use_proxy_, &QCheckBox::clicked, [this](bool on) { c_.OnUseProxy(on); });
+    OnSignal(use_proxy_, &QCheckBox::clicked, [](CWebUpdate& c, bool on) { c.OnUseProxy(on); });
     row->addWidget(use_proxy_, 1);
     edit_proxy_ = new QPushButton(group_);
-    connect(edit_proxy_, &QPushButton::clicked, [this] { c_.OnEditProxy(); });
+    OnSignal(edit_proxy_, &QPushButton::clicked, [](CWebUpdate& c) { c.OnEditProxy(); });
     row->addWidget(edit_proxy_);
     inner->addLayout(row);
     layout->addWidget(group_);
@@ -44,21 +44,20 @@ class WebUpdateView : public winkit::qt::DialogView {
     layout->addWidget(buttons_);
     resize(440, 230);
   }
-  void ShowState() override {
-    setWindowTitle(ToQString(c_.title));
-    note_->setText(ToQString(c_.note_text));
-    group_->setTitle(ToQString(c_.group_text));
-    proxy_note_->setText(ToQString(c_.proxy_note_text));
-    use_proxy_->setText(ToQString(c_.use_proxy_text));
-    use_proxy_->setChecked(c_.use_proxy != 0);
-    edit_proxy_->setText(ToQString(c_.proxy_button_text));
-    edit_proxy_->setEnabled(c_.proxy_button_enabled);
-    if (!c_.ok_text.empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c_.ok_text));
-    if (!c_.cancel_text.empty()) buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c_.cancel_text));
+  void ShowStateOf(CWebUpdate& c) override {
+    setWindowTitle(ToQString(c.title));
+    note_->setText(ToQString(c.note_text));
+    group_->setTitle(ToQString(c.group_text));
+    proxy_note_->setText(ToQString(c.proxy_note_text));
+    use_proxy_->setText(ToQString(c.use_proxy_text));
+    use_proxy_->setChecked(c.use_proxy != 0);
+    edit_proxy_->setText(ToQString(c.proxy_button_text));
+    edit_proxy_->setEnabled(c.proxy_button_enabled);
+    if (!c.ok_text.empty()) buttons_->button(QDialogButtonBox::Ok)->setText(ToQString(c.ok_text));
+    if (!c.cancel_text.empty()) buttons_->button(QDialogButtonBox::Cancel)->setText(ToQString(c.cancel_text));
   }
 
  private:
-  CWebUpdate& c_;
   QLabel *note_, *proxy_note_;
   QGroupBox* group_;
   QCheckBox* use_proxy_;

@@ -15,6 +15,7 @@
 
 #include "unitconf/panes/check_marks.h"
 #include "unitconf/panes/setting_item_dlg.h"
+#include "winkit/lifetime.h"
 
 namespace unitconf {
 
@@ -101,7 +102,8 @@ struct SettingsFormState {
 // The help topic of a page ("html\..."), or empty when the page has none.
 std::string HelpTopicOf(int32_t category, int32_t page);
 
-class CunitconfSettingFormView {
+// Its window may outlive it (winkit/lifetime.h).
+class CunitconfSettingFormView : public winkit::Lifetime {
  public:
   // Asks the device whether the wireless tab may be shown (see AskWirelessTabSwitch).
   using WirelessQuestion = std::function<bool()>;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/device_record.h"
+#include "winkit/lifetime.h"
 #include "winkit/list_state.h"
 
 namespace unitconf {
@@ -40,7 +41,8 @@ struct MultiViewState {
   size_t statusColumn = 3;              // 3 with the IPX column, 2 without
 };
 
-class CunitconfMultiView {
+// Its window may outlive it (winkit/lifetime.h).
+class CunitconfMultiView : public winkit::Lifetime {
  public:
   CunitconfMultiView(CunitconfDoc& doc, bool newer_windows);
 

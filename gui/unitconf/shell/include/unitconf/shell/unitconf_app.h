@@ -17,6 +17,7 @@
 #include "common/device_record.h"
 #include "unitconf/shell/device_password_checks.h"
 #include "unitconf/shell/shell_services.h"
+#include "winkit/lifetime.h"
 
 namespace unitconf {
 
@@ -39,7 +40,8 @@ inline constexpr int kConfiguratorLibraryCount = 6;
 inline constexpr int32_t kDefaultReauthenticationMinutes = 15;
 inline constexpr uint32_t kLongestReauthenticationMinutes = 60;
 
-class CunitconfApp : public ShellServices {
+// The windows reach it through a winkit::Guarded reference (winkit/lifetime.h).
+class CunitconfApp : public ShellServices, public winkit::Lifetime {
  public:
   CunitconfApp();
   ~CunitconfApp() override;

@@ -24,6 +24,7 @@
 #include "unitconf/items/setting_tree.h"
 #include "unitconf/shell/document.h"
 #include "unitconf/shell/snmp_access.h"
+#include "winkit/lifetime.h"
 
 namespace unitconf {
 
@@ -43,7 +44,8 @@ void HasUnreadPage(const InterTreeNode* node, int32_t* flag);
 // Clears the values-read flag of the node and everything below it.
 void ClearPageReadFlags(InterTreeNode* node);
 
-class CunitconfDoc : public ConfiguratorDocument {
+// The windows reach it through a winkit::Guarded reference (winkit/lifetime.h).
+class CunitconfDoc : public ConfiguratorDocument, public winkit::Lifetime {
  public:
   using View = std::function<void(int32_t hint)>;
 

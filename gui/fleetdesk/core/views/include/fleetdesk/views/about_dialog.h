@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPixmap>
+#include <string>
+#include <vector>
 
 #include "fleetdesk/app.h"
 #include "winkit/qt/dialog_view.h"
@@ -10,17 +12,17 @@ class QPushButton;
 
 namespace fleetdesk::views {
 
-class AboutView : public winkit::qt::DialogView {
+class AboutView : public winkit::qt::ControllerView<CAboutDlg> {
  public:
   AboutView(CAboutDlg& about, QWidget* parent);
-  void ShowState() override;
 
  protected:
+  void ShowStateOf(CAboutDlg& about) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  CAboutDlg& about_;
   QPixmap picture_;
+  std::vector<std::u16string> lines_;   // the product lines last shown
   QPushButton* ok_;
 };
 

@@ -1,7 +1,8 @@
 // The device list: a report view over the list controller's items (a model of row
 // indexes, so a reload or a sort never copies the texts), with the status icons, the status
 // colours on the colour columns, sorting by header clicks and the context menu. A table
-// view with rows of one fixed height lays out 65,534 rows without visiting them.
+// view with rows of one fixed height lays out 65,534 rows without visiting them. The list
+// shows the controller while it lives; once it ended the list is empty and does nothing.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -14,7 +15,7 @@ namespace fleetdesk::views {
 
 class DeviceListModel : public QAbstractItemModel {
  public:
-  explicit DeviceListModel(CfleetdeskView& view);
+  explicit DeviceListModel(winkit::Guarded<CfleetdeskView> view);
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex&) const override { return {}; }
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +27,7 @@ class DeviceListModel : public QAbstractItemModel {
   void Reorder() { emit layoutAboutToBeChanged(); emit layoutChanged(); }
 
  private:
-  CfleetdeskView& view_;
+  winkit::Guarded<CfleetdeskView> view_;
   QIcon icons_[4];
 };
 
@@ -35,6 +36,7 @@ class DeviceListWidget : public QTableView {
   // commands: where context-menu commands go (the frame's routing).
   DeviceListWidget(CfleetdeskView& view, std::function<void(int command)> commands,
                    std::function<bool(int command)> enabled, QWidget* parent = nullptr);
+  ~DeviceListWidget() override;
 
   DeviceListModel* Model() { return model_; }
   // Called after every change of the selection (the toolbar's enabled states).
@@ -57,7 +59,7 @@ class DeviceListWidget : public QTableView {
   void ShowSelection();
   void ShowSortIndicator();
 
-  CfleetdeskView& view_;
+  winkit::Guarded<CfleetdeskView> view_;
   DeviceListModel* model_;
   std::function<void(int)> commands_;
   std::function<bool(int)> enabled_;

@@ -61,7 +61,7 @@ class MainWindow : public QMainWindow {
   void RestoreFromOtherConsole();
   void SaveAndDestroy();
 
-  CfleetdeskApp& app_;
+  winkit::Guarded<CfleetdeskApp> app_;
   winkit::qt::QtTimers timers_;
   ConsoleParts parts_;
   std::unique_ptr<winkit::qt::MessageWindowNotifier> notifier_;

@@ -11,14 +11,15 @@ class QPushButton;
 
 namespace fleetdesk::views {
 
-class NoticeView : public winkit::qt::DialogView {
+class NoticeView : public winkit::qt::ControllerView<CNoticeDeleteOldLogDlg> {
  public:
   NoticeView(CNoticeDeleteOldLogDlg& notice, QWidget* parent);
-  void ShowState() override;
   void reject() override {}
 
+ protected:
+  void ShowStateOf(CNoticeDeleteOldLogDlg& notice) override;
+
  private:
-  CNoticeDeleteOldLogDlg& notice_;
   QLabel* text_;
   QCheckBox* backup_;
   QPushButton* ok_;

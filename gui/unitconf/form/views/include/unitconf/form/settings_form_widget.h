@@ -3,7 +3,7 @@
 // picture buttons, Send, OK and Cancel, the please-wait box, and the selected row's editor
 // pane: the Qt view registered for the pane's Kind() (winkit::qt::RegisterDialogView),
 // embedded to the right of the list. Every control sits where the controller's layout puts
-// it.
+// it. The widget reaches the controller and its pane only while they live.
 #pragma once
 
 #include <QWidget>
@@ -59,16 +59,16 @@ class SettingsFormWidget : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Runs a handler of the controller and shows the state once at the end.
+  // Runs handler(controller) while it lives and shows the state once at the end.
   template <class Handler>
   void Handle(Handler handler);
-  void ShowTabs();
-  void ShowTree();
-  void ShowList();
-  void ShowPane();
-  void Place();
+  void ShowTabs(const SettingsFormState& s);
+  void ShowTree(const SettingsFormState& s);
+  void ShowList(const SettingsFormState& s);
+  void ShowPane(CunitconfSettingFormView& form);
+  void Place(const SettingsFormState& s);
 
-  CunitconfSettingFormView& form_;
+  winkit::Guarded<CunitconfSettingFormView> form_;
   QFrame* tabArea_;
   QTabBar* tabs_;
   QTreeWidget* tree_;
@@ -80,7 +80,7 @@ class SettingsFormWidget : public QWidget {
   PictureButton* refresh_;
   PlsWaitBox* wait_;
   winkit::qt::DialogView* paneView_ = nullptr;
-  CSettingItemDlg* shownPane_ = nullptr;
+  winkit::Guarded<CSettingItemDlg> shownPane_;
   std::vector<const void*> shownTree_;   // page pointers and parents of the shown tree
   std::vector<const void*> shownRows_;   // leaves of the shown rows
   std::vector<std::u16string> shownKeys_;

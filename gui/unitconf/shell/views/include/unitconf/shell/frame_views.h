@@ -90,7 +90,8 @@ class PlsWaitBox : public QFrame {
 };
 
 // CunitconfMultiView: the device table; a right click with rows selected offers the
-// context menu, whose command goes to `on_command`.
+// context menu, whose command goes to `on_command`. The table shows the controller while it
+// lives.
 class MultiDeviceView : public QWidget {
  public:
   MultiDeviceView(CunitconfMultiView& view, std::function<void(int)> on_command, QWidget* parent = nullptr);
@@ -98,7 +99,7 @@ class MultiDeviceView : public QWidget {
   winkit::qt::ListControl* List() { return list_; }
 
  private:
-  CunitconfMultiView& view_;
+  winkit::Guarded<CunitconfMultiView> view_;
   std::function<void(int)> onCommand_;
   winkit::qt::ListControl* list_;
 };

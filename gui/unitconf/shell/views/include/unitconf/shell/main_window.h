@@ -51,12 +51,10 @@ class ConfiguratorMainWindow : public QMainWindow {
   void BuildMenus();
   void BuildToolbar();
   void BuildStatusBar();
-  void BuildViews();
+  void BuildViews(const CunitconfApp& app, CunitconfDoc& doc);
   void OnHint(int32_t hint);
   void Command(int command);
 
-  CunitconfApp& app_;
-  CunitconfDoc& doc_;
   winkit::qt::QtTimers timers_;
   std::unique_ptr<CMainFrame> frame_;
   std::map<int, QAction*> actions_;

@@ -29,7 +29,7 @@ class ProgramWindows : public ConfiguratorWindows {
   void Destroy();
 
  private:
-  CunitconfApp& app_;
+  winkit::Guarded<CunitconfApp> app_;
   PostedFrameRequests& requests_;
   std::unique_ptr<CunitconfDoc> doc_;
   std::unique_ptr<ScopedSeam<ConfiguratorDocument>> useDoc_;
