@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/shared_block.h"
 #include "platform/test_installation.h"
+#include "testsupport/ended_first.h"
 #include "testsupport/http_test_server.h"
 #include "uploader_dialog.h"
 
@@ -36,6 +38,7 @@ class UploaderViewTest : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("PELORIN_SAVE_DIALOG_ANSWER");
+    ::unsetenv("PELORIN_NOTICE_LOG");
     served_.reset();
   }
 
@@ -71,6 +74,50 @@ TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   plat::CloseSharedBlock(block);
   QTest::qWait(500);
   EXPECT_FALSE(plat::FileExists(target));
+}
+
+// A caller may end the controller while its window shows the download: the window's timer,
+// its Cancel and Esc then reach nothing of the controller, and the window only closes.
+TEST_F(UploaderViewTest, TheWindowOutlivingItsControllerOnlyCloses) {
+  server_->Serve("big.exe", std::string(2 * 1024 * 1024, 'B'));
+  ::setenv("PELORIN_SAVE_DIALOG_ANSWER", served_->Path("big.exe").c_str(), 1);
+  // A notice the window would tell goes to a file, never to a box that waits for a person.
+  const std::string notices = served_->Path("notices.txt");
+  ::setenv("PELORIN_NOTICE_LOG", notices.c_str(), 1);
+  uploader::UploaderCommandLine command_line;
+  command_line.url = server_->Url("http", "/slow/big.exe");
+  command_line.no_credentials = true;
+  uploader::UploaderTexts texts{"Program Update", "Downloading", "Cancel", "", "n", "f", "b"};
+  testsupport::EndedFirst<uploader::UploaderController> controller(command_line, texts);
+  uploader::UploaderDialog dialog(*controller);
+  ASSERT_TRUE(dialog.Start());
+  // The download goes on without its controller; the test stops it at its end as Cancel
+  // would have.
+  struct StopDownload {
+    ~StopDownload() {
+      if (plat::SharedBlock* block = plat::OpenSharedBlock(names::kHttpDownloadProgressBlock)) {
+        __atomic_store_n(&static_cast<HttpDownloadProgress*>(plat::BlockData(block))->abort, 1, __ATOMIC_RELAXED);
+        plat::CloseSharedBlock(block);
+      }
+    }
+  } stop;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.progress_bar()->value() > 0; }, 10000));
+  controller.End();
+  const int shown = dialog.progress_bar()->value();
+  QSignalSpy ticks(&dialog.timer(), &QTimer::timeout);
+  ASSERT_TRUE(ticks.wait(10000));
+  EXPECT_FALSE(dialog.timer().isActive());   // the first tick after the end stops the timer
+  EXPECT_EQ(dialog.progress_bar()->value(), shown);
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::mouseClick(dialog.cancel_button(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  dialog.show();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(controller.Untouched());
+  EXPECT_FALSE(plat::FileExists(notices));
 }
 
 }  // namespace

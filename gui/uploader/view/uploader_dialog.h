@@ -30,6 +30,7 @@ class UploaderDialog : public QDialog {
 
   QPushButton* cancel_button() const { return cancel_; }
   QProgressBar* progress_bar() const { return progress_; }
+  const QTimer& timer() const { return timer_; }
 
  protected:
   void reject() override;   // Cancel and Esc

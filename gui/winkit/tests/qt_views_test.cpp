@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +27,8 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "testsupport/ended_first.h"
+#include "testsupport/every_control.h"
 #include "platform/test_installation.h"
 #include "winkit/qt/cut_text_tips.h"
 #include "winkit/qt/dialog_view.h"
@@ -104,28 +108,111 @@ TEST_F(QtViewsTest, ModalRunKeepsTheDialogOpenUntilItsControllerAcceptsOk) {
   EXPECT_EQ(RunModal(cancelled), IDCANCEL);
 }
 
-// A caller that ends the controller before its view: the view lets go of it, its buttons
-// only close it, and its end touches nothing of the controller.
+// A caller that ends the controller before its view: the box, OK and Cancel, a repaint and
+// the view's own end touch nothing of it; the view keeps what it showed and OK closes it.
 TEST_F(QtViewsTest, ViewOutlivingItsControllerNeitherCallsNorReleasesIt) {
-  auto dialog = std::make_unique<TickFirstDialog>();
+  testsupport::EndedFirst<TickFirstDialog> dialog;
+  dialog->ticked = true;
   std::unique_ptr<qt::DialogView> view(qt::MakeDialogView(*dialog, nullptr));
   ASSERT_NE(view, nullptr);
   view->Initialize();
-  view->show();
   ASSERT_TRUE(view->HasController());
-  dialog.reset();
+  dialog.End();
   EXPECT_FALSE(view->HasController());
-  view->accept();
+  EXPECT_EQ(view->Controller(), nullptr);
+  testsupport::UseEveryControl(view.get());
+  const std::vector<QString> shown = testsupport::ShownTexts(view.get());
+  EXPECT_FALSE(static_cast<TickFirstView*>(view.get())->box_->isChecked());   // unticked by the click
+  view->ShowState();
+  view->Initialize();
+  view->repaint();
+  EXPECT_EQ(testsupport::ShownTexts(view.get()), shown);
+  QTest::mouseClick(static_cast<TickFirstView*>(view.get())->buttons_->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_EQ(view->result(), IDOK);
   EXPECT_FALSE(view->isVisible());
-  view->Initialize();
   view.reset();
+  EXPECT_TRUE(dialog.Untouched());
 
   // A copy of a controller has no view: ending it leaves the view's own controller in place.
   TickFirstDialog original;
   std::unique_ptr<qt::DialogView> kept(qt::MakeDialogView(original, nullptr));
   { TickFirstDialog copy = original; }
   EXPECT_TRUE(kept->HasController());
+}
+
+// A page with a name, a flag and a list, each written by its view.
+class ListPage : public PageController {
+ public:
+  std::string Kind() const override { return "list-page"; }
+  std::u16string Title() const override { return u"List"; }
+  std::u16string name = u"first";
+  bool flag = false;
+  ListState list;
+  int list_changes = 0;
+};
+
+class ListPageView : public qt::PageViewOf<ListPage> {
+ public:
+  ListPageView(ListPage& page, QWidget* parent) : PageViewOf(page, parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(name_ = new QLineEdit(this));
+    layout->addWidget(flag_ = new QCheckBox("flag", this));
+    layout->addWidget(list_ = new qt::ListControl(Guard(page.list), this));
+    OnSignal(name_, &QLineEdit::textEdited, [](ListPage& p, const QString& text) { p.name = text.toStdU16String(); });
+    OnSignal(flag_, &QCheckBox::toggled, [](ListPage& p, bool on) { p.flag = on; });
+    list_->SetChangeHandler(WhileLive([](ListPage& p) { ++p.list_changes; }));
+  }
+  void ShowStateOf(ListPage& page) override {
+    name_->setText(QString::fromStdU16String(page.name));
+    flag_->setChecked(page.flag);
+    list_->ShowState();
+  }
+  QLineEdit* name_;
+  QCheckBox* flag_;
+  qt::ListControl* list_;
+};
+
+// A sheet ended before its view: switching tabs, the pages' edits, boxes and lists, and the
+// sheet's OK reach neither the sheet nor its pages (nor a page ended before its own view).
+TEST_F(QtViewsTest, SheetAndPageViewsOutlivingTheirControllersTouchNothingOfThem) {
+  qt::RegisterPageViewOf<ListPageView, ListPage>("list-page");
+  qt::RegisterPropertySheet("list-sheet");
+  const auto add_pages = [](SheetController& sheet) {
+    for (int i = 0; i < 2; ++i) {
+      auto page = std::make_unique<ListPage>();
+      page->list.AddItem({u"row"}, 0);
+      sheet.AddPage(std::move(page));
+    }
+  };
+  testsupport::EndedFirst<SheetController> sheet("list-sheet", u"Sheet");
+  add_pages(*sheet);
+  std::unique_ptr<qt::DialogView> view(qt::MakeDialogView(*sheet, nullptr));
+  ASSERT_NE(view, nullptr);
+  view->Initialize();
+  auto* first = static_cast<ListPageView*>(view->findChild<QTabWidget*>()->widget(0));
+  ASSERT_TRUE(first->HasPage());
+  EXPECT_EQ(first->name_->text(), "first");
+  sheet.End();
+  EXPECT_FALSE(first->HasPage());
+  testsupport::UseEveryControl(view.get());
+  EXPECT_EQ(first->name_->text(), "first1");   // the key typed stays in the edit
+  const std::vector<QString> shown = testsupport::ShownTexts(view.get());
+  view->ShowState();
+  EXPECT_EQ(testsupport::ShownTexts(view.get()), shown);
+  view->accept();
+  EXPECT_EQ(view->result(), IDOK);
+  view.reset();
+  EXPECT_TRUE(sheet.Untouched());
+
+  testsupport::EndedFirst<ListPage> page;
+  page->list.AddItem({u"row"}, 0);
+  ListPageView alone(*page, nullptr);
+  static_cast<qt::PageView&>(alone).ShowState();
+  page.End();
+  testsupport::UseEveryControl(&alone);
+  static_cast<qt::PageView&>(alone).ShowState();
+  EXPECT_EQ(alone.name_->text(), "first1");
+  EXPECT_TRUE(page.Untouched());
 }
 
 TEST_F(QtViewsTest, MessageBoxButtonsAndResultsFollowTheFlags) {

@@ -30,6 +30,7 @@
 #include "fleetdesk/views/main_window.h"
 #include "platform/registry.h"
 #include "prefstore/prefstore_api.h"
+#include "testsupport/outliving_view.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/qt_interaction.h"
 #include "winkit/qt/screenshot.h"
@@ -185,6 +186,22 @@ TEST_F(QtSearchTest, TheUnconfiguredDialogsAndTheResultDialog) {
   });
   EXPECT_EQ(winkit::RunModal(dialog), winkit::IDOK);
   EXPECT_FALSE(fs::exists(report));
+}
+
+// A caller may end a search dialog's controller before its window: whatever a person then
+// does at the window (the address fields, the modes, the lists, the buttons, the timers'
+// end with the window) reaches nothing of the controller.
+TEST_F(QtSearchTest, SearchWindowsOutlivingTheirControllersTouchNothingOfThem) {
+  testsupport::EndedFirst<CAddDevice> add;
+  testsupport::EndedFirst<CDiscoverExec> search;
+  testsupport::EndedFirst<CUnconfigList> unconfigured(1, nullptr);
+  testsupport::EndedFirst<CSettingUnconfigureDevice> setup(1, nullptr);
+  testsupport::EndedFirst<CAddDeviceResultDlg> result;
+  testsupport::ExpectViewOutlivesItsController(add);
+  testsupport::ExpectViewOutlivesItsController(search);
+  testsupport::ExpectViewOutlivesItsController(unconfigured);
+  testsupport::ExpectViewOutlivesItsController(setup);
+  testsupport::ExpectViewOutlivesItsController(result);
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <QTableWidget>
 
 #include "guard_page.h"
+#include "testsupport/outliving_view.h"
 #include "testsupport/product_installation.h"
 #include "unitconf/dialogs/guard_samples.h"
 #include "unitconf/dialogs/guard_views.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/shell/configurator_dialogs.h"
+#include "unitconf/shell/shell_views.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/screenshot.h"
 #include "winkit/qt/qt_text.h"
@@ -97,6 +99,24 @@ TEST_F(GuardViewsTest, SecondGenerationThroughItsWidgets) {
   EXPECT_EQ(page->Set(5222, u"4"), u"dave");
   EXPECT_EQ(page->Set(5223, u"4"), u"4444");
   EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+// A caller may end a dialog's controller before its window: for every dialog of the
+// configurator's table, whatever a person then does at the window (its edits, lists, boxes,
+// buttons and OK, the timers' end with the window) reaches nothing of the controller and
+// asks nothing.
+TEST_F(GuardViewsTest, EveryConfiguratorWindowOutlivingItsControllerTouchesNothingOfIt) {
+  views::RegisterShellViews();
+  int used = 0;
+  for (const ConfiguratorDialog& entry : ConfiguratorDialogs()) {
+    if (entry.screen == nullptr || !entry.make) continue;
+    auto dialog = testsupport::EndedFirst<winkit::DialogController>::Adopting(entry.make());
+    testsupport::ExpectViewOutlivesItsController(dialog);
+    ++used;
+  }
+  EXPECT_EQ(used, 24);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_TRUE(ui_.MessageIds().empty());
 }
 
 }  // namespace

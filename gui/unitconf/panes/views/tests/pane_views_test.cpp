@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "platform/test_installation.h"
+#include "testsupport/outliving_view.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
 #include "unitconf/fakes/fake_model.h"
@@ -156,6 +157,21 @@ TEST_F(PaneViewsTest, PanelLockHidesAfterItsPageIsReadAgain) {
   view->show();
   EXPECT_TRUE(view->isHidden()) << "placed again by the form, it stays hidden";
   EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+// The form may end a pane before its view (a pane that closes): whatever a person then does
+// at the view reaches nothing of the pane and asks nothing.
+TEST_F(PaneViewsTest, EveryPaneViewOutlivingItsPaneTouchesNothingOfIt) {
+  int used = 0;
+  for (const PaneSampleEntry& entry : PaneSamples()) {
+    std::unique_ptr<PaneSample> sample = entry.make();
+    auto pane = testsupport::EndedFirst<winkit::DialogController>::Adopting(std::move(sample->pane));
+    testsupport::ExpectViewOutlivesItsController(pane);
+    ++used;
+  }
+  EXPECT_EQ(used, 10);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_TRUE(ui_.MessageIds().empty());
 }
 
 }  // namespace
