@@ -181,6 +181,15 @@ bool ServiceManagerRuns() {
 
 bool ServiceUnitExists(const std::string& name) { return FileExists(UnitPath(name)); }
 
+std::string ServiceUnitFile(const std::string& name) {
+  std::string answer;
+  int code = 0;
+  if (!RunSystemctl({"show", "--property=FragmentPath", "--value", UnitFileName(name)}, &answer, &code) ||
+      code != 0)
+    return {};
+  return answer;
+}
+
 bool CreateServiceUnit(const ServiceDefinition& definition, std::string* error) {
   if (definition.name.empty() || HasLineBreak(definition)) {
     if (error != nullptr) *error = SystemErrorText(EINVAL);

@@ -41,6 +41,9 @@ std::string ServiceUnitFolder();
 // anything but "offline" ($PELORIN_SYSTEMCTL names another systemctl).
 bool ServiceManagerRuns();
 bool ServiceUnitExists(const std::string& name);
+// The unit file systemd loads for <name>.service wherever it lies ("systemctl show
+// --property=FragmentPath"), empty when it knows none.
+std::string ServiceUnitFile(const std::string& name);
 
 // Writes the unit file (refused when it exists) and makes systemd read it. false with the
 // reason ("text (0xcode)") in *error.

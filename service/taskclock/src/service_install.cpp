@@ -91,6 +91,14 @@ int InstallService() {
   service.user = InstallationAccount(service.working_folder);
   std::string error;
   const std::string shipped = ShippedUnit(service.working_folder, path);
+  // A unit of the name that systemd has elsewhere (a package's) is the one to enable; a
+  // second one in the unit folder would take its place.
+  const std::string known = shipped.empty() ? plat::ServiceUnitFile(kServiceName) : std::string();
+  if (!known.empty() && known != plat::ServiceUnitFolder() + kServiceName + ".service") {
+    std::fprintf(stderr, "CreateService failed - %s.service is installed already: %s\n",
+                 kServiceName, known.c_str());
+    return kUnitNotWritten;
+  }
   const bool written = shipped.empty() ? plat::CreateServiceUnit(service, &error)
                                        : plat::LinkServiceUnit(kServiceName, shipped, &error);
   if (!written) {
