@@ -229,6 +229,17 @@ TEST_F(CommandLineTest, RelativeFilesAreTheCallersStartedFromAnotherFolder) {
   ran = Run({"logrunner", "-pro", "-add", "ids.txt"}, caller);
   EXPECT_EQ(ran.code, -1);
   EXPECT_NE(ran.err.find(caller + "ids.txt"), std::string::npos) << ran.err;
+
+  // The configurator's identifier file too: read (and used up) there, although the
+  // configurator works in its program folder; its device is in no list, which it says.
+  std::ofstream(caller + "ids") << std::string(39, '7') << "\n";
+  std::ofstream(caller + "script").flush();
+  setenv("PELORIN_UNITCONF_SCRIPT", (caller + "script").c_str(), 1);
+  ran = Run({"unitconf", "-Lids"}, caller);
+  unsetenv("PELORIN_UNITCONF_SCRIPT");
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  EXPECT_FALSE(fs::exists(caller + "ids"));
+  EXPECT_NE(ChildProcess::ReadAll(caller + "script.log").find("box PRO000000101\n"), std::string::npos);
 }
 
 }  // namespace

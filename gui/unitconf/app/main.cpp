@@ -32,8 +32,13 @@ using namespace unitconf;
 
 int main(int argc, char** argv) {
   if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  // The catalog, the libraries and the device data are the program folder's; an identifier
+  // file named on the command line stays the caller's.
+  common::EnterProgramFolderFromCaller();
   ProcessCatalogTables::Build();
   QApplication qt(argc, argv);
+  // Task bars match the window to its desktop entry (data/desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("pelorin-configurator"));
   qt.setQuitOnLastWindowClosed(true);
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(names::kProductCaption);

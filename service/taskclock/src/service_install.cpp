@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -38,6 +41,31 @@ std::string InstallationAccount(const std::string& folder) {
   return std::to_string(uid);
 }
 
+// The program a unit starts: its ExecStart's quoted path, as a real path; empty without one.
+std::string UnitProgram(const std::string& unit) {
+  std::ifstream in(unit);
+  constexpr char kStart[] = "ExecStart=\"";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(kStart, 0) != 0) continue;
+    const size_t end = line.find('"', sizeof kStart - 1);
+    if (end == std::string::npos) return {};
+    char real[PATH_MAX];
+    const std::string program = line.substr(sizeof kStart - 1, end - (sizeof kStart - 1));
+    return ::realpath(program.c_str(), real) != nullptr ? std::string(real) : std::string();
+  }
+  return {};
+}
+
+// The unit an installation made by `cmake --install` ships beside its program folder
+// (<prefix>/lib/systemd/system/ beside <prefix>/lib/pelorin/), when it starts this program;
+// empty otherwise. Installed with that unit, the scheduler runs with the installation's
+// settings, group and runtime folder, which the desktop programs use too.
+std::string ShippedUnit(const std::string& program_folder, const std::string& program) {
+  const std::string unit =
+      FolderOf(program_folder) + "/systemd/system/" + kServiceName + ".service";
+  return UnitProgram(unit) == program ? unit : std::string();
+}
+
 bool ServiceManagerAvailable() {
   if (plat::ServiceManagerRuns()) return true;
   std::fprintf(stderr, "OpenSCManager failed - %s\n", kNoServiceManagerText);
@@ -62,7 +90,18 @@ int InstallService() {
   service.working_folder = FolderOf(path);
   service.user = InstallationAccount(service.working_folder);
   std::string error;
-  if (!plat::CreateServiceUnit(service, &error)) {
+  const std::string shipped = ShippedUnit(service.working_folder, path);
+  // A unit of the name that systemd has elsewhere (a package's) is the one to enable; a
+  // second one in the unit folder would take its place.
+  const std::string known = shipped.empty() ? plat::ServiceUnitFile(kServiceName) : std::string();
+  if (!known.empty() && known != plat::ServiceUnitFolder() + kServiceName + ".service") {
+    std::fprintf(stderr, "CreateService failed - %s.service is installed already: %s\n",
+                 kServiceName, known.c_str());
+    return kUnitNotWritten;
+  }
+  const bool written = shipped.empty() ? plat::CreateServiceUnit(service, &error)
+                                       : plat::LinkServiceUnit(kServiceName, shipped, &error);
+  if (!written) {
     std::fprintf(stderr, "CreateService failed - %s\n", error.c_str());
     return kUnitNotWritten;
   }

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the console against the staged libraries of a test
 // installation: what ends it and with which message, the single instance, the switches of
 // the product key, the print-log format check, and the Help menu's programs.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -127,12 +128,16 @@ TEST_F(StartUpTest, FailuresEndTheStartWithTheirMessage) {
 }
 
 // A desktop user outside the installation's group cannot make its locks: the box keeps its
-// text and says beside it that the account is not in the group, and which group and folder.
+// text and says beside it that the account is not in the group, and which group (the program
+// folder's, here "users") and folder.
 TEST_F(StartUpTest, AnAccountOutsideTheInstallationsGroupIsToldSo) {
   if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as another account";
   plat::TestInstallation installation;
   ASSERT_TRUE(installation.ok());
   std::string folder = installation.folder();
+  const struct group* users = ::getgrnam("users");
+  ASSERT_NE(users, nullptr);
+  ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), users->gr_gid), 0);
   // The programs and libraries are readable by every account, as an installation lays them out.
   for (std::string f = folder; f.size() > 1; f = fs::path(f).parent_path().string()) {
     struct stat st;
@@ -153,7 +158,7 @@ TEST_F(StartUpTest, AnAccountOutsideTheInstallationsGroupIsToldSo) {
     app.ExitInstance();
     return !started && ui.MessageIds() == std::vector<std::string>{"PRO000000100"} &&
            text.find(u"could not be started") != std::u16string::npos &&
-           text.find(u"not a member of the group \"root\"") != std::u16string::npos &&
+           text.find(u"not a member of the group \"users\"") != std::u16string::npos &&
            text.find(winkit::Widen(folder)) != std::u16string::npos;
   });
   EXPECT_TRUE(told);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "common/program_start.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 
@@ -39,7 +40,7 @@ std::vector<std::u16string> ReadDeviceIdFile(const std::string& path) {
 
 std::vector<std::u16string> ParseDeviceIdCommandLine(const std::string& raw_command_line) {
   if (raw_command_line.size() > 3 && raw_command_line.compare(0, 2, "-L") == 0) {
-    return ReadDeviceIdFile(raw_command_line.substr(2));
+    return ReadDeviceIdFile(common::CommandLineFile(raw_command_line.substr(2)));
   }
   std::vector<std::u16string> ids;
   std::istringstream parts(raw_command_line);
