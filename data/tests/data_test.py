@@ -179,6 +179,25 @@ class DataTest(unittest.TestCase):
                 strangers = [i for i in item_ids('<SendOrder>', line) if i not in pages[group]]
                 self.assertEqual(strangers, [], (os.path.basename(path), line))
 
+    def test_every_help_topic_of_the_catalog_has_a_page_of_its_own(self):
+        # The configurator opens "<name>.htm" of its help for a page whose catalog names its
+        # help; every page of the help is written for its own topic, none is a copy of another.
+        help_folder = os.path.join(DATA, 'help')
+        for path in (catalog_files('dev') + catalog_files('dev-encoded') + catalog_files('nic') +
+                     catalog_files('wnc')):
+            for line in sections(path).get('<Help>', []):
+                self.assertIn(',', line, (os.path.basename(path), line))
+                name = line.split(',', 1)[1].strip()
+                page = name if name.endswith('.htm') else name + '.htm'
+                self.assertTrue(os.path.isfile(os.path.join(help_folder, 'unitconf', page)),
+                                (os.path.basename(path), line))
+        seen = {}
+        for program in ('fleetdesk', 'unitconf'):
+            for name in sorted(os.listdir(os.path.join(help_folder, program))):
+                text = read_text(os.path.join(help_folder, program, name))
+                self.assertNotIn(text, seen, '%s/%s is a copy of %s' % (program, name, seen.get(text)))
+                seen[text] = '%s/%s' % (program, name)
+
     def test_poll_positions_name_the_objects_the_device_list_reads_them_as(self):
         files = {name: oid_items(name) for name in ('DEVOID.dat', 'NICOID.dat')}
         for position, name, item, oid in STANDARD_POSITIONS:

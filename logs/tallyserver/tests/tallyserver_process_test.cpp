@@ -11,6 +11,7 @@
 #include "common/locks.h"
 #include "common/shared_names.h"
 #include "common/tally_progress.h"
+#include "platform/registry.h"
 #include "name_service.h"
 #include "platform/shared_block.h"
 #include "server_settings.h"
@@ -127,6 +128,27 @@ TEST_F(TallyServerTest, SettingsAreDefaultedAndTheFileIsForOwnerAndGroupOnly) {
   EXPECT_EQ(list.st_mode & 0007, 0u);
   EXPECT_EQ(folder.st_mode & 07777, 02770u);
   EXPECT_EQ(list.st_gid, folder.st_gid);
+}
+
+// A new installation (no "Install Dir" yet): the user folder is "./user" of the program folder,
+// and "-c -b3" keeps its settings and its list in that folder's "tally", made once; a tally
+// folder that cannot be made is said in one line on standard error.
+TEST_F(TallyServerTest, UserFolderModeOfANewInstallationKeepsItsFilesInItsTallyFolder) {
+  std::filesystem::remove_all(TallyFolder());
+  ASSERT_EQ(plat::RegDeleteValue(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir"), plat::kRegOk);
+  ASSERT_EQ(RunServer("-c -b3"), 0);
+  EXPECT_EQ(errors_, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(Tally("agentlist.dat")));
+  CServerIni ini(Ini());
+  std::string version;
+  ini.ReadString(kIniVersion, &version);
+  EXPECT_EQ(version, "3.15");
+  EXPECT_FALSE(std::filesystem::exists(install_.UserFolder() + "user")) << "the user folder joined twice";
+
+  std::filesystem::remove_all(TallyFolder());
+  WriteAll(install_.UserFolder() + "tally", "not a folder");
+  ASSERT_EQ(RunServer("-c -b3"), 0);
+  EXPECT_EQ(errors_, "tallyserver: the tally folder ./user/tally/ cannot be made\n");
 }
 
 // The console's "-cm -d": five agents answer the loopback broadcast and fill the list.

@@ -395,12 +395,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   StartConsole();
-  // Nothing logged: the log cannot be written, and there is no log to show.
+  // Not a log device: there is no log to show, and that alone is said (no failure).
   Select(Ready, 1);
   ui_.AnswerMessageBox(winkit::IDOK);
-  ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(Run(kCmdViewDeviceLog));
-  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100", "MES000070076"}));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000070076"}));
   EXPECT_TRUE(Lines(opener_log_).empty());
 
   ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
@@ -413,7 +412,15 @@ TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   }
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_GT(std::filesystem::file_size(opened[0]), 0u);
-  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100", "MES000070076"}));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000070076"}));
+
+  // Another device, not logged while the first one is: again no log to show, said alone.
+  const std::string logged = Select(Ready, 1).front()->device_id;
+  Select([&](const DeviceListRow& r) { return Ready(r) && r.device_id != logged; }, 1);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  ASSERT_TRUE(Run(kCmdViewDeviceLog));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000070076", "MES000070076"}));
+  EXPECT_EQ(Lines(opener_log_).size(), 1u);
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/text.h"
 #include "unitconf/engine/setting_item_tables.h"
@@ -158,6 +159,14 @@ std::string HelpTopicOf(int32_t category, int32_t page) {
     case kWirelessCategory: return find(kWirelessTopics, "html\\WirelessSettings.htm");
     default: return "";
   }
+}
+
+std::string HelpTopicOfPage(const InterTreeNode& page) {
+  if (page.helpName.empty()) return HelpTopicOf(page.categoryId, page.pageId);
+  constexpr std::string_view kPageEnd = ".htm";
+  const std::string_view name = page.helpName;
+  const bool has_end = name.size() > kPageEnd.size() && name.substr(name.size() - kPageEnd.size()) == kPageEnd;
+  return "html\\" + page.helpName + (has_end ? "" : std::string(kPageEnd));
 }
 
 CunitconfSettingFormView::CunitconfSettingFormView(ConfiguratorDocument& doc, MainFrameRequests& frame)
@@ -679,7 +688,7 @@ void CunitconfSettingFormView::OnCancel() { frame_.PostClose(); }
 void CunitconfSettingFormView::OnHelp() {
   InterTreeNode* page = CurrentPage();
   if (page == nullptr) return;
-  const std::string topic = HelpTopicOf(page->categoryId, page->pageId);
+  const std::string topic = HelpTopicOfPage(*page);
   if (topic.empty()) return;
   winkit::ShowHelpTopic(std::string("unitconf.chm::") + topic);
 }

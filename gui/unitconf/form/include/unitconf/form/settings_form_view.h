@@ -98,8 +98,12 @@ struct SettingsFormState {
   FormRect client, tab, treeRect, listRect, paneRect, sendRect, okRect, cancelRect, helpRect, refreshRect;
 };
 
-// The help topic of a page ("html\..."), or empty when the page has none.
+// The help topic of a page by its category and number ("html\..."), for a page whose
+// catalog names no help; empty when the page has none.
 std::string HelpTopicOf(int32_t category, int32_t page);
+// The help topic of a page: the page the catalog names for it ("html\<name>.htm"), else
+// HelpTopicOf its category and number.
+std::string HelpTopicOfPage(const InterTreeNode& page);
 
 class CunitconfSettingFormView {
  public:
