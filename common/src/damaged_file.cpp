@@ -26,7 +26,7 @@ std::string KeepDamagedFileAside(const std::string& path) {
   const size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  const std::string base = stem + "_damaged_" + LocalTimeText();
+  const std::string base = stem + kDamagedCopyMark + LocalTimeText();
   for (int n = 0; n < kNamesTried; ++n) {
     const std::string aside = base + (n == 0 ? std::string() : "_" + std::to_string(n)) + extension;
     if (plat::FileExists(folder + aside)) continue;

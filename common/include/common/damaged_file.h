@@ -5,6 +5,9 @@
 
 #include <string>
 
+// What every damaged copy's name holds after its stem.
+inline constexpr char kDamagedCopyMark[] = "_damaged_";
+
 // Gives the file at `path` the name "<stem>_damaged_<local date>-<local time>[_n]<extension>"
 // in its folder, leaving its bytes untouched (a name already taken gets the next _n). The
 // name given (without the folder), or empty when it could not be moved.
