@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/damaged_file.h"
 #include "common/error_text.h"
 #include "common/locks.h"
+#include "csvkeysort/exit_codes.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/replace_file.h"
@@ -370,9 +372,20 @@ void ReorderTallyLog(ServerContext* ctx, const std::vector<int>& key_columns) {
   } else {
     ran = true;
   }
-  if (ran && exit_code == 0) {
+  if (ran && exit_code == keysort::kExitDone) {
     paths.Remove(kPreviousLogName);
     paths.Remove(kNewLogName);
+    return;
+  }
+  if (ran && exit_code == keysort::kExitRecordsPassedOver) {
+    // The merged log holds every record the reorder could read, and takes its place. The
+    // records it could not read lie in the logs it merged: both are kept aside as they were.
+    const std::string old_aside = KeepDamagedFileAside(plat::NativePath(paths.Path(kPreviousLogName)));
+    const std::string new_aside = KeepDamagedFileAside(plat::NativePath(paths.Path(kNewLogName)));
+    ctx->trace.Write("csvkeysort passed over records it could not read (exit %d); the merged log is in "
+                     "place, the logs it merged are kept as %s and %s",
+                     exit_code, old_aside.empty() ? "(none)" : old_aside.c_str(),
+                     new_aside.empty() ? "(none)" : new_aside.c_str());
     return;
   }
   if (ran) ctx->trace.Write("csvkeysort ended with %d; the tally log is put back", exit_code);

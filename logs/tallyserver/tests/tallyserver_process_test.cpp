@@ -498,6 +498,34 @@ TEST_F(TallyServerTest, FailedReorderPutsTheTallyLogBack) {
   EXPECT_FALSE(std::filesystem::exists(Tally("pre_printer.log")));
 }
 
+// A previous tally log with a record whose quote never closes: the reorder passes over that
+// line only, the merged log holds every other record, and the logs it merged are kept aside
+// as they were, with a line in the trace; nothing of them is deleted.
+TEST_F(TallyServerTest, ReorderThatPassedOverRecordsKeepsTheLogsItMerged) {
+  StartAgents(1);
+  TraceOn();
+  ListAgents({Entry(Agent(1))});
+  const std::string header = Lines(ReadAll(install_.folder() + "tallyserver.dat"))[2] + "\n";
+  const std::string previous = header + "\"PC-09\",\"open\n";
+  WriteAll(Tally("printer.dat"), previous);
+  ASSERT_EQ(RunServer("-c -b3 -g"), 0);
+  const std::vector<std::string> lines = Lines(ReadAll(Tally("printer.dat")));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Fields(lines[1])[0], "PC-01");
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(Tally(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("_damaged_") != std::string::npos) kept.push_back(name.substr(0, name.find("_damaged_")));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"new_printer", "pre_printer"}));
+  for (const auto& entry : std::filesystem::directory_iterator(Tally(""))) {
+    if (entry.path().filename().string().rfind("pre_printer_damaged_", 0) == 0)
+      EXPECT_EQ(ReadAll(entry.path().string()), previous);
+  }
+  EXPECT_NE(Trace().find("csvkeysort passed over records it could not read (exit 7)"), std::string::npos);
+}
+
 TEST_F(TallyServerTest, EmptyListDeletesTheTallyLogOfItsMode) {
   WriteAll(Tally("printer.dat"), "x");
   WriteAll(Tally("printer.log"), "y");
