@@ -464,6 +464,37 @@ TEST_F(TallyServerTest, HugeReportIsRefusedAndTheOthersAreKept) {
   EXPECT_NE(Trace().find("report of more than 1048576 bytes refused"), std::string::npos);
 }
 
+// A report is taken whole from the agent that sent it, or refused with a word: one that names
+// another PC than its sender's list name gets its sender's address, MAC address, location and
+// contact; one that names more printers than arrived (the rest was lost on the way) is
+// refused, never stored in part.
+TEST_F(TallyServerTest, ReportsAreTakenWholeFromTheAgentThatSentThem) {
+  auto report = [](const std::string& pc, int named, int held) {
+    std::string text = "<Client PC>\\nNAME,\\\"" + pc + "\\\"\\nAPPLI_VERSION,\\\"3.0\\\"\\nNUMBER_OF_PRINTER,\\\"" +
+                       std::to_string(named) + "\\\"\\n";
+    for (int p = 1; p <= held; ++p)
+      text += "<Printer>\\nMODEL,\\\"QP-" + std::to_string(p) + "\\\"\\nSERIAL,\\\"" + pc + "-" + std::to_string(p) + "\\\"\\n";
+    return "{\"report\": \"" + text + "\"}";
+  };
+  StartAgents(3, "{\"agents\": {\"" + Agent(2) + "\": " + report("OTHER-PC", 1, 1) + ", \"" + Agent(3) +
+                     "\": " + report("BIG-PC", 9000, 3) + "}}");
+  TraceOn();
+  ListAgents({Entry(Agent(1)), Entry(Agent(2)), Entry(Agent(3))});
+  ASSERT_EQ(RunServer("-c -b3 -g"), 0);
+  const auto log = TallyLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(Column(log, "NAME"), "PC-01 OTHER-PC");
+  const auto& other = log[1];
+  EXPECT_EQ(other.at("IP_ADDRESS"), Agent(2));
+  EXPECT_EQ(other.at("MAC_ADDRESS"), "02:1c:e5:00:00:02");
+  EXPECT_EQ(other.at("LOCATION"), "Room 2");
+  EXPECT_EQ(other.at("CONTACT"), "admin2@example.test");
+  EXPECT_EQ(other.at("SERIAL_NUMBER"), "OTHER-PC-1");
+  EXPECT_NE(Trace().find("(listed as PC-02) names the PC OTHER-PC"), std::string::npos);
+  EXPECT_EQ(Listed(ListedAgents(), Agent(3))->status, tally::kReplyError);
+  EXPECT_NE(Trace().find("report refused: it names 9000 printers and 3 arrived"), std::string::npos);
+}
+
 // csvkeysort's failures leave a tally log: the previous one, or the new one when the previous
 // one held no record; its two inputs are deleted only after it succeeded.
 TEST_F(TallyServerTest, FailedReorderPutsTheTallyLogBack) {
