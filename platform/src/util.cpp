@@ -49,10 +49,10 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
 }
 
 uint64_t Fnv1a64(const std::string& text) {
-  uint64_t h = 1469598103934665603ULL;
+  uint64_t h = kNameHashBasis;
   for (unsigned char c : text) {
     h ^= c;
-    h *= 1099511628211ULL;
+    h *= kNameHashPrime;
   }
   return h;
 }

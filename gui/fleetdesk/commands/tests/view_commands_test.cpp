@@ -263,10 +263,14 @@ TEST_F(ViewCommandsTest, AFailedCommitOfDeleteIsReportedOnce) {
   StartConsole();
   ASSERT_EQ(Select(Ready, 1).size(), 1u);
   const size_t rows = doc().Rows().size();
-  std::filesystem::create_directory(UserPath("tmptmp.dat"));   // the commit cannot write its list
+  // The commit cannot write its list: the working list holds a record that no list may hold
+  // (a device kind the list does not know, as another program could leave it).
+  DeviceRecord stray = ReadList().front();
+  stray.deviceKind = 9;
+  std::ofstream(UserPath("tmp.dat"), std::ios::binary | std::ios::app)
+      .write(reinterpret_cast<const char*>(&stray), sizeof stray);
   ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(Run(kCmdDeleteDevice));
-  std::filesystem::remove(UserPath("tmptmp.dat"));
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100054"});
   EXPECT_TRUE(ui_.Unexpected().empty());
   EXPECT_EQ(ReadList().size(), rows);
