@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "platform/name_hash.h"
 
 namespace plat::detail {
 
@@ -115,3 +116,9 @@ std::string ObjectFileName(const char* name, size_t max_chars) {
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+uint64_t NameHash64(const std::string& text) { return detail::Fnv1a64(text); }
+
+}  // namespace plat

@@ -573,8 +573,9 @@ TEST_F(TallyServerTest, ReorderThatPassedOverRecordsKeepsTheLogsItMerged) {
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"new_printer", "pre_printer"}));
   for (const auto& entry : std::filesystem::directory_iterator(Tally(""))) {
-    if (entry.path().filename().string().rfind("pre_printer_damaged_", 0) == 0)
+    if (entry.path().filename().string().rfind("pre_printer_damaged_", 0) == 0) {
       EXPECT_EQ(ReadAll(entry.path().string()), previous);
+    }
   }
   EXPECT_NE(Trace().find("csvkeysort passed over records it could not read (exit 7)"), std::string::npos);
 }
