@@ -18,7 +18,6 @@ namespace taskclock {
 namespace {
 
 constexpr auto kStopPoll = std::chrono::seconds(1);
-constexpr char kNoServiceManagerText[] = "systemd does not run on this machine";
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -38,9 +37,11 @@ std::string InstallationAccount(const std::string& folder) {
   return std::to_string(uid);
 }
 
-bool ServiceManagerAvailable() {
+// Where systemd does not run there is no service to install or remove; `unchanged` says
+// what the administrator's command left alone.
+bool ServiceManagerAvailable(const char* unchanged) {
   if (plat::ServiceManagerRuns()) return true;
-  std::fprintf(stderr, "OpenSCManager failed - %s\n", kNoServiceManagerText);
+  std::fprintf(stderr, "%s: systemd does not run on this machine; %s\n", kProgramName, unchanged);
   return false;
 }
 
@@ -53,7 +54,9 @@ int InstallService() {
                  plat::SystemErrorText(errno).c_str());
     return kUnitNotWritten;
   }
-  if (!ServiceManagerAvailable()) return kNoServiceManager;
+  if (!ServiceManagerAvailable("the service was not installed (taskclock -debug runs the "
+                               "scheduler in the foreground)"))
+    return kNoServiceManager;
   plat::ServiceDefinition service;
   service.name = kServiceName;
   service.display_name = kServiceDisplayName;
@@ -81,7 +84,7 @@ int InstallService() {
 }
 
 int RemoveService() {
-  if (!ServiceManagerAvailable()) return kNoServiceManager;
+  if (!ServiceManagerAvailable("nothing was removed")) return kNoServiceManager;
   if (!plat::ServiceUnitExists(kServiceName)) {
     std::fprintf(stderr, "OpenService failed - %s\n", plat::SystemErrorText(ENOENT).c_str());
     return kNoUnit;
