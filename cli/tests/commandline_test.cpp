@@ -493,6 +493,18 @@ TEST_F(CommandLineTest, RelativeFilesAreTheCallersStartedFromAnotherFolder) {
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), row.said.empty() ? 0 : 1)
         << row.args[0] << ": " << ran.err;
   }
+
+  // The configurator started from a shell reads the caller's identifier file, and uses it up;
+  // an identifier that no listed device has ends its start with a box.
+  std::ofstream(caller + "ids.txt") << std::string(39, 'A') << "\n";
+  std::ofstream(caller + "unitconf.script") << "box ok\n";
+  setenv("PELORIN_UNITCONF_SCRIPT", (caller + "unitconf.script").c_str(), 1);
+  ran = Run({"unitconf", "-Lids.txt"}, caller);
+  unsetenv("PELORIN_UNITCONF_SCRIPT");
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  EXPECT_FALSE(fs::exists(caller + "ids.txt"));
+  EXPECT_NE(ChildProcess::ReadAll(caller + "unitconf.script.log").find("end 0"), std::string::npos)
+      << ChildProcess::ReadAll(caller + "unitconf.script.log");
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ using namespace unitconf;
 
 int main(int argc, char** argv) {
   if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  // The configurator works in its program folder, as the console starts it: the programs it
+  // starts (paramtool, probewait, pollstat) take their relative file names from there.
+  common::EnterProgramFolderFromCaller();
   ProcessCatalogTables::Build();
   QApplication qt(argc, argv);
   qt.setQuitOnLastWindowClosed(true);
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
   // blanks comes back whole.
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+  // "-L" with a relative identifier file started from a shell: the caller's file.
+  if (line.size() > 2 && line.compare(0, 2, "-L") == 0)
+    line = "-L" + common::CommandLineFile(line.substr(2));
 
   int code = 0;
   {
