@@ -173,11 +173,11 @@ function(pelorin_stage_files)
   endif()
 endfunction()
 
-# pelorin_usage(target [README file] [SECTIONS heading...]): the program's --help text, made
-# from its README (default the one beside it; its command line and exit codes,
-# cmake/usage_text.py) into the header "program_usage.h", which the program's main includes.
+# pelorin_usage(target [README file]): the program's --help text, the fenced block of the
+# section "Usage" of its README (default the one beside it; cmake/usage_text.py), made into
+# the header "program_usage.h", which the program's main includes.
 function(pelorin_usage target)
-  cmake_parse_arguments(A "" "README" "SECTIONS" ${ARGN})
+  cmake_parse_arguments(A "" "README" "" ${ARGN})
   set(_readme ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
   if(A_README)
     set(_readme ${A_README})
@@ -186,7 +186,7 @@ function(pelorin_usage target)
   set(_header ${_dir}/program_usage.h)
   file(MAKE_DIRECTORY ${_dir})
   add_custom_command(OUTPUT ${_header}
-    COMMAND ${PELORIN_SYSTEM_PYTHON} ${PELORIN_CMAKE_DIR}/usage_text.py ${_readme} ${_header} ${A_SECTIONS}
+    COMMAND ${PELORIN_SYSTEM_PYTHON} ${PELORIN_CMAKE_DIR}/usage_text.py ${_readme} ${_header}
     DEPENDS ${_readme} ${PELORIN_CMAKE_DIR}/usage_text.py
     COMMENT "usage text of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${_header})

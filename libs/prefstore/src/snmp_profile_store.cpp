@@ -243,7 +243,10 @@ int SnmpProfileStore::WriteAll(const std::vector<SnmpProfileFileRecord>& records
 // so no backup copy is needed to undo a write cut short.
 int SnmpProfileStore::RenameProfileZeroLocked() {
   std::string file;
-  if (!ReadUserFile(kSnmpProfileFileName, &file) || file.size() < sizeof(SnmpProfileFileRecord)) {
+  // A file this account cannot read is no damaged file: it stays (made anew, it would lose
+  // the profiles of the accounts that can read it). A short one is made anew.
+  if (!ReadUserFile(kSnmpProfileFileName, &file)) return -1;
+  if (file.size() < sizeof(SnmpProfileFileRecord)) {
     CreateDefaultFileLocked();
     return -1;
   }

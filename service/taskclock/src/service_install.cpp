@@ -21,7 +21,6 @@ namespace taskclock {
 namespace {
 
 constexpr auto kStopPoll = std::chrono::seconds(1);
-constexpr char kNoServiceManagerText[] = "systemd does not run on this machine";
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -66,9 +65,11 @@ std::string ShippedUnit(const std::string& program_folder, const std::string& pr
   return UnitProgram(unit) == program ? unit : std::string();
 }
 
-bool ServiceManagerAvailable() {
+// Where systemd does not run there is no service to install or remove; `unchanged` says
+// what the administrator's command left alone.
+bool ServiceManagerAvailable(const char* unchanged) {
   if (plat::ServiceManagerRuns()) return true;
-  std::fprintf(stderr, "OpenSCManager failed - %s\n", kNoServiceManagerText);
+  std::fprintf(stderr, "%s: systemd does not run on this machine; %s\n", kProgramName, unchanged);
   return false;
 }
 
@@ -81,7 +82,9 @@ int InstallService() {
                  plat::SystemErrorText(errno).c_str());
     return kUnitNotWritten;
   }
-  if (!ServiceManagerAvailable()) return kNoServiceManager;
+  if (!ServiceManagerAvailable("the service was not installed (taskclock -debug runs the "
+                               "scheduler in the foreground)"))
+    return kNoServiceManager;
   plat::ServiceDefinition service;
   service.name = kServiceName;
   service.display_name = kServiceDisplayName;
@@ -120,7 +123,7 @@ int InstallService() {
 }
 
 int RemoveService() {
-  if (!ServiceManagerAvailable()) return kNoServiceManager;
+  if (!ServiceManagerAvailable("nothing was removed")) return kNoServiceManager;
   if (!plat::ServiceUnitExists(kServiceName)) {
     std::fprintf(stderr, "OpenService failed - %s\n", plat::SystemErrorText(ENOENT).c_str());
     return kNoUnit;

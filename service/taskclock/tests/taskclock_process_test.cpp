@@ -147,7 +147,8 @@ TEST_F(TaskclockProcessTest, VersionInAnyCaseAndUsageForAnythingElse) {
   std::string output;
   int code = -9;
   ASSERT_EQ(plat::RunForOutput({Program(), "-start"}, &output, &code), 0);
-  EXPECT_EQ(code, 0);
+  // Not started by systemd, nothing ran: no success.
+  EXPECT_EQ(code, 7);
   EXPECT_EQ(output,
             "TASKCLOCK -install          to install the service\n"
             "TASKCLOCK -remove           to remove the service\n"
@@ -225,7 +226,7 @@ TEST_F(TaskclockProcessTest, TimerLockHeldElsewhereEndsTheRunAtOnce) {
   ChildProcess taskclock({Program(), "-debug"}, Output("taskclock"));
   ASSERT_TRUE(taskclock.Wait(5000));
   Release_GlobalMutex(&held);
-  EXPECT_EQ(taskclock.exit_code(), 0);
+  EXPECT_EQ(taskclock.exit_code(), 6);  // the loop did not run
   EXPECT_EQ(Started(), "");
   EXPECT_FALSE(fs::exists(install_.UserFolder() + "ovpschdl.dat"));
 }
@@ -389,8 +390,11 @@ TEST_F(InstallTest, AUnitSystemdHasElsewhereIsNotShadowed) {
 
 TEST_F(InstallTest, WithoutSystemdBothSaySoAndChangeNothing) {
   WriteState("system", "offline\n");
-  EXPECT_EQ(Fails("-install", 1), "OpenSCManager failed - systemd does not run on this machine\n");
-  EXPECT_EQ(Fails("-remove", 1), "OpenSCManager failed - systemd does not run on this machine\n");
+  EXPECT_EQ(Fails("-install", 1),
+            "taskclock: systemd does not run on this machine; the service was not installed "
+            "(taskclock -debug runs the scheduler in the foreground)\n");
+  EXPECT_EQ(Fails("-remove", 1),
+            "taskclock: systemd does not run on this machine; nothing was removed\n");
   EXPECT_TRUE(fs::is_empty(units_));
 }
 

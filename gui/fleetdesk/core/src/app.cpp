@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/window_message.h"
 #include "prefstore/prefstore_api.h"
+#include "snmp_binding/current_profile.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -101,8 +102,17 @@ namespace {
 // The box of SNMP components that cannot be started. A desktop user outside the
 // installation's group cannot use its locks and settings at all: the box says so beside its
 // usual text, with the group and the folders, since no network setting would help.
+// A member whose account cannot read the SNMP profiles file is told which file: no network
+// setting would help either.
 void ShowSnmpStartFailure() {
   if (plat::CallerBelongsToInstallation()) {
+    const std::string profiles = snmpreq::UnreadableSnmpProfileFile();
+    if (!profiles.empty()) {
+      winkit::ShowTextMessage(
+          winkit::FormatText(winkit::GetCatalogString("PRO000000114"), {winkit::Widen(profiles)}),
+          winkit::MB_OK, "PRO000000114");
+      return;
+    }
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
     return;
   }

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "common/shared_names.h"
@@ -40,6 +42,32 @@ void ReplaceStaged(const std::string& folder, const std::string& name, const std
 
 class StartUpTest : public ConsoleTest {
  protected:
+  // One start of a console whose boxes a script answers with OK: whether it started, the ids
+  // of the boxes shown and the text of the first.
+  struct StartSeen {
+    bool started = false;
+    std::vector<std::string> ids;
+    std::u16string text;
+  };
+  static StartSeen StartAnsweringOk() {
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    ui.AnswerMessageBox(winkit::IDOK);
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    StartSeen seen;
+    seen.started = app.InitInstance(windows, {});
+    const std::vector<winkit::Ask> asked = ui.Asked();
+    if (!asked.empty()) seen.text = asked[0].text;
+    seen.ids = ui.MessageIds();
+    windows.parts.reset();
+    app.ExitInstance();
+    return seen;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool WaitForFile(const std::string& path, int ms = 10000) {
     for (int waited = 0; waited < ms; waited += 20) {
       if (fs::exists(path) && fs::file_size(path) > 0) return true;
@@ -146,22 +174,49 @@ TEST_F(StartUpTest, AnAccountOutsideTheInstallationsGroupIsToldSo) {
   }
   folder.pop_back();
   const bool told = testsupport::RunAsAccount([&folder] {
-    winkit::ScriptedInteraction ui;
-    winkit::ScopedInteraction use(ui);
-    ui.AnswerMessageBox(winkit::IDOK);
-    CfleetdeskApp app;
-    HeadlessWindows windows;
-    const bool started = app.InitInstance(windows, {});
-    const std::vector<winkit::Ask> asked = ui.Asked();
-    const std::u16string text = asked.empty() ? u"" : asked[0].text;
-    windows.parts.reset();
-    app.ExitInstance();
-    return !started && ui.MessageIds() == std::vector<std::string>{"PRO000000100"} &&
-           text.find(u"could not be started") != std::u16string::npos &&
-           text.find(u"not a member of the group \"users\"") != std::u16string::npos &&
-           text.find(winkit::Widen(folder)) != std::u16string::npos;
+    const StartSeen seen = StartAnsweringOk();
+    return !seen.started && seen.ids == std::vector<std::string>{"PRO000000100"} &&
+           seen.text.find(u"could not be started") != std::u16string::npos &&
+           seen.text.find(u"not a member of the group \"users\"") != std::u16string::npos &&
+           seen.text.find(winkit::Widen(folder)) != std::u16string::npos;
   });
   EXPECT_TRUE(told);
+}
+
+// A member of the installation's group whose account cannot read the SNMP profiles file
+// (kept for its owner alone) is told which file: checking the network settings would not help.
+// The file stays as it was: one the account cannot read is no damaged file to make anew.
+TEST_F(StartUpTest, AMemberWhoCannotReadTheSnmpProfilesIsToldWhichFile) {
+  if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as another account";
+  {
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    ASSERT_TRUE(app.InitInstance(windows, {}));
+    windows.parts.reset();
+    app.ExitInstance();
+  }
+  const std::string profiles = UserPath(prefstore::kSnmpProfileFileName);
+  ASSERT_TRUE(fs::exists(profiles));
+  for (const auto& entry : fs::recursive_directory_iterator(installation_->UserFolder())) {
+    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0660);
+  }
+  ::chmod(profiles.c_str(), 0600);
+  const std::string stored = ReadBytes(profiles);
+  struct stat folder = {};
+  ASSERT_EQ(::stat(installation_->folder().c_str(), &folder), 0);
+  const bool told = testsupport::RunAsAccount(
+      [&profiles] {
+        const StartSeen seen = StartAnsweringOk();
+        return !seen.started && seen.ids == std::vector<std::string>{"PRO000000114"} &&
+               seen.text.find(u"The SNMP profiles file " + winkit::Widen(profiles) +
+                              u" could not be read") != std::u16string::npos;
+      },
+      testsupport::kOtherAccount, folder.st_gid);
+  EXPECT_TRUE(told);
+  struct stat kept = {};
+  ASSERT_EQ(::stat(profiles.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_uid, 0u);
+  EXPECT_EQ(ReadBytes(profiles), stored);
 }
 
 TEST_F(StartUpTest, ASecondConsoleRestoresTheFirstAndEndsSilently) {
