@@ -61,14 +61,16 @@ bool IsAbsoluteName(const char* name) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// A file of the user folder is the installation's: 0660 and the installation's group, or
-// 0600 when it is kept private (a secret). Only its owner (or root) can change it; other
-// files keep what they have.
+// A file of the user folder is the installation's: 0660 and the installation's group, its
+// secrets included (every account of the group reads and writes them; the key file alone
+// never gives anything away outside the group). A file an older version kept owner-only is
+// opened to the group again. Only its owner (or root) can change it; other files keep what
+// they have.
 void SecureUserFile(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (geteuid() != 0 && st.st_uid != geteuid()) return;
-  mode_t wanted = (st.st_mode & 0070) != 0 ? plat::kInstallationFileMode : 0600;
+  mode_t wanted = plat::kInstallationFileMode;
   const gid_t group = plat::InstallationAccountOf().group;
   // Not a member of the installation's group: closed to the group rather than shared with
   // a foreign one.

@@ -3,9 +3,9 @@
 //
 // Paths are native ('/'); a stored "Install Dir" written with '\' is converted. Every file
 // and folder made here belongs to the installation's accounts (docs/platform.md, Local
-// accounts): folders 02770 and files 0660 with the installation's group, files kept private
-// (secrets) 0600, so the console, the scheduler service and the web edition share them and
-// no other account of the machine can change them.
+// accounts): folders 02770 and files 0660 with the installation's group, secrets included,
+// so the console, the scheduler service and the web edition share them whichever account
+// made a file first, and no other account of the machine can read or change them.
 #pragma once
 
 #include <cstddef>
@@ -55,8 +55,7 @@ class UserFolder {
   // Opens a file of the user folder with a C mode string and no sharing restriction. A name
   // that begins with "." or is absolute (second character ':' or first character '/') and
   // has more than 2 characters is used as it stands. A new file is 0660; an existing one of
-  // this account is narrowed to 0660 (0600 when it has no group access) with the
-  // installation's group. Null when
+  // this account (or any, for root) becomes 0660 with the installation's group. Null when
   // not ready, for a null or empty name or mode, or when it cannot be opened.
   FILE* Open(const char* name, const char* mode);
   static FILE* OpenShared(const char* path, const char* mode);
@@ -71,8 +70,8 @@ class UserFolder {
   int Remove(const char* name);
   // Renames a file within the user folder. -1 for an empty name, else 0 or -1.
   int Rename(const char* old_name, const char* new_name);
-  // The installation's access for the file (0660, or 0600 for a private one) or folder
-  // (02770), never through a link. true on success.
+  // The installation's access for the file (0660) or folder (02770), never through a link.
+  // true on success.
   static bool SetInstallationAccess(const char* path);
   // The same for a folder (relative unless absolute) and every entry directly inside it.
   // -1 for an empty name, else 0 (also when the folder cannot be listed).

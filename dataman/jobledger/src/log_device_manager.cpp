@@ -207,6 +207,9 @@ int LogDeviceManager::LoadLogSettings() {
   ReaderLock reader(kSettingsLock);
   if (!reader.held()) return -1;
   changed_keys_.reset();
+  // A file an older version kept owner-only is given back to the installation's group by
+  // its owner (or root), so every account of the group reads what another one wrote.
+  UserFolder::SetInstallationAccess(paths_.settingsFile.c_str());
   const bool present = ReadableFile(paths_.settingsFile);
   LogSettings read;
   if (present) read = ReadSettingsFile(paths_.settingsFile);
@@ -420,14 +423,15 @@ int LogDeviceManager::SaveListAndSettings() {
 
 int LogDeviceManager::WriteSettingsKeys(SettingKeySet keys) const {
   const std::string& path = paths_.settingsFile;
-  // The file holds credentials: it is made owner-only, and an older file open to everyone
-  // is narrowed, before any key is written.
+  // The file holds enciphered credentials: it is the installation's (0660 with its group,
+  // whichever account writes it first), and an older file open to everyone, or kept
+  // owner-only, is given that access before any key is written.
   if (!plat::FileExists(path)) {
-    if (plat::ReplaceFileContents(path, std::string(), plat::FileAccess::kOwnerOnly) != 0)
+    if (plat::ReplaceFileContents(path, std::string(), plat::FileAccess::kShared) != 0)
       return -1;
     keys.set();  // a file written anew gets every key
   } else {
-    plat::SetOwnerOnlyAccess(path);
+    UserFolder::SetInstallationAccess(path.c_str());
   }
   for (int k = 0; k < kSettingKeyCount; ++k) {
     if (!keys.test(k)) continue;

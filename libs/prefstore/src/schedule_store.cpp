@@ -97,7 +97,7 @@ int RewriteSchedules(const std::vector<ScheduleRecord>& records) {
     r.recordNumber = uint16_t(i);
     file.append(reinterpret_cast<const char*>(&r), sizeof r);
   }
-  return ReplaceUserFile(kScheduleFileName, file, FileAccess::kShared);
+  return ReplaceUserFile(kScheduleFileName, file);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ int BackupSchedules(int mode) {
       RemoveUserFile(kScheduleBackupName);
       return 0;
     case 1:
-      if (CopyUserFile(kScheduleFileName, kScheduleBackupName, FileAccess::kShared) == 0) return 0;
+      if (CopyUserFile(kScheduleFileName, kScheduleBackupName) == 0) return 0;
       if (!UserFileExists(kScheduleFileName)) RemoveUserFile(kScheduleBackupName);
       return -1;
     case 2:

@@ -93,7 +93,7 @@ TEST_F(SnmpProfileTest, DefaultProfileFileIsOneRecordUnderTheNamesKey) {
   plain = Padded(plain, 256);
   const std::string golden = Padded("All Columns", 34) + EncryptBlock(plain, StoredKeyOf("All Columns", "QmPlnV3"));
   EXPECT_EQ(ReadUser("comdata.dat"), golden);
-  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0660u);
   uint16_t index = 9;
   EXPECT_EQ(PREF(GetSnmpCurrentProfile)(&index), 1);
   EXPECT_EQ(index, 0);
@@ -118,7 +118,7 @@ TEST_F(SnmpProfileTest, ProfilesOfAnOlderFileAreReadOnceAndKeptUnderTheInstallat
   ASSERT_EQ(PREF(GetSnmpProfile)(0, &read), 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(read.authSecret), read.authSecretLength), "keep-me");
   EXPECT_EQ(ReadUser("comdata.dat"), rekeyed);
-  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0660u);
   // Without the installation's key file the file gives nothing away.
   std::remove(UserFile("ovpkey.dat").c_str());
   EXPECT_EQ(PREF(GetSnmpProfile)(0, &read), 0);
