@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "platform/replace_file.h"
 
 inline constexpr char kInstallDirValue[] = "Install Dir";
 inline constexpr char kWebEditionKey[] = "Software\\Quenmar\\Web Pelorin";
@@ -91,6 +94,12 @@ class UserFolder {
 
 // The program's one UserFolder, made on first use.
 UserFolder& Get_UserFolder();
+
+// The access of a file written at a full path: a file of the installation (in its program
+// folder or its user folder) is the installation's (plat::FileAccess::kKeepOrShared); any
+// other, which the user exports to a folder of their own, follows the user's umask
+// (plat::FileAccess::kUserChoice).
+plat::FileAccess AccessOfWrittenFile(const std::string& path);
 
 // The user's documents folder + "/Quenmar/Pelorin Professional 3", created when missing.
 // out holds 260 bytes. 0, or -1 with an empty text.
