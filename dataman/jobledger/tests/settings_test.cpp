@@ -156,9 +156,19 @@ TEST_F(SettingsTest, StoredCredentialsAreReadInEitherCaseAndDamagedOnesLoadEmpty
     EXPECT_EQ(errors.back().find(stored.substr(0, 16)), std::string::npos);
     EXPECT_NE(errors.back().find("ERROR "), std::string::npos);
   }
-  // An unrelated save leaves the stored value as it is.
+  // An unrelated save leaves the stored value as it is; the mail dialog's round trip, which
+  // would store it empty, fails and changes nothing; a password given anew is stored.
   ASSERT_EQ(Fn<Set_LogColumnParams_Port_fn>("Set_LogColumnParams_Port")(1, 1, 0, 1, 1, 1), 0);
   EXPECT_EQ(Stored("SMTPPassword"), damaged.back());
+  MailAuthInfo round_trip = GetAuth();
+  round_trip.smtpPort = 2525;
+  const std::string before = ReadFile(Ini());
+  EXPECT_EQ(SetAuth(round_trip), -1);
+  EXPECT_EQ(ReadFile(Ini()), before);
+  std::strcpy(round_trip.smtpPassword, "new-pw");
+  ASSERT_EQ(SetAuth(round_trip), 0);
+  EXPECT_STREQ(GetAuth().smtpPassword, "new-pw");
+  EXPECT_EQ(GetAuth().smtpPort, 2525);
 }
 
 TEST_F(SettingsTest, CredentialsTheStoredFormCannotCarryAreRefusedAndNothingIsStored) {
