@@ -175,6 +175,19 @@ TEST_F(SnmpProfileTest, RecordRenamedByHandIsNeverGivenOut) {
   EXPECT_STREQ(all[1].name, "Hall");
 }
 
+// Without a usable installation key (a key file cut short) no profile can be enciphered: the
+// call fails as a whole and the stored profiles stay, the default one and the others alike.
+TEST_F(SnmpProfileTest, ProfilesThatCannotBeEncipheredAreAFailureAndTheStoredOnesStay) {
+  SetAll({MakeProfile("zero", 0, 2, "a"), MakeProfile("Lab", 0, 2, "b")});
+  const std::string stored = ReadUser("comdata.dat");
+  WriteUser("ovpkey.dat", ReadUser("ovpkey.dat").substr(0, 8));
+  std::vector<SnmpProfile> profiles = {MakeProfile("zero", 0, 2, "c"), MakeProfile("Hall", 0, 2, "d")};
+  int32_t count = 2;
+  EXPECT_EQ(PREF(SetAllSnmpProfile)(&count, profiles.data()), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ReadUser("comdata.dat"), stored);
+}
+
 // A file that ends with a few bytes after its last whole record: the whole records are the
 // profiles, every read works, and the fragment stays in the file as it was.
 TEST_F(SnmpProfileTest, StrayBytesAfterTheLastRecordAreLeftAlone) {
