@@ -69,6 +69,17 @@ std::string TallyCredentialForAgents(CServerIni* ini, int key) {
   return hex;
 }
 
+void StoreOlderTallyCredentialsAgain(CServerIni* ini) {
+  for (const int key : {kIniSmtpUserName, kIniSmtpPassword}) {
+    std::string stored, plain;
+    ini->ReadString(key, &stored);
+    bool older_form = false;
+    if (!stored.empty() && DecipherStoredCredential(SettingOf(key), stored, &plain, &older_form) == 0 &&
+        older_form)
+      StoreAgain(*ini, key, plain);
+  }
+}
+
 bool StoreTallyMailAuth(const std::string& ini_path, const MailAuthInfo& info) {
   // Both enciphered before anything is written: a credential that cannot be is never stored
   // empty in place of its value.

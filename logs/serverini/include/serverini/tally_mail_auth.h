@@ -16,6 +16,11 @@ class CServerIni;
 // still in the older form is stored again under the installation's key at this first read.
 std::string TallyCredentialForAgents(CServerIni* ini, int key);
 
+// Stores a user name or password still in the older form again under the installation's key
+// (the tally server does so at every start, as it reads its settings); one that cannot be
+// enciphered stays as it is.
+void StoreOlderTallyCredentialsAgain(CServerIni* ini);
+
 // Writes keys 14 to 20 ("SMTP AuthType" .. "SMTP UseCertificate") of the file at the path from
 // the record: the user name and password enciphered, the domain in plain text. false, nothing
 // written, when the user name or password cannot be enciphered (the stored values stay);
