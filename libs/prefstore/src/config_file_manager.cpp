@@ -9,7 +9,6 @@
 #include "config_record_defaults.h"
 #include "md5.h"
 #include "store_events.h"
-#include "secret_file.h"
 #include "store_folder.h"
 
 namespace prefstore {
@@ -29,7 +28,7 @@ enum class ReadOutcome { kWhole, kMissing, kDamaged, kUnreadable };
 // account's, a link planted at its name) is unreadable.
 ReadOutcome ReadWhole(const char* name, ConfigFileRecord* record) {
   errno = 0;
-  File f(OpenSecretFile(name, "rb"));
+  File f(OpenUserFile(name, "rb"));
   if (!f) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
   if (std::fread(record, 1, sizeof *record, f.get()) != sizeof *record) {
     return std::ferror(f.get()) ? ReadOutcome::kUnreadable : ReadOutcome::kDamaged;
@@ -40,8 +39,8 @@ ReadOutcome ReadWhole(const char* name, ConfigFileRecord* record) {
 // Replaces the file with the record in one step, and then its last good copy.
 bool WriteWhole(const ConfigFileRecord& record) {
   const std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
-  if (ReplaceUserFile(kConfigFileName, bytes, FileAccess::kSecret) != 0) return false;
-  ReplaceUserFile(kConfigLastGoodName, bytes, FileAccess::kSecret);
+  if (ReplaceUserFile(kConfigFileName, bytes) != 0) return false;
+  ReplaceUserFile(kConfigLastGoodName, bytes);
   return true;
 }
 

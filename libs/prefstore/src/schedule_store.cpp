@@ -99,7 +99,7 @@ int RewriteSchedules(const std::vector<ScheduleRecord>& records) {
     r.recordNumber = uint16_t(i);
     file.append(reinterpret_cast<const char*>(&r), sizeof r);
   }
-  return ReplaceUserFile(kScheduleFileName, file, FileAccess::kShared);
+  return ReplaceUserFile(kScheduleFileName, file);
 }
 
 // The file's bytes, at most a record more than a file can hold: a longer file is damaged
@@ -207,7 +207,7 @@ int BackupSchedules(int mode) {
       // A damaged file is mended first: its damage never replaces a sound backup.
       std::vector<ScheduleRecord> records;
       if (UserFileExists(kScheduleFileName) && ReadSchedules(&records) != 0) return -1;
-      if (CopyUserFile(kScheduleFileName, kScheduleBackupName, FileAccess::kShared) == 0) return 0;
+      if (CopyUserFile(kScheduleFileName, kScheduleBackupName) == 0) return 0;
       if (!UserFileExists(kScheduleFileName)) RemoveUserFile(kScheduleBackupName);
       return -1;
     }

@@ -29,7 +29,7 @@ void RecordStoreEvent(const std::string& text) {
     const size_t cut = record.find('\n', record.size() - kKeptEventBytes);
     record.erase(0, cut == std::string::npos ? 0 : cut + 1);
   }
-  ReplaceUserFile(kStoreEventsFileName, record, FileAccess::kShared);
+  ReplaceUserFile(kStoreEventsFileName, record);
 }
 
 std::string KeepDamagedFileAside(const std::string& name) {

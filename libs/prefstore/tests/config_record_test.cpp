@@ -53,7 +53,7 @@ TEST_F(ConfigRecordTest, MissingFileIsReplacedByTheDefaults) {
   EXPECT_EQ(NetworkSettings(), 3);
   EXPECT_EQ(Record(), GoldenDefaults());
   EXPECT_EQ(ReadUser("ovp_lastgood.dat"), GoldenDefaults());
-  EXPECT_EQ(Mode(UserFile("ovp_lastgood.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("ovp_lastgood.dat")), 0660u);
 }
 
 // A file that exists but cannot be read whole: kept aside untouched under a name of its own,
@@ -155,9 +155,9 @@ TEST_F(DamagedConfigTest, AFileThatCannotBeOpenedIsNeverOverwritten) {
   EXPECT_TRUE(KeptAside().empty());
 }
 
-TEST_F(ConfigRecordTest, RecordHoldsSecretsSoOnlyItsOwnerMayReadIt) {
+TEST_F(ConfigRecordTest, RecordHoldsSecretsForTheInstallationsAccountsOnly) {
   NetworkSettings();
-  EXPECT_EQ(Mode(UserFile("ovp.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("ovp.dat")), 0660u);
 }
 
 TEST_F(ConfigRecordTest, OlderFormatsAreUpgradedInPlace) {
@@ -235,7 +235,7 @@ TEST_F(ConfigRecordTest, ProxySettingsKeepThePortBelow65536AndProtectThePassword
   EXPECT_EQ(port, 3128);
   EXPECT_STREQ(user, "alice");
   EXPECT_STREQ(password, "s3cret-pw");
-  EXPECT_EQ(Mode(UserFile("ovpkey.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("ovpkey.dat")), 0660u);
 }
 
 TEST_F(ConfigRecordTest, PlainProxyPasswordOfAnOlderVersionIsReadAndProtectedAtTheNextStore) {

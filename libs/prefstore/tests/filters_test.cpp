@@ -14,7 +14,7 @@ TEST_F(FleetStoreTest, EmptyFilterFileListsOneFilterAndFilterZeroListsEveryCheck
   PrefFilterListHandle h = 0;
   ASSERT_EQ(PREF(FilterList_CreateObject)(&h), 1);
   EXPECT_TRUE(Exists(UserFile("filter.dat")));
-  EXPECT_EQ(Mode(UserFile("filter.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("filter.dat")), 0660u);
   int16_t filters = 0;
   EXPECT_EQ(PREF(FilterList_GetNumOfFilters)(&filters, h), 0);
   EXPECT_EQ(filters, 1);
@@ -280,11 +280,11 @@ TEST_F(FleetStoreTest, FilterPasswordsAndTokensCarryTheFilterNumber) {
   EXPECT_EQ(needed, 0);
 }
 
-TEST_F(FleetStoreTest, BackupModesAndOwnerOnlyTwins) {
+TEST_F(FleetStoreTest, BackupModesAndTwinsOfTheInstallation) {
   WriteFleet(1);
   ASSERT_EQ(AddFilter("one", 0, {}), 0);
   EXPECT_EQ(PREF(Backup_FilterData)(1), 0);
-  EXPECT_EQ(Mode(UserFile("filter_backup.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("filter_backup.dat")), 0660u);
   ASSERT_EQ(AddFilter("two", 0, {}), 0);
   EXPECT_EQ(PREF(Backup_FilterData)(2), 0);
   EXPECT_FALSE(Exists(UserFile("filter_backup.dat")));

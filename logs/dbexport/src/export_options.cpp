@@ -112,13 +112,15 @@ bool ReadOptions(const std::vector<std::string>& args, std::FILE* standard_input
   struct FlagOption {
     const char* name;
     bool* value;
+    bool given = true;  // what the option sets; of "-s_cert" and "-s_nocert" the last counts
   };
   bool mail_asked = false, no_table_lines = false;
   const FlagOption flags[] = {
       {"-n", &no_table_lines},  {"-m", &mail_asked},
       {"-o", &options->option_o}, {"-z", &options->option_z},
-      {"-apop", &options->apop},  {"-s_cert", &options->smtp_certificate_check},
-      {"-p_cert", &options->pop_certificate_check},
+      {"-apop", &options->apop},
+      {"-s_cert", &options->smtp_certificate_check}, {"-s_nocert", &options->smtp_certificate_check, false},
+      {"-p_cert", &options->pop_certificate_check}, {"-p_nocert", &options->pop_certificate_check, false},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -126,7 +128,10 @@ bool ReadOptions(const std::vector<std::string>& args, std::FILE* standard_input
     const bool has_value = i + 1 < args.size();
     bool known = arg == "-ver" || arg == "-d2" || arg == "-p3";
     for (const FlagOption& flag : flags) {
-      if (arg == flag.name) *flag.value = known = true;
+      if (arg == flag.name) {
+        *flag.value = flag.given;
+        known = true;
+      }
     }
     for (const NumberOption& number : numbers) {
       if (arg != number.name) continue;

@@ -38,9 +38,11 @@ struct ExportOptions {
   std::optional<std::string> ntlm_domain;  // "-domain", which sets the NTLM flag
   bool ntlm = false;
   int smtp_encryption = 0;               // "-s_encryption"
-  bool smtp_certificate_check = false;   // "-s_cert"
+  // The servers' certificates are checked unless the command line turns the check off: a
+  // login never goes to a peer nobody vouched for by default.
+  bool smtp_certificate_check = true;    // "-s_cert"; off with "-s_nocert"
   int pop_encryption = 0;                // "-p_encryption"
-  bool pop_certificate_check = false;    // "-p_cert"
+  bool pop_certificate_check = true;     // "-p_cert"; off with "-p_nocert"
   std::vector<std::string> unknown;      // arguments that are no option (ignored)
 };
 

@@ -16,6 +16,8 @@
 #include "platform/shared_block.h"
 #include "server_settings.h"
 #include "serverini/server_ini.h"
+#include "serverini/tally_mail_auth.h"
+#include "testsupport/cipher_oracle.h"
 #include "tally_server.h"
 #include "tally_fixture.h"
 
@@ -90,8 +92,17 @@ TEST_F(TallyServerTest, SettingsAreDefaultedAndTheFileIsForOwnerAndGroupOnly) {
   SetIni("Broadcast timeout", "0");
   SetIni("Discovery Port Number", "port");
   ::chmod(Ini().c_str(), 0666);
-  ASSERT_EQ(RunServer(""), 0);
   CServerIni ini(Ini());
+  const std::string older_password = testsupport::OracleEncrypt("old-pw", "DRIL_KOFMUNTA");
+  ASSERT_TRUE(ini.WriteString(kIniSmtpPassword, older_password));
+  ASSERT_EQ(RunServer(""), 0);
+  // A credential of an older version is stored again under the installation's key.
+  std::string password;
+  ini.ReadString(kIniSmtpPassword, &password);
+  EXPECT_EQ(password.substr(0, 1), "*");
+  MailAuthInfo mail{};
+  LoadTallyMailAuth(Ini(), &mail);
+  EXPECT_STREQ(mail.smtpPassword, "old-pw");
   int32_t value = 0;
   ini.ReadInt(kIniThreadLimit, &value);
   EXPECT_EQ(value, 15);

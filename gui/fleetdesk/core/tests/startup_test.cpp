@@ -4,6 +4,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "headless_windows.h"
 #include "fleetdesk/logsettings/old_log_notice_dialog.h"
 #include "platform/folders.h"
+#include "platform/installation_access.h"
 #include "platform/registry.h"
 #include "platform/window_message.h"
 #include "prefstore/snmp_profile.h"
@@ -240,6 +243,87 @@ TEST_F(StartUpTest, ASecondConsoleRestoresTheFirstAndEndsSilently) {
   EXPECT_EQ(message.msg, fleetdesk::kWmConsoleRestore);
 }
 
+// Another account's console (another desktop user's, on another display) is not brought to
+// the front of that user: this start says whose console runs. A folder of the windows that an
+// account outside the installation owns is named, with its owner. Neither failed start stores
+// a placement or a list layout of a window that never was.
+TEST_F(StartUpTest, AStartThatMeetsAnotherAccountSaysWhatItMetAndKeepsThePlacement) {
+  if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as other accounts";
+  const auto outsider = testsupport::AccountOutsideGroup(testsupport::kOtherGroup);
+  if (!outsider) GTEST_SKIP() << "needs an account outside the group " << testsupport::kOtherGroup;
+  // "nobody" is a desktop user of the installation's group.
+  ASSERT_EQ(chown(installation_->folder().c_str(), 0, testsupport::kOtherGroup), 0);
+  ASSERT_TRUE(plat::EnsureInstallationFolder(InstallPath("run")));
+  const auto& profile = fleetdesk::ConsoleProfile();
+  ASSERT_TRUE(profile.WriteInt("Settings", "Window_X", 123));
+  ASSERT_TRUE(profile.WriteInt("Settings", "SortColumnIndex", 3));
+
+  // A console of "nobody" keeps its window open until the test lets it go, then tells
+  // whether anything reached it.
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t console = fork();
+  ASSERT_GE(console, 0);
+  if (console == 0) {
+    close(ready[0]);
+    close(release[1]);
+    const gid_t groups[] = {testsupport::kOtherGroup};
+    if (setgroups(1, groups) != 0 || setgid(testsupport::kOtherGroup) != 0 || setuid(testsupport::kOtherAccount) != 0)
+      _exit(2);
+    plat::MessageWindow window;
+    if (!window.Open(names::kConsoleWindowClass)) _exit(3);
+    if (write(ready[1], "1", 1) != 1) _exit(4);
+    char byte;
+    while (read(release[0], &byte, 1) > 0) {
+    }
+    plat::WindowMessage message;
+    _exit(window.Receive(&message, 0) ? 5 : 0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  {
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    EXPECT_FALSE(app.InitInstance(windows, {}));
+    EXPECT_EQ(windows.frames_made, 0);
+  }
+  close(release[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(console, &status, 0), console);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other console was disturbed: " << status;
+  ASSERT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000120"});
+  EXPECT_NE(ui_.Asked()[0].text.find(u"\"nobody\""), std::u16string::npos);
+
+  // The folder of the windows made by an account outside the installation.
+  const std::string windows_folder = InstallPath("run/windows/");
+  fs::remove_all(windows_folder);
+  ASSERT_EQ(mkdir(windows_folder.c_str(), 0770), 0);
+  ASSERT_EQ(chown(windows_folder.c_str(), outsider->uid, outsider->gid), 0);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  {
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    EXPECT_FALSE(app.InitInstance(windows, {}));
+    EXPECT_EQ(windows.frames_made, 1);
+    // What the window layer does with a frame it could not create.
+    fleetdesk::ConsoleParts parts(app, windows.timers);
+    EXPECT_FALSE(parts.Create());
+    parts.frame.OnDestroy({0, 0, 640, 480});
+    app.ExitInstance();
+  }
+  ASSERT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000120", "PRO000000121"}));
+  const std::u16string text = ui_.Asked()[1].text;
+  EXPECT_NE(text.find(winkit::Widen(windows_folder)), std::u16string::npos) << winkit::Narrow(text);
+  EXPECT_NE(text.find(winkit::Widen("\"" + outsider->name + "\"")), std::u16string::npos);
+  EXPECT_EQ(profile.GetInt("Settings", "Window_X", -1), 123);
+  EXPECT_EQ(profile.GetInt("Settings", "SortColumnIndex", -1), 3);
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
 TEST_F(StartUpTest, ProductKeySwitches) {
   const std::string key = plat::kProductKey;
   struct Case {
@@ -339,7 +423,9 @@ TEST_F(StartUpTest, LogFormatCheckClearsOnlyWhatWasSavedOrGivenUp) {
     if (c.cleared && c.backup == 1) {
       EXPECT_TRUE(fs::exists(backup));
     }
-    EXPECT_EQ(fleetdesk::ConsoleProfile().GetString("Settings", "LogVersion", ""), c.stored ? "1.04" : "");
+    // The installation's, in the machine hive: never in the person's own profile.
+    EXPECT_EQ(fleetdesk::InstallationProfile().GetString("Settings", "LogVersion", ""), c.stored ? "1.04" : "");
+    EXPECT_EQ(fleetdesk::ConsoleProfile().GetString("Settings", "LogVersion", ""), "");
     // Once stored, the next start leaves the logs alone.
     if (c.stored) {
       CfleetdeskApp again;
