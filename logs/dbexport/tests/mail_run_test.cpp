@@ -163,8 +163,12 @@ TEST_F(DbexportMail, ALoginGoesOnlyToACheckedPeerUnlessTheCheckIsTurnedOff) {
     const std::vector<testmail::ReceivedMail> mails = peer.Messages();
     EXPECT_EQ(mails.size(), c.mailed ? 1u : 0u);
     EXPECT_EQ(run.code, c.mailed ? 0 : 6) << run.err;  // 6: the server check failed
-    if (!c.mailed) EXPECT_TRUE(peer.PopLogins().empty()) << testing::PrintToString(peer.PopLogins());
-    if (c.mailed && !mails.empty()) EXPECT_TRUE(mails[0].tls || !peer.PopLogins().empty());
+    if (!c.mailed) {
+      EXPECT_TRUE(peer.PopLogins().empty()) << testing::PrintToString(peer.PopLogins());
+    }
+    if (c.mailed && !mails.empty()) {
+      EXPECT_TRUE(mails[0].tls || !peer.PopLogins().empty());
+    }
   }
 }
 
