@@ -155,13 +155,11 @@ grep -qF "$first" <<<"$devices" || fail "the device list lacks $first"
 grep -qF "$last" <<<"$devices" || fail "the device list lacks $last"
 [[ -e $var/registry/machine.hive ]] || fail "the settings are not in $var/registry"
 [[ ! -e $programs/registry ]] || fail "a run wrote settings into the program folder"
-# What the runs made is the installation's accounts' only: folders 02770, files 0660 (files
-# that hold a secret at least nothing for other accounts), the installation's group.
+# What the runs made is the installation's accounts' only: folders 02770, files 0660 (the
+# secrets and their key too: every account of the group reads them), the installation's group.
 while IFS= read -r -d '' entry; do
   if [[ -d $entry ]]; then
     mode_is 2770 "$entry"
-  elif [[ $(basename "$entry") =~ ^((comdata|ovp|ovp_lastgood|ovpkey)\.dat|LogSetting\.ini)$ ]]; then
-    (( (0$(stat -c %a "$entry") & 07177) == 0 )) || fail "$entry has mode $(stat -c %a "$entry")"
   else
     mode_is 660 "$entry"
   fi
