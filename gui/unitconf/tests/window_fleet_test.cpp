@@ -238,7 +238,8 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "123");
   ui_.AnswerMessageBox(winkit::IDOK);
   view->findChild<QPushButton*>()->click();
-  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100025") << "three digits of four";
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100178") << "three digits of four";
+  EXPECT_NE(ui_.Asked().back().text.find(u"exactly 4 characters"), std::u16string::npos) << "the length is named";
   QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "4");
   ui_.AnswerMessageBox(winkit::IDOK);   // the descriptor's question
   view->findChild<QPushButton*>()->click();
