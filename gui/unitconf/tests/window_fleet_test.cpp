@@ -202,6 +202,24 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   window.close();
   windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
+  // The size only fitted to this screen is not stored as the person's: a larger screen gets
+  // the stored one back. A size the person gave the window is kept.
+  bool known = false;
+  const ScreenGeometry large{4000, 4000, 4000, 4000};
+  EXPECT_EQ(ReadPlacement(large, &known).width, 3000);
+  EXPECT_EQ(ReadPlacement(large, &known).height, 2000);
+  {
+    CunitconfApp again;
+    ScopedSeam<ShellServices> use_again(again);
+    views::ProgramWindows windows(again, requests_);
+    ASSERT_TRUE(again.InitInstance("-d|" + DeviceIdOf(Listed("printer")) + "|", windows));
+    windows.Window()->resize(640, 420);
+    windows.Window()->close();
+    windows.Destroy();
+    EXPECT_EQ(again.ExitInstance(), 0);
+  }
+  EXPECT_EQ(ReadPlacement(large, &known).width, 640);
+  EXPECT_EQ(ReadPlacement(large, &known).height, 420);
 }
 
 // ---- the editor panes on a multifunction device ----
