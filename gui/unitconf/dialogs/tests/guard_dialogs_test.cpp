@@ -4,6 +4,8 @@
 // opens them with its immediate counter reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -732,6 +734,11 @@ TEST_F(GuardV3Test, OpensBothListsAndWritesWhatTheyHold) {
   dialog.OnInitDialog();
   const GuardV3State& s = dialog.state;
   ASSERT_EQ(s.entryColumns.size(), 20u);
+  // A function's title that already names its group keeps it once: "Fax Receive".
+  EXPECT_EQ(std::count(s.entryColumns.begin(), s.entryColumns.end(), u"Fax Receive"), 1);
+  for (const std::u16string& column : s.entryColumns) {
+    EXPECT_EQ(column.find(u"Fax Fax"), std::u16string::npos) << plat::FromUtf16(column);
+  }
   ASSERT_EQ(s.entryRows.size(), 3u);
   EXPECT_EQ(dialog.EntryLabels(), (std::vector<std::u16string>{u"1:sales", u"2:lab"}));
   ASSERT_EQ(s.userRows.size(), 3u);
@@ -766,6 +773,7 @@ TEST_F(GuardV3Test, EditsAnEntryAndClearsAUser) {
       .AnswerModal("unitconf-guard-v3-user", [](winkit::DialogController& d) {
         auto& user = static_cast<CSettingDlg_UserFuncGuardUser_V3&>(d);
         user.OnInitDialog();
+        EXPECT_EQ(user.caption, u"Users : User 1");
         EXPECT_EQ(user.outputSelected, 2);
         EXPECT_EQ(user.restrictionSelected, 1);
         user.name.clear();
