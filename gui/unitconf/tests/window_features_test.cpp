@@ -42,6 +42,7 @@
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
 #include "unitconf/panes/editor_panes.h"
+#include "unitconf/panes/read_only_pane.h"
 #include "unitconf/values/page_items.h"
 #include "window_fleet.h"
 #include "winkit/qt/dialog_view.h"
@@ -304,6 +305,13 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
   ASSERT_TRUE(Start({device}));
   ASSERT_TRUE(FirstReadEnds());
+  OpenTab(kWirelessCategory);
+  if (HasFatalFailure()) return;
+  // The tab's first page sums the interface up in words, not in the card's raw number.
+  ASSERT_NE(ReadPage(1, kWirelessCategory), nullptr);
+  auto* summary = dynamic_cast<CSettingItemDlg_ReadOnlyEdit*>(windows_.Window()->Form().Pane());
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->state.text, u"Wireless:\tEnabled\r\n");
   OpenWirelessTab();
   if (HasFatalFailure()) return;
   ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
@@ -671,7 +679,7 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
   EXPECT_EQ(asked.back(), "PRO000100035");
   for (const winkit::Ask& ask : ui_.Asked()) {
     if (ask.message_id == "PRO000100000") {
-      EXPECT_NE(ask.text.find(u"1"), std::u16string::npos) << "the count of items to send";
+      EXPECT_EQ(ask.text, u"Checked settings to send: 1\nSend to the device now?") << "the count, never \"1 settings\"";
     }
   }
   EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);

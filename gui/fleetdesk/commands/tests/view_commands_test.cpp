@@ -141,6 +141,15 @@ TEST_F(ViewCommandsTest, ConfigureDeviceHandsTheConfiguratorOneLinePerReadyRow) 
   }
   EXPECT_TRUE(TempFiles("ID$").empty());  // the configurator deleted it
   EXPECT_TRUE(ui_.MessageIds().empty());
+  // The configurator's end is collected: it does not linger as a zombie of the console.
+  const std::vector<std::string> pids = WaitForCalls("unitconf-pid ", 1);
+  ASSERT_EQ(pids.size(), 1u);
+  const std::string process = "/proc/" + pids[0].substr(std::string("unitconf-pid ").size());
+  bool gone = false;
+  for (int i = 0; i < 200 && !(gone = !std::filesystem::exists(process)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(gone) << process << " stays a zombie of the console";
 
   // One silent row among the selection disables it.
   const DeviceListRow* silent = Select(Silent, 1).front();

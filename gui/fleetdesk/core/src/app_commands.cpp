@@ -131,7 +131,9 @@ void CfleetdeskApp::OnCheckForUpdates() {
     input += static_cast<char>(c >> 8);
   }
   plat::ProcessHandle uploader;
-  plat::StartProcessWithInput(args, silent ? std::string() : input, &uploader);
+  if (plat::StartProcessWithInput(args, silent ? std::string() : input, &uploader) == 0) {
+    plat::ReleaseProcess(&uploader);
+  }
   explicit_bzero(input.data(), input.size());
   if (!password.empty()) explicit_bzero(password.data(), password.size() * sizeof(char16_t));
   if (windows_ != nullptr) windows_->CloseMainWindow();

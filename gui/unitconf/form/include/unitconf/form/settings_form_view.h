@@ -71,7 +71,12 @@ struct FormButtonSizes {
   int sendWidth = 100, sendHeight = 24;
   int okWidth = 75, okHeight = 24;
   int cancelWidth = 75, cancelHeight = 24;
+  // What the page tree needs to show its widest label whole (check box, indentation and
+  // frame included); 0 while unknown. The tree grows to it as far as the pane keeps
+  // kNarrowestPane; beyond that the tree scrolls.
+  int treeLabelsWidth = 0;
 };
+inline constexpr int kNarrowestPane = 240;
 
 struct SettingsFormState {
   std::vector<std::u16string> columnTitles;   // title, read value, new value
@@ -118,6 +123,9 @@ class CunitconfSettingFormView {
   void OnInitialUpdate();
   void OnUpdate(int32_t hint);
   void OnSize(const FormRect& client, const FormButtonSizes& sizes);
+  // The view's measure of the page tree's widest label (FormButtonSizes::treeLabelsWidth),
+  // taken when the tree's pages change; the layout follows it.
+  void OnTreeLabelsMeasured(int width);
   // Loading the controls from the tree: changed items checked, new values, check images.
   void LoadControls();
 
@@ -174,6 +182,7 @@ class CunitconfSettingFormView {
               int check_image, bool upper_new_text);
   void AddRepeatedRows(LeafTreeNode* leaf, InterTreeNode* page);
   void Layout();
+  int TreeWidening(int tree_width, int pane_width) const;
   void PlacePane();
   void ShowWaitBox(int32_t read_mode);
   void PlaceWaitBox();
