@@ -132,6 +132,12 @@ class DataTest(unittest.TestCase):
         missing = {mid: where for mid, where in used.items() if mid not in known and mid not in optional}
         self.assertEqual(missing, {})
 
+    def test_every_message_id_of_the_catalog_has_one_row(self):
+        # A second row of an id hides one of two texts: the catalog answers with the first.
+        ids = [row[0] for row in csv.reader(io.StringIO(read_text(os.path.join(DATA, 'string.csv'))))
+               if row and not row[0].startswith('#')]
+        self.assertEqual(sorted({i for i in ids if ids.count(i) > 1}), [])
+
     def test_every_column_name_is_in_the_message_catalog(self):
         known = message_ids_of_catalog()
         names = re.findall(r'(?:MES|DEV|NIC|CTL|PRO)\d{9}', read_text(os.path.join(DATA, 'colitem.dat')))
