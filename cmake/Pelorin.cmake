@@ -10,6 +10,20 @@ set(PELORIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(MAKE_DIRECTORY ${PELORIN_STAGE})
 set(PELORIN_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 
+# The program folder of an installation, below the prefix (cmake/Install.cmake). Each program,
+# library and data file of the stage that a user's installation needs has an install() rule
+# that puts it there (so `cmake --install --strip` strips the programs and libraries and the
+# manifest lists them); what only the tests need is marked STAGE_ONLY and stays in the stage.
+set(PELORIN_PROGRAM_FOLDER lib/pelorin)
+# Before any install() rule: which folders of the layout the install makes, so that the
+# layout opens them to every account whatever the installing account's umask
+# (cmake/install_layout.cmake).
+install(CODE "
+  set(PELORIN_PROGRAM_FOLDER \"${PELORIN_PROGRAM_FOLDER}\")
+  include(\"${PELORIN_CMAKE_DIR}/install_places.cmake\")
+  pelorin_note_missing_folders()
+")
+
 # The test fleet of this build (sim/README.md). Its first address comes from
 # PELORIN_FLEET_BASE at configure time, so that several builds on one machine run their
 # suites side by side, each with a fleet of its own; tests read the addresses from the
@@ -52,16 +66,22 @@ else()
   endmacro()
 endif()
 
-# pelorin_shared_library(name SOURCES ... [LINK ...])
+# pelorin_shared_library(name SOURCES ... [LINK ...] [STAGE_ONLY])
 # A run-time loaded library with extern "C" exports; every other symbol is hidden.
+# STAGE_ONLY: a stand-in the tests load, not installed.
 function(pelorin_shared_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(A "STAGE_ONLY" "" "SOURCES;LINK" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${PELORIN_STAGE})
   target_link_libraries(${name} PRIVATE ${A_LINK})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(A_STAGE_ONLY)
+    set_property(GLOBAL APPEND PROPERTY PELORIN_STAGE_ONLY_FILES ${name}.so)
+  else()
+    install(TARGETS ${name} LIBRARY DESTINATION ${PELORIN_PROGRAM_FOLDER})
+  endif()
   # A library without an export map of its own still keeps its C++ symbols inside.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _pelorin_default_export_map [[${name}]])")
 endfunction()
@@ -74,12 +94,20 @@ function(_pelorin_default_export_map name)
   endif()
 endfunction()
 
-# pelorin_program(name SOURCES ... [LINK ...])
+# pelorin_program(name SOURCES ... [LINK ...] [STAGE_ONLY])
+# A program of the program folder; an installation gets it with a launcher on the PATH
+# (cmake/install_layout.cmake). STAGE_ONLY: a stand-in or a build tool, not installed.
 function(pelorin_program name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(A "STAGE_ONLY" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELORIN_STAGE})
   target_link_libraries(${name} PRIVATE ${A_LINK})
+  if(A_STAGE_ONLY)
+    set_property(GLOBAL APPEND PROPERTY PELORIN_STAGE_ONLY_FILES ${name})
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${PELORIN_PROGRAM_FOLDER})
+    set_property(GLOBAL APPEND PROPERTY PELORIN_LAUNCHED_PROGRAMS ${name})
+  endif()
 endfunction()
 
 # pelorin_test(name SOURCES ... [LINK ...] [DEPENDS targets...] [LABELS ...] [FIXTURES ...]
@@ -126,24 +154,30 @@ function(pelorin_test name)
   endif()
 endfunction()
 
-# pelorin_stage_files(DEST subfolder FILES ...): copies installation data into the stage.
+# pelorin_stage_files(DEST subfolder FILES ... [STAGE_ONLY]): copies installation data into
+# the stage, and installs it in the same place of the program folder unless STAGE_ONLY.
 function(pelorin_stage_files)
-  cmake_parse_arguments(A "" "DEST" "FILES" ${ARGN})
+  cmake_parse_arguments(A "STAGE_ONLY" "DEST" "FILES" ${ARGN})
   set(_dest ${PELORIN_STAGE})
+  set(_installed ${PELORIN_PROGRAM_FOLDER})
   if(A_DEST)
     set(_dest ${PELORIN_STAGE}/${A_DEST})
+    set(_installed ${PELORIN_PROGRAM_FOLDER}/${A_DEST})
   endif()
   foreach(f IN LISTS A_FILES)
     get_filename_component(_n ${f} NAME)
     configure_file(${f} ${_dest}/${_n} COPYONLY)
   endforeach()
+  if(NOT A_STAGE_ONLY AND A_FILES)
+    install(FILES ${A_FILES} DESTINATION ${_installed})
+  endif()
 endfunction()
 
-# pelorin_usage(target [README file] [SECTIONS heading...]): the program's --help text, made
-# from its README (default the one beside it; its command line and exit codes,
-# cmake/usage_text.py) into the header "program_usage.h", which the program's main includes.
+# pelorin_usage(target [README file]): the program's --help text, the fenced block of the
+# section "Usage" of its README (default the one beside it; cmake/usage_text.py), made into
+# the header "program_usage.h", which the program's main includes.
 function(pelorin_usage target)
-  cmake_parse_arguments(A "" "README" "SECTIONS" ${ARGN})
+  cmake_parse_arguments(A "" "README" "" ${ARGN})
   set(_readme ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
   if(A_README)
     set(_readme ${A_README})
@@ -152,7 +186,7 @@ function(pelorin_usage target)
   set(_header ${_dir}/program_usage.h)
   file(MAKE_DIRECTORY ${_dir})
   add_custom_command(OUTPUT ${_header}
-    COMMAND ${PELORIN_SYSTEM_PYTHON} ${PELORIN_CMAKE_DIR}/usage_text.py ${_readme} ${_header} ${A_SECTIONS}
+    COMMAND ${PELORIN_SYSTEM_PYTHON} ${PELORIN_CMAKE_DIR}/usage_text.py ${_readme} ${_header}
     DEPENDS ${_readme} ${PELORIN_CMAKE_DIR}/usage_text.py
     COMMENT "usage text of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${_header})

@@ -90,6 +90,7 @@ class Personality:
     printer: bool = True           # a printer at all (an SNMP agent of something else, if not)
     log_variant: str = ''          # how its device log differs (LOG_VARIANTS below)
     device_description: str = ''   # hrDeviceDescr when not maker and model
+    long_after_panel: bool = False # a long panel line, and a long maker object right after the panel column
 
 
 PRINTER = Personality(
@@ -268,6 +269,9 @@ def _printer_mib(device):
         _text('1.3.6.1.2.1.43.16.5.1.2.1.1', 'Ready'),
         _text('1.3.6.1.2.1.43.16.5.1.2.1.2', p.model),
     ]
+    if p.long_after_panel:
+        rows += [('1.3.6.1.2.1.43.5.1.1.11.1', INTEGER, '3'),
+                 _text('1.3.6.1.2.1.43.16.5.1.2.1.3', LONG_PANEL_LINE)]
     names = ('Black Toner', 'Cyan Toner', 'Magenta Toner', 'Yellow Toner')
     for index, level in enumerate(p.toner_levels, 1):
         rows += [
@@ -730,8 +734,16 @@ FIELD_ROTATION = (LOOPBACK_FIRST, NO_MODEL, FULL_PRINTER, FULL_MULTIFUNCTION, LO
 # Log devices (after the field devices) take these, in this order, round and round.
 LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HISTORY_PRINTER,
                 UTF8_PRINTER, LOOPBACK_FIRST_MFP)
+# The maker's printer as some firmware ships it: its panel shows a third line of 300 bytes,
+# longer than the Printer MIB allows, and the first object after the panel's text column is a
+# maker object of 278 bytes, so a walk of the column steps onto it. A late field device.
+LONG_AFTER_PANEL = dataclasses.replace(PRINTER, key='longnext', long_after_panel=True)
+LONG_PANEL_LINE = ('Toner low - replace soon. ' * 12)[:300]
+AFTER_PANEL_OBJECT = '1.3.6.1.4.1.3791.1.1.0'
+AFTER_PANEL_TEXT = ('QP-2040dn maker note. ' * 13)[:278]
+
 # Late field devices (after the log devices) take these, in this order, round and round.
-LATE_FIELD_ROTATION = (OTHER_PRINT_SERVER,)
+LATE_FIELD_ROTATION = (OTHER_PRINT_SERVER, LONG_AFTER_PANEL)
 
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
@@ -1033,6 +1045,8 @@ def records(device):
                  _guard_objects(device) + _panel_objects(device) + _pane_objects(device))
     if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
+    if p.long_after_panel:
+        rows.append(_text(AFTER_PANEL_OBJECT, AFTER_PANEL_TEXT))
     unique = {}
     for oid, tag, value in rows:
         unique[oid] = (oid, tag, value)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/user_folder.h"
 #include "platform/folders.h"
 
 namespace common {
@@ -55,9 +56,24 @@ std::string CommandLineFile(const std::string& name) {
   return CallerFolder() + relative;
 }
 
+std::string UserFolderPathOf(const std::string& name) {
+  char resolved[PATH_MAX] = {};
+  Get_UserFolder().ResolvePath(name.c_str(), resolved, sizeof resolved);
+  std::string path = plat::NativePath(resolved);
+  if (path.empty() || path[0] == '/') return path;
+  while (path.rfind("./", 0) == 0) path.erase(0, 2);
+  char buffer[PATH_MAX];
+  const std::string current = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+  return current.empty() ? path : current + (current.back() == '/' ? "" : "/") + path;
+}
+
 void TellFailure(const char* program, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", program, what.c_str());
   std::fflush(stderr);
+}
+
+void TellUnknownOption(const char* program, const std::string& argument) {
+  TellFailure(program, "unknown option " + argument + " ignored");
 }
 
 }  // namespace common

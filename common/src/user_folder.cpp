@@ -1,6 +1,7 @@
 #include "common/user_folder.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,14 +62,16 @@ bool IsAbsoluteName(const char* name) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// A file of the user folder is the installation's: 0660 and the installation's group, or
-// 0600 when it is kept private (a secret). Only its owner (or root) can change it; other
-// files keep what they have.
+// A file of the user folder is the installation's: 0660 and the installation's group, its
+// secrets included (every account of the group reads and writes them; the key file alone
+// never gives anything away outside the group). A file an older version kept owner-only is
+// opened to the group again. Only its owner (or root) can change it; other files keep what
+// they have.
 void SecureUserFile(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (geteuid() != 0 && st.st_uid != geteuid()) return;
-  mode_t wanted = (st.st_mode & 0070) != 0 ? plat::kInstallationFileMode : 0600;
+  mode_t wanted = plat::kInstallationFileMode;
   const gid_t group = plat::InstallationAccountOf().group;
   // Not a member of the installation's group: closed to the group rather than shared with
   // a foreign one.
@@ -252,6 +255,33 @@ const char* UserFolder::ProcessPath() { return g_user_folder_copy; }
 UserFolder& Get_UserFolder() {
   static UserFolder folder;
   return folder;
+}
+
+namespace {
+
+// The real path of a folder, or of the folder of a file that is still to be made.
+std::string RealFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0              ? std::string("/")
+                                                       : path.substr(0, slash);
+  char buffer[PATH_MAX];
+  return realpath(folder.c_str(), buffer) != nullptr ? std::string(buffer) + "/" : std::string();
+}
+
+bool LiesBelow(const std::string& real_folder, const std::string& folder) {
+  const std::string base = RealFolderOf(plat::NativePath(folder) + "/");
+  return !base.empty() && real_folder.compare(0, base.size(), base) == 0;
+}
+
+}  // namespace
+
+plat::FileAccess AccessOfWrittenFile(const std::string& path) {
+  const std::string folder = RealFolderOf(plat::NativePath(path));
+  if (folder.empty()) return plat::FileAccess::kKeepOrShared;  // nothing is written there anyway
+  if (LiesBelow(folder, plat::ProgramFolder()) || LiesBelow(folder, Get_UserFolder().GetPath()))
+    return plat::FileAccess::kKeepOrShared;
+  return plat::FileAccess::kUserChoice;
 }
 
 // ---- Documents folder and version ----------------------------------------------------

@@ -40,7 +40,7 @@ TEST_F(CredentialCipherTest, StoredFormNeedsTheInstallationKeyFile) {
   }
   struct stat st = {};
   ASSERT_EQ(0, stat(InstallationKeyPath().c_str(), &st));
-  EXPECT_EQ(0600u, st.st_mode & 07777);
+  EXPECT_EQ(0660u, st.st_mode & 07777);  // every account of the installation needs it
   EXPECT_EQ(off_t(kInstallationKeySize), st.st_size);
 
   std::string stored;

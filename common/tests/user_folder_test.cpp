@@ -93,13 +93,14 @@ TEST_F(UserFolderTest, OpenResolvesNamesAndGivesTheInstallationsAccess) {
   EXPECT_EQ(UserFolder::Close(list), 0);
   EXPECT_EQ(ReadFile(Folder() + "/user/list.dat"), "records");
   EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0660u);  // the installation's accounts only
-  // A file an older version left open to everyone is narrowed; a private one stays private.
+  // A file an older version left open to everyone is narrowed; one it kept owner-only is
+  // given back to the installation's group, whose other accounts read and write it too.
   chmod((Folder() + "/user/list.dat").c_str(), 0666);
   UserFolder::Close(folder.Open("list.dat", "rb"));
   EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0660u);
   chmod((Folder() + "/user/list.dat").c_str(), 0600);
   UserFolder::Close(folder.Open("list.dat", "rb"));
-  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0600u);
+  EXPECT_EQ(Mode(Folder() + "/user/list.dat"), 0660u);
 
   // Names beginning with "." and absolute names are used as they stand.
   FILE* here = folder.Open("./x.txt", "wb");
@@ -138,7 +139,7 @@ TEST_F(UserFolderTest, FolderOperations) {
   EXPECT_EQ(Mode(Folder() + "/user/tally"), 02770u);
   chmod((Folder() + "/user/tally/server.ini").c_str(), 0600);
   EXPECT_EQ(folder.SetTreeAccess("tally"), 0);
-  EXPECT_EQ(Mode(Folder() + "/user/tally/server.ini"), 0600u);
+  EXPECT_EQ(Mode(Folder() + "/user/tally/server.ini"), 0660u);
   EXPECT_EQ(folder.SetTreeAccess("nosuchfolder"), 0);
 
   EXPECT_EQ(folder.Rename("tally\\server.ini", "tally\\server.bak"), 0);

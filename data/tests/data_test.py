@@ -132,6 +132,12 @@ class DataTest(unittest.TestCase):
         missing = {mid: where for mid, where in used.items() if mid not in known and mid not in optional}
         self.assertEqual(missing, {})
 
+    def test_every_message_id_of_the_catalog_has_one_row(self):
+        # A second row of an id hides one of two texts: the catalog answers with the first.
+        ids = [row[0] for row in csv.reader(io.StringIO(read_text(os.path.join(DATA, 'string.csv'))))
+               if row and not row[0].startswith('#')]
+        self.assertEqual(sorted({i for i in ids if ids.count(i) > 1}), [])
+
     def test_every_column_name_is_in_the_message_catalog(self):
         known = message_ids_of_catalog()
         names = re.findall(r'(?:MES|DEV|NIC|CTL|PRO)\d{9}', read_text(os.path.join(DATA, 'colitem.dat')))
@@ -178,6 +184,25 @@ class DataTest(unittest.TestCase):
                 self.assertIn(group, pages, (os.path.basename(path), line))
                 strangers = [i for i in item_ids('<SendOrder>', line) if i not in pages[group]]
                 self.assertEqual(strangers, [], (os.path.basename(path), line))
+
+    def test_every_help_topic_of_the_catalog_has_a_page_of_its_own(self):
+        # The configurator opens "<name>.htm" of its help for a page whose catalog names its
+        # help; every page of the help is written for its own topic, none is a copy of another.
+        help_folder = os.path.join(DATA, 'help')
+        for path in (catalog_files('dev') + catalog_files('dev-encoded') + catalog_files('nic') +
+                     catalog_files('wnc')):
+            for line in sections(path).get('<Help>', []):
+                self.assertIn(',', line, (os.path.basename(path), line))
+                name = line.split(',', 1)[1].strip()
+                page = name if name.endswith('.htm') else name + '.htm'
+                self.assertTrue(os.path.isfile(os.path.join(help_folder, 'unitconf', page)),
+                                (os.path.basename(path), line))
+        seen = {}
+        for program in ('fleetdesk', 'unitconf'):
+            for name in sorted(os.listdir(os.path.join(help_folder, program))):
+                text = read_text(os.path.join(help_folder, program, name))
+                self.assertNotIn(text, seen, '%s/%s is a copy of %s' % (program, name, seen.get(text)))
+                seen[text] = '%s/%s' % (program, name)
 
     def test_poll_positions_name_the_objects_the_device_list_reads_them_as(self):
         files = {name: oid_items(name) for name in ('DEVOID.dat', 'NICOID.dat')}

@@ -1,7 +1,8 @@
 // Stand-in of the configurator `unitconf` for the console's Configure Device: it does none
 // of the configurator's work. It appends to the file PELORIN_STUB_LOG names the line
-// "unitconf <arguments>" and, for "-L<path>", one line "unitconf-id <line>" per line of the
-// identifier file (line ends taken off), deletes that file as the configurator does and,
+// "unitconf <arguments>", the line "unitconf-pid <process id>" and, for "-L<path>", one line
+// "unitconf-id <line>" per line of the identifier file (line ends taken off), deletes that
+// file as the configurator does and,
 // when PELORIN_STUB_UNITCONF_RELOAD is "1", posts WM_DEVICELIST_RELOAD to the console's
 // window class as the configurator does after a change. Exit code 0; 1 when the file named
 // by -L cannot be read.
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   std::string command = "unitconf";
   for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
   Record(command);
+  Record("unitconf-pid " + std::to_string(getpid()));
   int code = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "-L", 2) == 0 && !ConsumeIdentifierFile(argv[i] + 2)) code = 1;

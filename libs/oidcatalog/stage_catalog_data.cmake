@@ -47,6 +47,8 @@ if(TARGET strcodec-tool)
       DEPENDS ${_pictures} strcodec-tool
       COMMENT "Encoding the pictures of ${_model}")
     list(APPEND _encoded_outputs ${_target} ${_stamp})
+    install(FILES ${_target} DESTINATION ${PELORIN_PROGRAM_FOLDER}/dev)
+    install(DIRECTORY ${PELORIN_STAGE}/image/${_model} DESTINATION ${PELORIN_PROGRAM_FOLDER}/image)
   endforeach()
 endif()
 add_custom_target(oidcatalog_data ALL DEPENDS ${_encoded_outputs})

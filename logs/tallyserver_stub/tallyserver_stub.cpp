@@ -46,7 +46,8 @@ void LeaveData() {
   std::string tally = Get_UserFolder().GetPath();
   if (!tally.empty() && tally.back() != '/' && tally.back() != '\\') tally += '/';
   tally += "tally";
-  Get_UserFolder().MakeFolder(tally.c_str());  // fails harmlessly when it exists
+  // By its name in the user folder, whose path may be relative ("./user/").
+  Get_UserFolder().MakeFolder("tally");  // fails harmlessly when it exists
   plat::ReplaceFileContents(tally + "/printer.dat", content);
 }
 

@@ -2,10 +2,12 @@
 #include "platform/folders.h"
 
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -27,9 +29,50 @@ std::string ExecutablePath() {
   return std::string(path, static_cast<size_t>(length));
 }
 
+namespace {
+
+// The file the mapping at `address` of this process was loaded from, as the system names it
+// (/proc/self/maps: absolute, whatever name the loader was given); empty when none.
+std::string MappedFileOf(uintptr_t address) {
+  FILE* maps = fopen("/proc/self/maps", "re");
+  if (maps == nullptr) return std::string();
+  std::string found;
+  char line[PATH_MAX + 256];
+  while (found.empty() && fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long start = 0, end = 0;
+    int path_at = 0;
+    if (sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &path_at) < 2 || path_at == 0) continue;
+    if (address < start || address >= end || line[path_at] != '/') continue;
+    found = line + path_at;
+    while (!found.empty() && (found.back() == '\n' || found.back() == ' ')) found.pop_back();
+  }
+  fclose(maps);
+  return found;
+}
+
+// The folder of the file this copy of the layer lies in: the program's, or that of the shared
+// library that links it, which a program outside the installation (an interpreter, another
+// vendor's tool) may have loaded. Worked out once: a loaded file does not move.
+const std::string& OwnFileFolder() {
+  static const std::string folder = [] {
+    std::string file = MappedFileOf(reinterpret_cast<uintptr_t>(&MappedFileOf));
+    if (file.size() > 10 && file.compare(file.size() - 10, 10, " (deleted)") == 0) file.resize(file.size() - 10);
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  }();
+  return folder;
+}
+
+}  // namespace
+
 std::string ProgramFolder() {
   std::string env = EnvOrEmpty("PELORIN_PROGRAM_DIR");
   if (!env.empty()) return WithTrailingSlash(env);
+  // The folder of the file holding this code: the executable's for a program, the library's
+  // own for a library, so a library loaded by a program outside the installation never takes
+  // that program's folder (and never writes a hive or a runtime folder there).
+  const std::string& own = OwnFileFolder();
+  if (!own.empty()) return own;
   std::string exe = ExecutablePath();
   if (exe.empty()) return "./";
   size_t slash = exe.rfind('/');

@@ -152,6 +152,15 @@ bool CallerBelongsToInstallation() {
   return false;
 }
 
+std::string AccountName(uid_t uid) {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return found->pw_name;
+  return std::to_string(uid);
+}
+
 std::string InstallationGroupName() {
   const gid_t gid = InstallationAccountOf().group;
   struct group entry;

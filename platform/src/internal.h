@@ -73,6 +73,15 @@ bool EnsureInstallationFolderKept(const std::string& folder, unsigned* epoch);
 // True (and the epoch) when the folder passed a kept check and is unchanged since.
 bool InstallationFolderUnchanged(const std::string& folder, unsigned* epoch);
 
+// The layer's 64-bit name hash: FNV-1a's steps and prime (1099511628211), started from
+// 1469598103934665603. That is not FNV-1a's published offset basis (14695981039346656037,
+// one digit longer): it is the value the layer has always used, and it stays, because the
+// runtime folder of every installation ("/dev/shm/pelorin-<hash of the program folder>"),
+// the INI files' lock names and the long lock names are named by it. Another basis would
+// move them all at an update, so that a program of the old version and one of the new, both
+// running, would no longer see each other's locks.
+inline constexpr uint64_t kNameHashBasis = 1469598103934665603ULL;
+inline constexpr uint64_t kNameHashPrime = 1099511628211ULL;
 uint64_t Fnv1a64(const std::string& text);
 std::string Hex64(uint64_t value);
 

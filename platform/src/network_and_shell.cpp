@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -42,17 +44,30 @@ bool GetLocalIPv4(uint32_t* address) {
   return true;
 }
 
+namespace {
+
+// The opener's arguments with the target last, its program resolved; empty when there is
+// nothing to run.
+std::vector<std::string> OpenerArguments(const std::string& target) {
+  if (target.empty()) return {};
+  std::string opener = detail::EnvOrEmpty("PELORIN_OPENER");
+  std::vector<std::string> args = SplitCommandLine(opener.empty() ? "xdg-open" : opener);
+  if (args.empty()) return {};
+  args[0] = ResolveProgram(args[0]);
+  if (args[0].empty()) return {};
+  args.push_back(target);
+  return args;
+}
+
+}  // namespace
+
 // Runs the opener with the target as its last argument and does not wait for it. The
 // opener is started from an intermediate child that ends at once, so it never becomes a
 // zombie of the caller; a pipe closed on exec tells whether it really started.
 bool ShellOpen(const std::string& target) {
-  if (target.empty()) return false;
-  std::string opener = detail::EnvOrEmpty("PELORIN_OPENER");
-  std::vector<std::string> args = SplitCommandLine(opener.empty() ? "xdg-open" : opener);
+  std::vector<std::string> args = OpenerArguments(target);
   if (args.empty()) return false;
-  std::string program = ResolveProgram(args[0]);
-  if (program.empty()) return false;
-  args.push_back(target);
+  const std::string program = args[0];
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -89,6 +104,19 @@ bool ShellOpen(const std::string& target) {
   } while (n < 0 && errno == EINTR);
   close(report[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+// The opener stays a child of the caller here: a thread of its own waits for it, however
+// long it runs (an opener may wait for the browser it started).
+bool ShellOpenWatched(const std::string& target, std::function<void(int exit_code)> ended) {
+  const std::vector<std::string> args = OpenerArguments(target);
+  ProcessHandle opener;
+  if (args.empty() || StartProcess(args, &opener) != 0) return false;
+  std::thread([opener, ended = std::move(ended)]() mutable {
+    int exit_code = 0;
+    if (WaitProcess(&opener, -1, &exit_code) == 0 && ended) ended(exit_code);
+  }).detach();
+  return true;
 }
 
 bool OpenHelpTopic(const std::string& help_file, const std::string& topic) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "internal.h"
@@ -252,6 +253,23 @@ int WaitProcess(ProcessHandle* p, int timeout_ms, int* exit_code) {
   }
   if (exit_code) *exit_code = p->exit_code;
   return 0;
+}
+
+void ReleaseProcess(ProcessHandle* p) {
+  if (p == nullptr) return;
+  if (p->pid > 0 && !p->reaped && !TryReap(p, false) && errno != ECHILD) {
+    const pid_t pid = p->pid;
+    try {
+      std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to wait with: the process is reaped by whoever waits for all children.
+    }
+  }
+  *p = ProcessHandle{};
 }
 
 bool ProcessRunning(ProcessHandle* p) {

@@ -35,10 +35,10 @@ mode_t ModeFor(const std::string& path, FileAccess access) {
   struct stat st;
   const bool exists = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   switch (access) {
-    // Whatever an older version left, no account outside the installation may write it,
-    // and no kept mode carries set-id bits onto a data file.
+    // Whatever an older version left, no account outside the installation may read or
+    // write it, and no kept mode carries set-id bits onto a data file.
     case FileAccess::kKeepOrShared: return exists ? (st.st_mode & 0760) : 0660;
-    case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 0755) : 0600;
+    case FileAccess::kKeepOrOwner: return exists ? (st.st_mode & 0770) : 0600;
     case FileAccess::kShared: return 0660;
     // The user's umask decides, but never so far that every account may write the file.
     case FileAccess::kUserChoice: return 0644 & ~detail::CurrentUmask();
@@ -140,7 +140,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& path, FileAccess acc
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& path, mode_t copied_mode)
     : path_(NativePath(path)) {
-  if (!path_.empty()) Open(copied_mode & 0775);
+  if (!path_.empty()) Open(copied_mode & 0770);
 }
 
 void ReplacingFileWriter::Open(mode_t mode) {

@@ -181,6 +181,15 @@ bool ServiceManagerRuns() {
 
 bool ServiceUnitExists(const std::string& name) { return FileExists(UnitPath(name)); }
 
+std::string ServiceUnitFile(const std::string& name) {
+  std::string answer;
+  int code = 0;
+  if (!RunSystemctl({"show", "--property=FragmentPath", "--value", UnitFileName(name)}, &answer, &code) ||
+      code != 0)
+    return {};
+  return answer;
+}
+
 bool CreateServiceUnit(const ServiceDefinition& definition, std::string* error) {
   if (definition.name.empty() || HasLineBreak(definition)) {
     if (error != nullptr) *error = SystemErrorText(EINVAL);
@@ -199,13 +208,30 @@ bool CreateServiceUnit(const ServiceDefinition& definition, std::string* error) 
   return SystemctlSucceeds({"daemon-reload"}, error);
 }
 
+bool LinkServiceUnit(const std::string& name, const std::string& unit_file, std::string* error) {
+  if (name.empty() || unit_file.empty() || unit_file[0] != '/') {
+    if (error != nullptr) *error = SystemErrorText(EINVAL);
+    return false;
+  }
+  if (ServiceUnitExists(name)) {
+    if (error != nullptr) *error = SystemErrorText(EEXIST);
+    return false;
+  }
+  if (::symlink(unit_file.c_str(), UnitPath(name).c_str()) != 0) {
+    if (error != nullptr) *error = SystemErrorText(errno);
+    return false;
+  }
+  return SystemctlSucceeds({"daemon-reload"}, error);
+}
+
 bool DeleteServiceUnit(const std::string& name, std::string* error) {
   if (!ServiceUnitExists(name)) {
     if (error != nullptr) *error = SystemErrorText(ENOENT);
     return false;
   }
   SystemctlSucceeds({"disable", UnitFileName(name)}, nullptr);
-  if (::unlink(UnitPath(name).c_str()) != 0) {
+  // Disabling a linked unit removes its link already.
+  if (::unlink(UnitPath(name).c_str()) != 0 && errno != ENOENT) {
     if (error != nullptr) *error = SystemErrorText(errno);
     return false;
   }

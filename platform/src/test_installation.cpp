@@ -63,7 +63,9 @@ bool CloneTree(const std::string& from, const std::string& to, bool top) {
       }
     } else if (S_ISREG(st.st_mode)) {
       bool linked = IsProgramOrLibrary(name, st) && link(src.c_str(), dst.c_str()) == 0;
-      if (!linked) ok = CopyFileTo(src, dst, true) == 0 && ok;
+      // Laid out as an installer lays out its data files: readable by every account (a copy
+      // alone would keep the owner's and the group's bits only).
+      if (!linked) ok = CopyFileTo(src, dst, true) == 0 && chmod(dst.c_str(), st.st_mode & 0755) == 0 && ok;
     }
   }
   closedir(dir);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "platform/name_hash.h"
 
 namespace plat::detail {
 
@@ -49,10 +50,10 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
 }
 
 uint64_t Fnv1a64(const std::string& text) {
-  uint64_t h = 1469598103934665603ULL;
+  uint64_t h = kNameHashBasis;
   for (unsigned char c : text) {
     h ^= c;
-    h *= 1099511628211ULL;
+    h *= kNameHashPrime;
   }
   return h;
 }
@@ -115,3 +116,9 @@ std::string ObjectFileName(const char* name, size_t max_chars) {
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+uint64_t NameHash64(const std::string& text) { return detail::Fnv1a64(text); }
+
+}  // namespace plat

@@ -134,6 +134,16 @@ bool FindWindowByClass(const std::string& class_name) {
   return WindowPaths(class_name, &sock, &lock) && WindowAlive(lock);
 }
 
+bool FindWindowByClass(const std::string& class_name, uid_t* owner) {
+  *owner = static_cast<uid_t>(-1);
+  std::string sock, lock;
+  if (!WindowPaths(class_name, &sock, &lock) || !WindowAlive(lock)) return false;
+  // The live window's owner made its socket after taking the window's lock.
+  struct stat st;
+  if (lstat(sock.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) *owner = st.st_uid;
+  return true;
+}
+
 bool PostMessageToClass(const std::string& class_name, uint32_t msg, uintptr_t wparam,
                         intptr_t lparam) {
   std::string sock_path, lock_path;

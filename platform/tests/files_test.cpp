@@ -48,11 +48,11 @@ TEST_F(FilesTest, CopyHonoursFailIfExists) {
   EXPECT_EQ("new", ReadText(Path("dst")));
   EXPECT_EQ(-1, plat::CopyFileTo(Path("missing"), Path("dst"), false));
   EXPECT_EQ("new", ReadText(Path("dst")));
-  // A copy keeps the source's mode, but never lets every account write it, and a refused
-  // copy leaves no temporary file behind.
+  // A copy keeps the source's owner and group bits, never anything for other accounts, and a
+  // refused copy leaves no temporary file behind.
   chmod(Path("src").c_str(), 0666);
   EXPECT_EQ(0, plat::CopyFileTo(Path("src"), Path("open-copy"), true));
-  EXPECT_EQ(0664u, ModeOf(Path("open-copy")));
+  EXPECT_EQ(0660u, ModeOf(Path("open-copy")));
   EXPECT_EQ(-1, plat::CopyFileTo(Path("src"), Path("open-copy"), true));
   EXPECT_FALSE(plat::FileExists(Path("open-copy.new-0")));
 }

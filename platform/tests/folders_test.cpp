@@ -45,6 +45,18 @@ TEST(Folders, RuntimeFolderDerivesFromTheInstallationUnlessSet) {
   }
 }
 
+// The default runtime folder's name is the layer's name hash of the program folder, the same
+// in every version: an installation's folder never moves at an update.
+TEST(Folders, RuntimeFolderNameStaysWhatEveryVersionGaveIt) {
+  plat::TestInstallation install(PLATFORM_FIXTURE_DIR);
+  ASSERT_TRUE(install.ok());
+  unsetenv("PELORIN_RUNTIME_DIR");
+  setenv("PELORIN_PROGRAM_DIR", "/opt/pelorin-hash-check/", 1);  // no such folder: taken as written
+  const std::string folder = plat::RuntimeFolder();
+  EXPECT_EQ(folder, "/dev/shm/pelorin-711f75285a6de612/");
+  rmdir(folder.c_str());
+}
+
 TEST(Folders, TestInstallationIsolatesAndCleansUp) {
   char cwd[4096];
   ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "test_support.h"
 
 namespace {
@@ -39,6 +42,29 @@ TEST_F(LibraryTest, TheCallersCurrentFolderIsNeverSearched) {
   void* module = plat::LoadLibraryByName("platform_probe.dll");
   EXPECT_NE(nullptr, module);
   plat::FreeLibraryModule(module);
+}
+
+// A program outside the installation (no program folder set) loads a library of it: the
+// library takes its own folder for the installation's, so the machine hive and the runtime
+// folder are the installation's, and nothing is written beside the program.
+TEST_F(LibraryTest, ALibraryLoadedByAProgramOutsideTheInstallationTakesItsOwnFolder) {
+  const std::string loader_folder = std::string(OUTSIDE_LOADER).substr(0, std::string(OUTSIDE_LOADER).rfind('/') + 1);
+  std::filesystem::remove_all(loader_folder + "registry");
+  const std::string installation = install_->folder();
+  unsetenv("PELORIN_RUNTIME_DIR");
+  const std::string runtime = plat::RuntimeFolder();  // the installation's default one
+  unsetenv("PELORIN_PROGRAM_DIR");
+  std::string output;
+  int code = -1;
+  ASSERT_EQ(0, plat::RunForOutput({OUTSIDE_LOADER, Path("platform_probe.so"), "Probe_UseTheInstallation"},
+                                  &output, &code));
+  setenv("PELORIN_PROGRAM_DIR", installation.c_str(), 1);
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(output, installation + "\n" + runtime + "\n");
+  EXPECT_NE(plat_test::ReadText(installation + "registry/machine.hive").find("\"Written\"=sz:\"yes\""),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(loader_folder + "registry"));
+  std::filesystem::remove_all(runtime);
 }
 
 TEST_F(LibraryTest, BindingIsAllOrNothing) {

@@ -71,12 +71,15 @@ TEST_F(ReplaceFileTest, ReplacesKeepingTheOldModeOrSettingTheAskedOne) {
   ASSERT_EQ(0, plat::ReplaceFileContents(Path("open.csv"), std::string("e"), plat::FileAccess::kUserChoice));
   umask(open_mask);
   EXPECT_EQ(0644u, ModeOf(Path("open.csv")));
-  // A kept mode drops the others' write and any set-id bit an older file carried.
+  // A kept mode drops the others' access and any set-id bit an older file carried.
   const std::string kept = Path("kept.dat");
   WriteText(kept, "k");
   chmod(kept.c_str(), 06666);
   ASSERT_EQ(0, plat::ReplaceFileContents(kept, std::string("k2"), plat::FileAccess::kKeepOrOwner));
-  EXPECT_EQ(0644u, ModeOf(kept));
+  EXPECT_EQ(0660u, ModeOf(kept));
+  chmod(kept.c_str(), 0644);  // a secret an older version left readable by everyone
+  ASSERT_EQ(0, plat::ReplaceFileContents(kept, std::string("k2"), plat::FileAccess::kKeepOrOwner));
+  EXPECT_EQ(0640u, ModeOf(kept));
   chmod(kept.c_str(), 06666);
   ASSERT_EQ(0, plat::ReplaceFileContents(kept, std::string("k3"), plat::FileAccess::kKeepOrShared));
   EXPECT_EQ(0660u, ModeOf(kept));

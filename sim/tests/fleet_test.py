@@ -176,11 +176,20 @@ class FieldDevicesTest(unittest.TestCase):
                          (12, 1, 5))
 
     def test_late_field_devices_follow_the_log_devices_and_move_no_address(self):
-        fleet_with_late = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=1)
+        fleet_with_late = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=2)
         self.assertEqual(fleet_with_late[:24], fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6))
-        late = fleet_with_late[24]
-        self.assertEqual((late.personality.key, late.address), ('otherps', '127.0.10.25'))
-        self.assertEqual(fleet.list_kind(late), 'field')
+        late = [(d.personality.key, d.address, fleet.list_kind(d)) for d in fleet_with_late[24:]]
+        self.assertEqual(late, [('otherps', '127.0.10.25', 'field'), ('longnext', '127.0.10.26', 'field')])
+
+    def test_the_object_after_the_panel_column_is_long(self):
+        device = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=2)[25]
+        ordered = [line.split('|', 2) for line in P.records(device)]
+        column = '1.3.6.1.2.1.43.16.5.1.2.'
+        last = max(i for i, (oid, _, _) in enumerate(ordered) if oid.startswith(column))
+        self.assertEqual([len(v) for oid, _, v in ordered if oid.startswith(column)], [5, 9, 300])
+        oid, tag, value = ordered[last + 1]
+        self.assertEqual((oid, tag, len(value)), (P.AFTER_PANEL_OBJECT, '4', 278))
+        self.assertEqual(records_of(device)['1.3.6.1.2.1.43.5.1.1.11.1'], ('2', '3'))
 
     def test_other_makers_print_server_serves_few_private_objects(self):
         device = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=1)[24]

@@ -1,7 +1,8 @@
-// The installation's own random key: 16 bytes from the system's random source in the owner-
-// only file "ovpkey.dat" of the user folder, made on first use. Every secret the installation
-// keeps at rest (the proxy password, the SNMP profiles' secrets, the mail credentials) is
-// enciphered under a key taken from it, so the settings files alone give nothing away.
+// The installation's own random key: 16 bytes from the system's random source in the file
+// "ovpkey.dat" of the user folder (0660: the installation's accounts, whichever of them made
+// it), made on first use. Every secret the installation keeps at rest (the proxy password,
+// the SNMP profiles' secrets, the mail credentials) is enciphered under a key taken from it,
+// so the settings files alone give nothing away.
 #pragma once
 
 #include <cstdint>

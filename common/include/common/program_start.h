@@ -23,8 +23,17 @@ int EnterProgramFolderFromCaller();
 // for it (a file of the user folder, for instance) stays what its callers rely on.
 std::string CommandLineFile(const std::string& name);
 
+// The path a program looks at for a file name it opens through the user folder (a name of
+// the command line after CommandLineFile, or a name of its own): the name as the user folder
+// resolves it, made absolute against the current folder. Messages name this path.
+std::string UserFolderPathOf(const std::string& name);
+
 // The one line a failed run writes on standard error: "<program>: <what>", where `what` says
 // what failed and which file or value. The exit code stays the caller's to choose.
 void TellFailure(const char* program, const std::string& what);
+
+// The one line an argument that is no option of the program gets on standard error, while
+// the run goes on without it: "<program>: unknown option <argument> ignored".
+void TellUnknownOption(const char* program, const std::string& argument);
 
 }  // namespace common

@@ -3,14 +3,17 @@
 //
 // Paths are native ('/'); a stored "Install Dir" written with '\' is converted. Every file
 // and folder made here belongs to the installation's accounts (docs/platform.md, Local
-// accounts): folders 02770 and files 0660 with the installation's group, files kept private
-// (secrets) 0600, so the console, the scheduler service and the web edition share them and
-// no other account of the machine can change them.
+// accounts): folders 02770 and files 0660 with the installation's group, secrets included,
+// so the console, the scheduler service and the web edition share them whichever account
+// made a file first, and no other account of the machine can read or change them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "platform/replace_file.h"
 
 inline constexpr char kInstallDirValue[] = "Install Dir";
 inline constexpr char kWebEditionKey[] = "Software\\Quenmar\\Web Pelorin";
@@ -55,8 +58,7 @@ class UserFolder {
   // Opens a file of the user folder with a C mode string and no sharing restriction. A name
   // that begins with "." or is absolute (second character ':' or first character '/') and
   // has more than 2 characters is used as it stands. A new file is 0660; an existing one of
-  // this account is narrowed to 0660 (0600 when it has no group access) with the
-  // installation's group. Null when
+  // this account (or any, for root) becomes 0660 with the installation's group. Null when
   // not ready, for a null or empty name or mode, or when it cannot be opened.
   FILE* Open(const char* name, const char* mode);
   static FILE* OpenShared(const char* path, const char* mode);
@@ -71,8 +73,8 @@ class UserFolder {
   int Remove(const char* name);
   // Renames a file within the user folder. -1 for an empty name, else 0 or -1.
   int Rename(const char* old_name, const char* new_name);
-  // The installation's access for the file (0660, or 0600 for a private one) or folder
-  // (02770), never through a link. true on success.
+  // The installation's access for the file (0660) or folder (02770), never through a link.
+  // true on success.
   static bool SetInstallationAccess(const char* path);
   // The same for a folder (relative unless absolute) and every entry directly inside it.
   // -1 for an empty name, else 0 (also when the folder cannot be listed).
@@ -92,6 +94,12 @@ class UserFolder {
 
 // The program's one UserFolder, made on first use.
 UserFolder& Get_UserFolder();
+
+// The access of a file written at a full path: a file of the installation (in its program
+// folder or its user folder) is the installation's (plat::FileAccess::kKeepOrShared); any
+// other, which the user exports to a folder of their own, follows the user's umask
+// (plat::FileAccess::kUserChoice).
+plat::FileAccess AccessOfWrittenFile(const std::string& path);
 
 // The user's documents folder + "/Quenmar/Pelorin Professional 3", created when missing.
 // out holds 260 bytes. 0, or -1 with an empty text.

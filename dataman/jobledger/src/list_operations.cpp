@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/damaged_file.h"
 #include "log_device_manager.h"
 #include "safe_names.h"
 
@@ -140,6 +141,8 @@ int LogDeviceManager::HasOldLogData() const {
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
       if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".mbl") != 0) continue;
+      // A damaged log kept aside is no device's log (log_history_file.h).
+      if (name.find(kDamagedCopyMark) != std::string::npos) continue;
       struct stat st;
       if (lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size != 0) {
         found = true;

@@ -207,6 +207,9 @@ int LogDeviceManager::LoadLogSettings() {
   ReaderLock reader(kSettingsLock);
   if (!reader.held()) return -1;
   changed_keys_.reset();
+  // A file an older version kept owner-only is given back to the installation's group by
+  // its owner (or root), so every account of the group reads what another one wrote.
+  UserFolder::SetInstallationAccess(paths_.settingsFile.c_str());
   const bool present = ReadableFile(paths_.settingsFile);
   LogSettings read;
   if (present) read = ReadSettingsFile(paths_.settingsFile);
@@ -320,11 +323,13 @@ void LogDeviceManager::MigrateOldLogDeviceList(const std::vector<std::string>& l
     const OldLayoutContent content = ReadOldLayout(lines);
     list_ = content.list;
     settings_ = content.settings;
-    if (WriteListFile(list_) != 0) return;
+    DecryptMailCredentials();
+    // The settings first: the older file is the only place that holds them until they are
+    // stored (a save that fails, for want of the installation key, leaves it to the next load).
+    changed_keys_.set();
+    if (SaveLogSettings() != 0) return;
+    WriteListFile(list_);
   }
-  DecryptMailCredentials();
-  changed_keys_.set();
-  SaveLogSettings();
 }
 
 void LogDeviceManager::DecryptMailCredentials() {
@@ -342,11 +347,13 @@ void LogDeviceManager::DecryptMailCredentials() {
       {SettingKey::kSmtpDomainName, &LogSettings::smtpDomainName,
        &credential_keys::kLogSmtpDomainName, "NTLMDomainName"},
   };
+  undeciphered_keys_.reset();
   for (const Credential& c : kCredentials) {
     std::string plain;
     bool older_form = false;
     const int result = DecipherStoredCredential(*c.setting, settings_.*c.field, &plain, &older_form);
     settings_.*c.field = plain;
+    if (result != 0 && result != kCredentialEmpty) undeciphered_keys_.set(static_cast<size_t>(c.key));
     // Read under the key text alone: the next save keeps it under the installation's key.
     if (older_form) changed_keys_.set(static_cast<size_t>(c.key));
     // The stored digits are as good as the credential under a known key: never traced.
@@ -420,28 +427,36 @@ int LogDeviceManager::SaveListAndSettings() {
 
 int LogDeviceManager::WriteSettingsKeys(SettingKeySet keys) const {
   const std::string& path = paths_.settingsFile;
-  // The file holds credentials: it is made owner-only, and an older file open to everyone
-  // is narrowed, before any key is written.
-  if (!plat::FileExists(path)) {
-    if (plat::ReplaceFileContents(path, std::string(), plat::FileAccess::kOwnerOnly) != 0)
+  const bool fresh = !plat::FileExists(path);
+  if (fresh) keys.set();  // a file written anew gets every key
+  // Every credential is enciphered before anything is written: one that cannot be (no
+  // installation key), or one that could not be deciphered and was given no new value, fails
+  // the save and leaves every stored value as it was.
+  std::string stored_credentials[kSettingKeyCount];
+  for (int k = 0; k < kSettingKeyCount; ++k) {
+    const SettingKey key = static_cast<SettingKey>(k);
+    if (!keys.test(k) || !IsCredentialKey(key)) continue;
+    const std::string value = SettingText(settings_, key);
+    if (value.empty() && undeciphered_keys_.test(k)) return -1;
+    const CredentialKeySetting& setting =
+        key == SettingKey::kSmtpUserName   ? credential_keys::kLogSmtpUserName
+        : key == SettingKey::kSmtpPassword ? credential_keys::kLogSmtpPassword
+                                           : credential_keys::kLogSmtpDomainName;
+    if (EncipherStoredCredential(setting, value, &stored_credentials[k]) != 0) return -1;
+  }
+  // The file holds enciphered credentials: it is the installation's (0660 with its group,
+  // whichever account writes it first), and an older file open to everyone, or kept
+  // owner-only, is given that access before any key is written.
+  if (fresh) {
+    if (plat::ReplaceFileContents(path, std::string(), plat::FileAccess::kShared) != 0)
       return -1;
-    keys.set();  // a file written anew gets every key
   } else {
-    plat::SetOwnerOnlyAccess(path);
+    UserFolder::SetInstallationAccess(path.c_str());
   }
   for (int k = 0; k < kSettingKeyCount; ++k) {
     if (!keys.test(k)) continue;
     const SettingKey key = static_cast<SettingKey>(k);
-    std::string value = SettingText(settings_, key);
-    if (IsCredentialKey(key)) {
-      const CredentialKeySetting& setting =
-          key == SettingKey::kSmtpUserName   ? credential_keys::kLogSmtpUserName
-          : key == SettingKey::kSmtpPassword ? credential_keys::kLogSmtpPassword
-                                             : credential_keys::kLogSmtpDomainName;
-      std::string stored;
-      EncipherStoredCredential(setting, value, &stored);  // failure: empty
-      value = stored;
-    }
+    const std::string value = IsCredentialKey(key) ? stored_credentials[k] : SettingText(settings_, key);
     if (!plat::WriteProfileString(SettingSection(key), SettingName(key), value.c_str(), path))
       return -1;
   }
@@ -453,6 +468,7 @@ int LogDeviceManager::SaveLogSettings() {
   WriterLock writer(kSettingsLock);
   if (!writer.held()) return -1;
   if (WriteSettingsKeys(changed_keys_) != 0) return -1;
+  undeciphered_keys_ &= ~changed_keys_;
   changed_keys_.reset();
   return 0;
 }

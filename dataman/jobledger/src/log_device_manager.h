@@ -273,6 +273,9 @@ class LogDeviceManager {
   };
   std::vector<RemovedDevice> removed_devices_;
   SettingKeySet changed_keys_;
+  // Credentials the last load could not decipher (read as empty): a save never stores them
+  // empty; they stay as stored until a caller gives them a new value.
+  SettingKeySet undeciphered_keys_;
 };
 
 }  // namespace jobledger

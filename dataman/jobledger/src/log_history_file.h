@@ -20,7 +20,10 @@ class LogHistoryFile {
 
   // Writes the new header, the kept old records and the new record in one replacement of
   // the file. -1 when an existing file cannot be read or the new one cannot be written (the
-  // file is then left as it was).
+  // file is then left as it was). A damaged file (a header or record line that Append never
+  // writes, or a line longer than a line may be) is kept aside under a name of its own
+  // first ("<id>_damaged_<time>.mbl"), and only its sound records are kept; one that cannot
+  // be kept aside is left as it is (-1).
   int Append(const std::string& path, const std::vector<std::string>& names,
              const std::vector<std::string>& values) const;
   // The header names and the newest records (as many as the limit), each split into its
@@ -40,8 +43,11 @@ class LogHistoryFile {
     std::string header;
     size_t recordCount = 0;
     std::vector<std::string> newest;
+    bool damaged = false;    // a line that Append never writes
+    bool soundOnly = false;  // asked: pass over the record lines that are not sound
   };
-  // 0 (a missing file reads as no lines) or -1.
+  static bool KeepDamagedCopy(const std::string& path);
+  // 0 (a missing file reads as no lines) or -1. lines->soundOnly is read, not reset.
   static int ReadLines(const std::string& path, size_t keep, bool* exists, Lines* lines);
 
   size_t Limit() const { return limit_ > 0 ? static_cast<size_t>(limit_) : 0; }

@@ -469,7 +469,8 @@ template <class AppendText>
 int WriteReportFile(const std::string& path, const AppendText& append_text) {
   const std::string full = ResolveReportPath(path);
   if (full.empty()) return -1;
-  plat::ReplacingFileWriter file(full);
+  // A report the user saves in a folder of their own follows their umask.
+  plat::ReplacingFileWriter file(full, AccessOfWrittenFile(full));
   ReportText text(&file);
   // A text that could not be made leaves the file as it was.
   if (!append_text(&text)) return -1;

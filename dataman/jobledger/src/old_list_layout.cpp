@@ -19,7 +19,9 @@ int32_t NumberAt(const std::vector<std::string>& items, size_t index) {
   return static_cast<int32_t>(ReadDecimal(At(items, index)));
 }
 
-// Every value starts empty (texts empty, numbers and flags 0), not at a new file's defaults.
+// Every value starts empty (texts empty, numbers and flags 0), not at a new file's defaults;
+// the mail server's certificate alone is checked unless the file says otherwise, as for a
+// settings file without the flag.
 LogSettings EmptySettings() {
   LogSettings s;
   s.outputStyle = s.outputColumn = s.mailMaxRecords = s.logHistoryMax = 0;
@@ -28,7 +30,8 @@ LogSettings EmptySettings() {
   s.outputSt = s.outputPc = s.outputCrd = s.outputCrc = s.outputJc = s.outputEh = 0;
   s.sendNetworkLogCsv = s.sendLocalLogCsv = s.sendNetworkListCsv = 0;
   s.sendNetworkLogXml = s.sendLocalLogXml = 0;
-  s.useNtlm = s.useCertificate = 0;
+  s.useNtlm = 0;
+  s.useCertificate = 1;
   return s;
 }
 
@@ -75,7 +78,7 @@ void ReadMailLines(const std::vector<std::string>& lines, LogSettings* s) {
     s->useNtlm = line(11) == "1";
     s->smtpDomainName = CutBytes(line(12), kMaxSettingText);
     s->encryptionType = NumberAt(lines, 12);
-    s->useCertificate = line(14) == "1";
+    ReadSwitch(line(14), &s->useCertificate);
   }
 }
 

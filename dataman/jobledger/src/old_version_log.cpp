@@ -43,7 +43,7 @@ int LogDeviceManager::DownloadOldVersionLog(const std::string& path) const {
       break;
     }
   }
-  plat::ReplacingFileWriter writer(full_path);
+  plat::ReplacingFileWriter writer(full_path, AccessOfWrittenFile(full_path));
   writer.Write(text);
   return writer.Commit() ? 0 : -1;
 }

@@ -163,6 +163,43 @@ TEST_F(CoreTest, MibLogWithAHistoryLimitOf999KeepsThe999NewestRecordsAndTheNewOn
   }
 }
 
+// A damaged MIB log is never rewritten without a copy: it is kept aside as it was, and the
+// new log holds its sound records and the new one. A sound log is rewritten in place.
+TEST_F(CoreTest, DamagedMibLogIsKeptAsideBeforeItIsRewritten) {
+  const std::string path = User("device.mbl");
+  const std::string sound = MibLog(2);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> kept;  // the old records in the new log
+  } cases[] = {
+      {"sound", sound, {"\"d1\",\"\",\"1\"", "\"d2\",\"\",\"2\""}},
+      {"bytes of no text at all", std::string(300, '\x81'), {}},
+      {"a record without its closing quote", sound + "\"d3\",\"\",\"3\r\n", {"\"d1\",\"\",\"1\"", "\"d2\",\"\",\"2\""}},
+      {"a quote in the header", "DATE,\"TOTAL\r\n\"d1\",\"1\"\r\n", {"\"d1\",\"1\""}},
+      {"a line longer than any line", sound + std::string(300 * 1024, 'x') + "\r\n", {"\"d1\",\"\",\"1\"", "\"d2\",\"\",\"2\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(User(""))) {
+      if (entry.path().filename().string().rfind("device_damaged_", 0) == 0) std::filesystem::remove(entry.path());
+    }
+    WriteFile(path, c.bytes);
+    ASSERT_EQ(LogHistoryFile(100).Append(path, {"DATE", "CONNECTION_ERROR", "TOTAL_PAGE_COUNT"}, {"new", "", "9"}), 0);
+    std::vector<std::string> expected = {"DATE,CONNECTION_ERROR,TOTAL_PAGE_COUNT"};
+    expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+    expected.push_back("\"new\",\"\",\"9\"");
+    EXPECT_EQ(Lines(ReadFile(path)), expected);
+    std::vector<std::string> kept_aside;
+    for (const auto& entry : std::filesystem::directory_iterator(User(""))) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("device_damaged_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".mbl")
+        kept_aside.push_back(ReadFile(entry.path().string()));
+    }
+    EXPECT_EQ(kept_aside, c.bytes == sound ? std::vector<std::string>{} : std::vector<std::string>{c.bytes});
+  }
+}
+
 TEST_F(CoreTest, MibLogValuesAreCutTo255CharactersWithoutSplittingACharacter) {
   const std::string path = User("device.mbl");
   std::string value(254, 'a');

@@ -71,6 +71,8 @@ struct OldLayoutCase {
   bool third_version;
   int32_t style, column;
   uint8_t reflect_style, reflect_column, network_csv, local_csv, list_csv;
+  const char* line14;            // the third version's certificate flag
+  int32_t certificate_check;     // on unless the file stores "0"
 };
 
 using testsupport::PrintTo;
@@ -108,7 +110,7 @@ TEST_P(OldLayoutTest, SettingsAndListAreTakenOverIntoTheCurrentFiles) {
   text += std::string(c.third_version ? "FILE_FORMATV3" : "") + "\r\n";
   const std::vector<std::string> lines = {
       "", "", "1", "", OracleEncrypt("mailuser", kUserKey), OracleEncrypt("secret", kPasswordKey),
-      "", "", "1", OracleEncrypt("DOMAIN", kDomainKey), "2", "1", "", ""};
+      "", "", "1", OracleEncrypt("DOMAIN", kDomainKey), "2", c.line14, "", ""};
   for (const std::string& l : lines) text += l + "\r\n";  // lines 3 to 16
   text += "lgmfold0001,0\r\nlgmfold0002,1\r\n" + Device(2).Id() + ",1\r\n";
   WriteFile(Devlog("foldlist.dat"), text);
@@ -149,7 +151,7 @@ TEST_P(OldLayoutTest, SettingsAndListAreTakenOverIntoTheCurrentFiles) {
   EXPECT_STREQ(info.ntlmDomain, c.third_version ? "DOMAIN" : "");
   EXPECT_EQ(info.useNtlm, c.third_version ? 1 : 0);
   EXPECT_EQ(info.smtpEncryption, c.third_version ? 2 : 0);
-  EXPECT_EQ(info.smtpCertificateCheck, c.third_version ? 1 : 0);
+  EXPECT_EQ(info.smtpCertificateCheck, c.certificate_check);
   // The credentials went from the old file into the settings file encrypted, never plain.
   const std::string ini = ReadFile(Devlog("LogSetting.ini"));
   EXPECT_EQ(ini.find("secret"), std::string::npos);
@@ -159,15 +161,17 @@ TEST_P(OldLayoutTest, SettingsAndListAreTakenOverIntoTheCurrentFiles) {
 
 // Style 0 (missing) loads as 2; without 24 fields the column and reflect values keep the
 // empty start (column 0 loads as 1, reflect off). A field the line does not have reads 0, so
-// 21 fields give no third report flag.
+// 21 fields give no third report flag. The mail server's certificate is checked unless a third
+// version's line 14 says "0": the earlier version stored no such flag.
 INSTANTIATE_TEST_SUITE_P(
     Fields, OldLayoutTest,
-    ::testing::Values(OldLayoutCase{"fields17", 17, false, 2, 1, 0, 0, 0, 0, 0},
-                      OldLayoutCase{"fields18", 18, false, 1, 1, 0, 0, 0, 0, 0},
-                      OldLayoutCase{"fields21", 21, true, 1, 1, 0, 0, 1, 0, 0},
-                      OldLayoutCase{"fields23", 23, false, 1, 1, 0, 0, 1, 0, 1},
-                      OldLayoutCase{"fields24", 24, false, 1, 2, 0, 1, 0, 1, 0},
-                      OldLayoutCase{"fields25", 25, true, 1, 2, 0, 1, 0, 1, 1}),
+    ::testing::Values(OldLayoutCase{"fields17", 17, false, 2, 1, 0, 0, 0, 0, 0, "0", 1},
+                      OldLayoutCase{"fields18", 18, false, 1, 1, 0, 0, 0, 0, 0, "", 1},
+                      OldLayoutCase{"fields21", 21, true, 1, 1, 0, 0, 1, 0, 0, "1", 1},
+                      OldLayoutCase{"fields23", 23, false, 1, 1, 0, 0, 1, 0, 1, "1", 1},
+                      OldLayoutCase{"fields24", 24, false, 1, 2, 0, 1, 0, 1, 0, "0", 1},
+                      OldLayoutCase{"fields25", 25, true, 1, 2, 0, 1, 0, 1, 1, "0", 0},
+                      OldLayoutCase{"fields25WithoutTheFlag", 25, true, 1, 2, 0, 1, 0, 1, 1, "", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceListTest, ChangeRenamesTheEntryAndFilesInTheGroupThatHoldsTheDevice) {

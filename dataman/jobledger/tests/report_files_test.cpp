@@ -3,7 +3,10 @@
 // module.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "log_report_writer.h"
 #include "report_fixture.h"
@@ -63,6 +66,28 @@ TEST_F(LogFileTest, SelectedDevicesAreNumberedFromOneAndTheNetworkLogGoes) {
   EXPECT_EQ(table[1][1], Device(4).name);
   EXPECT_EQ(table[2][0], "2");
   EXPECT_EQ(table[2][1], Device(2).name);
+}
+
+// A log the user saves into a folder of their own is theirs, made as the umask says; one in
+// the user folder is the installation's.
+TEST_F(LogFileTest, ALogSavedIntoAFolderOfTheUsersOwnFollowsTheUmask) {
+  MakeHistoryDevices(2);
+  char own[] = "/tmp/pelorin-own-folder-XXXXXX";
+  ASSERT_NE(mkdtemp(own), nullptr);
+  const mode_t mask = umask(022);
+  const struct {
+    std::string path;
+    mode_t mode;
+  } cases[] = {{std::string(own) + "/deviceslog.csv", 0644}, {User("chosen.csv"), 0660}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DownloadLog(c.path.c_str(), {Device(1)}, 2), 0) << c.path;
+    EXPECT_EQ(ModeOf(c.path), c.mode) << c.path;
+    const std::string old_layout = c.path + ".old";
+    EXPECT_EQ(Fn<Download_OldVer_Log_fn>("Download_OldVer_Log")(old_layout.c_str()), 0) << c.path;
+    EXPECT_EQ(ModeOf(old_layout), c.mode) << old_layout;
+  }
+  umask(mask);
+  std::filesystem::remove_all(own);
 }
 
 TEST_F(LogFileTest, HistoryLayoutNumbersEachDevicesRecordsFromOne) {

@@ -53,11 +53,11 @@ class SettingsTest : public LedgerTest {
   }
 };
 
-TEST_F(SettingsTest, FirstLoadWritesEveryKeyWithItsDefaultInFileOrderOwnerOnly) {
+TEST_F(SettingsTest, FirstLoadWritesEveryKeyWithItsDefaultInFileOrderForTheInstallation) {
   int32_t style = 0;
   ASSERT_EQ(Fn<Get_OutputLogStyle_fn>("Get_OutputLogStyle")(&style), 0);
   EXPECT_EQ(style, 2);
-  EXPECT_EQ(ModeOf(Ini()), 0600u);
+  EXPECT_EQ(ModeOf(Ini()), 0660u);
   const std::string expected =
       "[LogSetting]\nLogOutputStyle=2\nLogOutputColumn=1\nMailMaxRecords=200\nLogHistoryMax=100\n"
       "FromAddress=\nMailAddressInCSV=\nMailAddressInXML=\nReflectLogStyle=1\n"
@@ -117,11 +117,11 @@ TEST_F(SettingsTest, SettersGiveTheirValuesBackAndTheFileHoldsCredentialsOnlyEnc
   EXPECT_EQ(Stored("SMTPPassword"), Oracle("seventeen-chars17", kPasswordKey));
   EXPECT_EQ(Stored("SMTPPassword").size(), 9u + 64);
   EXPECT_EQ(Stored("SMTPDomainName"), Oracle("OFFICE", kDomainKey));
-  EXPECT_EQ(ModeOf(User("ovpkey.dat")), 0600u);
+  EXPECT_EQ(ModeOf(User("ovpkey.dat")), 0660u);
   const std::string file = ReadFile(Ini());
   for (const char* plain : {"sixteen-chars-16", "seventeen-chars17", "OFFICE"})
     EXPECT_EQ(file.find(plain), std::string::npos) << plain;
-  EXPECT_EQ(ModeOf(Ini()), 0600u);
+  EXPECT_EQ(ModeOf(Ini()), 0660u);
   EXPECT_TRUE(DecryptErrors().empty());
   for (const std::string& line : TraceLines()) EXPECT_EQ(line.find("seventeen"), std::string::npos);
 }
@@ -156,9 +156,19 @@ TEST_F(SettingsTest, StoredCredentialsAreReadInEitherCaseAndDamagedOnesLoadEmpty
     EXPECT_EQ(errors.back().find(stored.substr(0, 16)), std::string::npos);
     EXPECT_NE(errors.back().find("ERROR "), std::string::npos);
   }
-  // An unrelated save leaves the stored value as it is.
+  // An unrelated save leaves the stored value as it is; the mail dialog's round trip, which
+  // would store it empty, fails and changes nothing; a password given anew is stored.
   ASSERT_EQ(Fn<Set_LogColumnParams_Port_fn>("Set_LogColumnParams_Port")(1, 1, 0, 1, 1, 1), 0);
   EXPECT_EQ(Stored("SMTPPassword"), damaged.back());
+  MailAuthInfo round_trip = GetAuth();
+  round_trip.smtpPort = 2525;
+  const std::string before = ReadFile(Ini());
+  EXPECT_EQ(SetAuth(round_trip), -1);
+  EXPECT_EQ(ReadFile(Ini()), before);
+  std::strcpy(round_trip.smtpPassword, "new-pw");
+  ASSERT_EQ(SetAuth(round_trip), 0);
+  EXPECT_STREQ(GetAuth().smtpPassword, "new-pw");
+  EXPECT_EQ(GetAuth().smtpPort, 2525);
 }
 
 TEST_F(SettingsTest, CredentialsTheStoredFormCannotCarryAreRefusedAndNothingIsStored) {
@@ -212,7 +222,7 @@ TEST_F(SettingsTest, ASaveWritesOnlyItsOwnKeysAndNarrowsAnOpenFile) {
   ASSERT_EQ(chmod(Ini().c_str(), 0666), 0);
   ASSERT_EQ(Fn<Set_LogColumnParams_Port_fn>("Set_LogColumnParams_Port")(0, 1, 0x101, 0, 1, 0), 0);
   EXPECT_EQ(Stored("SMTPServerAddress"), "<missing>");
-  EXPECT_EQ(ModeOf(Ini()), 0600u);
+  EXPECT_EQ(ModeOf(Ini()), 0660u);
   uint8_t f[6];
   ASSERT_EQ(Fn<Get_LogColumnParams_Port_fn>("Get_LogColumnParams_Port")(&f[0], &f[1], &f[2], &f[3],
                                                                         &f[4], &f[5]),

@@ -17,6 +17,8 @@
 int main(int argc, char** argv) {
   if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
   QApplication qt(argc, argv);
+  // Task bars match the window to its desktop entry (data/desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("pelorin-console"));
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(names::kProductCaption);
   winkit::ScopedInteraction use(interaction);

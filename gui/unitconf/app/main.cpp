@@ -32,8 +32,14 @@ using namespace unitconf;
 
 int main(int argc, char** argv) {
   if (common::PrintUsageWhenAsked(argc, argv, kProgramUsage)) return 0;
+  // The catalog, the libraries and the device data are the program folder's, and the
+  // programs it starts (paramtool, probewait, pollstat) take their relative file names from
+  // there; an identifier file named on the command line stays the caller's.
+  common::EnterProgramFolderFromCaller();
   ProcessCatalogTables::Build();
   QApplication qt(argc, argv);
+  // Task bars match the window to its desktop entry (data/desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("pelorin-configurator"));
   qt.setQuitOnLastWindowClosed(true);
   winkit::qt::QtInteraction interaction;
   interaction.SetDefaultCaption(names::kProductCaption);
@@ -57,6 +63,9 @@ int main(int argc, char** argv) {
   // blanks comes back whole.
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+  // "-L" with a relative identifier file started from a shell: the caller's file.
+  if (line.size() > 2 && line.compare(0, 2, "-L") == 0)
+    line = "-L" + common::CommandLineFile(line.substr(2));
 
   int code = 0;
   {

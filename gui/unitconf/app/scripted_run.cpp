@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,11 @@ void ScriptedRun::PumpWithoutInput(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms < 1 ? 1 : ms, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool ScriptedRun::OnWindowThread() const {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app == nullptr || QThread::currentThread() == app->thread();
 }
 
 void ScriptedRun::PostToWindowThread(std::function<void()> work) {

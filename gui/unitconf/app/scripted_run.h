@@ -46,6 +46,9 @@ class ScriptedRun : public winkit::ScriptedInteraction {
 
   void PumpWithoutInput(int ms) override;
   void PostToWindowThread(std::function<void()> work) override;
+  // The program's window thread answers, as the person's boxes would be made there: a
+  // worker's ask waits for it (winkit/interaction.h).
+  bool OnWindowThread() const override;
 
  private:
   // Queues the answers from the current step up to the next command or close.

@@ -45,15 +45,16 @@ class AccessModesTest : public FleetListTest {
 };
 
 // With both protocols allowed rosterlib decides from the record: the fleet's devices report
-// no SNMPv3 capability list, so every one of them, the SNMPv3-only device too, is tried
-// with community access first and SNMPv3 second. With SNMPv3 alone allowed, mode 1 is all
-// that is left (the only way the SNMPv3-only device answers); with community access alone,
-// mode 0.
+// no SNMPv3 capability list, so every one of them is tried with community access first and
+// SNMPv3 second, but for the SNMPv3-only device, which the list last reached over SNMPv3: it is
+// asked that way first. With SNMPv3 alone allowed, mode 1 is all that is left (the only way
+// the SNMPv3-only device answers); with community access alone, mode 0.
 TEST_F(AccessModesTest, EveryFleetDeviceGetsTheModesOfItsRecord) {
   uint8_t profile[kSnmpV3PartSize];
   ASSERT_EQ(GetCurrentSnmpProfile(profile), 0);
   std::vector<const DeviceRecord*> all;
   for (const testfleet::Device& d : fleet_.devices) all.push_back(Find(d));
+  const size_t community_devices = all.size();
   for (const testfleet::Device& d : fleet_.v3_only) {
     const DeviceRecord* r = Find(d);
     ASSERT_NE(r, nullptr) << d.address;
@@ -64,18 +65,20 @@ TEST_F(AccessModesTest, EveryFleetDeviceGetsTheModesOfItsRecord) {
   struct Case {
     const char* name;
     bool community, v3;
-    Modes modes;
+    Modes modes, v3OnlyModes;
   } cases[] = {
-      {"both protocols", true, true, {kAccessV1, kAccessV3}},
-      {"SNMPv3 alone", false, true, {kAccessV3}},
-      {"community alone", true, false, {kAccessV1}},
+      {"both protocols", true, true, {kAccessV1, kAccessV3}, {kAccessV3, kAccessV1}},
+      {"SNMPv3 alone", false, true, {kAccessV3}, {kAccessV3}},
+      {"community alone", true, false, {kAccessV1}, {kAccessV1}},
   };
   for (const Case& c : cases) {
     AllowProtocols(c.community, c.v3);
-    for (const DeviceRecord* r : all) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      const DeviceRecord* r = all[i];
       ASSERT_NE(r, nullptr);
-      EXPECT_EQ(ModesOf(*r, false, profile), c.modes) << c.name << " " << r->ipAddress;
-      EXPECT_EQ(ModesOf(*r, false, nullptr), c.modes) << c.name << " " << r->ipAddress;
+      const Modes& expected = i < community_devices ? c.modes : c.v3OnlyModes;
+      EXPECT_EQ(ModesOf(*r, false, profile), expected) << c.name << " " << r->ipAddress;
+      EXPECT_EQ(ModesOf(*r, false, nullptr), expected) << c.name << " " << r->ipAddress;
     }
   }
   // A device the list does not hold gets the modes of the allowed protocols.

@@ -8,10 +8,33 @@
 #include <thread>
 
 #include "engine_fleet.h"
+#include "unitconf/engine/snmp_wrapper.h"
 #include "unitconf/shell/send_multi_setting_dlg.h"
 #include "unitconf/shell/status_check.h"
 
 namespace unitconf::testing_fleet {
+
+// The fleet's manager, but the front panel's walk ends with the answer a test gives: a print
+// server whose Printer MIB is partly missing answers it with an error status of its own.
+class ConsoleWalkEnds : public SnmpWrapper {
+ public:
+  ConsoleWalkEnds(SnmpWrapper& real, int end) : real_(real), end_(end) {}
+  bool LoadSNMPLibrary() override { return real_.LoadSNMPLibrary(); }
+  bool IsLoaded() const override { return real_.IsLoaded(); }
+  void MarkNotLoaded() override { real_.MarkNotLoaded(); }
+  int WinsockStart() override { return real_.WinsockStart(); }
+  int WinSNMPStartupMG() override { return real_.WinSNMPStartupMG(); }
+  void WinSNMPCleanupMG() override { real_.WinSNMPCleanupMG(); }
+  void WinsockClose() override { real_.WinsockClose(); }
+  void FreeSNMPLibrary() override { real_.FreeSNMPLibrary(); }
+  int GetRequest(std::vector<SNMPVarBind>* b, const SnmpRequestTarget& t) override { return real_.GetRequest(b, t); }
+  int GetNextRequest(std::vector<SNMPVarBind>*, const SnmpRequestTarget&) override { return end_; }
+  int SetRequest(std::vector<SNMPVarBind>* b, const SnmpRequestTarget& t) override { return real_.SetRequest(b, t); }
+
+ private:
+  SnmpWrapper& real_;
+  int end_;
+};
 
 class ShellFleetListTest : public EngineFleetListTest {
  protected:

@@ -17,6 +17,7 @@
 #include "shell_fleet.h"
 #include "model_tree.h"
 #include "platform/named_mutex.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/window_message.h"
 #include "unitconf/engine/function_tables.h"
@@ -246,28 +247,6 @@ TEST_F(ShellFleetTest, TheFrontPanelOfThePrinter) {
   EXPECT_TRUE(both.consoleLines.empty());
   EXPECT_TRUE(ui_.MessageIds().empty());
 }
-
-// The fleet's manager, but the front panel's walk ends with the answer a test gives: a print
-// server whose Printer MIB is partly missing answers it with an error status of its own.
-class ConsoleWalkEnds : public SnmpWrapper {
- public:
-  ConsoleWalkEnds(SnmpWrapper& real, int end) : real_(real), end_(end) {}
-  bool LoadSNMPLibrary() override { return real_.LoadSNMPLibrary(); }
-  bool IsLoaded() const override { return real_.IsLoaded(); }
-  void MarkNotLoaded() override { real_.MarkNotLoaded(); }
-  int WinsockStart() override { return real_.WinsockStart(); }
-  int WinSNMPStartupMG() override { return real_.WinSNMPStartupMG(); }
-  void WinSNMPCleanupMG() override { real_.WinSNMPCleanupMG(); }
-  void WinsockClose() override { real_.WinsockClose(); }
-  void FreeSNMPLibrary() override { real_.FreeSNMPLibrary(); }
-  int GetRequest(std::vector<SNMPVarBind>* b, const SnmpRequestTarget& t) override { return real_.GetRequest(b, t); }
-  int GetNextRequest(std::vector<SNMPVarBind>*, const SnmpRequestTarget&) override { return end_; }
-  int SetRequest(std::vector<SNMPVarBind>* b, const SnmpRequestTarget& t) override { return real_.SetRequest(b, t); }
-
- private:
-  SnmpWrapper& real_;
-  int end_;
-};
 
 // A device that refuses the panel's walk with its own error opens without panel lines and
 // without a message; only the SNMP components' failure is told as theirs and ends the read.
@@ -568,16 +547,60 @@ TEST_F(ShellFleetTest, StartUpWithOneReadableDeviceAndTheMessageViewer) {
   std::filesystem::copy_file(install_.Path("textconv.so"), install_.Path("msgviewer.so"));
   CunitconfApp app;
   OrderedWindows windows;
-  const std::string gone(39, 'Z');
+  // An identifier of the console's form whose device the list does not hold (deleted).
+  const std::string gone = "000000000000000" "02005e999999" "127000000001";
+  ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(app.InitInstance("-d|" + DeviceIdOf(Listed("printer")) + "|" + gone, windows));
   EXPECT_EQ(app.deviceIds.size(), 1u);
   EXPECT_EQ(app.records.size(), 1u);
   EXPECT_EQ(app.password, "");
   EXPECT_EQ(windows.calls,
             (std::vector<std::string>{"CreateDocumentWindows", "ShowResourceDialog", "ShowMainWindow"}));
-  EXPECT_TRUE(ui_.Asked().empty());
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100170"}) << "the device that is gone is named";
   EXPECT_EQ(app.ExitInstance(), 0);
   std::filesystem::remove(install_.Path("msgviewer.so"));
+}
+
+// unitconf started as the console starts it, "unitconf -L<file>", its person played by a
+// script: a file the console did not write names no device and stays; a device the list no
+// longer holds, and devices that cannot be opened together, are said to be so.
+TEST_F(ShellFleetTest, TheProgramOnAnIdentifierFileOpensOnlyWhatTheConsoleWrote) {
+  const std::string gone = "000000000000000" "02005e999999" "127000000001";
+  const std::string readme =
+      "Pelorin Professional 3 administers the printers of a network.\r\n"
+      "Its device configurator opens the devices that the list holds.\r\n";
+  struct Case {
+    const char* name;
+    std::string contents;
+    bool deleted;
+    const char* box;
+  } cases[] = {
+      {"a copy of a README", readme, false, "PRO000000104"},
+      {"a device the list no longer holds", gone + "\r\n", true, "PRO000100170"},
+      {"the maker's printer and another maker's", DeviceIdOf(Listed("printer")) + "\r\n" + DeviceIdOf(Listed("other")) + "\r\n",
+       true, "PRO000100171"},
+  };
+  const std::string script = install_.UserFolder() + "start.script";
+  setenv("PELORIN_UNITCONF_SCRIPT", script.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = install_.UserFolder() + "ID$ start.txt";
+    std::ofstream(file, std::ios::binary) << c.contents;
+    std::ofstream(script) << "box ok\n";
+    std::filesystem::remove(script + ".log");
+    plat::ProcessHandle program;
+    ASSERT_EQ(plat::StartProcess({install_.Path("unitconf"), "-L" + file}, &program), 0);
+    int code = -1;
+    ASSERT_EQ(plat::WaitProcess(&program, 120000, &code), 0);
+    EXPECT_EQ(code, 0);
+    std::ifstream log(script + ".log");
+    const std::string asked((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(asked, "box " + std::string(c.box) + "\nend 0\n");
+    EXPECT_EQ(std::filesystem::exists(file), !c.deleted);
+    std::filesystem::remove(file);
+  }
+  unsetenv("PELORIN_UNITCONF_SCRIPT");
 }
 
 TEST_F(ShellFleetTest, TwoMultifunctionDevicesFromAnIdentifierFileGetASettingsFile) {

@@ -9,7 +9,8 @@
 // automatic counter reset opened from the second generation's guard dialog; a network picked in
 // the wireless search; the network card's one-item panes (kinds 9 to 12) and the panes of
 // pairs and times (the clock, a daily report time's table row, the IPv4 filter, the SMTP
-// password, the WEP key in use) worked through their widgets.
+// password, the WEP key in use) worked through their widgets; the Help button of each page,
+// which opens the page of its topic, and a box that names the page when the opener fails.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -23,7 +24,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -39,6 +42,7 @@
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
 #include "unitconf/panes/editor_panes.h"
+#include "unitconf/panes/read_only_pane.h"
 #include "unitconf/values/page_items.h"
 #include "window_fleet.h"
 #include "winkit/qt/dialog_view.h"
@@ -79,6 +83,18 @@ std::string Octets(const std::string& hex, bool printed) {
     for (size_t i = 0; i + 1 < hex.size(); i += 2) add(hex.substr(i, 2));
   }
   return out;
+}
+
+// A text as an HTML page writes it.
+std::string HtmlText(const std::string& text) {
+  std::string html;
+  for (char c : text) {
+    if (c == '&') html += "&amp;";
+    else if (c == '<') html += "&lt;";
+    else if (c == '>') html += "&gt;";
+    else html += c;
+  }
+  return html;
 }
 
 class WindowFeaturesTest : public WindowFleetListTest {
@@ -289,6 +305,13 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
   ASSERT_TRUE(Start({device}));
   ASSERT_TRUE(FirstReadEnds());
+  OpenTab(kWirelessCategory);
+  if (HasFatalFailure()) return;
+  // The tab's first page sums the interface up in words, not in the card's raw number.
+  ASSERT_NE(ReadPage(1, kWirelessCategory), nullptr);
+  auto* summary = dynamic_cast<CSettingItemDlg_ReadOnlyEdit*>(windows_.Window()->Form().Pane());
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->state.text, u"Wireless:\tEnabled\r\n");
   OpenWirelessTab();
   if (HasFatalFailure()) return;
   ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
@@ -656,7 +679,7 @@ TEST_F(WindowFeaturesTest, TheAddressIsEditedAndItsChangeIsAskedBeforeTheSend) {
   EXPECT_EQ(asked.back(), "PRO000100035");
   for (const winkit::Ask& ask : ui_.Asked()) {
     if (ask.message_id == "PRO000100000") {
-      EXPECT_NE(ask.text.find(u"1"), std::u16string::npos) << "the count of items to send";
+      EXPECT_EQ(ask.text, u"Checked settings to send: 1\nSend to the device now?") << "the count, never \"1 settings\"";
     }
   }
   EXPECT_EQ(SnmpGet(device, "1.3.6.1.4.1.3791.2.3.4.5.2.3.0"), address);
@@ -793,6 +816,103 @@ TEST_F(WindowFeaturesTest, AnotherMakersPrintServerOpensWithItsGeneralPage) {
   EXPECT_EQ(SnmpGet(device, kSysLocation), moved);
   SnmpSet(device, kSysLocation, "s", before);
   Close();
+}
+
+// The Help button of each page of the complete devices opens, through the desktop's opener,
+// the page of the help topic that the device's catalog names for it (the design's topic of the
+// category where it names none); the page opened names every field that the page lists.
+TEST_F(WindowFeaturesTest, EachPagesHelpIsItsTopicsOwnPageAndNamesItsFields) {
+  struct PageHelp {
+    int32_t category, page;
+    const char* help;
+  };
+  const struct {
+    const char* personality;
+    bool password;
+    std::vector<PageHelp> pages;
+  } devices[] = {
+      {"fullmfp", true,
+       {{kDeviceCategory, 1, "general_settings"},
+        {kDeviceCategory, 2, "device_settings"},
+        {kDeviceCategory, 3, "security_settings"},
+        {kDeviceCategory, 4, "mail_settings"},
+        {kDeviceCategory, 15, "PrinterSettings"},
+        {kDeviceCategory, 25, "PrinterSettings"},
+        {kDeviceCategory, 26, "PrinterSettings"},
+        {kDeviceCategory, 23, "PrinterSettings"},
+        {kDeviceCategory, 27, "SNTP"},
+        {kNetworkCategory, 1, "network_tcpip"},
+        {kNetworkCategory, 2, "network_protocols"},
+        {kNetworkCategory, 42, "network_security"},
+        {kNetworkCategory, 4, "network_mail"},
+        {kNetworkCategory, 12, "Configuring_Notification_parameters"},
+        {kNetworkCategory, 22, "Configuring_Notification_parameters"},
+        {kNetworkCategory, 37, "LDAP"},
+        {kNetworkCategory, 38, "IP_Filtering"},
+        {kPrivateMibCategory, 1, "NetworkServices"},
+        {kWirelessCategory, 1, "wireless_status"},
+        {kWirelessCategory, 2, "wireless_basic"},
+        {kWirelessCategory, 5, "WirelessSettings"}}},
+      {"fullprinter", false, {{kDeviceCategory, 13, "PrinterSettings"}, {kDeviceCategory, 29, "PrinterSettings"}}},
+  };
+  const std::string opened = install_.UserFolder() + "help-opened.txt";
+  const std::string opener = install_.UserFolder() + "help-opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  setenv("PELORIN_OPENER", opener.c_str(), 1);
+  size_t helped = 0;
+  for (const auto& d : devices) {
+    const DeviceRecord device = FieldRecord(d.personality);
+    testsupport::DeviceLock lock(device.ipAddress);
+    ASSERT_TRUE(Start({device}, d.password));
+    ASSERT_TRUE(FirstReadEnds());
+    views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+    for (const PageHelp& p : d.pages) {
+      SCOPED_TRACE(std::string(d.personality) + " " + std::to_string(p.category) + "/" + std::to_string(p.page));
+      OpenTab(p.category);
+      ASSERT_NE(ReadPage(p.page, p.category), nullptr);
+      std::vector<std::string> fields;
+      for (int row = 0; row < form.List()->topLevelItemCount(); ++row) {
+        fields.push_back(form.List()->topLevelItem(row)->text(0).toStdString());
+      }
+      EXPECT_FALSE(fields.empty());
+      ASSERT_TRUE(form.HelpButton()->isVisible());
+      form.HelpButton()->click();
+      std::vector<std::string> lines;
+      ASSERT_TRUE(WaitFor([&] {
+        lines.clear();
+        std::ifstream in(opened);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines.size() > helped;
+      }, 20000));
+      ++helped;
+      EXPECT_EQ(lines.back(), install_.folder() + "help/unitconf/" + p.help + ".htm");
+      std::ifstream in(lines.back());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (const std::string& field : fields) {
+        EXPECT_NE(text.find("<td>" + HtmlText(field) + "</td>"), std::string::npos)
+            << p.help << " does not name the field " << field;
+      }
+    }
+    if (&d == &devices[std::size(devices) - 1]) {
+      // An opener that starts and then fails, as xdg-open without a browser (exit 3): a box,
+      // shown through the window thread, names where the page is.
+      std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
+      const size_t asked = ui_.Asked().size();
+      ui_.AnswerMessageBox(winkit::IDOK);
+      form.HelpButton()->click();
+      ASSERT_TRUE(WaitFor([&] {
+        ui_.RunPosted();
+        return ui_.Asked().size() > asked;
+      }, 20000));
+      const std::u16string box = ui_.Asked().back().text;
+      EXPECT_NE(box.find(plat::ToUtf16(install_.folder() + "help/unitconf/PrinterSettings.htm")), std::u16string::npos)
+          << plat::FromUtf16(box);
+    }
+    Close();
+  }
+  unsetenv("PELORIN_OPENER");
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
 }
 
 }  // namespace

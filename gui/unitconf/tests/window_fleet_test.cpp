@@ -202,6 +202,24 @@ TEST_F(WindowFleetTest, ThreeDevicesShowTheColouredTableAndNoSaveCommands) {
   window.close();
   windows_.Destroy();
   EXPECT_EQ(app_.ExitInstance(), 0);
+  // The size only fitted to this screen is not stored as the person's: a larger screen gets
+  // the stored one back. A size the person gave the window is kept.
+  bool known = false;
+  const ScreenGeometry large{4000, 4000, 4000, 4000};
+  EXPECT_EQ(ReadPlacement(large, &known).width, 3000);
+  EXPECT_EQ(ReadPlacement(large, &known).height, 2000);
+  {
+    CunitconfApp again;
+    ScopedSeam<ShellServices> use_again(again);
+    views::ProgramWindows windows(again, requests_);
+    ASSERT_TRUE(again.InitInstance("-d|" + DeviceIdOf(Listed("printer")) + "|", windows));
+    windows.Window()->resize(640, 420);
+    windows.Window()->close();
+    windows.Destroy();
+    EXPECT_EQ(again.ExitInstance(), 0);
+  }
+  EXPECT_EQ(ReadPlacement(large, &known).width, 640);
+  EXPECT_EQ(ReadPlacement(large, &known).height, 420);
 }
 
 // ---- the editor panes on a multifunction device ----
@@ -238,7 +256,8 @@ TEST_F(WindowFleetTest, EachPaneKindEditsItsItemAndTheSendReachesTheDevice) {
   QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "123");
   ui_.AnswerMessageBox(winkit::IDOK);
   view->findChild<QPushButton*>()->click();
-  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100025") << "three digits of four";
+  EXPECT_EQ(ui_.MessageIds().back(), "PRO000100178") << "three digits of four";
+  EXPECT_NE(ui_.Asked().back().text.find(u"exactly 4 characters"), std::u16string::npos) << "the length is named";
   QTest::keyClicks(view->findChild<QLineEdit*>("edit-1125"), "4");
   ui_.AnswerMessageBox(winkit::IDOK);   // the descriptor's question
   view->findChild<QPushButton*>()->click();

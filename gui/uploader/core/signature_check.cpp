@@ -44,6 +44,10 @@ bool SignsWholeMessage(EVP_PKEY* key) {
 
 }  // namespace
 
+std::string SigningKeyPath() { return plat::ProgramFolder() + kSigningKeyFile; }
+
+bool SigningKeyReadable(const std::string& key_file) { return ReadPublicKey(key_file) != nullptr; }
+
 bool SignatureVerifies(const std::string& file, const std::string& signature_file,
                        const std::string& key_file) {
   const auto key = ReadPublicKey(key_file);

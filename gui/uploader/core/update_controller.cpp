@@ -41,7 +41,15 @@ UploaderTexts LoadUploaderTexts() {
   texts.not_verified = Get_MessageText("MES000210451", column);
   texts.download_failed = Get_MessageText("MES000210452", column);
   texts.bad_command_line = Get_MessageText("MES000210453", column);
+  texts.no_signing_key = Get_MessageText("MES000210454", column);
   return texts;
+}
+
+std::string NoSigningKeyNotice(const UploaderTexts& texts, const std::string& key_file) {
+  std::string notice = texts.no_signing_key;
+  const size_t at = notice.find("%s");
+  if (at != std::string::npos) notice.replace(at, 2, plat::NativePath(key_file));
+  return notice;
 }
 
 UploaderController::UploaderController(UploaderCommandLine command_line, UploaderTexts texts)
@@ -78,7 +86,7 @@ bool UploaderController::Begin(const std::string& save_path) {
   order.no_credentials = command_line_.no_credentials;
   order.user = command_line_.user;
   order.password = command_line_.password;
-  order.key_file = plat::ProgramFolder() + kSigningKeyFile;
+  order.key_file = SigningKeyPath();
   outcome_ = std::make_shared<DownloadOutcome>();
   // The worker ends by itself; the program does not wait for it.
   std::thread([order, outcome = outcome_] { RunDownload(order, outcome.get()); }).detach();

@@ -25,10 +25,14 @@ struct UploaderTexts {
   std::string not_verified;     // the file was saved but not opened
   std::string download_failed;  // nothing was saved
   std::string bad_command_line;
+  std::string no_signing_key;   // "%s": where the installation's key goes
 };
 
 // The texts in the catalog language of the product key's "Language ID" (column 1 without).
 UploaderTexts LoadUploaderTexts();
+
+// What the user is told when the installation has no update-signing key at key_file.
+std::string NoSigningKeyNotice(const UploaderTexts& texts, const std::string& key_file);
 
 struct UploaderState {
   int range = 0;

@@ -191,7 +191,7 @@ class ControllerTest : public uploadertest::UploaderFixture {
     }
   }
 
-  uploader::UploaderTexts texts_{"Program Update", "Downloading", "Cancel", "", "not verified", "failed", "bad"};
+  uploader::UploaderTexts texts_{"Program Update", "Downloading", "Cancel", "", "not verified", "failed", "bad", "no key"};
 };
 
 TEST_F(ControllerTest, SignedFileIsOpened) {

@@ -155,6 +155,21 @@ TEST_F(UploaderProgramTest, CancelledSaveDialogDownloadsNothing) {
   EXPECT_EQ(Saved("setup.exe"), "");
 }
 
+// An installation without an update-signing key could open no update: none is downloaded,
+// and the user is told where the key goes.
+TEST_F(UploaderProgramTest, WithoutASigningKeyNothingIsDownloaded) {
+  ServeUpdate("setup.exe", true);
+  ASSERT_EQ(std::remove(Path("update-signing.pem").c_str()), 0);
+  EXPECT_EQ(Run("/URL:" + server_->Url("https", "/files/setup.exe") + " /NEW"), 1);
+  EXPECT_EQ(ReadLog(notice_log_),
+            "No program update can be opened: this installation has no update-signing key. The "
+            "administrator puts the maker's public update-signing key (a PEM file) at " +
+                Path("update-signing.pem") + ".\n");
+  EXPECT_TRUE(server_->Requests().empty());
+  EXPECT_EQ(Saved("setup.exe"), "");
+  EXPECT_EQ(ReadLog(opener_log_), "");
+}
+
 TEST_F(UploaderProgramTest, UnusableCommandLineIsRefused) {
   EXPECT_EQ(Run("/URL:" + std::string(1501, 'u') + " /NEW"), 1);
   EXPECT_EQ(ReadLog(notice_log_), "The update program was started with an unusable command line.\n");

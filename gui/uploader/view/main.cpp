@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "signature_check.h"
 #include "update_controller.h"
 #include "uploader_dialog.h"
 #include "common/program_start.h"
@@ -40,6 +41,13 @@ int main(int argc, char** argv) {
     usable = uploader::DecodeInputPassword(ReadStandardInput(), &command_line.password);
   if (!usable) {
     uploader::TellUser(nullptr, texts.title, texts.bad_command_line);
+    return 1;
+  }
+  // Without the installation's key no update can ever be opened: nothing is downloaded, and
+  // the user learns where the key goes.
+  const std::string key_file = uploader::SigningKeyPath();
+  if (!uploader::SigningKeyReadable(key_file)) {
+    uploader::TellUser(nullptr, texts.title, uploader::NoSigningKeyNotice(texts, key_file));
     return 1;
   }
   uploader::UploaderController controller(command_line, texts);

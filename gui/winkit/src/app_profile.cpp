@@ -4,12 +4,10 @@
 
 namespace winkit {
 
-using plat::Hive;
-
 int AppProfile::GetInt(const std::string& section, const std::string& entry,
                        int fallback) const {
   uint32_t value = 0;
-  if (plat::RegGetDword(Hive::CurrentUser, SectionKey(section), entry, &value) != plat::kRegOk) {
+  if (plat::RegGetDword(hive_, SectionKey(section), entry, &value) != plat::kRegOk) {
     return fallback;
   }
   return static_cast<int>(value);
@@ -18,7 +16,7 @@ int AppProfile::GetInt(const std::string& section, const std::string& entry,
 std::string AppProfile::GetString(const std::string& section, const std::string& entry,
                                   const std::string& fallback) const {
   std::string value;
-  if (plat::RegGetString(Hive::CurrentUser, SectionKey(section), entry, &value) != plat::kRegOk) {
+  if (plat::RegGetString(hive_, SectionKey(section), entry, &value) != plat::kRegOk) {
     return fallback;
   }
   return value;
@@ -26,24 +24,24 @@ std::string AppProfile::GetString(const std::string& section, const std::string&
 
 bool AppProfile::GetBinary(const std::string& section, const std::string& entry,
                            std::vector<uint8_t>* out) const {
-  return plat::RegGetBinary(Hive::CurrentUser, SectionKey(section), entry, out) == plat::kRegOk;
+  return plat::RegGetBinary(hive_, SectionKey(section), entry, out) == plat::kRegOk;
 }
 
 bool AppProfile::WriteInt(const std::string& section, const std::string& entry,
                           int value) const {
-  return plat::RegSetDword(Hive::CurrentUser, SectionKey(section), entry,
+  return plat::RegSetDword(hive_, SectionKey(section), entry,
                            static_cast<uint32_t>(value)) == plat::kRegOk;
 }
 
 bool AppProfile::WriteString(const std::string& section, const std::string& entry,
                              const std::string& value) const {
-  return plat::RegSetString(Hive::CurrentUser, SectionKey(section), entry, value) ==
+  return plat::RegSetString(hive_, SectionKey(section), entry, value) ==
          plat::kRegOk;
 }
 
 bool AppProfile::WriteBinary(const std::string& section, const std::string& entry,
                              const std::vector<uint8_t>& value) const {
-  return plat::RegSetBinary(Hive::CurrentUser, SectionKey(section), entry, value.data(),
+  return plat::RegSetBinary(hive_, SectionKey(section), entry, value.data(),
                             static_cast<uint32_t>(value.size())) == plat::kRegOk;
 }
 

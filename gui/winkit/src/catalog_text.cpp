@@ -87,7 +87,7 @@ int ShowTextMessage(const std::u16string& text, uint32_t flags, const char* mess
   ReplaceAll(&request.text, u"\\n", u"\n");
   request.flags = flags;
   request.message_id = message_id != nullptr ? message_id : "";
-  return CurrentInteraction().ShowMessageBox(request);
+  return winkit::ShowMessageBox(request);
 }
 
 int ShowCatalogMessage(const char* message_id, uint32_t flags) {

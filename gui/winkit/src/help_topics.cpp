@@ -1,5 +1,7 @@
 #include "winkit/help_topics.h"
 
+#include <string>
+
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "winkit/catalog_text.h"
@@ -29,7 +31,18 @@ bool ShowHelpTopic(std::string_view topic) {
     MessageBox(u"The help page of this window is not installed:\n" + Widen(page), MB_OK | MB_ICONWARNING);
     return false;
   }
-  if (plat::ShellOpen(page)) return true;
+  // The opener may start and then fail (xdg-open finds no browser): its end is told on the
+  // window thread, with the page, while the window goes on.
+  const bool started = plat::ShellOpenWatched(page, [page](int exit_code) {
+    if (exit_code == 0) return;
+    PostToWindowThread([page, exit_code] {
+      MessageBox(u"The help page could not be shown: the program that opens it (xdg-open, or "
+                 u"$PELORIN_OPENER) ended with code " + Widen(std::to_string(exit_code)) +
+                     u". Open this page in a web browser yourself:\n" + Widen(page),
+                 MB_OK | MB_ICONWARNING);
+    });
+  });
+  if (started) return true;
   MessageBox(u"No program to show help pages was found. The desktop opens them with xdg-open "
              u"(package xdg-utils) in the web browser; install them, or open this page yourself:\n" +
                  Widen(page),

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "winkit/dialog_controller.h"
@@ -54,25 +57,103 @@ ScopedInteraction::ScopedInteraction(Interaction& interaction)
 
 ScopedInteraction::~ScopedInteraction() { current.store(previous_); }
 
+namespace {
+
+// The asks of workers waiting for the window thread, and whether the windows are closing.
+struct WorkerAsks {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int refusals = 0;
+};
+
+WorkerAsks& Asks() {
+  static WorkerAsks asks;
+  return asks;
+}
+
+// One worker's ask: answered on the window thread, or given up when the windows close
+// before the window thread took it up.
+struct PendingAsk {
+  bool started = false;
+  bool answered = false;
+  bool abandoned = false;
+  int answer = 0;
+};
+
+int LastButton(uint32_t flags) {
+  int results[3];
+  return results[ButtonResults(flags, results) - 1];
+}
+
+}  // namespace
+
+int AskOnWindowThread(const std::function<int()>& ask, int refused) {
+  Interaction& interaction = CurrentInteraction();
+  if (interaction.OnWindowThread()) return ask();
+  WorkerAsks& asks = Asks();
+  auto pending = std::make_shared<PendingAsk>();
+  {
+    std::lock_guard<std::mutex> hold(asks.mutex);
+    if (asks.refusals > 0) return refused;
+  }
+  // The worker waits below until the window thread has run the ask (once begun, to its
+  // end), so what the ask refers to lives until then; a given-up ask is never begun.
+  interaction.PostToWindowThread([pending, &ask, &asks] {
+    {
+      std::lock_guard<std::mutex> hold(asks.mutex);
+      if (pending->abandoned) return;
+      pending->started = true;
+    }
+    const int answer = ask();
+    std::lock_guard<std::mutex> hold(asks.mutex);
+    pending->answer = answer;
+    pending->answered = true;
+    asks.changed.notify_all();
+  });
+  std::unique_lock<std::mutex> hold(asks.mutex);
+  asks.changed.wait(hold, [&] { return pending->answered || (asks.refusals > 0 && !pending->started); });
+  if (pending->answered) return pending->answer;
+  pending->abandoned = true;
+  return refused;
+}
+
+WorkerAsksRefused::WorkerAsksRefused() {
+  WorkerAsks& asks = Asks();
+  std::lock_guard<std::mutex> hold(asks.mutex);
+  ++asks.refusals;
+  asks.changed.notify_all();
+}
+
+WorkerAsksRefused::~WorkerAsksRefused() {
+  WorkerAsks& asks = Asks();
+  std::lock_guard<std::mutex> hold(asks.mutex);
+  --asks.refusals;
+}
+
+int ShowMessageBox(const MessageBoxRequest& request) {
+  return AskOnWindowThread([&] { return CurrentInteraction().ShowMessageBox(request); },
+                           LastButton(request.flags));
+}
+
 int MessageBox(const std::u16string& text, uint32_t flags, const std::u16string& caption) {
   MessageBoxRequest request;
   request.text = text;
   request.flags = flags;
   request.caption = caption;
-  return CurrentInteraction().ShowMessageBox(request);
+  return ShowMessageBox(request);
 }
 
 bool ChooseFile(const FileDialogRequest& request, std::string* path) {
-  return CurrentInteraction().ChooseFile(request, path);
+  return AskOnWindowThread([&] { return CurrentInteraction().ChooseFile(request, path) ? 1 : 0; }, 0) != 0;
 }
 
 bool ChooseFolder(const FolderDialogRequest& request, std::string* path) {
-  return CurrentInteraction().ChooseFolder(request, path);
+  return AskOnWindowThread([&] { return CurrentInteraction().ChooseFolder(request, path) ? 1 : 0; }, 0) != 0;
 }
 
 int RunModal(DialogController& dialog) {
   dialog.ResetEnd();
-  return CurrentInteraction().RunModal(dialog);
+  return AskOnWindowThread([&] { return CurrentInteraction().RunModal(dialog); }, IDCANCEL);
 }
 
 void PostToWindowThread(std::function<void()> work) {

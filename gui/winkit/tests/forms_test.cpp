@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/test_installation.h"
@@ -168,44 +169,96 @@ TEST(ScreenFitTest, StoredWindowsAreFittedAndFirstStartsCentred) {
   EXPECT_EQ(CentreOnScreen(3000, 450, screen, frame), (ScreenRect{4, 167, 992, 450}));
 }
 
-// A help topic as the design names it opens its page of the installation through the
-// desktop's opener; a missing page or a missing opener is told, naming the page.
-TEST(HelpTopicsTest, TopicsOpenTheirInstalledPageOrSayWhy) {
-  plat::TestInstallation install;
-  ASSERT_TRUE(install.ok());
-  const std::string folder = install.folder();
-  EXPECT_EQ(HelpTopicPage("fleetdesk.chm::html\\LocalLogSettings.htm"), folder + "help/fleetdesk/LocalLogSettings.htm");
-  EXPECT_EQ(HelpTopicPage("unitconf.chm::html\\SNMP.htm"), folder + "help/unitconf/SNMP.htm");
-  EXPECT_EQ(HelpTopicPage(""), "");
-  std::filesystem::create_directories(folder + "help/fleetdesk");
-  std::ofstream(folder + "help/fleetdesk/Welcome.htm") << "<html></html>";
-  const std::string opener = folder + "opener.sh", record = folder + "opened.txt";
-  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > " << record << ".part && mv " << record << ".part " << record << "\n";
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+// A help installation of two programs with pages of the same name (Welcome.htm), each page
+// holding its own path, and an opener that notes each page it is handed.
+class HelpTopicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(install_.ok());
+    folder_ = install_.folder();
+    for (const char* page : {"fleetdesk/Welcome.htm", "unitconf/Welcome.htm", "unitconf/LDAP.htm"}) {
+      const std::string path = folder_ + "help/" + page;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::ofstream(path) << page;
+    }
+    record_ = folder_ + "opened.txt";
+    opener_ = folder_ + "opener.sh";
+    WriteOpener("echo \"$1\" >> " + record_ + "\n");
+  }
+  void TearDown() override { unsetenv("PELORIN_OPENER"); }
 
+  void WriteOpener(const std::string& body) {
+    std::ofstream(opener_) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(opener_, std::filesystem::perms::owner_all);
+    setenv("PELORIN_OPENER", opener_.c_str(), 1);
+  }
+  // The pages the opener was handed, once it has noted `count` of them.
+  std::vector<std::string> Opened(size_t count) const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && lines.size() < count; ++i) {
+      lines.clear();
+      std::ifstream in(record_);
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return lines;
+  }
+  static std::string Content(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  plat::TestInstallation install_;
+  std::string folder_, record_, opener_;
+};
+
+// A topic as the design names it opens its own program's page, cut after "::" and at the last
+// separator: a page of the same name of the other program is never the one opened.
+TEST_F(HelpTopicsTest, EachTopicOpensItsOwnProgramsPage) {
+  const struct {
+    const char* topic;
+    const char* page;
+  } cases[] = {
+      {"unitconf.chm::html\\Welcome.htm", "unitconf/Welcome.htm"},
+      {"fleetdesk.chm::html\\Welcome.htm", "fleetdesk/Welcome.htm"},
+      {"html\\Welcome.htm", "fleetdesk/Welcome.htm"},   // no program named: the console's
+      {"unitconf.chm::html/LDAP.htm", "unitconf/LDAP.htm"},
+      {"unitconf.chm::html\\en\\Welcome.htm", "unitconf/Welcome.htm"},
+  };
   ScriptedInteraction ui;
   ScopedInteraction use(ui);
-  setenv("PELORIN_OPENER", opener.c_str(), 1);
-  EXPECT_TRUE(ShowHelpTopic("fleetdesk.chm::html\\Welcome.htm"));
-  std::string opened;
-  for (int i = 0; i < 250 && opened.empty(); ++i) {
-    std::ifstream(record) >> opened;
-    if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  size_t count = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(HelpTopicPage(c.topic), folder_ + "help/" + c.page) << c.topic;
+    EXPECT_TRUE(ShowHelpTopic(c.topic)) << c.topic;
+    const std::vector<std::string> opened = Opened(++count);
+    ASSERT_EQ(opened.size(), count) << c.topic;
+    EXPECT_EQ(Content(opened.back()), c.page) << c.topic;
   }
-  EXPECT_EQ(opened, folder + "help/fleetdesk/Welcome.htm");
+  EXPECT_EQ(HelpTopicPage(""), "");
   EXPECT_TRUE(ui.Asked().empty());
+}
 
-  ui.AnswerMessageBox(IDOK).AnswerMessageBox(IDOK);
+// A missing page, a missing opener and an opener that starts and then fails (xdg-open without
+// a browser ends with 3) are each told in a box that names the page.
+TEST_F(HelpTopicsTest, APageThatCannotBeShownIsNamedInABox) {
+  ScriptedInteraction ui;
+  ScopedInteraction use(ui);
+  ui.AnswerMessageBox(IDOK).AnswerMessageBox(IDOK).AnswerMessageBox(IDOK);
   EXPECT_FALSE(ShowHelpTopic("fleetdesk.chm::html\\Missing.htm"));
-  setenv("PELORIN_OPENER", (folder + "no-such-opener").c_str(), 1);
+  WriteOpener("exit 3\n");
+  EXPECT_TRUE(ShowHelpTopic("unitconf.chm::html\\LDAP.htm"));   // started; its end is told later
+  EXPECT_TRUE(ui.RunPostedUntil([&] { return ui.Asked().size() == 2; }, 10000));
+  setenv("PELORIN_OPENER", (folder_ + "no-such-opener").c_str(), 1);
   EXPECT_FALSE(ShowHelpTopic("fleetdesk.chm::html\\Welcome.htm"));
-  unsetenv("PELORIN_OPENER");
   const std::vector<Ask> asked = ui.Asked();
-  ASSERT_EQ(asked.size(), 2u);
+  ASSERT_EQ(asked.size(), 3u);
   EXPECT_NE(asked[0].text.find(u"not installed"), std::u16string::npos);
-  EXPECT_NE(asked[0].text.find(Widen(folder + "help/fleetdesk/Missing.htm")), std::u16string::npos);
-  EXPECT_NE(asked[1].text.find(u"xdg-open"), std::u16string::npos);
-  EXPECT_NE(asked[1].text.find(Widen(folder + "help/fleetdesk/Welcome.htm")), std::u16string::npos);
+  EXPECT_NE(asked[0].text.find(Widen(folder_ + "help/fleetdesk/Missing.htm")), std::u16string::npos);
+  EXPECT_NE(asked[1].text.find(u"code 3"), std::u16string::npos) << Narrow(asked[1].text);
+  EXPECT_NE(asked[1].text.find(Widen(folder_ + "help/unitconf/LDAP.htm")), std::u16string::npos);
+  EXPECT_NE(asked[2].text.find(u"xdg-open"), std::u16string::npos);
+  EXPECT_NE(asked[2].text.find(Widen(folder_ + "help/fleetdesk/Welcome.htm")), std::u16string::npos);
   EXPECT_TRUE(ui.Unexpected().empty());
 }
 

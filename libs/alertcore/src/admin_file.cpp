@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/name_hash.h"
+
 namespace alertcore {
 namespace {
 
@@ -155,15 +157,6 @@ bool ParseSettingLine(const std::string& line, int k, KindSetting* setting) {
 
 char HexDigit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
 
-uint64_t Fnv1a(const std::string& text) {
-  uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 }  // namespace
 
 std::string FormatAdminFile(const NotificationAdmin& admin, bool drum_once) {
@@ -252,7 +245,7 @@ std::string AdminFileName(const std::string& name) {
   const size_t room = kMaxFileNameBytes - (sizeof kAdminFileExtension - 1);
   if (encoded.size() > room) {
     char hash[18];
-    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a(name)));
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(plat::NameHash64(name)));
     size_t keep = room - (sizeof hash - 1);
     // Never cut an escape in two.
     while (keep > 0 && keep < encoded.size() && (encoded[keep - 1] == '%' || (keep >= 2 && encoded[keep - 2] == '%')))

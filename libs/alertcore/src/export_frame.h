@@ -16,7 +16,8 @@ namespace alertcore {
 inline constexpr int32_t kFailed = -1;
 
 // Loads the settings under the lock and runs act(settings); the load result when it fails,
-// else act's result. The mail settings are written when act changed them.
+// else act's result. The mail settings are written when act changed them; a change that
+// cannot be written (a credential that cannot be deciphered or enciphered) fails the call.
 template <class Act>
 int32_t WithSettings(Act&& act) {
   FilesLock lock;
@@ -24,7 +25,7 @@ int32_t WithSettings(Act&& act) {
   const int loaded = settings.Load();
   if (loaded != 0) return loaded;
   const int32_t result = act(settings);
-  settings.WriteMailSettingsIfChanged();
+  if (settings.WriteMailSettingsIfChanged() != 0) return kFailed;
   return result;
 }
 

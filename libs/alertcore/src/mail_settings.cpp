@@ -87,8 +87,15 @@ void MailSettings::FromAuthInfo(const MailAuthInfo& info) {
   popCertificateCheck = info.popCertificateCheck != 0 ? 1 : 0;
 }
 
-bool ReadMailSettingsFile(const std::string& path, MailSettings* settings, bool* older_form) {
-  if (older_form != nullptr) *older_form = false;
+unsigned EmptyCredentials(const MailSettings& s) {
+  return (s.smtpUser.empty() ? kSmtpUserCredential : 0u) |
+         (s.smtpPassword.empty() ? kSmtpPasswordCredential : 0u) |
+         (s.popUser.empty() ? kPopUserCredential : 0u) |
+         (s.popPassword.empty() ? kPopPasswordCredential : 0u);
+}
+
+bool ReadMailSettingsFile(const std::string& path, MailSettings* settings, MailSettingsRead* read) {
+  MailSettingsRead found;
   LineFile file(path);
   if (!file.is_open()) return false;
   std::vector<std::string> lines;
@@ -107,12 +114,13 @@ bool ReadMailSettingsFile(const std::string& path, MailSettings* settings, bool*
   auto flag = [&](size_t n, int32_t* field) {
     if (const std::string* l = at(n)) *field = Flag(*l);
   };
-  auto secret = [&](size_t n, const CredentialKeySetting& key, std::string* field) {
+  auto secret = [&](size_t n, const CredentialKeySetting& key, unsigned bit, std::string* field) {
     const std::string* l = at(n);
     if (l == nullptr) return;
     bool older = false;
-    DecipherStoredCredential(key, Cut(*l, kMaxStoredCredential), field, &older);  // failure: empty
-    if (older && older_form != nullptr) *older_form = true;
+    const int result = DecipherStoredCredential(key, Cut(*l, kMaxStoredCredential), field, &older);
+    if (result != 0 && result != kCredentialEmpty) found.undeciphered |= bit;  // read as empty
+    if (older) found.olderForm = true;
   };
   text(1, &s.smtpServer);
   text(2, &s.sender);
@@ -122,10 +130,10 @@ bool ReadMailSettingsFile(const std::string& path, MailSettings* settings, bool*
   number(6, &s.popPort, kDefaultPopPort);
   number(7, &s.authMethod, 0);
   flag(8, &s.apop);
-  secret(9, credential_keys::kNotifySmtpUserName, &s.smtpUser);
-  secret(10, credential_keys::kNotifySmtpPassword, &s.smtpPassword);
-  secret(11, credential_keys::kNotifyPopUserName, &s.popUser);
-  secret(12, credential_keys::kNotifyPopPassword, &s.popPassword);
+  secret(9, credential_keys::kNotifySmtpUserName, kSmtpUserCredential, &s.smtpUser);
+  secret(10, credential_keys::kNotifySmtpPassword, kSmtpPasswordCredential, &s.smtpPassword);
+  secret(11, credential_keys::kNotifyPopUserName, kPopUserCredential, &s.popUser);
+  secret(12, credential_keys::kNotifyPopPassword, kPopPasswordCredential, &s.popPassword);
   flag(13, &s.ntlm);
   text(14, &s.ntlmDomain);
   number(15, &s.smtpEncryption, 0);
@@ -133,13 +141,15 @@ bool ReadMailSettingsFile(const std::string& path, MailSettings* settings, bool*
   number(17, &s.popEncryption, 0);
   flag(18, &s.popCertificateCheck);
   *settings = s;
+  if (read != nullptr) *read = found;
   return true;
 }
 
 bool WriteMailSettingsFile(const std::string& path, const MailSettings& s) {
+  bool enciphered = true;
   auto secret = [&](const std::string& value, const CredentialKeySetting& key) {
     std::string stored;
-    EncipherStoredCredential(key, Cut(value, kMaxCredentialBytes), &stored);  // failure: empty line
+    if (EncipherStoredCredential(key, Cut(value, kMaxCredentialBytes), &stored) != 0) enciphered = false;
     return stored;
   };
   const std::string lines[] = {
@@ -152,7 +162,9 @@ bool WriteMailSettingsFile(const std::string& path, const MailSettings& s) {
       std::to_string(s.ntlm), s.ntlmDomain, std::to_string(s.smtpEncryption),
       std::to_string(s.smtpCertificateCheck), std::to_string(s.popEncryption),
       std::to_string(s.popCertificateCheck)};
-  plat::ReplacingFileWriter writer(path, plat::FileAccess::kOwnerGroup);
+  // A credential that cannot be enciphered is never stored empty in place of its value.
+  if (!enciphered) return false;
+  plat::ReplacingFileWriter writer(path, plat::FileAccess::kShared);
   for (const std::string& line : lines) writer.Write(line + "\n");
   return writer.Commit();
 }

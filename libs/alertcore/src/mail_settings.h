@@ -46,13 +46,31 @@ struct MailSettings {
   void FromAuthInfo(const MailAuthInfo& info);   // every field, the server and port included
 };
 
-// Reads the file; false when it cannot be opened (the settings are left as they were). A file
-// that ends early leaves the remaining fields at their defaults. *older_form tells whether a
-// credential was still in the older form, which the caller then stores anew.
-bool ReadMailSettingsFile(const std::string& path, MailSettings* settings,
-                          bool* older_form = nullptr);
+// The four stored credentials (user names and passwords of SMTP and POP).
+enum MailCredential : unsigned {
+  kSmtpUserCredential = 1u << 0,
+  kSmtpPasswordCredential = 1u << 1,
+  kPopUserCredential = 1u << 2,
+  kPopPasswordCredential = 1u << 3,
+};
 
-// Replaces the file with the settings; false when it cannot be written.
+// What a read found besides the values.
+struct MailSettingsRead {
+  bool olderForm = false;    // a credential still in the older form: the caller stores it anew
+  unsigned undeciphered = 0;  // MailCredential bits of credentials that could not be deciphered
+                              // (no key, another installation's key, damaged): read as empty
+};
+
+// Reads the file; false when it cannot be opened (the settings are left as they were). A file
+// that ends early leaves the remaining fields at their defaults.
+bool ReadMailSettingsFile(const std::string& path, MailSettings* settings,
+                          MailSettingsRead* read = nullptr);
+
+// The MailCredential bits whose value in `settings` is empty.
+unsigned EmptyCredentials(const MailSettings& settings);
+
+// Replaces the file with the settings; false when it cannot be written, and when a credential
+// cannot be enciphered (then nothing is written: the stored values stay).
 bool WriteMailSettingsFile(const std::string& path, const MailSettings& settings);
 
 // A text as a one-line field: cut at its first line break and to at most max characters.

@@ -1,6 +1,7 @@
 #include "notification_settings.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -59,12 +60,16 @@ NotificationSettings::NotificationSettings()
 
 int NotificationSettings::Load() {
   const std::string mail_path = folder_ + kMailSettingsFile;
-  bool older_form = false;
-  if (!ReadMailSettingsFile(mail_path, &mail_, &older_form)) {
-    if (WriteMailSettings() != 0 || !ReadMailSettingsFile(mail_path, &mail_)) return -1;
+  MailSettingsRead read;
+  if (!ReadMailSettingsFile(mail_path, &mail_, &read)) {
+    // Only a missing file is made anew: one this account cannot open keeps what it holds.
+    struct stat st {};
+    if (lstat(mail_path.c_str(), &st) == 0 || errno != ENOENT) return -1;
+    if (WriteMailSettings() != 0 || !ReadMailSettingsFile(mail_path, &mail_, &read)) return -1;
   }
+  undeciphered_ = read.undeciphered;
   // Credentials read under the key texts alone are kept under the installation's key now.
-  if (older_form) WriteMailSettings();
+  if (read.olderForm) WriteMailSettings();
   // The installation's language of the notifications wins over the stored one, which then
   // follows it.
   if (registry_.languageOverride != 0 && mail_.language != registry_.languageOverride) {
@@ -139,7 +144,11 @@ int NotificationSettings::SaveAdmins(bool merge) {
 }
 
 int NotificationSettings::WriteMailSettings() {
+  // Written back empty, a credential that could not be deciphered would be lost for every
+  // account: it stays as stored until a caller gives it a new value.
+  if ((undeciphered_ & EmptyCredentials(mail_)) != 0) return -1;
   if (!WriteMailSettingsFile(folder_ + kMailSettingsFile, mail_)) return -1;
+  undeciphered_ = 0;
   mail_changed_ = false;
   return 0;
 }

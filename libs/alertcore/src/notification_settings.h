@@ -25,16 +25,18 @@ class NotificationSettings {
   NotificationSettings(const NotificationSettings&) = delete;
   NotificationSettings& operator=(const NotificationSettings&) = delete;
 
-  // Reads "ntfmail.dat" (written with the defaults first when it cannot be opened),
-  // "ntfcode.dat" and every ".not" file. 0, or -1 when the mail settings cannot be read even
-  // after writing them, or the status-code groups are missing or malformed.
+  // Reads "ntfmail.dat" (written with the defaults first when it is missing; one that is
+  // there but cannot be read is never replaced), "ntfcode.dat" and every ".not" file. 0, or
+  // -1 when the mail settings cannot be read, or the status-code groups are missing or
+  // malformed.
   int Load();
 
   // Writes every administrator's file; with merge (after a check), an administrator whose
   // mails are off or whose file is gone is not written, and the settings found in its file
   // are taken over first. 0, or -1 when a file could not be written (the others still are).
   int SaveAdmins(bool merge);
-  // Writes "ntfmail.dat". 0 or -1.
+  // Writes "ntfmail.dat". 0 or -1; -1, nothing written, while a credential that could not be
+  // deciphered at the load has no new value (it stays as stored) or one cannot be enciphered.
   int WriteMailSettings();
   // Writes "ntfmail.dat" when a call changed the mail settings. 0 or -1.
   int WriteMailSettingsIfChanged();
@@ -83,6 +85,7 @@ class NotificationSettings {
   LibraryBindings libraries_;
   MailSettings mail_;
   bool mail_changed_ = false;
+  unsigned undeciphered_ = 0;  // MailCredential bits read as empty for want of a key
   StatusCodeGroups groups_;
   std::vector<std::unique_ptr<NotificationAdmin>> admins_;
 };

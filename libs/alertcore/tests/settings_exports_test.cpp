@@ -258,6 +258,42 @@ TEST_F(SettingsExportsTest, MailSettingsKeepTheirCredentialsEncipheredAndPrivate
   EXPECT_STREQ(back.smtpUser, "user-of-16-chars");
 }
 
+// Under another installation's key no credential can be deciphered: a change of another
+// setting fails and leaves the file as it was, instead of storing every credential empty; a
+// caller that gives a credential anew stores it.
+TEST_F(SettingsExportsTest, ACredentialThatCannotBeDecipheredIsNeverWrittenBackEmpty) {
+  MailAuthInfo info{};
+  info.authenticationType = 2;
+  std::strcpy(info.smtpServer, "smtp.example.test");
+  std::strcpy(info.smtpUser, "user");
+  std::strcpy(info.smtpPassword, "pw");
+  std::strcpy(info.popUser, "pop-user");
+  std::strcpy(info.popPassword, "pop-pw");
+  ASSERT_EQ(ALERT(Set_NotifyAuthInfo)(&info), 0);
+  WriteAll(installation_->UserFolder() + "ovpkey.dat", std::string(16, 0x5a));  // another installation's
+  const std::string stored = ReadAll(MailSettingsFile());
+
+  EXPECT_EQ(ALERT(Set_FromAddress)("other@example.test"), -1);
+  EXPECT_EQ(ALERT(Set_SMTPServerPort)(2525), -1);
+  MailAuthInfo back{};
+  ASSERT_EQ(ALERT(Get_NotifyAuthInfo)(&back), 0);
+  EXPECT_STREQ(back.popPassword, "");
+  std::strcpy(back.smtpServer, "smtp2.example.test");  // the dialog's round trip
+  EXPECT_EQ(ALERT(Set_NotifyAuthInfo)(&back), -1);
+  EXPECT_EQ(ReadAll(MailSettingsFile()), stored);
+
+  std::strcpy(back.smtpUser, "user2");
+  std::strcpy(back.smtpPassword, "pw2");
+  std::strcpy(back.popUser, "pop-user2");
+  std::strcpy(back.popPassword, "pop-pw2");
+  ASSERT_EQ(ALERT(Set_NotifyAuthInfo)(&back), 0);
+  ASSERT_EQ(ALERT(Set_FromAddress)("other@example.test"), 0);
+  MailAuthInfo stored_anew{};
+  ASSERT_EQ(ALERT(Get_NotifyAuthInfo)(&stored_anew), 0);
+  EXPECT_STREQ(stored_anew.smtpServer, "smtp2.example.test");
+  EXPECT_STREQ(stored_anew.popPassword, "pop-pw2");
+}
+
 TEST_F(SettingsExportsTest, CredentialsOfAnOlderFileAreReadOnceAndStoredUnderTheInstallationsKey) {
   MailAuthInfo info{};
   info.authenticationType = 1;

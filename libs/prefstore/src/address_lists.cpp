@@ -145,6 +145,6 @@ int CIPListBroadcast::ExpandSearchList() {
   std::string numbers;
   for (uint32_t v : values) numbers += std::to_string(v) + '\n';
   GlobalLockGuard lock(kExpandedListFile);
-  if (!lock.held() || ReplaceUserFile(kExpandedListFile, numbers, FileAccess::kShared) != 0) return -1;
+  if (!lock.held() || ReplaceUserFile(kExpandedListFile, numbers) != 0) return -1;
   return static_cast<int>(values.size());
 }

@@ -33,7 +33,7 @@ std::vector<std::string> ReadLines(const char* file, bool* opened) {
 int WriteLines(const char* file, const std::vector<std::string>& lines, const char* line_end) {
   std::string text;
   for (const std::string& line : lines) text += line + line_end;
-  return ReplaceUserFile(file, text, FileAccess::kShared);
+  return ReplaceUserFile(file, text);
 }
 
 int32_t LineId(const std::string& line) {
@@ -255,8 +255,8 @@ int ColumnListManager::Backup(int32_t mode) {
       return 0;
     case 1: {
       if (!UserFileExists(kColumnListFile) || !UserFileExists(kColumnValuesFile) ||
-          CopyUserFile(kColumnListFile, kColumnListBackup, FileAccess::kShared) != 0 ||
-          CopyUserFile(kColumnValuesFile, kColumnValuesBackup, FileAccess::kShared) != 0) {
+          CopyUserFile(kColumnListFile, kColumnListBackup) != 0 ||
+          CopyUserFile(kColumnValuesFile, kColumnValuesBackup) != 0) {
         RemoveUserFile(kColumnListBackup);
         RemoveUserFile(kColumnValuesBackup);
         return -1;

@@ -9,7 +9,6 @@
 #include "config_record_defaults.h"
 #include "md5.h"
 #include "store_events.h"
-#include "secret_file.h"
 #include "store_folder.h"
 
 namespace prefstore {
@@ -24,21 +23,24 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 enum class ReadOutcome { kWhole, kMissing, kDamaged, kUnreadable };
 
-// The record, read whole. A file shorter than a record is damaged; one that exists but
-// cannot be opened (another account's, a link planted at its name) is unreadable.
+// The record, read whole. A file shorter than a record, or one whose values no writer of the
+// record could have stored, is damaged; one that exists but cannot be opened (another
+// account's, a link planted at its name) is unreadable.
 ReadOutcome ReadWhole(const char* name, ConfigFileRecord* record) {
   errno = 0;
-  File f(OpenSecretFile(name, "rb"));
+  File f(OpenUserFile(name, "rb"));
   if (!f) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
-  if (std::fread(record, 1, sizeof *record, f.get()) == sizeof *record) return ReadOutcome::kWhole;
-  return std::ferror(f.get()) ? ReadOutcome::kUnreadable : ReadOutcome::kDamaged;
+  if (std::fread(record, 1, sizeof *record, f.get()) != sizeof *record) {
+    return std::ferror(f.get()) ? ReadOutcome::kUnreadable : ReadOutcome::kDamaged;
+  }
+  return IsSoundConfigRecord(*record) ? ReadOutcome::kWhole : ReadOutcome::kDamaged;
 }
 
 // Replaces the file with the record in one step, and then its last good copy.
 bool WriteWhole(const ConfigFileRecord& record) {
   const std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
-  if (ReplaceUserFile(kConfigFileName, bytes, FileAccess::kSecret) != 0) return false;
-  ReplaceUserFile(kConfigLastGoodName, bytes, FileAccess::kSecret);
+  if (ReplaceUserFile(kConfigFileName, bytes) != 0) return false;
+  ReplaceUserFile(kConfigLastGoodName, bytes);
   return true;
 }
 
@@ -70,8 +72,8 @@ int ReplaceDamagedFile() {
     outcome = ConfigFileManager::kSettingsLost;
     what = "no good copy: the defaults took its place" + DefaultPasswordNote(record);
   }
-  RecordStoreEvent(std::string(kConfigFileName) + " could not be read whole and was kept as " +
-                   aside + "; " + what);
+  RecordStoreEvent(std::string(kConfigFileName) + " was damaged (short, or holding values out of " +
+                   "range) and was kept as " + aside + "; " + what);
   return WriteWhole(record) ? outcome : ConfigFileManager::kNotSound;
 }
 

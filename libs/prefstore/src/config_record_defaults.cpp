@@ -37,7 +37,45 @@ void DefaultAdminDigest(uint8_t out[16]) {
   std::memcpy(out, empty.data(), 16);
 }
 
+template <size_t N>
+bool EndsInside(const char (&text)[N], size_t limit = N) {
+  return std::memchr(text, '\0', limit < N ? limit : N) != nullptr;
+}
+
+template <size_t N>
+bool AllZero(const uint8_t (&bytes)[N]) {
+  for (uint8_t b : bytes) {
+    if (b != 0) return false;
+  }
+  return true;
+}
+
+// The gaps between the fields, which every writer of the current format leaves zero.
+bool GapsAreZero(const ConfigFileRecord& r) {
+  return AllZero(r.zero41) && AllZero(r.zero570) && r.zero829 == 0 && AllZero(r.zero1344) &&
+         AllZero(r.zero1617) && r.zero1645 == 0 && r.zero1650 == 0 && r.zero1652 == 0;
+}
+
+constexpr int32_t kLongestNetworkTimeout = 60;
+constexpr int32_t kFirstFormatWithTimeout = 11;   // the 1.30 conversion sets it in format 10
+constexpr size_t kLongestText = 255;
+
 }  // namespace
+
+bool IsSoundConfigRecord(const ConfigFileRecord& r) {
+  if (r.formatNumber < 1) return false;
+  // The proxy password field holds a protected value or a text of an older version; its
+  // reader takes either without reading past the field.
+  if (!EndsInside(r.proxyServer) || !EndsInside(r.proxyUser) ||
+      !EndsInside(r.otherAgentAddress, kLongestText + 1)) {
+    return false;
+  }
+  if (r.formatNumber >= kFirstFormatWithTimeout &&
+      (r.networkTimeout < 0 || r.networkTimeout > kLongestNetworkTimeout)) {
+    return false;
+  }
+  return r.formatNumber != kConfigFormatCurrent || GapsAreZero(r);
+}
 
 ConfigFileRecord DefaultConfigRecord() {
   ConfigFileRecord r;
@@ -82,6 +120,17 @@ bool UpgradeConfigRecord(ConfigFileRecord* r) {
     r->zero1650 = 0;
     r->zero1652 = 0;
     r->lastRefreshAllTime = 0;
+  }
+  // What older layouts left unset in the current one: the gaps between the fields are zero,
+  // and a network time-out (set by the 1.30 conversion) is one the store could have written.
+  std::memset(r->zero41, 0, sizeof r->zero41);
+  std::memset(r->zero570, 0, sizeof r->zero570);
+  r->zero829 = 0;
+  std::memset(r->zero1344, 0, sizeof r->zero1344);
+  std::memset(r->zero1617, 0, sizeof r->zero1617);
+  r->zero1645 = 0;
+  if (r->networkTimeout < 0 || r->networkTimeout > kLongestNetworkTimeout) {
+    r->networkTimeout = kDefaultNetworkTimeout;
   }
   r->formatNumber = kConfigFormatCurrent;
   return true;

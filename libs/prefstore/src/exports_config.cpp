@@ -14,7 +14,6 @@
 #include "platform/replace_file.h"
 #include "prefstore/prefstore_api.h"
 #include "proxy_password_protection.h"
-#include "secret_file.h"
 #include "snmp_profile_store.h"
 
 using prefstore::ConfigFileManager;
@@ -368,7 +367,7 @@ PREFSTORE_API int UpdateConfigFileToOVPVer130(const char* version, const char* p
     if (record.formatNumber != prefstore::kConfigFormatVer130) return 0;
     prefstore::ApplyVersion130Fixes(&record, int(minor));
     file.replace(0, sizeof record, reinterpret_cast<const char*>(&record), sizeof record);
-    plat::ReplaceFileContents(path, file, plat::FileAccess::kKeepOrOwner);
+    plat::ReplaceFileContents(path, file, plat::FileAccess::kShared);
     return 0;
   });
 }

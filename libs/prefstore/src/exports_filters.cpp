@@ -79,8 +79,8 @@ PREFSTORE_API int FilterList_GetDeviceListFromName(const char* filter_name, int3
                                                    PrefFilterListHandle handle) {
   return common::GuardExport(-1, [&]() -> int {
     FilterList* list = LookupFilterList(handle);
-    if (list != nullptr) list->BuildByName(filter_name ? filter_name : "", language);
-    return 0;
+    if (list == nullptr) return 0;
+    return list->BuildByName(filter_name ? filter_name : "", language) == -1 ? -1 : 0;
   });
 }
 

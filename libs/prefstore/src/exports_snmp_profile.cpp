@@ -66,12 +66,14 @@ PREFSTORE_API int SetAllSnmpProfile(int32_t* count, const SnmpProfile* profiles)
     CipherKitBinding cipher;
     // Without the crypto library nothing could be written: keep the profiles as they are.
     if (!cipher.IsBound()) return 0;
+    // A profile that cannot be enciphered (no installation key to be had) fails the whole
+    // call: the stored profiles stay as they are, never replaced by the others alone.
     std::vector<SnmpProfileFileRecord> records;
     for (int32_t i = 0; i < *count; ++i) {
       SnmpProfileFileRecord record;
-      if (prefstore::EncryptProfile(cipher, prefstore::NormalizeProfileForStore(profiles[i]), &record)) {
-        records.push_back(record);
-      }
+      if (!prefstore::EncryptProfile(cipher, prefstore::NormalizeProfileForStore(profiles[i]), &record))
+        return 0;
+      records.push_back(record);
     }
     if (SnmpProfileStore::WriteAll(records) != 0) return 0;
     *count = int32_t(records.size());

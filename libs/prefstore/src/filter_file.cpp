@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "secret_file.h"
 #include "store_events.h"
 #include "store_folder.h"
 
@@ -90,7 +89,7 @@ int64_t BytesLeft(FILE* f) {
 // length cannot size anything: such an entry makes the scan fail.
 template <class Visit>
 int ScanFilterFile(Visit visit, Strictness strictness = Strictness::kRead) {
-  FilePtr f(OpenSecretFile(kFilterFileName, "rb"));
+  FilePtr f(OpenUserFile(kFilterFileName, "rb"));
   if (!f) return -1;
   for (;;) {
     FilterHeader header;
@@ -114,10 +113,10 @@ std::string FieldText(const char* field, size_t size) {
 
 int EnsureFilterFile() {
   if (UserFileExists(kFilterFileName)) {
-    FilePtr f(OpenSecretFile(kFilterFileName, "rb"));   // narrows an older file's rights
+    FilePtr f(OpenUserFile(kFilterFileName, "rb"));   // gives an older file the installation's access
     return f ? 0 : -1;
   }
-  FilePtr f(OpenSecretFile(kFilterFileName, "ab"));
+  FilePtr f(OpenUserFile(kFilterFileName, "ab"));
   return f ? 0 : -1;
 }
 
@@ -196,7 +195,7 @@ int WriteFilterEntries(const std::vector<FilterEntry>& entries) {
     file.append(reinterpret_cast<const char*>(&header), sizeof header);
     file.append(body);
   }
-  return ReplaceUserFile(kFilterFileName, file, FileAccess::kSecret);
+  return ReplaceUserFile(kFilterFileName, file);
 }
 
 int BackupFilterFile(int mode) {
@@ -209,7 +208,7 @@ int BackupFilterFile(int mode) {
         RemoveUserFile(kFilterBackupName);
         return -1;
       }
-      return CopyUserFile(kFilterFileName, kFilterBackupName, FileAccess::kSecret);
+      return CopyUserFile(kFilterFileName, kFilterBackupName);
     case 2:
       if (!UserFileExists(kFilterBackupName)) return -1;
       return MoveUserFile(kFilterBackupName, kFilterFileName);

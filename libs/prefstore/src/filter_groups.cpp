@@ -117,7 +117,7 @@ std::vector<std::string> BlockLines(const std::string& name, const std::vector<i
 int WriteGroupLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& l : lines) text += l + '\n';
-  return ReplaceUserFile(kGroupFileName, text, FileAccess::kShared);
+  return ReplaceUserFile(kGroupFileName, text);
 }
 
 int WriteGroups(const GroupFile& file) {

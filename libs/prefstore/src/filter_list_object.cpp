@@ -130,16 +130,18 @@ int FilterList::BuildByName(const std::string& filter_name, int language) {
   if (!filter_name.empty() && FindFilterByName(filter_name, language, &number) != 1) return 0;
   ListSnapshot snapshot;
   std::string built_name = DefaultFilterName(language);
+  // A device list that cannot be read (a list the device list store refuses among them) is
+  // a failure, never an empty list built as if it were the user's.
   if (number == 0) {
     DeviceListBinding store;
-    if (ReadCheckedOneByOne(store, &snapshot) != 0) return 0;
+    if (ReadCheckedOneByOne(store, &snapshot) != 0) return -1;
   } else {
     GlobalLockGuard lock(kFilterFileLock);
     if (!lock.held() || EnsureFilterFile() != 0) return 0;
     FilterEntry filter;
     if (FindFilterEntry(number, &filter) != 1) return 0;
     DeviceListBinding store;
-    if (ReadCheckedOneByOne(store, &snapshot) != 0) return 0;
+    if (ReadCheckedOneByOne(store, &snapshot) != 0) return -1;
     if (KeepPassing(filter, language, &snapshot.records) != 0) return 0;
     built_name = FieldText(filter.header.name, sizeof filter.header.name);
   }

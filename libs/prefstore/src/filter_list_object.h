@@ -26,7 +26,8 @@ struct FilterList {
   // leaves the list as it was.
   int BuildByNumber(int number, int language);
   // Builds from the filter of that name (empty or the default name: all devices); the list
-  // is replaced also when it comes out empty. Always 0.
+  // is replaced also when it comes out empty. 0, or -1 (the list as it was) when the device
+  // list cannot be read.
   int BuildByName(const std::string& filter_name, int language);
   // Builds the all-devices list in language 1 when nothing has been built yet.
   int EnsureBuilt();

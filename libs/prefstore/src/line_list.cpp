@@ -137,7 +137,7 @@ int CBaseDiscoveryConfig::LoadLines(const char* file) {
 int CBaseDiscoveryConfig::RewriteLines(const char* file, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
-  return prefstore::ReplaceUserFile(file, text, prefstore::FileAccess::kShared);
+  return prefstore::ReplaceUserFile(file, text);
 }
 
 int CBaseDiscoveryConfig::AddLine(const std::string& line, const char* file,

@@ -14,7 +14,7 @@
 #include "filter_store.h"
 #include "prefstore/prefstore_api.h"
 #include "schedule_store.h"
-#include "server_ini.h"
+#include "serverini/server_ini.h"
 
 using namespace prefstore;
 
@@ -143,22 +143,28 @@ int TallyKindIndex(int a) {
   return int(std::floor(std::log2(double(a)))) + 1;
 }
 
+// One flag of the tally server's settings as an answer: 1 exactly for "ON".
+void AnswerTallyFlag(CServerIni& ini, int key, int entry, char* answer) {
+  bool on = false;
+  if (ini.ReadBool(key, &on, entry)) *answer = on ? 1 : 0;
+}
+
 int JudgeTally(const char* option, int a, char* answer) {
-  CServerIni ini;
+  CServerIni ini(kServerIniRelativePath);
   if (Is(option, "UseTallyNotification")) {
     char value[4] = {};
     plat::GetProfileString("SERVER", "Notification", "", value, sizeof value, ini.path().c_str());
     *answer = std::strncmp(value, "ON", 2) == 0;
     return 0;
   }
-  if (Is(option, "TallyRestorationMail")) return ini.ReadFlag(CServerIni::kResolvedMail, answer, 0), 0;
-  if (Is(option, "TallyNoSleepRestoration")) return ini.ReadFlag(CServerIni::kIgnoreSleep, answer, 0), 0;
-  if (Is(option, "TallyFlashAnimationEnable")) return ini.ReadFlag(CServerIni::kFlashAnimation, answer, 0), 0;
+  if (Is(option, "TallyRestorationMail")) return AnswerTallyFlag(ini, kIniSendResolved, 0, answer), 0;
+  if (Is(option, "TallyNoSleepRestoration")) return AnswerTallyFlag(ini, kIniIgnoreSleep, 0, answer), 0;
+  if (Is(option, "TallyFlashAnimationEnable")) return AnswerTallyFlag(ini, kIniFlashAnimation, 0, answer), 0;
   const bool type = Begins(option, "TallyNotificationType");
   if (type || Begins(option, "TallySendForOnce")) {
     // A value of 0 names no kind (its logarithm does not exist): the answer stays 0.
     const int index = TallyKindIndex(a);
-    if (index != 0) ini.ReadFlag(type ? CServerIni::kEnable : CServerIni::kSendOnce, answer, index);
+    if (index != 0) AnswerTallyFlag(ini, type ? kIniEnable : kIniSendOnce, index, answer);
   }
   return 0;
 }

@@ -1,10 +1,12 @@
 #include "schedule_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "common/locks.h"
+#include "store_events.h"
 #include "store_folder.h"
 
 namespace prefstore {
@@ -97,7 +99,38 @@ int RewriteSchedules(const std::vector<ScheduleRecord>& records) {
     r.recordNumber = uint16_t(i);
     file.append(reinterpret_cast<const char*>(&r), sizeof r);
   }
-  return ReplaceUserFile(kScheduleFileName, file, FileAccess::kShared);
+  return ReplaceUserFile(kScheduleFileName, file);
+}
+
+// The file's bytes, at most a record more than a file can hold: a longer file is damaged
+// whatever lies beyond.
+int ReadScheduleBytes(std::string* bytes, bool* longer) {
+  FilePtr f(OpenUserFile(kScheduleFileName, "rb"));
+  if (!f) return -1;
+  constexpr size_t kReadLimit = (kMaxScheduleRecords + 1) * sizeof(ScheduleRecord);
+  char block[64 * 1024];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, f.get())) > 0) {
+    const size_t room = kReadLimit - bytes->size();
+    bytes->append(block, std::min(got, room));
+    if (got > room) break;
+  }
+  if (std::ferror(f.get())) return -1;
+  *longer = bytes->size() > kMaxScheduleRecords * sizeof(ScheduleRecord);
+  return 0;
+}
+
+// A damaged file is never appended to, nor counted as it stands: it is kept aside, and the
+// schedules that can be kept take its place (the record of events says so). 0, or -1 when
+// the file could not be kept aside or replaced.
+int ReplaceDamagedSchedules(const std::vector<ScheduleRecord>& kept) {
+  const std::string aside = KeepDamagedFileAside(kScheduleFileName);
+  if (aside.empty()) return -1;
+  const int replaced = RewriteSchedules(kept);
+  RecordStoreEvent(std::string(kScheduleFileName) + " was damaged and was kept as " + aside + "; " +
+                   (replaced == 0 ? std::to_string(kept.size()) + " sound schedules took its place"
+                                  : std::string("the sound schedules could not be written")));
+  return replaced;
 }
 
 }  // namespace
@@ -120,11 +153,13 @@ ScheduleLock::~ScheduleLock() {
 
 int ReadSchedules(std::vector<ScheduleRecord>* records) {
   records->clear();
-  FilePtr f(OpenUserFile(kScheduleFileName, "rb"));
-  if (!f) return -1;
-  ScheduleRecord r;
-  while (std::fread(&r, 1, sizeof r, f.get()) == sizeof r) records->push_back(r);
-  return 0;
+  std::string bytes;
+  bool longer = false;
+  if (ReadScheduleBytes(&bytes, &longer) != 0) return -1;
+  bool sound = false;
+  *records = ScheduleRecordsOf(bytes, &sound);
+  if (sound && !longer) return 0;
+  return ReplaceDamagedSchedules(*records);
 }
 
 const ScheduleRecord* NthOfKind(const std::vector<ScheduleRecord>& records, int task_kind, int n) {
@@ -168,10 +203,14 @@ int BackupSchedules(int mode) {
     case 0:
       RemoveUserFile(kScheduleBackupName);
       return 0;
-    case 1:
-      if (CopyUserFile(kScheduleFileName, kScheduleBackupName, FileAccess::kShared) == 0) return 0;
+    case 1: {
+      // A damaged file is mended first: its damage never replaces a sound backup.
+      std::vector<ScheduleRecord> records;
+      if (UserFileExists(kScheduleFileName) && ReadSchedules(&records) != 0) return -1;
+      if (CopyUserFile(kScheduleFileName, kScheduleBackupName) == 0) return 0;
       if (!UserFileExists(kScheduleFileName)) RemoveUserFile(kScheduleBackupName);
       return -1;
+    }
     case 2:
       if (!UserFileExists(kScheduleBackupName)) return -1;
       return MoveUserFile(kScheduleBackupName, kScheduleFileName);

@@ -29,7 +29,8 @@ class ScheduleLock {
   bool ready_ = false;
 };
 
-// All whole records in file order. 0 or -1.
+// All records in file order. A damaged file (see ScheduleRecordsOf) is first kept aside and
+// replaced by the schedules that can be kept. 0 or -1.
 int ReadSchedules(std::vector<ScheduleRecord>* records);
 // The n-th record of the task kind, or null.
 const ScheduleRecord* NthOfKind(const std::vector<ScheduleRecord>& records, int task_kind, int n);

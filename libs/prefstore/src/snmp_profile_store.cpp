@@ -11,7 +11,6 @@
 #include "platform/registry.h"
 #include "prefstore/prefstore_api.h"
 #include "profile_key.h"
-#include "secret_file.h"
 #include "store_folder.h"
 
 namespace prefstore {
@@ -174,7 +173,7 @@ int SnmpProfileStore::CreateDefaultFileLocked() {
   CipherKitBinding cipher;
   SnmpProfileFileRecord record;
   if (!EncryptProfile(cipher, p, &record)) return -1;
-  return ReplaceUserFile(kSnmpProfileFileName, RecordBytes(record), FileAccess::kSecret);
+  return ReplaceUserFile(kSnmpProfileFileName, RecordBytes(record));
 }
 
 int SnmpProfileStore::EnsureFile() {
@@ -194,7 +193,7 @@ int SnmpProfileStore::ReadAll(std::vector<SnmpProfileFileRecord>* records) {
   if (EnsureFile() != 0) return -1;
   GlobalLockGuard lock(kSnmpProfileFileLock);
   if (!lock.held()) return -1;
-  FILE* f = OpenSecretFile(kSnmpProfileFileName, "rb");
+  FILE* f = OpenUserFile(kSnmpProfileFileName, "rb");
   if (f == nullptr) return -1;
   const bool ok = ReadRecords(f, records);
   std::fclose(f);
@@ -220,7 +219,7 @@ void SnmpProfileStore::RekeyOlderRecordsLocked(std::vector<SnmpProfileFileRecord
   if (!changed || !ReadUserFile(kSnmpProfileFileName, &file)) return;
   for (size_t i = 0; i < rekeyed.size() && (i + 1) * sizeof(SnmpProfileFileRecord) <= file.size(); ++i)
     file.replace(i * sizeof(SnmpProfileFileRecord), sizeof(SnmpProfileFileRecord), RecordBytes(rekeyed[i]));
-  if (ReplaceUserFile(kSnmpProfileFileName, file, FileAccess::kSecret) == 0) *records = rekeyed;
+  if (ReplaceUserFile(kSnmpProfileFileName, file) == 0) *records = rekeyed;
 }
 
 int SnmpProfileStore::Count(int16_t* count) {
@@ -235,7 +234,7 @@ int SnmpProfileStore::WriteAll(const std::vector<SnmpProfileFileRecord>& records
   if (!lock.held()) return -1;
   std::string file;
   for (const SnmpProfileFileRecord& record : records) file += RecordBytes(record);
-  return ReplaceUserFile(kSnmpProfileFileName, file, FileAccess::kSecret);
+  return ReplaceUserFile(kSnmpProfileFileName, file);
 }
 
 // Profile 0 under the default name of the current language; the rest of the file (the
@@ -243,7 +242,10 @@ int SnmpProfileStore::WriteAll(const std::vector<SnmpProfileFileRecord>& records
 // so no backup copy is needed to undo a write cut short.
 int SnmpProfileStore::RenameProfileZeroLocked() {
   std::string file;
-  if (!ReadUserFile(kSnmpProfileFileName, &file) || file.size() < sizeof(SnmpProfileFileRecord)) {
+  // A file this account cannot read is no damaged file: it stays (made anew, it would lose
+  // the profiles of the accounts that can read it). A short one is made anew.
+  if (!ReadUserFile(kSnmpProfileFileName, &file)) return -1;
+  if (file.size() < sizeof(SnmpProfileFileRecord)) {
     CreateDefaultFileLocked();
     return -1;
   }
@@ -260,7 +262,7 @@ int SnmpProfileStore::RenameProfileZeroLocked() {
   SnmpProfileFileRecord renamed;
   if (!EncryptProfile(cipher, profile, &renamed)) return -1;
   file.replace(0, sizeof renamed, RecordBytes(renamed));
-  return ReplaceUserFile(kSnmpProfileFileName, file, FileAccess::kSecret);
+  return ReplaceUserFile(kSnmpProfileFileName, file);
 }
 
 int SnmpProfileStore::KeepDefaultName() {

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "common/damaged_file.h"
+#include "common/user_folder.h"
 #include "store_folder.h"
 
 namespace prefstore {
@@ -27,20 +29,12 @@ void RecordStoreEvent(const std::string& text) {
     const size_t cut = record.find('\n', record.size() - kKeptEventBytes);
     record.erase(0, cut == std::string::npos ? 0 : cut + 1);
   }
-  ReplaceUserFile(kStoreEventsFileName, record, FileAccess::kShared);
+  ReplaceUserFile(kStoreEventsFileName, record);
 }
 
 std::string KeepDamagedFileAside(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  const std::string base = stem + "_damaged_" + LocalTime("%Y%m%d-%H%M%S");
-  for (int n = 0; n < 100; ++n) {
-    const std::string aside = base + (n == 0 ? std::string() : "_" + std::to_string(n)) + extension;
-    if (UserFileExists(aside)) continue;
-    return MoveUserFile(name, aside) == 0 ? aside : std::string();
-  }
-  return std::string();
+  if (!StoreFolder().IsReady()) return std::string();
+  return ::KeepDamagedFileAside(UserPath(name));
 }
 
 }  // namespace prefstore

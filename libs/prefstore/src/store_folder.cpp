@@ -51,11 +51,9 @@ int OpenUserFileDescriptor(const std::string& name, const char* mode, unsigned c
   return plat::OpenBelowFolder(StoreFolder().GetPath(), name, flags, mode_t(create_mode));
 }
 
-int ReplaceUserFile(const std::string& name, const std::string& contents, FileAccess access) {
+int ReplaceUserFile(const std::string& name, const std::string& contents) {
   if (!StoreFolder().IsReady()) return -1;
-  const plat::FileAccess mode =
-      access == FileAccess::kSecret ? plat::FileAccess::kOwnerOnly : plat::FileAccess::kShared;
-  return plat::ReplaceFileContents(UserPath(name), contents, mode);
+  return plat::ReplaceFileContents(UserPath(name), contents, plat::FileAccess::kShared);
 }
 
 bool ReadUserFile(const std::string& name, std::string* contents) {
@@ -69,10 +67,10 @@ bool ReadUserFile(const std::string& name, std::string* contents) {
   return got == 0;
 }
 
-int CopyUserFile(const std::string& from, const std::string& to, FileAccess access) {
+int CopyUserFile(const std::string& from, const std::string& to) {
   std::string contents;
   if (!ReadUserFile(from, &contents)) return -1;
-  return ReplaceUserFile(to, contents, access);
+  return ReplaceUserFile(to, contents);
 }
 
 int MoveUserFile(const std::string& from, const std::string& to) {

@@ -53,7 +53,7 @@ TEST_F(ConfigRecordTest, MissingFileIsReplacedByTheDefaults) {
   EXPECT_EQ(NetworkSettings(), 3);
   EXPECT_EQ(Record(), GoldenDefaults());
   EXPECT_EQ(ReadUser("ovp_lastgood.dat"), GoldenDefaults());
-  EXPECT_EQ(Mode(UserFile("ovp_lastgood.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("ovp_lastgood.dat")), 0660u);
 }
 
 // A file that exists but cannot be read whole: kept aside untouched under a name of its own,
@@ -83,6 +83,9 @@ TEST_F(DamagedConfigTest, TheLastGoodCopyTakesThePlaceOfADamagedFile) {
   ASSERT_EQ(changed, 1);
   ASSERT_EQ(PREF(Set_NetworkSettings)(42), 0);
   const std::string good = Record();
+  auto with = [&good](size_t offset, const std::string& bytes) {
+    return std::string(good).replace(offset, bytes.size(), bytes);
+  };
   struct Damage {
     const char* what;
     std::string bytes;
@@ -90,6 +93,13 @@ TEST_F(DamagedConfigTest, TheLastGoodCopyTakesThePlaceOfADamagedFile) {
       {"one byte short", good.substr(0, good.size() - 1)},
       {"a hundred bytes", good.substr(0, 100)},
       {"empty", ""},
+      // Whole records whose values no writer of the record stores.
+      {"only 0xFF bytes", std::string(good.size(), '\xff')},
+      {"format number 0", with(0, Le32(0))},
+      {"a proxy server name without its end", with(573, std::string(256, 'p'))},
+      {"an other agent's address without its end", with(1353, std::string(257, 'a'))},
+      {"a network time-out of 61 seconds", with(1620, Le32(61))},
+      {"a byte in a gap of the layout", with(829, "\x01")},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -111,7 +121,8 @@ TEST_F(DamagedConfigTest, WithoutAGoodCopyTheCallThatFindsItFailsAndTheDefaultsC
   ASSERT_EQ(PREF(Set_NewPassword)("", "s3cret", &changed), 0);
   ASSERT_EQ(PREF(Set_AdminPassRequest)(0x7), 0);
   const std::string damaged = Record().substr(0, 5431);
-  std::remove(UserFile("ovp_lastgood.dat").c_str());
+  // A last good copy that is damaged itself is no good copy.
+  WriteUser("ovp_lastgood.dat", std::string(5432, '\xff'));
   StoreRecord(damaged);
   // The caller asking whether a password is needed learns that the settings are gone,
   // rather than reading "no password needed" as if that were the user's choice.
@@ -144,9 +155,9 @@ TEST_F(DamagedConfigTest, AFileThatCannotBeOpenedIsNeverOverwritten) {
   EXPECT_TRUE(KeptAside().empty());
 }
 
-TEST_F(ConfigRecordTest, RecordHoldsSecretsSoOnlyItsOwnerMayReadIt) {
+TEST_F(ConfigRecordTest, RecordHoldsSecretsForTheInstallationsAccountsOnly) {
   NetworkSettings();
-  EXPECT_EQ(Mode(UserFile("ovp.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("ovp.dat")), 0660u);
 }
 
 TEST_F(ConfigRecordTest, OlderFormatsAreUpgradedInPlace) {
@@ -173,9 +184,15 @@ TEST_F(ConfigRecordTest, OlderFormatsAreUpgradedInPlace) {
     r.replace(1650, 2, Le16(0x5555));
     r.replace(1652, 4, Le32(0x12345678));
     r.replace(1656, 4, Le32(0x2345678));
+    r[829] = 9;                      // a gap the older layouts did not keep zero
+    r.replace(1620, 4, Le32(c.format < 11 ? -7 : 5));
     StoreRecord(r);
     NetworkSettings();
     const std::string after = Record();
+    EXPECT_EQ(after[829], 0);
+    EXPECT_EQ(I32At(after, 1620), c.format < 11 ? 3 : 5);
+    EXPECT_EQ(NetworkSettings(), c.format < 11 ? 3 : 5);   // read again as a sound record
+    EXPECT_EQ(Record(), after);
     EXPECT_EQ(I32At(after, 0), 13);
     EXPECT_EQ(uint8_t(after[1643]), c.v1);
     EXPECT_EQ(uint8_t(after[1644]), c.v3);
@@ -218,7 +235,7 @@ TEST_F(ConfigRecordTest, ProxySettingsKeepThePortBelow65536AndProtectThePassword
   EXPECT_EQ(port, 3128);
   EXPECT_STREQ(user, "alice");
   EXPECT_STREQ(password, "s3cret-pw");
-  EXPECT_EQ(Mode(UserFile("ovpkey.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("ovpkey.dat")), 0660u);
 }
 
 TEST_F(ConfigRecordTest, PlainProxyPasswordOfAnOlderVersionIsReadAndProtectedAtTheNextStore) {

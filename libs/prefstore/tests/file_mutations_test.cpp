@@ -1,6 +1,6 @@
 // Every settings file the store reads, damaged in many ways (testsupport/file_mutations.h):
 // the readers give a clear result, never crash or hang, and leave the file as it was (a
-// damaged "ovp.dat" is kept aside with its bytes, never overwritten).
+// damaged "ovp.dat" or schedule file is kept aside with its bytes, never overwritten).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -164,7 +164,7 @@ TEST_F(FileMutationsTest, SchedulesAndSnmpProfiles) {
        }, {0, -1}},
       {"tally schedule", [&] { char text[4096]; return PREF(Get_QMTallywaySchedule)(text); }, {0, -1}},
   };
-  CheckEveryMutation("ovpschdl.dat", schedule_readers);
+  CheckEveryMutation("ovpschdl.dat", schedule_readers, true);
 
   int16_t profiles = 0;
   ASSERT_EQ(PREF(GetNumOfSnmpProfile)(&profiles), 1);  // makes the file with its first profile

@@ -14,7 +14,7 @@ TEST_F(FleetStoreTest, EmptyFilterFileListsOneFilterAndFilterZeroListsEveryCheck
   PrefFilterListHandle h = 0;
   ASSERT_EQ(PREF(FilterList_CreateObject)(&h), 1);
   EXPECT_TRUE(Exists(UserFile("filter.dat")));
-  EXPECT_EQ(Mode(UserFile("filter.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("filter.dat")), 0660u);
   int16_t filters = 0;
   EXPECT_EQ(PREF(FilterList_GetNumOfFilters)(&filters, h), 0);
   EXPECT_EQ(filters, 1);
@@ -139,6 +139,31 @@ TEST_F(FleetStoreTest, BadDeviceAddressFailsTheBuildAndKeepsTheOldList) {
   PREF(FilterList_ReleaseObject)(h);
 }
 
+// A device list that the device list store refuses (here a record whose device kind no list
+// knows) is no empty list: every build over it fails and the list built before stays.
+TEST_F(FleetStoreTest, AListTheDeviceListStoreRefusesFailsEveryBuild) {
+  WriteFleet(3);
+  ASSERT_EQ(AddFilter("names", 4, {"", "", "*,"}), 0);
+  PrefFilterListHandle h = 0;
+  ASSERT_EQ(PREF(FilterList_CreateObject)(&h), 1);
+  ASSERT_EQ(PREF(FilterList_GetDeviceList)(0, 1, h), 0);
+  std::vector<DeviceRecord> damaged = {FleetRecord(1), FleetRecord(2), FleetRecord(3)};
+  damaged[2].deviceKind = 9;
+  WriteList(damaged);
+  EXPECT_EQ(PREF(FilterList_GetDeviceList)(0, 1, h), -1);
+  EXPECT_EQ(PREF(FilterList_GetDeviceList)(1, 1, h), -1);
+  EXPECT_EQ(PREF(FilterList_GetDeviceListFromName)("", 1, h), -1);
+  EXPECT_EQ(PREF(FilterList_GetDeviceListFromName)("names", 1, h), -1);
+  int32_t count = 0;
+  EXPECT_EQ(PREF(FilterList_GetNumOfDevices)(&count, h), 0);
+  EXPECT_EQ(count, 3);  // the list built before
+  PrefFilterListHandle fresh = 0;
+  ASSERT_EQ(PREF(FilterList_CreateObject)(&fresh), 1);
+  EXPECT_EQ(PREF(FilterList_GetNumOfDevices)(&count, fresh), -1);
+  PREF(FilterList_ReleaseObject)(fresh);
+  PREF(FilterList_ReleaseObject)(h);
+}
+
 TEST_F(FleetStoreTest, MissingFilterNumberKeepsTheListAndByNameBuildsEmptyLists) {
   WriteFleet(3);
   ASSERT_EQ(AddFilter("nothing", 4, {"", "", "nobody,"}), 0);
@@ -255,11 +280,11 @@ TEST_F(FleetStoreTest, FilterPasswordsAndTokensCarryTheFilterNumber) {
   EXPECT_EQ(needed, 0);
 }
 
-TEST_F(FleetStoreTest, BackupModesAndOwnerOnlyTwins) {
+TEST_F(FleetStoreTest, BackupModesAndTwinsOfTheInstallation) {
   WriteFleet(1);
   ASSERT_EQ(AddFilter("one", 0, {}), 0);
   EXPECT_EQ(PREF(Backup_FilterData)(1), 0);
-  EXPECT_EQ(Mode(UserFile("filter_backup.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("filter_backup.dat")), 0660u);
   ASSERT_EQ(AddFilter("two", 0, {}), 0);
   EXPECT_EQ(PREF(Backup_FilterData)(2), 0);
   EXPECT_FALSE(Exists(UserFile("filter_backup.dat")));

@@ -1,4 +1,7 @@
-// Schedules of "ovpschdl.dat": equality, renumbering, explanation texts and the tally text.
+// Schedules of "ovpschdl.dat": equality, renumbering, explanation texts, the tally text and
+// damaged files.
+#include <filesystem>
+
 #include "common/shared_names.h"
 #include "prefstore/schedule_record.h"
 #include "store_fixture.h"
@@ -218,6 +221,54 @@ TEST_F(ScheduleTest, BackupAndRestore) {
   EXPECT_EQ(PREF(Backup_Schedule)(2), 0);
   EXPECT_EQ(Count(), 1u);
   EXPECT_EQ(PREF(Backup_Schedule)(2), -1);
+}
+
+// A damaged file is never counted or appended to as it stands: it is kept aside as it was,
+// and its sound schedules, renumbered, take its place.
+TEST_F(ScheduleTest, ADamagedFileIsKeptAsideAndItsSoundSchedulesTakeItsPlace) {
+  for (const ScheduleRequest& q : {Clock(0, 1, 2, 30), Interval(3, 1, 5)}) ASSERT_EQ(PREF(Set_Schedule)(&q), 0);
+  const std::string sound = ReadUser(names::kScheduleFile);
+  auto bytes_of = [](const std::vector<ScheduleRecord>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(ScheduleRecord));
+  };
+  std::vector<ScheduleRecord> late_hour = Records();
+  late_hour.push_back(late_hour[0]);
+  late_hour[2].recordNumber = 2;
+  late_hour[2].hour = 24;
+  std::vector<ScheduleRecord> misnumbered = Records();
+  misnumbered[1].recordNumber = 7;
+  const struct Damage {
+    const char* what;
+    std::string bytes;
+    uint32_t kept;
+  } damages[] = {
+      {"records of 0xFF only", std::string(3 * sizeof(ScheduleRecord), '\xff'), 0},
+      {"a 0xFF record after the sound ones", sound + std::string(sizeof(ScheduleRecord), '\xff'), 2},
+      {"a trailing fragment", sound + std::string(30, '\0'), 2},
+      {"an hour of 24", bytes_of(late_hour), 2},
+      {"a record numbered 7 at position 1", bytes_of(misnumbered), 2},
+  };
+  const std::string folder = install_->UserFolder();
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename().string().rfind("ovpschdl_damaged_", 0) == 0) std::filesystem::remove(entry.path());
+    }
+    WriteUser(names::kScheduleFile, d.bytes);
+    EXPECT_EQ(Count(), d.kept);
+    std::vector<std::string> kept_aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename().string().rfind("ovpschdl_damaged_", 0) == 0) kept_aside.push_back(ReadAll(entry.path()));
+    }
+    EXPECT_EQ(kept_aside, std::vector<std::string>{d.bytes});
+    EXPECT_NE(ReadUser("settings_events.log").find("ovpschdl.dat was damaged"), std::string::npos);
+    const ScheduleRequest next = Clock(2, 1, 5, 0);
+    EXPECT_EQ(PREF(Set_Schedule)(&next), 0);
+    const std::vector<ScheduleRecord> records = Records();
+    ASSERT_EQ(records.size(), d.kept + 1);
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].recordNumber, i);
+    EXPECT_EQ(records.back().hour, 5);
+  }
 }
 
 }  // namespace

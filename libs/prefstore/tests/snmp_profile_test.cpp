@@ -93,7 +93,7 @@ TEST_F(SnmpProfileTest, DefaultProfileFileIsOneRecordUnderTheNamesKey) {
   plain = Padded(plain, 256);
   const std::string golden = Padded("All Columns", 34) + EncryptBlock(plain, StoredKeyOf("All Columns", "QmPlnV3"));
   EXPECT_EQ(ReadUser("comdata.dat"), golden);
-  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0660u);
   uint16_t index = 9;
   EXPECT_EQ(PREF(GetSnmpCurrentProfile)(&index), 1);
   EXPECT_EQ(index, 0);
@@ -118,7 +118,7 @@ TEST_F(SnmpProfileTest, ProfilesOfAnOlderFileAreReadOnceAndKeptUnderTheInstallat
   ASSERT_EQ(PREF(GetSnmpProfile)(0, &read), 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(read.authSecret), read.authSecretLength), "keep-me");
   EXPECT_EQ(ReadUser("comdata.dat"), rekeyed);
-  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0600u);
+  EXPECT_EQ(Mode(UserFile("comdata.dat")), 0660u);
   // Without the installation's key file the file gives nothing away.
   std::remove(UserFile("ovpkey.dat").c_str());
   EXPECT_EQ(PREF(GetSnmpProfile)(0, &read), 0);
@@ -173,6 +173,19 @@ TEST_F(SnmpProfileTest, RecordRenamedByHandIsNeverGivenOut) {
   EXPECT_EQ(PREF(GetAllSnmpProfile)(&count, all), 1);
   EXPECT_EQ(count, 2);
   EXPECT_STREQ(all[1].name, "Hall");
+}
+
+// Without a usable installation key (a key file cut short) no profile can be enciphered: the
+// call fails as a whole and the stored profiles stay, the default one and the others alike.
+TEST_F(SnmpProfileTest, ProfilesThatCannotBeEncipheredAreAFailureAndTheStoredOnesStay) {
+  SetAll({MakeProfile("zero", 0, 2, "a"), MakeProfile("Lab", 0, 2, "b")});
+  const std::string stored = ReadUser("comdata.dat");
+  WriteUser("ovpkey.dat", ReadUser("ovpkey.dat").substr(0, 8));
+  std::vector<SnmpProfile> profiles = {MakeProfile("zero", 0, 2, "c"), MakeProfile("Hall", 0, 2, "d")};
+  int32_t count = 2;
+  EXPECT_EQ(PREF(SetAllSnmpProfile)(&count, profiles.data()), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ReadUser("comdata.dat"), stored);
 }
 
 // A file that ends with a few bytes after its last whole record: the whole records are the

@@ -9,6 +9,7 @@
 
 #include "file_stamp.h"
 #include "list_files.h"
+#include "platform/files.h"
 #include "list_reader.h"
 #include "position_index.h"
 #include "record_file_io.h"
@@ -59,7 +60,9 @@ class CommittedListView {
     checked_.reserve(count);
     by_key_.Reserve(count);
     by_address_.Reserve(count);
+    sound_ = list_before.size % sizeof(DeviceRecord) == 0;
     bool read = ForEachRecordInFile(fd, [&](uint32_t position, const DeviceRecord& record) {
+      if (!IsSoundDeviceRecord(record)) sound_ = false;
       std::array<char, kDeviceKeyLength + 1> key;
       BuildDeviceKey(record.serialNumber, record.macAddress, key.data());
       keys_.emplace_back();
@@ -104,6 +107,9 @@ class CommittedListView {
   }
   std::vector<uint32_t> ByAddress(uint64_t digits) const { return by_address_.Positions(digits); }
   const std::vector<uint32_t>& CheckedInDisplayOrder() const { return checked_order_; }
+  // The list the open would take: whole records, each of them sound.
+  bool sound() const { return sound_; }
+  uint32_t RecordCount() const { return static_cast<uint32_t>(keys_.size()); }
 
  private:
   // The checked records as a reader in index order meets them: the index's positions up to
@@ -125,6 +131,7 @@ class CommittedListView {
   }
 
   bool valid_ = false;
+  bool sound_ = false;
   FileStamp list_stamp_ = {};
   FileStamp index_stamp_ = {};
   std::vector<std::array<char, kDeviceKeyLength>> keys_;
@@ -137,7 +144,7 @@ class CommittedListView {
 std::mutex g_view_lock;
 CommittedListView g_view;
 
-enum class Outcome { kFound, kMissing, kUnsure };
+enum class Outcome { kFound, kMissing, kUnsure, kRefused };
 
 // Runs find on the view, brought up to date with the "list.dat" open now. find gives the
 // candidate positions; the first that wanted accepts is the answer. A candidate that is not
@@ -153,6 +160,10 @@ Outcome FindThroughView(const std::function<std::vector<uint32_t>(const Committe
     std::lock_guard<std::mutex> guard(g_view_lock);
     for (int attempt = 0; attempt < 2 && outcome == Outcome::kUnsure; ++attempt) {
       if (!(attempt == 0 ? g_view.Sync(fd) : g_view.Rebuild(fd))) break;
+      if (!g_view.sound()) {
+        outcome = Outcome::kRefused;
+        break;
+      }
       std::vector<uint32_t> candidates = find(g_view);
       if (candidates.empty()) {
         outcome = Outcome::kMissing;
@@ -172,6 +183,7 @@ Outcome FindThroughView(const std::function<std::vector<uint32_t>(const Committe
 int AnswerOf(Outcome outcome, const std::function<int()>& scan) {
   if (outcome == Outcome::kFound) return 0;
   if (outcome == Outcome::kMissing) return -1;
+  if (outcome == Outcome::kRefused) return kCommittedListRefused;
   return scan();
 }
 
@@ -214,10 +226,43 @@ int CountCheckedRecords(int32_t* count) {
   {
     std::lock_guard<std::mutex> guard(g_view_lock);
     if (g_view.Sync(fd)) {
-      *count = static_cast<int32_t>(g_view.CheckedInDisplayOrder().size());
+      result = g_view.sound() ? 0 : kCommittedListRefused;
+      if (result == 0) *count = static_cast<int32_t>(g_view.CheckedInDisplayOrder().size());
+    }
+  }
+  close(fd);
+  return result;
+}
+
+int CountCommittedDevices(int32_t* count) {
+  *count = 0;
+  BringListFileIntoUserFolder();
+  int fd = OpenUserListFile(kCommittedListFile, O_RDONLY);
+  if (fd < 0) return plat::FileExists(UserFilePath(kCommittedListFile)) ? -1 : 0;
+  int result = kCommittedListRefused;
+  if (IsCommittedListSound(fd)) {
+    FileStamp stamp;
+    if (StampOfOpenFile(fd, &stamp)) {
+      *count = static_cast<int32_t>(WholeRecords(stamp.size));
       result = 0;
     }
   }
   close(fd);
   return result;
+}
+
+bool IsCommittedListSound(int fd) {
+  {
+    std::lock_guard<std::mutex> guard(g_view_lock);
+    if (g_view.Sync(fd)) return g_view.sound();
+  }
+  // A file that changed while the view read it (another program's doing): a pass of its own.
+  FileStamp stamp;
+  if (!StampOfOpenFile(fd, &stamp) || stamp.size % sizeof(DeviceRecord) != 0) return false;
+  bool sound = true;
+  bool read = ForEachRecordInFile(fd, [&](uint32_t, const DeviceRecord& record) {
+    sound = IsSoundDeviceRecord(record);
+    return sound;
+  });
+  return read && sound;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog_link.h"
+#include "committed_list_view.h"
 #include "common/library_utils.h"
 #include "common/locks.h"
 #include "common/message_manager.h"
@@ -192,11 +193,17 @@ int WriteRows(DeviceListObject* object, plat::ReplacingFileWriter* out) {
   int result = -1;
   {
     ListReaderLock lock;
+    if (!lock.held()) return -1;
     // The log devices are read once for the export, not once a row.
     LogDeviceSnapshot log_devices(object->log);
     RowContext context{object->tonerColumns, log_devices, {}};
     BringListFileIntoUserFolder();
     int in = OpenUserListFile(kCommittedListFile, O_RDONLY);
+    // A list the open refuses gives no rows: the export fails and the last one stays.
+    if (in >= 0 && !IsCommittedListSound(in)) {
+      close(in);
+      in = -1;
+    }
     if (in >= 0) {
       result = 0;
       std::string row;

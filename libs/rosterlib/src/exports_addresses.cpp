@@ -6,6 +6,7 @@
 #include "exports.h"
 #include "list_lock.h"
 #include "list_reader.h"
+#include "list_share_state.h"
 #include "record_lookup.h"
 
 namespace {
@@ -49,7 +50,7 @@ void FillOutputs(const DeviceRecord& r, const AddressOutputs& o) {
 // The outputs of the record of a number of the working list; 0 or -1.
 int AddressOfNumber(int32_t record_number, const AddressOutputs& o, DeviceRecord* record) {
   ClearOutputs(o);
-  if (FindWorkingRecordByNumber(record_number, record) != 0) return -1;
+  if (!IsListStateShared() || FindWorkingRecordByNumber(record_number, record) != 0) return -1;
   FillOutputs(*record, o);
   return 0;
 }
@@ -68,6 +69,7 @@ int AddressFromIp(const char* ip_text, const AddressOutputs& o, uint8_t* found,
   int result;
   {
     ListReaderLock lock;
+    if (!lock.held()) return -1;
     result = FindCommittedRecordByAddress(ip_text, &record);
   }
   if (result != 0) return -1;

@@ -8,6 +8,7 @@
 #include "list_files.h"
 #include "list_lock.h"
 #include "list_reader.h"
+#include "platform/files.h"
 #include "record_lookup.h"
 #include "settings_link.h"
 
@@ -54,6 +55,7 @@ int32_t DeviceList_GetCheckedDeviceStatusALL(DeviceRecord* records, int32_t* cou
     int32_t room = *count;
     int32_t copied = 0;
     ListReaderLock lock;
+    if (!lock.held()) return -1;
     LogDeviceSnapshot log_devices(AsObject(handle)->log);
     int result = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
       if (copied >= room) return false;
@@ -77,6 +79,7 @@ int32_t DeviceList_GetCheckedDeviceStatusByIndex(int32_t n, DeviceRecord* out,
     (void)handle;
     if (out == nullptr || n < 1) return -1;
     ListReaderLock lock;
+    if (!lock.held()) return -1;
     return FindCheckedRecordInDisplayOrder(n, out);
   });
 }
@@ -87,17 +90,19 @@ int32_t DeviceList_GetNumOfCheckedDevices(int32_t* count, DeviceListHandle handl
     if (count == nullptr) return -1;
     *count = 0;
     ListReaderLock lock;
+    if (!lock.held()) return -1;
     int32_t checked = 0;
     if (CountCheckedRecords(&checked) == 0) {
       *count = checked;
       return 0;
     }
-    if (ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
-          if (record.checked != 0) ++checked;
-          return true;
-        }) != 0) {
-      return 0;  // no list: count 0
-    }
+    if (!plat::FileExists(UserFilePath(kCommittedListFile))) return 0;  // no list: count 0
+    checked = 0;
+    const int read = ReadCommittedInIndexOrder([&](const DeviceRecord& record) {
+      if (record.checked != 0) ++checked;
+      return true;
+    });
+    if (read != 0) return -1;
     *count = checked;
     return 0;
   });
@@ -135,10 +140,10 @@ int32_t DeviceList_GetTimeOfListFile(int32_t* time, uint8_t* valid, DeviceListHa
 int32_t Get_NumOfDevices(int32_t* count) {
   return common::GuardExport<int32_t>(-1, [&]() -> int32_t {
     if (count == nullptr) return -1;
+    *count = 0;
     ListReaderLock lock;
-    BringListFileIntoUserFolder();
-    *count = CountCommittedRecords();
-    return 0;
+    if (!lock.held()) return -1;
+    return CountCommittedDevices(count);
   });
 }
 

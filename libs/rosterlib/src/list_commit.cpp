@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/damaged_file.h"
 #include "common/user_folder.h"
 #include "file_stamp.h"
 #include "list_files.h"
@@ -17,6 +18,7 @@
 #include "list_open.h"
 #include "list_share_state.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "settings_link.h"
 #include "record_file_io.h"
 #include "sort_keys.h"
@@ -25,17 +27,18 @@
 
 namespace {
 
-enum class CopyResult { kOk, kReadFailed, kWriteFailed, kTooMany };
+enum class CopyResult { kOk, kReadFailed, kWriteFailed, kTooMany, kDamaged };
 
-// Copies the present records of the working list to the temporary in blocks: each block is
-// read once, renumbered and compacted in place, and written once.
-CopyResult CopyPresentRecords(int working, int temp, bool sort, ListSortIndex* index,
-                              bool* dropped) {
+// Copies the present records of the working list to the new committed list in blocks: each
+// block is read once, renumbered and compacted in place, and written once. A record that
+// fails the basic checks stops the copy: a list the open and every reader would refuse is
+// never committed.
+CopyResult CopyPresentRecords(int working, plat::ReplacingFileWriter* list, bool sort,
+                              ListSortIndex* index, bool* dropped) {
   constexpr size_t kBlockRecords = 256;
   std::unique_ptr<DeviceRecord[]> block(new DeviceRecord[kBlockRecords]);
   uint32_t number = 0;
   uint64_t read_at = 0;
-  uint64_t write_at = 0;
   for (;;) {
     size_t got = 0;
     char* bytes = reinterpret_cast<char*>(block.get());
@@ -47,6 +50,7 @@ CopyResult CopyPresentRecords(int working, int temp, bool sort, ListSortIndex* i
     size_t kept = 0;
     for (size_t i = 0; i < whole; ++i) {
       DeviceRecord& record = block[i];
+      if (!IsSoundDeviceRecord(record)) return CopyResult::kDamaged;
       if (record.present == 0) {
         *dropped = true;
         continue;
@@ -58,12 +62,30 @@ CopyResult CopyPresentRecords(int working, int temp, bool sort, ListSortIndex* i
       if (kept != i) std::memcpy(&block[kept], &record, sizeof record);
       ++kept;
     }
-    if (!WriteAt(temp, write_at, bytes, kept * sizeof(DeviceRecord))) {
-      return CopyResult::kWriteFailed;
-    }
-    write_at += kept * sizeof(DeviceRecord);
+    if (!list->Write(bytes, kept * sizeof(DeviceRecord))) return CopyResult::kWriteFailed;
     if (whole < kBlockRecords) return CopyResult::kOk;
   }
+}
+
+// The new "list.dat" gets the precise current time, so that readers' views of it see every
+// later write by anyone. Its stamp; a stamp of its own when the time cannot be set.
+FileStamp StampCommittedList(const std::string& path) {
+  FileStamp stamp = StampOfPath(path);
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    StampOwnWrite(fd, &stamp);
+    close(fd);
+  }
+  return stamp;
+}
+
+// Drops the working list after a failed commit, so that the next open rebuilds it from the
+// intact "list.dat". A damaged one is kept aside first: its changes were never committed.
+void DropWorkingList(bool damaged) {
+  const std::string working_path = UserFilePath(kWorkingListFile);
+  if (!damaged || KeepDamagedFileAside(working_path).empty()) std::remove(working_path.c_str());
+  JournalWorkingListMadeAnew();
+  SharedListState().changeTime = 0;
 }
 
 }  // namespace
@@ -94,44 +116,34 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
     if (StampOfOpenFile(working, &working_stamp)) index.Reserve(WholeRecords(working_stamp.size));
   }
 
-  FILE* temp = OpenListFile(kCommitTempFile, "wb");
-  if (temp == nullptr) {
+  // The new list goes through the one file-replacing helper: written beside "list.dat",
+  // synced to disk and only then renamed over it, so that a power cut at any moment leaves
+  // the old list or the whole new one. A failure anywhere leaves "list.dat" as it was.
+  std::string list_path = UserFilePath(kCommittedListFile);
+  auto list = std::make_unique<plat::ReplacingFileWriter>(list_path);
+  if (!list->ok()) {
     close(working);
     return -1;
   }
   bool dropped = false;
-  CopyResult copied = CopyPresentRecords(working, fileno(temp), sort, &index, &dropped);
+  CopyResult copied = CopyPresentRecords(working, list.get(), sort, &index, &dropped);
   close(working);
-  FileStamp list_stamp = {};
-  // Readers' views of "list.dat" see every later write by anyone.
-  if (copied == CopyResult::kOk && !StampOwnWrite(fileno(temp), &list_stamp)) {
-    StampOfOpenFile(fileno(temp), &list_stamp);
-  }
-  bool closed = fclose(temp) == 0;
-  std::string temp_path = UserFilePath(kCommitTempFile);
   ListShareState& state = SharedListState();
   if (copied == CopyResult::kTooMany || copied == CopyResult::kReadFailed) {
-    // "list.dat" stays as it was; the working list keeps every record.
-    std::remove(temp_path.c_str());
-    return -1;
+    return -1;  // the working list keeps every record
   }
-  if (copied == CopyResult::kWriteFailed || !closed) {
-    // The next open rebuilds the working list from the intact "list.dat".
-    std::remove(temp_path.c_str());
-    std::remove(UserFilePath(kWorkingListFile).c_str());
-    JournalWorkingListMadeAnew();
-    state.changeTime = 0;
+  if (copied == CopyResult::kDamaged || copied == CopyResult::kWriteFailed) {
+    list.reset();
+    DropWorkingList(copied == CopyResult::kDamaged);
     return -1;
   }
   if (sort) index.Sort();
-  // Replacing in one step (rather than delete, then move) means that a failure here can
-  // never leave the installation without "list.dat": the old list and the working list
-  // both stay as they were.
-  std::string list_path = UserFilePath(kCommittedListFile);
-  if (std::rename(temp_path.c_str(), list_path.c_str()) != 0) {
-    std::remove(temp_path.c_str());
+  if (!list->Commit()) {
+    // The old list and the working list both stay as they were.
     return -1;
   }
+  list.reset();
+  FileStamp list_stamp = StampCommittedList(list_path);
   // A process killed before the index is replaced leaves the old index beside the new
   // list: readers check the index against the list and rebuild it (list_index_file.h).
   FileStamp index_stamp =

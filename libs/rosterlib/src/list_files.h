@@ -11,7 +11,6 @@
 using names::kWorkingListFile;
 inline constexpr char kCommittedListFile[] = "list.dat";
 inline constexpr char kIndexFile[] = "index.dat";
-inline constexpr char kCommitTempFile[] = "tmptmp.dat";
 inline constexpr char kOpenTempFile[] = "tmptmpOpen.dat";
 inline constexpr char kCsvFile[] = "list.csv";
 

@@ -63,6 +63,10 @@ int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& vi
   BringListFileIntoUserFolder();
   FILE* list = OpenListFile(kCommittedListFile, "rb");
   if (list == nullptr) return -1;
+  if (!IsCommittedListSound(fileno(list))) {
+    fclose(list);
+    return kCommittedListRefused;
+  }
   bool has_index = false;
   std::vector<uint32_t> index = ReadIndexFile(fileno(list), true, &has_index);
   DeviceRecord record;
@@ -80,12 +84,6 @@ int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& vi
   return 0;
 }
 
-int32_t CountCommittedRecords() {
-  struct stat info;
-  if (stat(UserFilePath(kCommittedListFile).c_str(), &info) != 0) return 0;
-  return static_cast<int32_t>(static_cast<uint64_t>(info.st_size) / sizeof(DeviceRecord));
-}
-
 bool RecordMatchesKey(const DeviceRecord& record, const char* key) {
   if (key == nullptr) return false;
   char record_key[kDeviceKeyLength + 1];
@@ -98,9 +96,14 @@ bool RecordMatchesKey(const DeviceRecord& record, const char* key) {
 
 int ScanForKey(const char* file_name, const char* key, DeviceRecord* out) {
   if (key == nullptr) return -1;
-  if (std::strcmp(file_name, kCommittedListFile) == 0) BringListFileIntoUserFolder();
+  const bool committed = std::strcmp(file_name, kCommittedListFile) == 0;
+  if (committed) BringListFileIntoUserFolder();
   FILE* in = OpenListFile(file_name, "rb");
   if (in == nullptr) return -1;
+  if (committed && !IsCommittedListSound(fileno(in))) {
+    fclose(in);
+    return kCommittedListRefused;
+  }
   DeviceRecord record;
   int result = -1;
   while (ReadRecord(in, &record)) {
@@ -135,6 +138,10 @@ int ScanCommittedForDigits(const std::string& wanted, DeviceRecord* out) {
   BringListFileIntoUserFolder();
   FILE* in = OpenListFile(kCommittedListFile, "rb");
   if (in == nullptr) return -1;
+  if (!IsCommittedListSound(fileno(in))) {
+    fclose(in);
+    return kCommittedListRefused;
+  }
   DeviceRecord record;
   int result = -1;
   while (ReadRecord(in, &record)) {

@@ -11,11 +11,9 @@
 
 // Calls visit for each record of "list.dat" in index order (file order without
 // "index.dat") until it returns false. The caller holds the reader lock. -1 when
-// "list.dat" cannot be opened (a "list.dat" of the installation folder is moved in first).
+// "list.dat" cannot be opened (a "list.dat" of the installation folder is moved in first)
+// or is one the open refuses (kCommittedListRefused: nothing is visited).
 int ReadCommittedInIndexOrder(const std::function<bool(const DeviceRecord&)>& visit);
-
-// Whole records of "list.dat", 0 when there is none.
-int32_t CountCommittedRecords();
 
 // True when the record's serial part and MAC digits equal the first 27 characters of key.
 bool RecordMatchesKey(const DeviceRecord& record, const char* key);

@@ -35,6 +35,8 @@ ListSection& Section() {
 
 ListShareState& SharedListState() { return Section().state; }
 
+bool IsListStateShared() { return g_section.data != nullptr; }
+
 WorkingListJournal& SharedWorkingListJournal() { return Section().journal; }
 
 void AttachListShareState() {

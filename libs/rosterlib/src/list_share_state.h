@@ -20,6 +20,12 @@ ListShareState& SharedListState();
 struct WorkingListJournal;
 WorkingListJournal& SharedWorkingListJournal();
 
+// Whether this process shares the block with the installation's other processes. It does not
+// when the runtime folder is refused (another account's, or a link): then no lock of the
+// list can be had either, and every reader of the list fails rather than answer from files
+// whose writers it cannot see.
+bool IsListStateShared();
+
 // Called when the library is loaded into a process and when it is unloaded. The last
 // process to unload removes the working list, unless another process holds the list lock.
 void AttachListShareState();

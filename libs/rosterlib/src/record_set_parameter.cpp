@@ -31,12 +31,13 @@ void StoreCounted(Field* field, const char* text) {
   if (value >= 0) *field = static_cast<Field>(value);
 }
 
-// A count with a "no value" marker: a text that is no number changes nothing, a number beyond
-// the field is stored as unknown, as a device's answer of it is.
+// A count with a "no value" marker: a text that is no number changes nothing (the parser
+// answers -2); a number beyond the field, also one of eleven or more digits (-1), is stored as
+// unknown, as a device's answer of it is.
 template <class Field>
 void StoreCountWithMarker(Field* field, const char* text, Field no_value) {
   const int64_t value = Parse_Number11(text);
-  if (value >= 0) *field = CountedOrNoValue(value, no_value);
+  if (value != -2) *field = CountedOrNoValue(value, no_value);
 }
 
 // The error-table text of the status code replaces the status text of the maker's device.

@@ -40,13 +40,15 @@ int TakeProfile(const SnmpAccessRequest& request, SnmpManagerBinding* binding) {
 }
 
 // The listed device's record from the committed list; a device that is not listed (or no
-// key, or no list) is decided on a zero record.
-DeviceRecord ListedRecord(const char* key) {
-  DeviceRecord record;
+// key, or no list) is decided on a zero record. false when the list cannot be read at all:
+// no device is decided as unlisted on a list nobody can read.
+bool ListedRecord(const char* key, DeviceRecord* record) {
+  bool unreadable = false;
   LookupOptions options;  // committed list, reader lock, no log-device mark
-  if (key[0] == '\0' || LookupRecord(nullptr, key, options, &record, nullptr) != 0)
-    std::memset(&record, 0, sizeof record);
-  return record;
+  options.unreadable = &unreadable;
+  if (key[0] == '\0' || LookupRecord(nullptr, key, options, record, nullptr) != 0)
+    std::memset(record, 0, sizeof *record);
+  return !unreadable;
 }
 
 // A device reached only over IPX is asked with community access, which IPX carries alone.
@@ -72,7 +74,7 @@ int ChooseSnmpAccess(const SnmpAccessRequest& request, int32_t* first_access,
     std::memcpy(key, record.serialNumber, sizeof record.serialNumber);
   } else {
     if (request.key != nullptr) std::memcpy(key, request.key, strnlen(request.key, sizeof key - 1));
-    record = ListedRecord(key);
+    if (!ListedRecord(key, &record)) return -1;
   }
 
   if (OnlyIpx(record)) {

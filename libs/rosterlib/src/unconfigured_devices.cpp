@@ -11,6 +11,7 @@
 int CollectUnconfiguredDevices(std::vector<UnconfiguredDevice>* out) {
   out->clear();
   ListReaderLock lock;
+  if (!lock.held()) return -1;
   FILE* file = OpenListFile(kWorkingListFile, "rb");
   if (file == nullptr) return -1;
   int result = 0;

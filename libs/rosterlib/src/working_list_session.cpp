@@ -136,16 +136,12 @@ bool WorkingListSession::Append(const DeviceRecord& record) {
     if (!StampOfOpenFile(fd_, &stamp)) return false;
     end = stamp.size;
   }
+  // A record cut short at the end (its writer killed half-way, or a full disk) is no record:
+  // the new one takes its place at the first position after the whole records, where every
+  // reader finds it, rather than behind it, where no record would lie at a record position.
+  end -= end % sizeof(DeviceRecord);
   bool written = WriteRecordAtOffset(fd_, end, record);
   Wrote(end, written);
-  if (end % sizeof(DeviceRecord) != 0) {
-    // After a partial record the new one does not lie at a record position: indexes are
-    // read anew from the file, as a pass over it would see it.
-    renewed_ = true;
-    if (trusted_) index_.Invalidate();
-    trusted_ = false;
-    return written;
-  }
   uint32_t position = WholeRecords(end);
   written_.push_back(position);
   if (trusted_) index_.Note(position, record);

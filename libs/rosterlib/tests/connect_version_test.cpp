@@ -116,7 +116,9 @@ void ExpectChoice(const Choice& got, int32_t result, int32_t first,
 // Every protocol mode against records with and without the SNMPv3 capability entry, the
 // access kinds they last used, and the caller's flag; asked by key from the committed list.
 TEST_F(ConnectVersionTest, ChoiceByProtocolModeAndRecord) {
-  const DeviceRecord plain = MakeRecord("QPA0000001", 1, "127.0.10.1", false, 3, 3, 2);
+  const DeviceRecord plain = MakeRecord("QPA0000001", 1, "127.0.10.1", false, 3, 1, 2);
+  // No SNMPv3 entry, but last answered over SNMPv3 (its community access switched off).
+  const DeviceRecord v3_answered = MakeRecord("QMA0000010", 10, "127.0.10.10", false, 0, 3, 0);
   const DeviceRecord v3_last_read = MakeRecord("QMA0000002", 2, "127.0.10.2", true, 0, 3, 1);
   const DeviceRecord v3_item2 = MakeRecord("QMA0000003", 3, "127.0.10.3", true, 0, 1, 2);
   const DeviceRecord v3_item3 = MakeRecord("QMA0000004", 4, "127.0.10.4", true, 0, 1, 3);
@@ -127,7 +129,7 @@ TEST_F(ConnectVersionTest, ChoiceByProtocolModeAndRecord) {
   v3_silent.answered = 0;
   const DeviceRecord ipx = IpxOnly("QSA0000009", 9);
   WriteList({plain, v3_last_read, v3_item2, v3_item3, v3_second, v3_item1, v3_unset, v3_silent,
-             ipx});
+             ipx, v3_answered});
 
   const std::string unlisted = "QXX000000000000021ce00000799";
   const struct {
@@ -141,6 +143,7 @@ TEST_F(ConnectVersionTest, ChoiceByProtocolModeAndRecord) {
       {"SNMPv3 only", 0, 1, KeyOf(plain), 0, 0, 3, 0},
       {"neither", 0, 0, KeyOf(v3_last_read), 1, -1, 0, 0},
       {"both, no SNMPv3 entry", 1, 1, KeyOf(plain), 1, 0, 1, 3},
+      {"both, no SNMPv3 entry, last answered over SNMPv3", 1, 1, KeyOf(v3_answered), 0, 0, 3, 1},
       {"both, SNMPv3 entry of a silent device", 1, 1, KeyOf(v3_silent), 1, 0, 1, 3},
       {"both, flag, last read over SNMPv3", 1, 1, KeyOf(v3_last_read), 1, 0, 3, 1},
       {"both, flag, item 533 = 2", 1, 1, KeyOf(v3_item2), 1, 0, 3, 0},

@@ -2,7 +2,9 @@
 // PelorinTestKillAtFileChange(n), the n-th call after it that changes a file (a write, a
 // flush or close of a written stream, a truncation, a rename, a removal, a change of its
 // times) kills the process with SIGKILL before it happens, as a power cut or kill -9 at
-// that moment would. Tests step n through every such call of an operation.
+// that moment would. With $PELORIN_TEST_KILL_HALFWAY set, a write that is the n-th call
+// writes the first half of its bytes before the kill, as a kill in the middle of a write
+// leaves it. Tests step n through every such call of an operation.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +25,15 @@ std::atomic<int> calls_left{0};
 void Changing() {
   if (calls_left.load() <= 0) return;
   if (calls_left.fetch_sub(1) == 1) kill(getpid(), SIGKILL);
+}
+
+// A write: the one that was asked for writes half of its bytes first, when asked to.
+template <class Write>
+void ChangingWrite(size_t size, const Write& write_part) {
+  if (calls_left.load() <= 0) return;
+  if (calls_left.fetch_sub(1) != 1) return;
+  if (std::getenv("PELORIN_TEST_KILL_HALFWAY") != nullptr && size > 1) write_part(size / 2);
+  kill(getpid(), SIGKILL);
 }
 
 template <class F>
@@ -38,16 +50,19 @@ bool Creates(int flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; }
 PELORIN_EXPORT void PelorinTestKillAtFileChange(int n) { calls_left.store(n); }
 
 PELORIN_EXPORT ssize_t write(int fd, const void* data, size_t size) {
-  Changing();
-  return Real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+  auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+  ChangingWrite(size, [&](size_t part) { real(fd, data, part); });
+  return real(fd, data, size);
 }
 PELORIN_EXPORT ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
-  Changing();
-  return Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, data, size, offset);
+  auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  ChangingWrite(size, [&](size_t part) { real(fd, data, part, offset); });
+  return real(fd, data, size, offset);
 }
 PELORIN_EXPORT ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
-  Changing();
-  return Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64")(fd, data, size, offset);
+  auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
+  ChangingWrite(size, [&](size_t part) { real(fd, data, part, offset); });
+  return real(fd, data, size, offset);
 }
 PELORIN_EXPORT int fflush(FILE* stream) {
   if (stream != nullptr) Changing();

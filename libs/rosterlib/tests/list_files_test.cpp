@@ -71,8 +71,99 @@ TEST_F(ListFilesTest, ListLeftInInstallationFolderIsMovedInByFirstOpen) {
   EXPECT_EQ(ReadRecords("tmp.dat").size(), 1u);
 }
 
+// A reader of the list, as the other programs call it, and whether it failed: a list nobody
+// may read is no empty list and no list of garbage.
+struct ListReader {
+  const char* name;
+  std::function<int32_t(RosterTest&, const DeviceRecord&)> read;
+};
+
+std::string KeyOf(const DeviceRecord& r) {
+  char key[kDeviceKeyLength + 1];
+  BuildDeviceKey(r.serialNumber, r.macAddress, key);
+  return key;
+}
+
+std::vector<ListReader> EveryReader() {
+  return {
+      {"Get_NumOfDevices", [](RosterTest& t, const DeviceRecord&) {
+         int32_t count = 7;
+         int32_t result = t.Fn<Get_NumOfDevices_fn>("Get_NumOfDevices")(&count);
+         return result == 0 && count != 0 ? 1 : result;
+       }},
+      {"DeviceList_GetNumOfCheckedDevices", [](RosterTest& t, const DeviceRecord&) {
+         int32_t count = 7;
+         return t.Fn<DeviceList_GetNumOfCheckedDevices_fn>("DeviceList_GetNumOfCheckedDevices")(&count, nullptr);
+       }},
+      {"DeviceList_GetCheckedDeviceStatusALL", [](RosterTest& t, const DeviceRecord&) {
+         std::vector<DeviceRecord> all(4);
+         int32_t room = 4;
+         DeviceListHandle handle = nullptr;
+         if (t.Fn<DeviceList_CreateObject_fn>("DeviceList_CreateObject")(&handle) == 0) return 9;
+         const int32_t result = t.Fn<DeviceList_GetCheckedDeviceStatusALL_fn>(
+             "DeviceList_GetCheckedDeviceStatusALL")(all.data(), &room, handle);
+         t.Fn<DeviceList_ReleaseObject_fn>("DeviceList_ReleaseObject")(handle);
+         return result;
+       }},
+      {"DeviceList_GetCheckedDeviceStatusByIndex", [](RosterTest& t, const DeviceRecord&) {
+         DeviceRecord out;
+         return t.Fn<DeviceList_GetCheckedDeviceStatusByIndex_fn>("DeviceList_GetCheckedDeviceStatusByIndex")(
+             1, &out, nullptr);
+       }},
+      {"DeviceList_GetDeviceStatus2NoLogCheck", [](RosterTest& t, const DeviceRecord& r) {
+         DeviceRecord out;
+         uint8_t unconfigured = 0;
+         return t.Fn<DeviceList_GetDeviceStatus2_fn>("DeviceList_GetDeviceStatus2NoLogCheck")(
+             KeyOf(r).c_str(), &out, &unconfigured, nullptr);
+       }},
+      {"Get_DeviceAddressFromID", [](RosterTest& t, const DeviceRecord& r) {
+         char mac[13], ip[16], ipx[22];
+         uint8_t kind = 0;
+         return t.Fn<Get_DeviceAddressFromID_fn>("Get_DeviceAddressFromID")(KeyOf(r).c_str(), mac, ip, ipx, &kind);
+       }},
+      {"Get_DeviceAddressFromIpAddress", [](RosterTest& t, const DeviceRecord& r) {
+         char serial[16], ipx[22], id[40];
+         uint8_t mac[6], kind = 0, found = 0;
+         uint16_t read = 0, second = 0;
+         return t.Fn<Get_DeviceAddressFromIpAddress_fn>("Get_DeviceAddressFromIpAddress")(
+             r.ipAddress, serial, mac, ipx, &kind, &found, &read, &second, id);
+       }},
+      {"Get_DeviceURL", [](RosterTest& t, const DeviceRecord& r) {
+         char model[256], web[256], support[256];
+         return t.Fn<Get_DeviceURL_fn>("Get_DeviceURL")(KeyOf(r).c_str(), model, web, support);
+       }},
+      {"Get_DeviceInfo", [](RosterTest& t, const DeviceRecord& r) {
+         char name[319], address[319], text16[319], text5004[319];
+         return t.Fn<Get_DeviceInfo_fn>("Get_DeviceInfo")(KeyOf(r).c_str(), 1, name, address, text16, text5004);
+       }},
+      {"Get_ConnectVersion", [](RosterTest& t, const DeviceRecord& r) {
+         int32_t first = 0, fallback = 0;
+         uint8_t v1 = 1, v3 = 0;
+         return t.Fn<Get_ConnectVersion_fn>("Get_ConnectVersion")(KeyOf(r).c_str(), &first, &fallback,
+                                                                  nullptr, &v1, &v3, 0);
+       }},
+      {"Make_CSVListFile", [](RosterTest& t, const DeviceRecord&) {
+         return t.Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0);
+       }},
+      {"Get_NumOfDevicesInFilter", [](RosterTest& t, const DeviceRecord&) {
+         int32_t count = 7;
+         return t.Fn<Get_NumOfDevicesInFilter_fn>("Get_NumOfDevicesInFilter")(0, &count);
+       }},
+      {"Get_DeviceErrorInfo", [](RosterTest& t, const DeviceRecord&) {
+         int32_t count = 7, stamp = 0;
+         return t.Fn<Get_DeviceErrorInfo_fn>("Get_DeviceErrorInfo")("devstate.dat", "", &count, &stamp);
+       }},
+  };
+}
+
+void ExpectEveryReaderFails(RosterTest& test, const DeviceRecord& listed) {
+  for (const ListReader& reader : EveryReader()) {
+    EXPECT_EQ(reader.read(test, listed), -1) << reader.name;
+  }
+}
+
 // A damaged "list.dat" is refused by the open that would make it the working list: nothing
-// can poll or commit it.
+// can poll or commit it, and every reader of the list fails on it as the open does.
 struct DamagedList {
   const char* name;
   std::function<std::string(DeviceRecord)> bytes;  // what follows one sound record
@@ -86,9 +177,11 @@ DeviceRecord SoundRecord() {
   DeviceRecord sound = {};
   sound.recordNumber = 1;
   sound.present = 1;
+  sound.checked = 1;
   sound.deviceKind = kKindMaker;
   std::memcpy(sound.macAddress, kMacA, 6);
   std::strcpy(sound.modelName, "QP-2040dn");
+  std::strcpy(sound.ipAddress, "127.0.0.9");
   return sound;
 }
 
@@ -96,7 +189,7 @@ std::string Bytes(const DeviceRecord& r) {
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-TEST_P(DamagedListTest, OpenRefusesIt) {
+TEST_P(DamagedListTest, OpenAndEveryReaderRefuseIt) {
   ::mkdir(installation_->UserFolder().c_str(), 0700);
   std::ofstream(UserFile("list.dat"), std::ios::binary | std::ios::trunc)
       << Bytes(SoundRecord()) << GetParam().bytes(SoundRecord());
@@ -104,6 +197,8 @@ TEST_P(DamagedListTest, OpenRefusesIt) {
   EXPECT_EQ(Fn<Open_ListFile_fn>("Open_ListFile")(1, &opened), -1);
   EXPECT_EQ(opened, 0);
   EXPECT_FALSE(plat::FileExists(UserFile("tmp.dat")));
+  ExpectEveryReaderFails(*this, SoundRecord());
+  EXPECT_FALSE(plat::FileExists(UserFile("list.csv")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,12 +218,43 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<DamagedList>& info) { return std::string(info.param.name); });
 
-// The same sound record alone is opened as the working list.
+// The same sound record alone is opened as the working list, and every reader answers.
 TEST_F(ListFilesTest, SoundCommittedListIsOpened) {
   ::mkdir(installation_->UserFolder().c_str(), 0700);
   std::ofstream(UserFile("list.dat"), std::ios::binary | std::ios::trunc) << Bytes(SoundRecord());
+  for (const ListReader& reader : EveryReader()) {
+    EXPECT_NE(reader.read(*this, SoundRecord()), -1) << reader.name;
+  }
   EXPECT_EQ(Open(), 0);
   EXPECT_EQ(ReadRecords("tmp.dat").size(), 1u);
+}
+
+// A runtime folder that another account made (or a link) is refused: no lock of the list can
+// be had, and every reader fails rather than answer from files whose writers it cannot see.
+class RefusedRuntimeFolderTest : public RosterTest {
+ protected:
+  void SetUp() override {
+    installation_ = std::make_unique<plat::TestInstallation>();
+    ASSERT_TRUE(installation_->ok());
+    ::mkdir(installation_->UserFolder().c_str(), 0700);
+    std::ofstream(UserFile("list.dat"), std::ios::binary | std::ios::trunc) << Bytes(SoundRecord());
+    const std::string foreign = installation_->folder() + "foreign-run/";
+    ASSERT_EQ(::mkdir(foreign.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    ::setenv("PELORIN_RUNTIME_DIR", foreign.c_str(), 1);
+    library_ = plat::LoadLibraryByName("rosterlib");
+    ASSERT_NE(library_, nullptr) << plat::LastLibraryError();
+  }
+};
+
+TEST_F(RefusedRuntimeFolderTest, EveryReaderFails) {
+  ExpectEveryReaderFails(*this, SoundRecord());
+  char serial[16], ip[16], ipx[22];
+  uint8_t mac[6], kind = 0;
+  EXPECT_EQ(Fn<Get_DeviceAddress_fn>("Get_DeviceAddress")(1, serial, mac, ip, ipx, &kind), -1);
+  int32_t unconfigured = 7;
+  EXPECT_EQ(Fn<Get_NumOfUncofigredDevices_fn>("Get_NumOfUncofigredDevices")(&unconfigured), -1);
+  EXPECT_EQ(Open(), -1);
 }
 
 TEST_F(ListFilesTest, OpenAfterCommitUsesTheWorkingListWithoutRebuilding) {

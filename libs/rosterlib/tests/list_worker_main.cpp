@@ -7,6 +7,8 @@
 // (fail_flush_preload) makes writes fail and ends with 100 + the add's result,
 // "killcommit <n> <device>" adds a device and commits it while the preloaded kill shim
 // (kill_at_change_preload) kills the process at the n-th file-changing call of the commit,
+// "addall <first> <count> <n>" opens once, adds those devices in a row and commits them, killed
+// at its n-th file-changing call (0: never) by the preloaded kill shim,
 // "search <first> <count> <flag>" opens once and adds those devices one call after the other,
 // round after round (refreshing them), for as long as the file <flag> exists (at most 90
 // seconds: then it ends with 9), then commits, "addidle <n> <flag>" opens, adds device n,
@@ -91,6 +93,29 @@ int CommitKilledAt(void* library, int calls, int n) {
   if (close(1, getpid()) != 0) return 4;
   kill_at(0);
   return 0;
+}
+
+// Opens once, adds the devices one call after the other and commits them, as a search does.
+// With calls > 0 the preloaded kill shim kills the process at that file-changing call of the
+// adds and the commit.
+int AddAllAndCommit(void* library, int first, int count, int calls) {
+  auto open = Bind<Open_ListFile_fn>(library, "Open_ListFile");
+  auto close = Bind<Close_ListFile_fn>(library, "Close_ListFile");
+  auto add = Bind<Add_DeviceRecord_fn>(library, "Add_DeviceRecord");
+  uint8_t opened = 0;
+  if (open(getpid(), &opened) != 0 || opened != 1) return 2;
+  if (calls > 0) {
+    auto kill_at = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "PelorinTestKillAtFileChange"));
+    if (kill_at == nullptr) return 13;
+    kill_at(calls);
+  }
+  for (int i = 0; i < count; ++i) {
+    uint8_t mac[6];
+    std::string ip;
+    DeviceOf(first + i, mac, &ip);
+    if (add(1, mac, ip.c_str(), nullptr, 0, 0) < 0) return 3;
+  }
+  return close(1, getpid()) == 0 ? 0 : 4;
 }
 
 bool FileThere(const char* path) {
@@ -225,6 +250,8 @@ int main(int argc, char** argv) {
     result = RefreshWithFailingWrites(library, std::atoi(argv[2]));
   } else if (std::strcmp(argv[1], "killcommit") == 0 && argc == 4) {
     result = CommitKilledAt(library, std::atoi(argv[2]), std::atoi(argv[3]));
+  } else if (std::strcmp(argv[1], "addall") == 0 && argc == 5) {
+    result = AddAllAndCommit(library, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
   } else if (std::strcmp(argv[1], "search") == 0 && argc == 5) {
     result = Search(library, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
   } else if (std::strcmp(argv[1], "addidle") == 0 && argc == 4) {

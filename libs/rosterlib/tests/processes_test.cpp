@@ -247,4 +247,53 @@ TEST_F(ProcessesTest, ACommitKilledAtAnyFileChangeLeavesAWholeList) {
   EXPECT_EQ(ReadRecords("list.dat").size(), devices + 1);
 }
 
+// A search killed at any file-changing step of its adds or of the commit after them (before
+// the step, or half-way through a write: a record cut short), then run again to its end,
+// leaves every device listed once: the old ones and the new ones, no more, all of them sound
+// and numbered 1..n. Once with this process keeping the library's shared state alive, once
+// with the killed process its last user (the next one starts from the files alone).
+TEST_F(ProcessesTest, ASearchKilledAtAnyStepAndRunAgainListsEveryDeviceOnce) {
+  constexpr int kOld = 3, kNew = 4;
+  std::set<int> expected;
+  for (int n = 1; n <= kOld; ++n) expected.insert(n);
+  for (int n = 101; n < 101 + kNew; ++n) expected.insert(n);
+  const struct {
+    bool shared_state_kept;
+    bool halfway;
+  } kinds[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto [shared_state_kept, halfway] : kinds) {
+    SCOPED_TRACE(shared_state_kept ? "shared state kept" : "shared state gone with the kill");
+    SCOPED_TRACE(halfway ? "killed half-way through a write" : "killed before a step");
+    for (const char* name : {"list.dat", "tmp.dat", "index.dat"}) std::remove(UserFile(name).c_str());
+    auto old_devices = Start({"addall", "1", std::to_string(kOld), "0"});
+    ASSERT_EQ(Wait(&old_devices), 0);
+    if (!shared_state_kept && library_ != nullptr) {
+      plat::FreeLibraryModule(library_);
+      library_ = nullptr;
+    }
+    bool completed = false;
+    for (int calls = 1; calls < 300 && !completed; ++calls) {
+      SCOPED_TRACE("killed at file change " + std::to_string(calls));
+      ::setenv("LD_PRELOAD", ROSTER_KILL_PRELOAD, 1);
+      if (halfway) ::setenv("PELORIN_TEST_KILL_HALFWAY", "1", 1);
+      auto killed = Start({"addall", "101", std::to_string(kNew), std::to_string(calls)});
+      ::unsetenv("LD_PRELOAD");
+      ::unsetenv("PELORIN_TEST_KILL_HALFWAY");
+      completed = Wait(&killed) == 0;
+      auto again = Start({"addall", "101", std::to_string(kNew), "0"});
+      ASSERT_EQ(Wait(&again), 0);
+      const auto list = ReadRecords("list.dat");
+      ASSERT_EQ(list.size(), expected.size());
+      std::set<int> macs;
+      for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_TRUE(IsSoundDeviceRecord(list[i]));
+        EXPECT_EQ(list[i].recordNumber, i + 1);
+        macs.insert(list[i].macAddress[4] * 256 + list[i].macAddress[5]);
+      }
+      ASSERT_EQ(macs, expected);
+    }
+    EXPECT_TRUE(completed) << "the search never completed";
+  }
+}
+
 }  // namespace

@@ -88,12 +88,14 @@ TEST_F(RecordWritesTest, SetParameterTable) {
   EXPECT_EQ(ReadRecords("tmp.dat")[0].itemValue5019, 1234u);
   ASSERT_EQ(set(kKey, 0, 5019, "abc"), 0);  // the parser answers -2: unchanged
   EXPECT_EQ(ReadRecords("tmp.dat")[0].itemValue5019, 1234u);
-  // A count beyond 32 bits is unknown, as the device's own answer of it would be, never wrapped.
+  // A count beyond 32 bits is unknown, as the device's own answer of it would be, never wrapped;
+  // so is a text of eleven digits, which the parser does not read (leading zeros do not count).
   const struct {
     const char* text;
     uint32_t stored;
   } counts[] = {{"4294967294", 4294967294u}, {"4294967295", kNoValue32}, {"4294967296", kNoValue32},
-                {"9999999999", kNoValue32}, {"0", 0u}};
+                {"9999999999", kNoValue32}, {"0", 0u},           {"00000004711", 4711u},
+                {"10000000000", kNoValue32}, {"123", 123u},      {"99999999999999", kNoValue32}};
   for (const auto& c : counts) {
     ASSERT_EQ(set(kKey, 0, 5019, c.text), 0) << c.text;
     EXPECT_EQ(ReadRecords("tmp.dat")[0].itemValue5019, c.stored) << c.text;

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,12 +32,17 @@ class RosterTest : public ::testing::Test {
     installation_.reset();
   }
 
+
+ public:
+  // An export of the loaded library (tables of calls name them too).
   template <class F>
   F Fn(const char* name) {
     auto f = reinterpret_cast<F>(plat::GetLibraryExport(library_, name));
     EXPECT_NE(f, nullptr) << name;
     return f;
   }
+
+ protected:
 
   std::string UserFile(const char* name) const { return installation_->UserFolder() + name; }
 
@@ -45,6 +52,17 @@ class RosterTest : public ::testing::Test {
     DeviceRecord r;
     while (in.read(reinterpret_cast<char*>(&r), sizeof r)) out.push_back(r);
     return out;
+  }
+
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    return names;
   }
 
   std::vector<uint32_t> ReadIndex() const {

@@ -135,9 +135,9 @@ TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
   put(r.modelName, sizeof r.modelName, "+1+2");
   put(r.itemText16, sizeof r.itemText16, "@SUM(A1)");
   put(r.itemText5004, sizeof r.itemText5004, "-3");
-  std::memset(r.serialNumber, 'S', sizeof r.serialNumber);          // no end in its slot
-  std::memset(r.firmwareVersion, 'F', sizeof r.firmwareVersion);    // nor here
-  std::memset(r.ipAddress, '1', sizeof r.ipAddress);
+  std::memset(r.serialNumber, 'S', sizeof r.serialNumber - 1);      // up to the slot's last byte
+  std::memset(r.firmwareVersion, 'F', sizeof r.firmwareVersion - 1);
+  std::memset(r.ipAddress, '1', sizeof r.ipAddress - 1);
   std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(&r), sizeof r);
   ASSERT_EQ(Commit(), 0);
@@ -152,8 +152,8 @@ TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
   EXPECT_EQ(fields[1], "'+1+2");
   EXPECT_EQ(fields[5], "'@SUM(A1)");
   EXPECT_EQ(fields[6], "-3");
-  EXPECT_EQ(fields[7], std::string(sizeof r.serialNumber, 'S'));
-  EXPECT_EQ(fields[10], std::string(sizeof r.firmwareVersion, 'F'));
+  EXPECT_EQ(fields[7], std::string(sizeof r.serialNumber - 1, 'S'));
+  EXPECT_EQ(fields[10], std::string(sizeof r.firmwareVersion - 1, 'F'));
   for (const std::string& field : fields) {
     EXPECT_FALSE(!field.empty() && std::string("=+-@").find(field[0]) != std::string::npos &&
                  field != "--:--:--" && field != "-3")
@@ -161,38 +161,37 @@ TEST_F(TextsTest, CsvCellsOfDeviceTextsNeverRunAsFormulas) {
   }
 }
 
-// A damaged record whose texts have no end: the export takes each text only as far as its
-// slot, so the network-card name (built from the description up to its first comma) never
-// runs on into the location behind it, and texts that fill the record to its last byte are
-// still read within the record.
-TEST_F(TextsTest, CsvExportReadsDamagedTextsOnlyWithinTheirSlots) {
+// A working list whose record has texts without their end (written by another program) is
+// never committed: the open and every reader would refuse the list it made. It is kept aside
+// with its bytes, the committed list stays as it was and the next open works from it again.
+TEST_F(TextsTest, AWorkingListWithTextsWithoutTheirEndIsNeverCommitted) {
   CommitOneDevice("damaged");
+  const std::string committed = ReadAll(UserFile("list.dat"));
   auto working = ReadRecords("tmp.dat");
   ASSERT_EQ(working.size(), 1u);
   DeviceRecord& r = working[0];
   std::memset(r.descriptionText, 'D', sizeof r.descriptionText);  // no end and no comma
-  std::memset(r.nicText, 'N', sizeof r.nicText);
   std::memset(r.modelName, 'M', sizeof r.modelName);
-  std::memset(r.statusText, 'T', sizeof r.statusText);
-  std::memset(r.itemText16, 0, sizeof r.itemText16);
-  std::strcpy(r.itemText16, "Lobby, 2F");
-  // Everything behind the location without a single end, to the record's last byte.
   char* tail = reinterpret_cast<char*>(&r) + offsetof(DeviceRecord, firmwareVersion);
   std::memset(tail, 'Z', sizeof r - offsetof(DeviceRecord, firmwareVersion));
-  std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(&r), sizeof r);
-  ASSERT_EQ(Commit(), 0);
+  const std::string damaged(reinterpret_cast<const char*>(&r), sizeof r);
+  std::ofstream(UserFile("tmp.dat"), std::ios::binary | std::ios::trunc) << damaged;
+  EXPECT_EQ(Commit(), -1);
+  EXPECT_EQ(ReadAll(UserFile("list.dat")), committed);
+  std::vector<std::string> kept_aside;
+  for (const auto& name : FolderNames(installation_->UserFolder())) {
+    if (name.rfind("tmp_damaged_", 0) == 0) kept_aside.push_back(ReadAll(UserFile(name.c_str())));
+  }
+  EXPECT_EQ(kept_aside, std::vector<std::string>{damaged});
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(ReadRecords("tmp.dat").size(), 1u);
+  EXPECT_STREQ(ReadRecords("tmp.dat")[0].nodeName, "damaged");
   ASSERT_EQ(Fn<Make_CSVListFile_fn>("Make_CSVListFile")(0, 0), 0);
   std::ifstream in(UserFile("list.csv"));
   std::string header, row;
   ASSERT_TRUE(std::getline(in, header));
   ASSERT_TRUE(std::getline(in, row));
-  const auto fields = CsvFields(row);
-  ASSERT_EQ(fields.size(), CsvFields(header).size()) << row;
-  EXPECT_EQ(fields[1], std::string(sizeof r.modelName, 'M'));
-  EXPECT_EQ(fields[5], "Lobby, 2F");
-  EXPECT_EQ(fields[10], std::string(sizeof r.firmwareVersion, 'Z'));
-  EXPECT_EQ(fields[11], "") << "the card name ran on past the description";
+  EXPECT_EQ(CsvFields(row)[0], "damaged");
 }
 
 // An export that cannot write "list.csv" reports it instead of answering 0.

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/user_folder.h"
-#include "exit_codes.h"
+#include "csvkeysort/exit_codes.h"
 #include "key_index.h"
 #include "log_file.h"
 #include "platform/replace_file.h"
@@ -58,12 +58,17 @@ void SayUsage(std::FILE* messages) {
   std::fprintf(messages, "Key column number is start at 1.\n");
 }
 
-// Every record of the log into the store, header first.
-void LoadRecords(const LogFile& log, std::FILE* messages, RecordStore* store) {
+// Every record of the log into the store, header first. The records that could not be
+// read and were passed over.
+size_t LoadRecords(const LogFile& log, std::FILE* messages, RecordStore* store) {
   store->Reserve(log.Size());
   LOGLogFile reader(log.file, messages);
   while (reader.ReadRecord()) store->Add(reader.CopyRecord());
+  return reader.passedOver();
 }
+
+// Done, or done with records passed over: never a plain success that hides them.
+int DoneExitCode(size_t passed_over) { return passed_over == 0 ? kExitDone : kExitRecordsPassedOver; }
 
 void SayKeyless(std::FILE* messages, std::string_view record) {
   while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.remove_suffix(1);
@@ -89,7 +94,7 @@ int CopyNewLog(const std::vector<std::string>& args, std::FILE* messages) {
     SayCannotOpen(messages, args[2]);
     return kExitOutputFailed;
   }
-  return kExitDone;
+  return DoneExitCode(reader.passedOver());
 }
 
 // Searches the index for every record after the header that has a key, and hands the record
@@ -183,7 +188,7 @@ int RunKeyReorder(const std::vector<std::string>& args, std::FILE* messages) {
   }
 
   RecordStore old_records, new_records;
-  LoadRecords(old_log, messages, &old_records);
+  size_t passed_over = LoadRecords(old_log, messages, &old_records);
   if (old_records.empty()) {
     std::fprintf(messages, "Format of Input LogFile is not correct. \n");
     std::fprintf(messages, "Output File is not Created.\n");
@@ -192,13 +197,13 @@ int RunKeyReorder(const std::vector<std::string>& args, std::FILE* messages) {
     return kExitNoHeader;
   }
   output->Write(old_records[0].data(), old_records[0].size());
-  LoadRecords(new_log, messages, &new_records);
+  passed_over += LoadRecords(new_log, messages, &new_records);
   WriteInKeyOrder(old_records, new_records, keys, messages, output.get());
   if (!output->Commit()) {
     SayCannotOpen(messages, args[2]);
     return kExitOutputFailed;
   }
-  return kExitDone;
+  return DoneExitCode(passed_over);
 }
 
 }  // namespace keysort

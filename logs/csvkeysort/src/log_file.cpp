@@ -16,6 +16,7 @@ LOGLogFile::LOGLogFile(std::FILE* file, std::FILE* messages)
 
 bool LOGLogFile::FillBuffer() {
   if (at_end_ || file_ == nullptr) return false;
+  buffer_offset_ += buffer_end_;
   buffer_pos_ = 0;
   buffer_end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (buffer_end_ == 0) at_end_ = true;
@@ -53,17 +54,30 @@ bool LOGLogFile::ReadRecord() {
     quotes_.Reset();
     bool ended = false;
     bool read_any = false;
+    bool first_line_ended = false;
+    uint64_t first_line_end = 0;
+    size_t first_line_length = 0;
     while (ReadLine(&ended)) {
+      if (!read_any) {
+        first_line_ended = ended;
+        first_line_end = buffer_offset_ + buffer_pos_;
+        first_line_length = record_.size();
+      }
       read_any = true;
       if (!ended || !quotes_.InQuote()) break;
     }
     if (!read_any) return false;
     if (quotes_.InQuote()) {
-      Say("Double Quotation is not closed.", record_);
-      return false;
+      // The quote opened in the first line, and nothing closes it: that line is the damaged
+      // record, and the lines it swallowed are records of their own.
+      Say("Double Quotation is not closed.", std::string_view(record_).substr(0, first_line_length));
+      ++passed_over_;
+      if (!first_line_ended || !SeekTo(first_line_end)) return false;
+      continue;
     }
     if (record_.size() > kMaxRecordLength) {
       Say("Too long line!", {});
+      ++passed_over_;
       continue;
     }
     if (ended) {
@@ -75,9 +89,12 @@ bool LOGLogFile::ReadRecord() {
   }
 }
 
-bool LOGLogFile::Rewind() {
-  if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+bool LOGLogFile::Rewind() { return SeekTo(0); }
+
+bool LOGLogFile::SeekTo(uint64_t offset) {
+  if (file_ == nullptr || std::fseek(file_, long(offset), SEEK_SET) != 0) return false;
   buffer_pos_ = buffer_end_ = 0;
+  buffer_offset_ = offset;
   at_end_ = false;
   return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
+#include "csvkeysort/exit_codes.h"
 #include "key_reorder.h"
 #include "common/program_start.h"
 #include "program_usage.h"

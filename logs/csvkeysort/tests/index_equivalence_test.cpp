@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "log_file.h"
 #include "reorder_fixture.h"
 #include "rewinding_reorder.h"
 
@@ -50,6 +51,16 @@ class RandomLog {
   std::mt19937 random_;
 };
 
+// Records of the log that cannot be read and are passed over.
+size_t PassedOver(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  keysort::LOGLogFile records(file, nullptr);
+  while (records.ReadRecord()) {
+  }
+  std::fclose(file);
+  return records.passedOver();
+}
+
 TEST_F(ReorderTest, IndexGivesTheRewindingSearchOutput) {
   const std::vector<std::vector<std::string>> key_lists = {
       {"1"}, {"1", "2"}, {"2", "1", "3"}, {"3", "4"}, {"2"}};
@@ -71,7 +82,8 @@ TEST_F(ReorderTest, IndexGivesTheRewindingSearchOutput) {
     std::fclose(old_file);
     std::fclose(new_file);
 
-    ASSERT_EQ(result.code, has_header ? 0 : 6) << "seed " << seed;
+    const bool passed_over = PassedOver(Path("old.log")) + PassedOver(Path("new.log")) > 0;
+    ASSERT_EQ(result.code, !has_header ? 6 : passed_over ? 7 : 0) << "seed " << seed;
     ASSERT_EQ(result.output.has_value(), has_header) << "seed " << seed;
     if (has_header) {
       ASSERT_EQ(*result.output, expected) << "seed " << seed;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/program_start.h"
 #include "common/user_folder.h"
 
 namespace sqlexport {
@@ -43,28 +44,27 @@ bool ReadSecretLine(std::FILE* stream, std::string* secret) {
 
 // The password file must belong to this user and be closed to everyone else.
 bool ReadPasswordFile(const std::string& name, std::string* secret, std::string* error) {
-  char path[1024] = {};
-  Get_UserFolder().ResolvePath(name.c_str(), path, sizeof path);
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const std::string path = common::UserFolderPathOf(name);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    *error = "the password file " + name + " cannot be opened";
+    *error = "the password file " + path + " cannot be opened";
     return false;
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
     close(fd);
-    *error = "the password file " + name + " must be a file of this user that no one else can read";
+    *error = "the password file " + path + " must be a file of this user that no one else can read";
     return false;
   }
   std::FILE* file = fdopen(fd, "r");
   if (file == nullptr) {
     close(fd);
-    *error = "the password file " + name + " cannot be read";
+    *error = "the password file " + path + " cannot be read";
     return false;
   }
   const bool read = ReadSecretLine(file, secret);
   std::fclose(file);
-  if (!read) *error = "the password file " + name + " holds no password of at most 255 characters";
+  if (!read) *error = "the password file " + path + " holds no password of at most 255 characters";
   return read;
 }
 
@@ -112,26 +112,36 @@ bool ReadOptions(const std::vector<std::string>& args, std::FILE* standard_input
   struct FlagOption {
     const char* name;
     bool* value;
+    bool given = true;  // what the option sets; of "-s_cert" and "-s_nocert" the last counts
   };
   bool mail_asked = false, no_table_lines = false;
   const FlagOption flags[] = {
       {"-n", &no_table_lines},  {"-m", &mail_asked},
       {"-o", &options->option_o}, {"-z", &options->option_z},
-      {"-apop", &options->apop},  {"-s_cert", &options->smtp_certificate_check},
-      {"-p_cert", &options->pop_certificate_check},
+      {"-apop", &options->apop},
+      {"-s_cert", &options->smtp_certificate_check}, {"-s_nocert", &options->smtp_certificate_check, false},
+      {"-p_cert", &options->pop_certificate_check}, {"-p_nocert", &options->pop_certificate_check, false},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool has_value = i + 1 < args.size();
+    bool known = arg == "-ver" || arg == "-d2" || arg == "-p3";
     for (const FlagOption& flag : flags) {
-      if (arg == flag.name) *flag.value = true;
+      if (arg == flag.name) {
+        *flag.value = flag.given;
+        known = true;
+      }
     }
     for (const NumberOption& number : numbers) {
-      if (arg == number.name && has_value) *number.value = ReadNumber(args[++i]);
+      if (arg != number.name) continue;
+      known = true;
+      if (has_value) *number.value = ReadNumber(args[++i]);
     }
     for (const TextOption& text : texts) {
-      if (arg != text.name || !has_value) continue;
+      if (arg != text.name) continue;
+      known = true;
+      if (!has_value) continue;
       const std::string& value = args[++i];
       if (value.size() > text.limit) {
         *error = std::string("the value of ") + text.name + " is longer than " +
@@ -140,15 +150,16 @@ bool ReadOptions(const std::vector<std::string>& args, std::FILE* standard_input
       }
       *text.value = value;
     }
+    if (!known) options->unknown.push_back(arg);
   }
 
-  if (template_path) options->template_path = *template_path;
+  if (template_path) options->template_path = common::CommandLineFile(*template_path);
   options->table_lines = !no_table_lines;
   options->mail = mail_asked && options->server && options->recipient;
   if (options->ntlm_domain) options->ntlm = true;
   if (password_file) {
     std::string secret;
-    if (!ReadPasswordFile(*password_file, &secret, error)) return false;
+    if (!ReadPasswordFile(common::CommandLineFile(*password_file), &secret, error)) return false;
     options->password = std::move(secret);
   } else if (options->password && *options->password == kPasswordFromInput) {
     std::string secret;

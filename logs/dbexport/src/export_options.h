@@ -38,9 +38,12 @@ struct ExportOptions {
   std::optional<std::string> ntlm_domain;  // "-domain", which sets the NTLM flag
   bool ntlm = false;
   int smtp_encryption = 0;               // "-s_encryption"
-  bool smtp_certificate_check = false;   // "-s_cert"
+  // The servers' certificates are checked unless the command line turns the check off: a
+  // login never goes to a peer nobody vouched for by default.
+  bool smtp_certificate_check = true;    // "-s_cert"; off with "-s_nocert"
   int pop_encryption = 0;                // "-p_encryption"
-  bool pop_certificate_check = false;    // "-p_cert"
+  bool pop_certificate_check = true;     // "-p_cert"; off with "-p_nocert"
+  std::vector<std::string> unknown;      // arguments that are no option (ignored)
 };
 
 // "-ver", "-d2" and "-p3", looked for in every argument before anything else is done.
@@ -48,7 +51,9 @@ ExportOptions ReadModes(const std::vector<std::string>& args);
 
 // The other options into *options. The password comes from the command line, from standard
 // input ("-password -": its first line) or from a file only its owner can read
-// ("-password_file"). false with *error set when a value is longer than its limit or the
+// ("-password_file"). The names of "-f" and "-password_file" are the caller's
+// (common::CommandLineFile). Arguments that are no option go to options->unknown.
+// false with *error set when a value is longer than its limit or the
 // password cannot be had.
 bool ReadOptions(const std::vector<std::string>& args, std::FILE* standard_input,
                  ExportOptions* options, std::string* error);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "common/locks.h"
+#include "common/program_start.h"
 #include "common/user_folder.h"
 #include "data_line_reader.h"
 #include "entry_rules.h"
@@ -143,9 +144,13 @@ int RunSqlExport(const std::vector<std::string>& args, const RunStreams& streams
     status.Fail(kExitCommandLine, error);
     return status.code();
   }
+  for (const std::string& argument : options.unknown) {
+    std::fprintf(streams.messages, "dbexport: unknown option %s ignored\n", argument.c_str());
+  }
   SqlTemplateList templates;
   if (LoadSqlTemplates(options.template_path, &templates) != 0) {
-    status.Fail(kExitTemplate, "the template \"" + options.template_path + "\" cannot be read");
+    status.Fail(kExitTemplate, "the template " + common::UserFolderPathOf(options.template_path) +
+                                   " cannot be read");
     return status.code();
   }
   Get_UserFolder().MakeFolder(kScriptFolder);  // a folder that exists already is fine

@@ -118,7 +118,9 @@ TEST_F(DbexportRun, EntriesConvertedByTheMaintenanceOptionsAndTheInput) {
 
 TEST_F(DbexportRun, ExitCodesOfFailedRuns) {
   EXPECT_EQ(Run({"-p3"}).code, 2);  // no "sqltemp.dat"
-  EXPECT_EQ(Run({"-f", "missing.dat"}).err, "dbexport: the template \"missing.dat\" cannot be read\n");
+  // The path looked at: the user folder's.
+  EXPECT_EQ(Run({"-f", "missing.dat"}).err,
+            "dbexport: the template " + User("missing.dat") + " cannot be read\n");
 
   WriteUser("in.csv", "Printer Name,Note\nP1,n\n");
   WriteUser("t.dat", SqliteTemplateEntry("gone.csv", "sql\\gone.sql", "t", "") +

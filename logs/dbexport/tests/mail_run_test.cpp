@@ -136,6 +136,42 @@ TEST_P(MailModes, OneMailWithTheScriptAttached) {
 INSTANTIATE_TEST_SUITE_P(Logins, MailModes, ::testing::ValuesIn(kMailCases),
                          [](const ::testing::TestParamInfo<MailCase>& info) { return info.param.name; });
 
+// A TLS peer whose certificate no one vouches for gets no login and no script unless the
+// command line turns the check off; by default the check is made.
+TEST_F(DbexportMail, ALoginGoesOnlyToACheckedPeerUnlessTheCheckIsTurnedOff) {
+  const struct {
+    const char* what;
+    testmail::PeerOptions peer;
+    std::vector<std::string> args;
+    bool mailed;
+  } cases[] = {
+      {"SMTP, default", testmail::PeerOptions().SmtpTls("starttls").Certificate("untrusted").Auth("PLAIN"),
+       {"-auth", "1", "-s_encryption", "2"}, false},
+      {"SMTP, -s_nocert", testmail::PeerOptions().SmtpTls("starttls").Certificate("untrusted").Auth("PLAIN"),
+       {"-auth", "1", "-s_encryption", "2", "-s_nocert"}, true},
+      {"POP, default", testmail::PeerOptions().Certificate("untrusted").Pop("stls").PopBeforeSmtp(),
+       {"-auth", "2", "-popserv", "127.0.0.1", "-popport", "{pop}", "-p_encryption", "2"}, false},
+      {"POP, -p_nocert", testmail::PeerOptions().Certificate("untrusted").Pop("stls").PopBeforeSmtp(),
+       {"-auth", "2", "-popserv", "127.0.0.1", "-popport", "{pop}", "-p_encryption", "2", "-p_nocert"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testmail::MailPeer peer(c.peer);
+    ASSERT_TRUE(peer.ok()) << peer.error();
+    const RunResult run = Run(MailArgs(peer, With(With({"-p3", "-d2"}, c.args), kLogin)),
+                              std::string(testmail::kPassword) + "\n");
+    const std::vector<testmail::ReceivedMail> mails = peer.Messages();
+    EXPECT_EQ(mails.size(), c.mailed ? 1u : 0u);
+    EXPECT_EQ(run.code, c.mailed ? 0 : 6) << run.err;  // 6: the server check failed
+    if (!c.mailed) {
+      EXPECT_TRUE(peer.PopLogins().empty()) << testing::PrintToString(peer.PopLogins());
+    }
+    if (c.mailed && !mails.empty()) {
+      EXPECT_TRUE(mails[0].tls || !peer.PopLogins().empty());
+    }
+  }
+}
+
 TEST_F(DbexportMail, OneMailPerScript) {
   WriteUser("sqltemp.dat", SqliteTemplateEntry("printlog.csv", "sql\\first.sql", "t1", "LocalDevices") +
                                SqliteTemplateEntry("printlog.csv", "sql\\second.sql", "t2", "") +

@@ -28,6 +28,24 @@ TEST(ExportCommandLine, Defaults) {
   EXPECT_EQ(o.timeout, 30);
   EXPECT_EQ(o.language, 0);
   EXPECT_FALSE(o.sender.has_value());
+  EXPECT_TRUE(o.smtp_certificate_check && o.pop_certificate_check);  // checked unless turned off
+}
+
+TEST(ExportCommandLine, TheCertificateChecksAreOnUnlessTurnedOffAndTheLastSwitchCounts) {
+  const struct {
+    std::vector<std::string> args;
+    bool smtp, pop;
+  } cases[] = {
+      {{"-s_nocert"}, false, true},
+      {{"-p_nocert"}, true, false},
+      {{"-s_nocert", "-s_cert"}, true, true},
+      {{"-s_cert", "-s_nocert", "-p_cert", "-p_nocert"}, false, false},
+  };
+  for (const auto& c : cases) {
+    const ExportOptions o = Read(c.args);
+    EXPECT_EQ(o.smtp_certificate_check, c.smtp) << testing::PrintToString(c.args);
+    EXPECT_EQ(o.pop_certificate_check, c.pop) << testing::PrintToString(c.args);
+  }
 }
 
 TEST(ExportCommandLine, EveryOption) {

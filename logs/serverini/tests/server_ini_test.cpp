@@ -313,22 +313,35 @@ TEST_F(ServerIniTest, CredentialsOfAnOlderFileAreReadOnceAndStoredAgain) {
   std::memset(&loaded, 0, sizeof loaded);
   LoadTallyMailAuth(Ini(), &loaded);
   EXPECT_STREQ(loaded.smtpPassword, "old-pw");
+
+  // The tally server's first read, for its agents, stores them again the same way.
+  const std::string older = testsupport::OracleEncrypt("agent-pw", "DRIL_KOFMUNTA");
+  ASSERT_TRUE(ini.WriteString(kIniSmtpPassword, older));
+  EXPECT_EQ(TallyCredentialForAgents(&ini, kIniSmtpPassword), older);
+  ini.ReadString(kIniSmtpPassword, &password);
+  EXPECT_EQ(password.substr(0, 1), "*");
+  EXPECT_EQ(TallyCredentialForAgents(&ini, kIniSmtpPassword), older);
 }
 
 TEST_F(ServerIniTest, WithoutTheCipherLibraryCredentialsAreNeitherStoredNorChanged) {
-  StoreTallyMailAuth(Ini(), Record("before", "pw", ""));
+  ASSERT_TRUE(StoreTallyMailAuth(Ini(), Record("before", "pw", "")));
+  const std::string stored = ReadAll(Ini());
   std::filesystem::remove(install_.folder() + "cipherkit.so");
-  StoreTallyMailAuth(Ini(), Record("after", "pw2", ""));
+  EXPECT_FALSE(StoreTallyMailAuth(Ini(), Record("after", "pw2", "OTHER")));
+  EXPECT_EQ(ReadAll(Ini()), stored);
+  // Stored values that cannot be deciphered leave the record's fields as they were, and one in
+  // the older form stays as it is (it cannot be stored again).
   CServerIni ini(Ini());
-  std::string user;
-  ini.ReadString(kIniSmtpUserName, &user);
-  EXPECT_EQ(user, "");
-  // Stored values that cannot be deciphered leave the record's fields as they were.
-  ASSERT_TRUE(ini.WriteString(kIniSmtpUserName, testsupport::OracleEncrypt("before", "QARN_VELOSK")));
+  const std::string older = testsupport::OracleEncrypt("before", "QARN_VELOSK");
+  ASSERT_TRUE(ini.WriteString(kIniSmtpUserName, older));
+  ASSERT_TRUE(ini.WriteString(kIniSmtpPassword, ""));
   MailAuthInfo loaded = Record("kept", "kept too", "");
   LoadTallyMailAuth(Ini(), &loaded);
   EXPECT_STREQ(loaded.smtpUser, "kept");
   EXPECT_STREQ(loaded.smtpPassword, "");  // an empty stored value reads as empty
+  std::string user;
+  ini.ReadString(kIniSmtpUserName, &user);
+  EXPECT_EQ(user, older);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/replace_file.h"
 #include "report_conversion.h"
 #include "report_libraries.h"
+#include "tally_merge.h"
 #include "udp_socket.h"
 
 namespace tally {
@@ -23,6 +24,11 @@ using Clock = std::chrono::steady_clock;
 // Bytes of a refresh reply before its identity data (as many as "AAREFRESH:" has).
 constexpr size_t kRefreshHead = 10;
 constexpr size_t kTracedReply = 4095;
+// The receive buffer asked for a collection: room for the longest report while the worker
+// writes a trace line between two datagrams (the system doubles what is asked for its own
+// bookkeeping, about what a datagram costs it besides its bytes). A report that outruns it
+// anyway is refused, never kept in part.
+constexpr int kCollectionReceiveBuffer = 2 * int(kMaxReportBytes);
 
 std::string WorkerFileName(int worker) {
   char name[64];
@@ -60,10 +66,15 @@ class AgentExchange {
   void CollectReport(UdpSocket* socket, const std::string& address, int port, std::string first,
                      AgentEntry* copy, std::string* report);
 
+  // True when the collected report came whole: nothing of it was dropped for want of room,
+  // and it holds as many printers as it names. Else the refusal is traced.
+  bool ReportCameWhole(const UdpSocket& socket, const std::string& report);
+
   ServerContext* ctx_;
   const PreparedCommand& command_;
   int worker_;
   int position_;
+  int receive_buffer_ = -1;
 };
 
 bool AgentExchange::Run(AgentEntry* copy, std::string* report) {
@@ -100,6 +111,13 @@ bool AgentExchange::Run(AgentEntry* copy, std::string* report) {
     if (cancel) return false;
   }
   const int timeout_ms = ctx_->settings.connection_timeout * 1000;
+  if (command_.kind == AgentCommandKind::kCollectLogs) {
+    receive_buffer_ = socket.SetReceiveBuffer(kCollectionReceiveBuffer);
+    if (receive_buffer_ < kCollectionReceiveBuffer)
+      trace.Write("Thread(%d)  AAlist(%d) receive buffer %d bytes of %d asked (net.core.rmem_max): a "
+                  "report that outruns it is refused",
+                  worker_, position_, receive_buffer_, kCollectionReceiveBuffer);
+  }
   if (!IsIPv4Text(target)) {
     copy->status = kNoAnswer;
     trace.Write("Thread(%d)  AAlist(%d) no address to send to (%s)", worker_, position_, target.c_str());
@@ -228,9 +246,29 @@ void AgentExchange::CollectReport(UdpSocket* socket, const std::string& address,
     }
     collected += more;
   }
+  if (!ReportCameWhole(*socket, collected)) {
+    copy->status = kReplyError;
+    return;
+  }
   EndWithLineEnd(&collected);
   *report += collected;
   copy->status = kAnswered;
+}
+
+bool AgentExchange::ReportCameWhole(const UdpSocket& socket, const std::string& report) {
+  if (socket.Dropped() > 0) {
+    ctx_->trace.Write("Thread(%d) AAlist(%d) report refused: %u of its datagrams were lost (receive "
+                      "buffer %d bytes, %zu bytes arrived)",
+                      worker_, position_, unsigned(socket.Dropped()), receive_buffer_, report.size());
+    return false;
+  }
+  const ReportPrinters printers = CountReportPrinters(report);
+  if (printers.named > printers.held) {
+    ctx_->trace.Write("Thread(%d) AAlist(%d) report refused: it names %ld printers and %ld arrived",
+                      worker_, position_, printers.named, printers.held);
+    return false;
+  }
+  return true;
 }
 
 class Dispatcher {
@@ -339,12 +377,15 @@ int Dispatcher::AssembleCollection(int workers) {
   for (int i = 0; i < workers; ++i) files[size_t(i)] = ctx_->paths.Open(WorkerFileName(i), "rb");
   trace.Write("read temp files");
   ReportLibraries libraries;
-  for (const AgentEntry& entry : ctx_->agents) {
+  for (size_t position = 0; position < ctx_->agents.size(); ++position) {
+    const AgentEntry& entry = ctx_->agents[position];
     if (entry.status != kAnswered || entry.claim < 0 || entry.claim >= workers) continue;
     FILE* file = files[size_t(entry.claim)];
     if (file == nullptr) continue;
     std::string converted;
     ConvertAgentReport(file, &converted, &trace, &libraries);
+    // The merge takes the agent's columns from the agent that sent the report.
+    out.Write(ReportAgentLine(position));
     out.Write(converted);
   }
   trace.Write("remove temp files");

@@ -174,6 +174,26 @@ void ConvertOldStyleLine(const std::string& source, std::string* out) {
   }
 }
 
+ReportPrinters CountReportPrinters(const std::string& report) {
+  ReportPrinters printers;
+  size_t start = 0;
+  while (start < report.size()) {
+    size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    const std::string line = report.substr(start, end - start);
+    start = end + 1;
+    if (StartsWith(line, kPrinter)) {
+      ++printers.held;
+    } else if (printers.held == 0 && printers.named < 0 &&
+               (StartsWith(line, "Number of Printers,") || StartsWith(line, "NUMBER_OF_PRINTER,"))) {
+      // The count as the agent writes it: a decimal number, quoted.
+      const size_t digits = line.find_first_of("0123456789", line.find(','));
+      if (digits != std::string::npos) printers.named = std::strtol(line.c_str() + digits, nullptr, 10);
+    }
+  }
+  return printers;
+}
+
 bool ConvertAgentReport(FILE* report, std::string* out, ServerTrace* trace,
                         const ReportLibraries* libraries) {
   double version = 0.0;

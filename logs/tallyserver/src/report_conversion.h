@@ -16,6 +16,14 @@ namespace tally {
 // Longest line of a report; a longer line is refused (traced and left out).
 inline constexpr size_t kMaxReportLine = 4095;
 
+// The printers a whole report names in its PC section ("Number of Printers" or
+// "NUMBER_OF_PRINTER", -1 when it names none) and the printer sections it holds.
+struct ReportPrinters {
+  long named = -1;
+  long held = 0;
+};
+ReportPrinters CountReportPrinters(const std::string& report);
+
 // Converts the report at the file's position and leaves the file at the next report.
 // False when the file held no more report.
 bool ConvertAgentReport(FILE* report, std::string* out, ServerTrace* trace,

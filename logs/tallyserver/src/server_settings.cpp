@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "serverini/tally_mail_auth.h"
+
 namespace tally {
 
 namespace {
@@ -110,6 +112,8 @@ ServerSettings PrepareServerSettings(CServerIni* ini, const std::string& default
     ReadCheckedNumber(ini, kIniDelayInterval, kind, 0, INT_MIN, INT_MAX);
     ReadCheckedText(ini, kIniSendOnce, kind, "ON");
   }
+  // Credentials of an older version are kept under the installation's key from this read on.
+  StoreOlderTallyCredentialsAgain(ini);
   s.broadcast_address = ReadAddressSetting(ini, kBroadcastAddressKey, kDefaultBroadcastAddress, trace);
   s.bind_address = ReadAddressSetting(ini, kBindAddressKey, kDefaultBindAddress, trace);
   return s;

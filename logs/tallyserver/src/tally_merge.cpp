@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/damaged_file.h"
 #include "common/error_text.h"
 #include "common/locks.h"
+#include "csvkeysort/exit_codes.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/replace_file.h"
@@ -140,7 +142,7 @@ time_t ParseReportDate(const std::string& text) {
 }
 
 TallyRecordBuilder::TallyRecordBuilder(std::vector<TallyColumn> columns, const AgentList* agents)
-    : columns_(std::move(columns)) {
+    : columns_(std::move(columns)), agents_(agents) {
   for (const AgentEntry& entry : *agents) agents_by_name_.emplace(LowerCase(entry.pc_name), &entry);
 }
 
@@ -167,6 +169,21 @@ void TallyRecordBuilder::Set(TallyColumn* column, const std::string& value) {
   if (column != nullptr && column->value.empty()) column->value = TallyValue(value);
 }
 
+const AgentEntry* TallyRecordBuilder::AgentOfReport(const std::string& name) {
+  if (sender_ >= 0 && size_t(sender_) < agents_->size()) {
+    const AgentEntry* sender = &(*agents_)[size_t(sender_)];
+    // Each report came from one agent's own address: its columns are that agent's, whatever
+    // PC the report names, and a name that is not the listed one is said.
+    if (trace_ != nullptr && LowerCase(sender->pc_name) != LowerCase(name))
+      trace_->Write("report of the agent %s (listed as %s) names the PC %s: its address, MAC address, "
+                    "location and contact are the sender's",
+                    sender->address.c_str(), sender->pc_name.c_str(), name.c_str());
+    return sender;
+  }
+  const auto found = agents_by_name_.find(LowerCase(name));
+  return found == agents_by_name_.end() ? nullptr : found->second;
+}
+
 void TallyRecordBuilder::FillAgentColumns() {
   std::string name;
   for (const TallyColumn& column : columns_)
@@ -174,9 +191,8 @@ void TallyRecordBuilder::FillAgentColumns() {
       name = column.value;
       break;
     }
-  const auto found = agents_by_name_.find(LowerCase(name));
-  if (found == agents_by_name_.end()) return;
-  const AgentEntry* agent = found->second;
+  const AgentEntry* agent = AgentOfReport(name);
+  if (agent == nullptr) return;
   for (TallyColumn& column : columns_) {
     if (!column.pc) continue;
     if (EqualsIgnoringCase(column.name, "IP_ADDRESS")) column.value = TallyValue(agent->address);
@@ -199,6 +215,10 @@ void TallyRecordBuilder::TakeLine(const std::string& source, std::string* record
   std::string line = source;
   StripLineEnd(&line);
   if (line.empty() || line[0] == ',') return;
+  if (StartsWith(line, kReportAgentMarker)) {
+    next_sender_ = std::strtol(line.c_str() + std::strlen(kReportAgentMarker), nullptr, 10);
+    return;
+  }
   if (StartsWith(line, kClientPc)) {
     if (pc_group_) {
       FillAgentColumns();
@@ -206,6 +226,9 @@ void TallyRecordBuilder::TakeLine(const std::string& source, std::string* record
     } else if (pending_) {
       WriteRecord(records);
     }
+    // The PC that begins is the one the last marker named (the record above was its own).
+    sender_ = next_sender_;
+    next_sender_ = -1;
     pc_group_ = true;
     pending_ = false;
     for (TallyColumn& column : columns_) column.value.clear();
@@ -325,6 +348,7 @@ bool MergeTallyLog(ServerContext* ctx) {
   std::fclose(definition);
 
   TallyRecordBuilder builder(std::move(columns), &ctx->agents);
+  builder.SetTrace(&trace);
   plat::ReplacingFileWriter out(plat::NativePath(paths.Path(kNewLogName)), paths.WriteAccess());
   out.Write(header + "\n");
   std::string line, records;
@@ -370,9 +394,20 @@ void ReorderTallyLog(ServerContext* ctx, const std::vector<int>& key_columns) {
   } else {
     ran = true;
   }
-  if (ran && exit_code == 0) {
+  if (ran && exit_code == keysort::kExitDone) {
     paths.Remove(kPreviousLogName);
     paths.Remove(kNewLogName);
+    return;
+  }
+  if (ran && exit_code == keysort::kExitRecordsPassedOver) {
+    // The merged log holds every record the reorder could read, and takes its place. The
+    // records it could not read lie in the logs it merged: both are kept aside as they were.
+    const std::string old_aside = KeepDamagedFileAside(plat::NativePath(paths.Path(kPreviousLogName)));
+    const std::string new_aside = KeepDamagedFileAside(plat::NativePath(paths.Path(kNewLogName)));
+    ctx->trace.Write("csvkeysort passed over records it could not read (exit %d); the merged log is in "
+                     "place, the logs it merged are kept as %s and %s",
+                     exit_code, old_aside.empty() ? "(none)" : old_aside.c_str(),
+                     new_aside.empty() ? "(none)" : new_aside.c_str());
     return;
   }
   if (ran) ctx->trace.Write("csvkeysort ended with %d; the tally log is put back", exit_code);

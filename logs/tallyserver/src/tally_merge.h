@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server_context.h"
+#include "server_trace.h"
 
 namespace tally {
 
@@ -18,6 +19,14 @@ inline constexpr char kMergeLockName[] = "TALLYSERVER_MUTEX_PRINTDAT";
 // Values and records as long as the tally log keeps them.
 inline constexpr size_t kMaxTallyValue = 255;
 inline constexpr size_t kMaxTallyLine = 4095;
+
+// "servertmp.dat" names, before each converted report, the list position of the agent that
+// sent it: "<Agent n>". A line beginning with "<" that is neither "<Client PC>" nor
+// "<Printer>" is passed over by every reader of the file that does not know it.
+inline constexpr char kReportAgentMarker[] = "<Agent ";
+inline std::string ReportAgentLine(size_t position) {
+  return std::string(kReportAgentMarker) + std::to_string(position) + ">\n";
+}
 
 struct TallyColumn {
   bool pc = false;  // a PC column (line 1 of the definition), else a printer column
@@ -30,6 +39,8 @@ struct TallyColumn {
 class TallyRecordBuilder {
  public:
   TallyRecordBuilder(std::vector<TallyColumn> columns, const AgentList* agents);
+  // Where a report whose PC name is not its sender's list name is said; none by default.
+  void SetTrace(ServerTrace* trace) { trace_ = trace; }
 
   // One line of "servertmp.dat" (line end removed). Appends finished records to *records.
   void TakeLine(const std::string& line, std::string* records);
@@ -48,9 +59,16 @@ class TallyRecordBuilder {
   TallyColumn* Column(const std::string& name, bool any_group, bool exact_case);
   void Set(TallyColumn* column, const std::string& value);
   void FillAgentColumns();
+  // The agent whose report the current PC section is: the sender its marker names, else the
+  // first agent listed with the report's PC name. Null when there is none.
+  const AgentEntry* AgentOfReport(const std::string& name);
   void WriteRecord(std::string* records) const;
 
   std::vector<TallyColumn> columns_;
+  const AgentList* agents_;
+  ServerTrace* trace_ = nullptr;
+  long next_sender_ = -1;  // the list position the last marker named, for the next PC
+  long sender_ = -1;       // the list position of the current PC's sender; -1 unknown
   // The first agent of each PC name (lower case), so that a record costs the same however
   // long the agent list is.
   std::unordered_map<std::string, const AgentEntry*> agents_by_name_;

@@ -18,9 +18,10 @@ constexpr char kPlainTallyFolder[] = ".\\user\\tally\\";
 TallyPaths::TallyPaths(PathMode mode, UserFolder* user_folder)
     : mode_(mode), user_folder_(user_folder) {
   if (mode_ == PathMode::kUserFolder) {
-    folder_ = std::string(user_folder_->GetPath()) + names::kTallyFolder;
-    user_folder_->MakeFolder(folder_.c_str());
-    folder_ += "/";
+    // Made by its name in the user folder: the user folder's path is relative ("./user/")
+    // in an installation without "Install Dir", and the helper would join it twice.
+    user_folder_->MakeFolder(names::kTallyFolder);
+    folder_ = std::string(user_folder_->GetPath()) + names::kTallyFolder + "/";
   } else {
     // The installation folder's own user folder: the same rule as every folder of it, since
     // whoever can change the agent list receives the mail credentials sent to its agents.
@@ -29,6 +30,8 @@ TallyPaths::TallyPaths(PathMode mode, UserFolder* user_folder)
     folder_ = kPlainTallyFolder;
   }
 }
+
+bool TallyPaths::FolderMade() const { return plat::FolderExists(plat::NativePath(folder_)); }
 
 const char* TallyPaths::MergedLogName() const {
   return mode_ == PathMode::kUserFolder ? kUserFolderLogName : kPlainLogName;

@@ -34,6 +34,8 @@ class TallyPaths {
   // The tally folder with a trailing separator, as the system spells it in this mode.
   const std::string& folder() const { return folder_; }
   std::string Path(const std::string& name) const { return folder_ + name; }
+  // Whether the folder is there (it could be made or was).
+  bool FolderMade() const;
   // The merged tally log of the mode: "printer.dat" or "printer.log".
   const char* MergedLogName() const;
 

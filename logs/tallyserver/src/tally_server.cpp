@@ -1,6 +1,7 @@
 #include "tally_server.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/locks.h"
 #include "platform/files.h"
@@ -44,6 +45,16 @@ int RunTallyServer(const std::string& text, NameService* names) {
 
   ServerContext ctx(line.Has("-b3") ? PathMode::kUserFolder : PathMode::kPlain);
   ctx.names = names;
+  // Without its folder the run can keep nothing: said once, the run goes on as the design has it.
+  bool failure_told = false;
+  auto tell_failure = [&failure_told](const std::string& what) {
+    if (failure_told) return;
+    failure_told = true;
+    std::fprintf(stderr, "tallyserver: %s\n", what.c_str());
+  };
+  if (!ctx.paths.FolderMade()) {
+    tell_failure("the tally folder " + plat::NativePath(ctx.paths.folder()) + " cannot be made");
+  }
   ctx.ini.WriteString(kIniVersion, kServerVersion);
   // The file carries the enciphered SMTP credentials: owner and group only, also when an
   // older program made it open to everyone.
@@ -60,7 +71,9 @@ int RunTallyServer(const std::string& text, NameService* names) {
 
   const CommandOutcome outcome = PerformCommand(&ctx, line);
   ctx.progress.Close();
-  if (outcome == CommandOutcome::kSaveList) SaveAgentList(ctx.paths, &ctx.trace, &ctx.agents);
+  if (outcome == CommandOutcome::kSaveList && !SaveAgentList(ctx.paths, &ctx.trace, &ctx.agents)) {
+    tell_failure(plat::NativePath(ctx.paths.Path(kAgentListName)) + " could not be written");
+  }
   instance.Release();
   ctx.trace.Write("tallyserver Service End.");
   return outcome == CommandOutcome::kAddressSent ? 1 : 0;

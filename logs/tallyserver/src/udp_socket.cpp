@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <linux/sock_diag.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -42,6 +44,15 @@ bool IsIPv4Text(const std::string& text) {
 
 UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
 
+uint32_t UdpSocket::Dropped() const {
+  uint32_t memory[SK_MEMINFO_VARS] = {};
+  socklen_t length = sizeof memory;
+  if (::getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0 ||
+      length < (SK_MEMINFO_DROPS + 1) * sizeof(uint32_t))
+    return 0;
+  return memory[SK_MEMINFO_DROPS];
+}
+
 UdpSocket::~UdpSocket() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -50,6 +61,13 @@ bool UdpSocket::Bind(const std::string& address, int port) {
   sockaddr_in local;
   if (!MakeAddress(address, port, &local)) return false;
   return ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+}
+
+int UdpSocket::LocalPort() const {
+  sockaddr_in local {};
+  socklen_t length = sizeof local;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return -1;
+  return local.sin_port == 0 ? -1 : ntohs(local.sin_port);
 }
 
 bool UdpSocket::EnableBroadcast() {

@@ -2,6 +2,7 @@
 // can send, receiving until a datagram arrives, each at most a given time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class UdpSocket {
 
   bool ok() const { return fd_ >= 0; }
   bool Bind(const std::string& address, int port);
+  // The port the socket is bound to (chosen by the system for port 0); -1 when unbound.
+  int LocalPort() const;
   bool EnableBroadcast();
   // Asks for a receive buffer of the size (beyond the system's ceiling where the process may);
   // the size the system granted (it counts its own bookkeeping in), or -1.
@@ -29,6 +32,9 @@ class UdpSocket {
   // max_bytes with *cut set. *error holds the error number of kError.
   Receive ReceiveFrom(int timeout_ms, size_t max_bytes, std::string* data, std::string* source,
                       int* source_port, bool* cut, int* error);
+  // Datagrams the system dropped since the socket was made because its receive buffer was
+  // full (the system counts them on every socket); 0 when it cannot tell.
+  uint32_t Dropped() const;
 
  private:
   int fd_ = -1;

@@ -4,6 +4,7 @@
 
 #include "agent_messages.h"
 #include "tally_fixture.h"
+#include "udp_socket.h"
 #include "testsupport/case_names.h"
 
 namespace tally_test {
@@ -22,6 +23,29 @@ TEST(AgentDatagramTest, HostNameIsCountedAndLeftOutWhenUnreadable) {
   EXPECT_TRUE(BuildAgentDatagram("AAREPORTSET:", "h", std::string(4096 - 12 - 2 - 1, 'x'), &datagram));
   EXPECT_FALSE(BuildAgentDatagram("AAREPORTSET:", "h", std::string(4096 - 12 - 2, 'x'), &datagram));
   EXPECT_EQ(BuildDiscoveryBroadcast("srv"), std::string("AAGENTDISCOVER:srv\0", 19));
+}
+
+// Datagrams that find a socket's receive buffer full are dropped by the system; the socket
+// tells how many, so that a report that lost some is known as such.
+TEST(UdpSocketTest, DatagramsDroppedForWantOfRoomAreCounted) {
+  UdpSocket receiver;
+  ASSERT_TRUE(receiver.Bind("127.0.0.1", 0));
+  ASSERT_GT(receiver.SetReceiveBuffer(4096), 0);
+  UdpSocket sender;
+  const std::string datagram(1000, 'r');
+  constexpr int kSent = 64;
+  for (int i = 0; i < kSent; ++i) ASSERT_TRUE(sender.SendTo("127.0.0.1", receiver.LocalPort(), datagram));
+  int arrived = 0;
+  std::string data, source;
+  int port = 0, error = 0;
+  bool cut = false;
+  while (receiver.ReceiveFrom(0, 4096, &data, &source, &port, &cut, &error) == UdpSocket::Receive::kData) {
+    ++arrived;
+    EXPECT_EQ(data, datagram);
+  }
+  ASSERT_GT(arrived, 0);
+  EXPECT_LT(arrived, kSent);
+  EXPECT_EQ(receiver.Dropped(), uint32_t(kSent - arrived));
 }
 
 TEST(AgentPayloadTest, ScheduleItemsAndServerChangesAreLengthPrefixed) {

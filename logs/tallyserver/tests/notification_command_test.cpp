@@ -7,6 +7,7 @@
 #include "serverini/server_ini.h"
 #include "tally_fixture.h"
 #include "testsupport/case_names.h"
+#include "testsupport/cipher_oracle.h"
 
 namespace tally_test {
 namespace {
@@ -54,7 +55,9 @@ TEST_F(NotificationCommandTest, SettingsAreStoredFieldByFieldAndSentByAgentVersi
   for (int n = 1; n <= 5; ++n) entries.push_back(Entry(Agent(n), "PC-0" + std::to_string(n), versions[n - 1]));
   ListAgents(entries);
   SetIni("SMTP AuthType", "1");
-  SetIni("SMTP UserName", "\"0a1b2c\"");
+  // A user name an older version stored under the key text alone: the agents get that form.
+  const std::string user = testsupport::OracleEncrypt("tally-user", "QARN_VELOSK");
+  SetIni("SMTP UserName", "\"" + user + "\"");
   SetIni("SMTP UseNTML", "1");
   SetIni("Report", "ON", "REPORT");
 
@@ -94,7 +97,7 @@ TEST_F(NotificationCommandTest, SettingsAreStoredFieldByFieldAndSentByAgentVersi
   const std::string encoded = std::string("\x0b" "D*/*/*_9:05" "\x08" "W3_18:30" "\x0c" "D*/*/15_7:00");
   const std::string settings = text.substr(0, text.size() - block.size() - schedule.size());
   const std::string port = std::to_string(sim_->port());
-  const std::string smtp = "[AUT]1[USER]0a1b2c[PASS][DOM][USENTLM]1[ENC]0[CER]1[FRM]pelorin-tally@localhost";  // the certificate checked unless turned off
+  const std::string smtp = "[AUT]1[USER]" + user + "[PASS][DOM][USENTLM]1[ENC]0[CER]1[FRM]pelorin-tally@localhost";  // the certificate checked unless turned off
   for (int n = 1; n <= 5; ++n) {
     std::vector<std::string> expected;
     expected.push_back(n == 1 ? Datagram("AAGENTSCSET:", encoded) : Datagram("AAGENTSETALL:", settings + encoded));

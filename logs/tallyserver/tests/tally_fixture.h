@@ -181,6 +181,7 @@ class TallyTest : public ::testing::Test {
     testsupport::ChildProcess process(args, install_.folder() + "tallyserver");
     if (!process.Wait(timeout_ms)) return -999;
     output_ = process.Output();
+    errors_ = process.Errors();
     return process.exit_code();
   }
   std::string Trace() const { return ReadAll(Tally("server.log")); }
@@ -241,7 +242,7 @@ class TallyTest : public ::testing::Test {
 
   testsupport::ProgramInstallation install_;
   std::unique_ptr<TallyAgentSimulator> sim_;
-  std::string output_;
+  std::string output_, errors_;
 };
 
 }  // namespace tally_test

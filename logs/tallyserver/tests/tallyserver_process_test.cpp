@@ -11,10 +11,13 @@
 #include "common/locks.h"
 #include "common/shared_names.h"
 #include "common/tally_progress.h"
+#include "platform/registry.h"
 #include "name_service.h"
 #include "platform/shared_block.h"
 #include "server_settings.h"
 #include "serverini/server_ini.h"
+#include "serverini/tally_mail_auth.h"
+#include "testsupport/cipher_oracle.h"
 #include "tally_server.h"
 #include "tally_fixture.h"
 
@@ -89,8 +92,17 @@ TEST_F(TallyServerTest, SettingsAreDefaultedAndTheFileIsForOwnerAndGroupOnly) {
   SetIni("Broadcast timeout", "0");
   SetIni("Discovery Port Number", "port");
   ::chmod(Ini().c_str(), 0666);
-  ASSERT_EQ(RunServer(""), 0);
   CServerIni ini(Ini());
+  const std::string older_password = testsupport::OracleEncrypt("old-pw", "DRIL_KOFMUNTA");
+  ASSERT_TRUE(ini.WriteString(kIniSmtpPassword, older_password));
+  ASSERT_EQ(RunServer(""), 0);
+  // A credential of an older version is stored again under the installation's key.
+  std::string password;
+  ini.ReadString(kIniSmtpPassword, &password);
+  EXPECT_EQ(password.substr(0, 1), "*");
+  MailAuthInfo mail{};
+  LoadTallyMailAuth(Ini(), &mail);
+  EXPECT_STREQ(mail.smtpPassword, "old-pw");
   int32_t value = 0;
   ini.ReadInt(kIniThreadLimit, &value);
   EXPECT_EQ(value, 15);
@@ -127,6 +139,27 @@ TEST_F(TallyServerTest, SettingsAreDefaultedAndTheFileIsForOwnerAndGroupOnly) {
   EXPECT_EQ(list.st_mode & 0007, 0u);
   EXPECT_EQ(folder.st_mode & 07777, 02770u);
   EXPECT_EQ(list.st_gid, folder.st_gid);
+}
+
+// A new installation (no "Install Dir" yet): the user folder is "./user" of the program folder,
+// and "-c -b3" keeps its settings and its list in that folder's "tally", made once; a tally
+// folder that cannot be made is said in one line on standard error.
+TEST_F(TallyServerTest, UserFolderModeOfANewInstallationKeepsItsFilesInItsTallyFolder) {
+  std::filesystem::remove_all(TallyFolder());
+  ASSERT_EQ(plat::RegDeleteValue(plat::Hive::LocalMachine, plat::kProductKey, "Install Dir"), plat::kRegOk);
+  ASSERT_EQ(RunServer("-c -b3"), 0);
+  EXPECT_EQ(errors_, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(Tally("agentlist.dat")));
+  CServerIni ini(Ini());
+  std::string version;
+  ini.ReadString(kIniVersion, &version);
+  EXPECT_EQ(version, "3.15");
+  EXPECT_FALSE(std::filesystem::exists(install_.UserFolder() + "user")) << "the user folder joined twice";
+
+  std::filesystem::remove_all(TallyFolder());
+  WriteAll(install_.UserFolder() + "tally", "not a folder");
+  ASSERT_EQ(RunServer("-c -b3"), 0);
+  EXPECT_EQ(errors_, "tallyserver: the tally folder ./user/tally/ cannot be made\n");
 }
 
 // The console's "-cm -d": five agents answer the loopback broadcast and fill the list.
@@ -464,6 +497,37 @@ TEST_F(TallyServerTest, HugeReportIsRefusedAndTheOthersAreKept) {
   EXPECT_NE(Trace().find("report of more than 1048576 bytes refused"), std::string::npos);
 }
 
+// A report is taken whole from the agent that sent it, or refused with a word: one that names
+// another PC than its sender's list name gets its sender's address, MAC address, location and
+// contact; one that names more printers than arrived (the rest was lost on the way) is
+// refused, never stored in part.
+TEST_F(TallyServerTest, ReportsAreTakenWholeFromTheAgentThatSentThem) {
+  auto report = [](const std::string& pc, int named, int held) {
+    std::string text = "<Client PC>\\nNAME,\\\"" + pc + "\\\"\\nAPPLI_VERSION,\\\"3.0\\\"\\nNUMBER_OF_PRINTER,\\\"" +
+                       std::to_string(named) + "\\\"\\n";
+    for (int p = 1; p <= held; ++p)
+      text += "<Printer>\\nMODEL,\\\"QP-" + std::to_string(p) + "\\\"\\nSERIAL,\\\"" + pc + "-" + std::to_string(p) + "\\\"\\n";
+    return "{\"report\": \"" + text + "\"}";
+  };
+  StartAgents(3, "{\"agents\": {\"" + Agent(2) + "\": " + report("OTHER-PC", 1, 1) + ", \"" + Agent(3) +
+                     "\": " + report("BIG-PC", 9000, 3) + "}}");
+  TraceOn();
+  ListAgents({Entry(Agent(1)), Entry(Agent(2)), Entry(Agent(3))});
+  ASSERT_EQ(RunServer("-c -b3 -g"), 0);
+  const auto log = TallyLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(Column(log, "NAME"), "PC-01 OTHER-PC");
+  const auto& other = log[1];
+  EXPECT_EQ(other.at("IP_ADDRESS"), Agent(2));
+  EXPECT_EQ(other.at("MAC_ADDRESS"), "02:1c:e5:00:00:02");
+  EXPECT_EQ(other.at("LOCATION"), "Room 2");
+  EXPECT_EQ(other.at("CONTACT"), "admin2@example.test");
+  EXPECT_EQ(other.at("SERIAL_NUMBER"), "OTHER-PC-1");
+  EXPECT_NE(Trace().find("(listed as PC-02) names the PC OTHER-PC"), std::string::npos);
+  EXPECT_EQ(Listed(ListedAgents(), Agent(3))->status, tally::kReplyError);
+  EXPECT_NE(Trace().find("report refused: it names 9000 printers and 3 arrived"), std::string::npos);
+}
+
 // csvkeysort's failures leave a tally log: the previous one, or the new one when the previous
 // one held no record; its two inputs are deleted only after it succeeded.
 TEST_F(TallyServerTest, FailedReorderPutsTheTallyLogBack) {
@@ -496,6 +560,35 @@ TEST_F(TallyServerTest, FailedReorderPutsTheTallyLogBack) {
   EXPECT_EQ(Fields(lines[1])[0], "PC-01");
   EXPECT_FALSE(std::filesystem::exists(Tally("new_printer.log")));
   EXPECT_FALSE(std::filesystem::exists(Tally("pre_printer.log")));
+}
+
+// A previous tally log with a record whose quote never closes: the reorder passes over that
+// line only, the merged log holds every other record, and the logs it merged are kept aside
+// as they were, with a line in the trace; nothing of them is deleted.
+TEST_F(TallyServerTest, ReorderThatPassedOverRecordsKeepsTheLogsItMerged) {
+  StartAgents(1);
+  TraceOn();
+  ListAgents({Entry(Agent(1))});
+  const std::string header = Lines(ReadAll(install_.folder() + "tallyserver.dat"))[2] + "\n";
+  const std::string previous = header + "\"PC-09\",\"open\n";
+  WriteAll(Tally("printer.dat"), previous);
+  ASSERT_EQ(RunServer("-c -b3 -g"), 0);
+  const std::vector<std::string> lines = Lines(ReadAll(Tally("printer.dat")));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Fields(lines[1])[0], "PC-01");
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(Tally(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("_damaged_") != std::string::npos) kept.push_back(name.substr(0, name.find("_damaged_")));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"new_printer", "pre_printer"}));
+  for (const auto& entry : std::filesystem::directory_iterator(Tally(""))) {
+    if (entry.path().filename().string().rfind("pre_printer_damaged_", 0) == 0) {
+      EXPECT_EQ(ReadAll(entry.path().string()), previous);
+    }
+  }
+  EXPECT_NE(Trace().find("csvkeysort passed over records it could not read (exit 7)"), std::string::npos);
 }
 
 TEST_F(TallyServerTest, EmptyListDeletesTheTallyLogOfItsMode) {

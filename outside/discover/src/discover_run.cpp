@@ -48,15 +48,16 @@ bool StatusCheckRunning(const KernelNames& names) {
   return existed;
 }
 
-LockHandle TakeRunningLock() {
+// The running lock, or the exit code why there is none: another discovery holds it, or it
+// cannot be made at all (a runtime folder that is not the installation's own, for instance).
+int TakeRunningLock(LockHandle* handle) {
   for (int i = 0; i < kRunningLockTries; ++i) {
-    LockHandle handle = nullptr;
     bool existed = false;
-    if (Create_GlobalMutex(&handle, kDiscoveryRunLock, &existed) != 0) return nullptr;
-    if (!existed) return handle;
+    if (Create_GlobalMutex(handle, kDiscoveryRunLock, &existed) != 0) return kExitRunningLockFailed;
+    if (!existed) return kExitFinished;
     std::this_thread::sleep_for(kRunningLockPause);
   }
-  return nullptr;
+  return kExitAlreadyRunning;
 }
 
 std::string UserFolderPath(const std::string& name) {
@@ -65,6 +66,14 @@ std::string UserFolderPath(const std::string& name) {
   char path[1024] = {};
   Get_UserFolder().ResolvePath(native.c_str(), path, sizeof path);
   return path;
+}
+
+// A file the program opens by its name from the program folder, its working folder.
+std::string ProgramFolderPath(const std::string& name) {
+  std::string native = plat::NativePath(name);
+  if (!native.empty() && native[0] == '/') return native;
+  while (native.rfind("./", 0) == 0) native.erase(0, 2);
+  return plat::ProgramFolder() + native;
 }
 
 // What a request run searches, and which entry each address serves.
@@ -382,10 +391,13 @@ std::string FailureText(int code, const Options& o) {
       return "the progress block or the progress file cannot be created";
     case kExitAlreadyRunning:
       return "another discovery is running";
+    case kExitRunningLockFailed:
+      return std::string("the lock ") + kDiscoveryRunLock + " cannot be made; nothing was searched";
     case kExitAddedFileFailed:
-      return "the added-devices file " + o.added_file + " cannot be written";
+      return "the added-devices file " + ProgramFolderPath(o.added_file) + " cannot be written";
     case kExitRequestFileUnreadable:
-      return "the request file " + o.request_file + " cannot be read (ADDERROR.TXT says why)";
+      return "the request file " + UserFolderPath(o.request_file) +
+             " cannot be read (ADDERROR.TXT says why)";
     case kExitDeviceNotFound:
       return "no device was identified at " + (o.address.empty() ? o.node_name : o.address);
     case kExitStoredLinesNotSearched:
@@ -406,7 +418,10 @@ int ExecuteCommandLine(const std::vector<std::string>& args) {
   std::string line;
   for (const std::string& a : args) line += " " + a;
   TraceInfo("discover%s", line.c_str());
-  for (const std::string& a : o.ignored) TraceInfo("argument \"%s\" ignored", a.c_str());
+  for (const std::string& a : o.ignored) {
+    TraceInfo("argument \"%s\" ignored", a.c_str());
+    common::TellUnknownOption("discover", a);
+  }
   if (!o.errors.empty()) {
     for (const std::string& e : o.errors) TraceError("command line: %s", e.c_str());
     TraceClose();
@@ -418,11 +433,12 @@ int ExecuteCommandLine(const std::vector<std::string>& args) {
     TraceClose();
     return kExitStatusCheckRunning;
   }
-  LockHandle running = TakeRunningLock();
-  if (running == nullptr) {
-    TraceError("another discovery is running");
+  LockHandle running = nullptr;
+  if (const int refused = TakeRunningLock(&running); refused != kExitFinished) {
+    TraceError(refused == kExitAlreadyRunning ? "another discovery is running"
+                                              : "the running lock cannot be made");
     TraceClose();
-    return kExitAlreadyRunning;
+    return refused;
   }
   int code;
   {

@@ -19,5 +19,8 @@ inline constexpr int kExitDeviceNotFound = 9;
 // The stored search ran, but lines of the stored unicast list could not be searched
 // ("ADDERROR.TXT" says which and why).
 inline constexpr int kExitStoredLinesNotSearched = 10;
+// The running lock cannot be made at all (the runtime folder is not the installation's own,
+// for instance): no discovery is running, and none was started.
+inline constexpr int kExitRunningLockFailed = 11;
 
 }  // namespace discover

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "common/program_start.h"
+
 namespace discover {
 namespace {
 
@@ -48,6 +50,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.ignored.push_back(arg);
     }
   }
+  // The files of the command line are the caller's.
+  o.request_file = common::CommandLineFile(o.request_file);
+  o.added_file = common::CommandLineFile(o.added_file);
   if (o.request && o.request_file.empty() && !o.IsSingleDevice()) {
     o.errors.push_back("-R without -U, -S or -M");
   }

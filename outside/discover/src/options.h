@@ -18,8 +18,10 @@ struct Options {
   bool map = false;         // -map: progress in the shared block, else in "alldiscover.dat"
   bool stored = false;      // -C: the search with the stored settings (the scheduler's form)
   bool request = false;     // -R: search only the requested entries
-  std::string request_file; // -U: request entries, relative to the user folder
+  std::string request_file; // -U: request entries, relative to the user folder (or to the
+                            // caller's folder, from a shell)
   std::string added_file;   // -L: receives "IPv4,MAC" of every device written to the list
+                            // (relative to the program folder, or the caller's folder)
   std::string address;      // -S: one device by address
   std::string node_name;    // -M: one device by node name (or dotted address)
   std::vector<std::string> errors;   // what made the command line unusable

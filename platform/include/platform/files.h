@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -59,6 +60,10 @@ bool GetLocalIPv4(uint32_t* address);
 // Shell "open" of a document, folder or address: runs $PELORIN_OPENER (default xdg-open)
 // with the target as its one argument, without waiting. true when started.
 bool ShellOpen(const std::string& target);
+// The same, and `ended` is called once, on a thread of its own, with the opener's exit code
+// when it ends: an opener that starts and then fails (xdg-open without a browser ends
+// with 3) is seen there. false when the opener cannot be started (ended is not called).
+bool ShellOpenWatched(const std::string& target, std::function<void(int exit_code)> ended);
 // Opens a topic of an HTML help file through the same opener ("file#topic").
 bool OpenHelpTopic(const std::string& help_file, const std::string& topic);
 

@@ -4,8 +4,10 @@
 
 namespace plat {
 
-// The program folder, with a trailing '/': $PELORIN_PROGRAM_DIR when set, else the folder
-// of the running executable. Every program and shared library of an installation lies here.
+// The program folder, with a trailing '/': $PELORIN_PROGRAM_DIR when set, else the folder of
+// the file this code lies in: the running executable's for a program, the library's own for a
+// shared library (which a program outside the installation may have loaded). Every program
+// and shared library of an installation lies here.
 std::string ProgramFolder();
 
 // The full path of the running executable; empty when the system cannot tell.

@@ -55,5 +55,7 @@ bool CallerBelongsToInstallation();
 
 // The name of the installation's group, or its number when the system has no name for it.
 std::string InstallationGroupName();
+// The name of an account, or its number when the system has no name for it.
+std::string AccountName(uid_t uid);
 
 }  // namespace plat

@@ -51,6 +51,12 @@ int RunForOutput(const std::vector<std::string>& args, std::string* output, int*
 // True while the process runs.
 bool ProcessRunning(ProcessHandle* p);
 
+// Gives up the handle of a process nobody will wait for (the Windows CloseHandle of a process
+// that runs on): it is collected when it ends, in the background, so that it never lingers as
+// a zombie of its starter. The handle is emptied. Started programs that run on their own (the
+// configurator, a browser) are released so.
+void ReleaseProcess(ProcessHandle* p);
+
 // Ids of running processes whose program file name equals name (case-blind; a ".exe"
 // suffix in name is ignored). The current process is included when it matches.
 std::vector<int> FindProcessesByName(const std::string& name);

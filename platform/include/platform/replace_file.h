@@ -14,7 +14,7 @@ namespace plat {
 // How the new file's access is set.
 enum class FileAccess {
   kKeepOrShared,  // the old file's mode without access for others, else the installation's 0660
-  kKeepOrOwner,   // the old file's mode without write access for others, else owner only (0600)
+  kKeepOrOwner,   // the old file's mode without access for others, else owner only (0600)
   kShared,        // 0660: the installation's accounts (the file takes its setgid folder's group)
   kUserChoice,    // readable as the umask allows, writable by its owner only: a file the user exports
                   // to a folder of their own
@@ -28,8 +28,8 @@ enum class FileAccess {
 class ReplacingFileWriter {
  public:
   explicit ReplacingFileWriter(const std::string& path, FileAccess access = FileAccess::kKeepOrShared);
-  // A copy's writer: the source file's mode, without the others' write access and without
-  // set-id bits.
+  // A copy's writer: the source file's owner and group bits, without access for others and
+  // without set-id bits.
   ReplacingFileWriter(const std::string& path, mode_t copied_mode);
   ~ReplacingFileWriter();
   ReplacingFileWriter(const ReplacingFileWriter&) = delete;

@@ -41,10 +41,16 @@ std::string ServiceUnitFolder();
 // anything but "offline" ($PELORIN_SYSTEMCTL names another systemctl).
 bool ServiceManagerRuns();
 bool ServiceUnitExists(const std::string& name);
+// The unit file systemd loads for <name>.service wherever it lies ("systemctl show
+// --property=FragmentPath"), empty when it knows none.
+std::string ServiceUnitFile(const std::string& name);
 
 // Writes the unit file (refused when it exists) and makes systemd read it. false with the
 // reason ("text (0xcode)") in *error.
 bool CreateServiceUnit(const ServiceDefinition& definition, std::string* error);
+// Links a unit file that lies elsewhere into the unit folder as <name>.service (as
+// "systemctl link" does; refused when the name exists) and makes systemd read it.
+bool LinkServiceUnit(const std::string& name, const std::string& unit_file, std::string* error);
 // Disables the service, removes its unit file and makes systemd forget it.
 bool DeleteServiceUnit(const std::string& name, std::string* error);
 

@@ -5,6 +5,8 @@
 // class with no window is a silent no-op, as posting to a null window is on Windows.
 // Endpoints live in the runtime folder, so two installations never see each other.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -41,6 +43,9 @@ class MessageWindow {
 
 // True when a window of that class exists.
 bool FindWindowByClass(const std::string& class_name);
+// The same; *owner is the account whose program opened the window ((uid_t)-1 when it cannot be
+// told), so that a program of another account's desktop is told apart from one's own.
+bool FindWindowByClass(const std::string& class_name, uid_t* owner);
 // Posts to the window of the class; true when delivered, false (silently) when none.
 bool PostMessageToClass(const std::string& class_name, uint32_t msg, uintptr_t wparam,
                         intptr_t lparam);

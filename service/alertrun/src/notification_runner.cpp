@@ -22,7 +22,9 @@ struct Options {
   bool web = false;
   bool set = false;
   bool usable = true;            // false: "-set" without a path, or a short parameter file
+  std::string set_file;          // the parameter file of "-set", as looked for
   NotificationParamsRecord record{};
+  std::vector<std::string> unknown;  // arguments that are no option (ignored)
 };
 
 Options ReadOptions(const std::vector<std::string>& args) {
@@ -35,13 +37,15 @@ Options ReadOptions(const std::vector<std::string>& args) {
     }
     if (a == "-pro") o.web = false;
     if (a == "-ovp") o.web = true;
+    if (a != "-pro" && a != "-ovp" && a != "-set") o.unknown.push_back(a);
     if (a == "-set") {
       if (i + 1 >= args.size()) {
         o.usable = false;
         return o;
       }
       o.set = true;
-      if (!ReadParameterFile(common::CommandLineFile(args[++i]), &o.record)) {
+      o.set_file = common::CommandLineFile(args[++i]);
+      if (!ReadParameterFile(o.set_file, &o.record)) {
         o.usable = false;
         return o;
       }
@@ -121,9 +125,14 @@ int RunNotificationRunner(const std::vector<std::string>& args) {
     std::fputs(kVersionText, stdout);
     return kExitDone;
   }
+  for (const std::string& argument : options.unknown) {
+    common::TellUnknownOption("alertrun", argument);
+  }
   if (!options.usable) {
-    common::TellFailure("alertrun", "-set without a parameter file, or one that cannot be opened or "
-                                    "holds fewer than 869 bytes");
+    common::TellFailure("alertrun", options.set_file.empty()
+                                        ? std::string("-set without a parameter file")
+                                        : "the parameter file " + options.set_file +
+                                              " cannot be opened or holds fewer than 869 bytes");
     return kExitFailed;
   }
   const int code = options.web ? RunWebJob() : RunProductJob(options);

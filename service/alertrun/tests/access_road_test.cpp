@@ -1,8 +1,8 @@
 // After the demo's everyday steps (a device list and its status check, a notification
 // recipient and the check's notification run, the devices as log devices and their
 // collection) every path under the user folder belongs to the installation: folders 02770,
-// files 0660, secrets 0600, all of the installation's group; and another local account can
-// change none of them.
+// files 0660, secrets included, all of the installation's group; and another local account
+// can change none of them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -140,7 +140,7 @@ TEST_F(AccessRoadTest, AfterTheDemosStepsNoPathOfTheUserFolderIsOpenToAnotherAcc
     if (S_ISDIR(e.st.st_mode)) {
       EXPECT_EQ(mode, 02770u);
     } else {
-      EXPECT_TRUE(mode == 0660u || mode == 0600u) << std::oct << mode;
+      EXPECT_EQ(mode, 0660u) << std::oct << mode;
     }
     EXPECT_EQ(e.st.st_gid, program.st_gid);
   }

@@ -89,9 +89,20 @@ int RunAgentSend(const std::vector<std::string>& args) {
                                          std::to_string(args.size()) + " were given (see --help)");
     return -1;
   }
+  const JobRequest request = ParseJobArgument(args[0]);
+  if (request.job == AgentJob::kNone) {
+    // "-P" with something that is no port names the port change: doing nothing would read as
+    // the agents told. Any other argument names no job and is ignored, as it always was.
+    if (args[0].find("-P") != std::string::npos) {
+      common::TellFailure("relaysend", "-P needs the agents' port, a number of 1 to 65535: " +
+                                           args[0] + " (nothing was sent)");
+      return -1;
+    }
+    common::TellUnknownOption("relaysend", args[0]);
+  }
   DbgOutA_Open(kTraceChannel);
   DbgOutA_TraceWrite(kTraceLevelDetail, "relaysend %s", args[0].c_str());
-  const int code = RunJob(ParseJobArgument(args[0]));
+  const int code = RunJob(request);
   DbgOutA_TraceWrite(kTraceLevelDetail, "exit code %d", code);
   DbgOutA_Close();
   return code;

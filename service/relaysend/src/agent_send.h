@@ -30,7 +30,8 @@ struct JobRequest {
 JobRequest ParseJobArgument(const std::string& argument);
 
 // Runs the command line (without the program name): 0, or -1 for a wrong number of
-// arguments and for a discovery cancelled in its first phase.
+// arguments, for "-P" without a usable port (and no other job in the argument), and for a
+// discovery cancelled in its first phase.
 int RunAgentSend(const std::vector<std::string>& args);
 
 }  // namespace relaysend

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/program_start.h"
 #include "platform/service_manager.h"
 #include "service_host.h"
 #include "service_identity.h"
@@ -37,6 +38,7 @@ int RunScheduler(int argc, char** argv) {
       std::printf("%s", kVersionText);
       return 0;
     }
+    common::TellUnknownOption(kProgramName, option);
   }
   // Started by the service manager the text would only fill the journal at every boot.
   if (!plat::StartedByServiceManager()) PrintUsage();

@@ -17,8 +17,7 @@ namespace taskclock {
 using prefstore::ScheduleRecord;
 using ScheduleTable = std::vector<ScheduleRecord>;
 
-// The file's records cannot be more than its 16-bit record numbers count.
-inline constexpr size_t kMaxScheduleRecords = 65536;
+using prefstore::kMaxScheduleRecords;
 
 // The schedule file of the user folder.
 std::string UserScheduleFilePath();

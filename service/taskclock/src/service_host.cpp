@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "common/program_start.h"
 #include "common/user_folder.h"
 #include "job_launcher.h"
 #include "platform/folders.h"
@@ -40,13 +41,18 @@ class JournalReports final : public ServiceReports {
   void Error(const std::string& text, int error_number) override {
     ReportEventLogError(text, error_number);
   }
-  // ReportEventLogError: keeps the code and writes the two texts of the event.
+  // ReportEventLogError: keeps the code and writes the two texts of the event; without a
+  // journal they go to standard error.
   void ReportEventLogError(const std::string& text, int error_number) {
     exit_code_ = error_number;
-    const std::string head = std::string(kServiceName) + " error: " + std::to_string(error_number);
-    if (!plat::WriteJournal(kServiceName, plat::kJournalError, head + "\n" + text)) {
-      std::fprintf(stderr, "%s\n%s\n", head.c_str(), text.c_str());
+    if (!WriteEvent(text, error_number)) {
+      std::fprintf(stderr, "%s error: %d\n%s\n", kServiceName, error_number, text.c_str());
     }
+  }
+  // The event alone; false when there is no journal to take it.
+  static bool WriteEvent(const std::string& text, int error_number) {
+    const std::string head = std::string(kServiceName) + " error: " + std::to_string(error_number);
+    return plat::WriteJournal(kServiceName, plat::kJournalError, head + "\n" + text);
   }
   int exit_code() const { return exit_code_.load(); }
 
@@ -59,12 +65,12 @@ class JournalReports final : public ServiceReports {
   std::atomic<int> exit_code_{0};
 };
 
-// Debug mode: no status reports; failures on the console.
+// Debug mode: no status reports; each failure in one line on the console.
 class ConsoleReports final : public ServiceReports {
  public:
   void Error(const std::string& text, int error_number) override {
-    std::fprintf(stderr, "%s error: %d\n%s\n", kServiceName, error_number, text.c_str());
-    std::fflush(stderr);
+    (void)error_number;
+    common::TellFailure(kProgramName, text);
   }
 };
 
@@ -122,11 +128,12 @@ std::string OwnFolder() {
 
 // The loop with the clock of the settings, the user folder's schedule file and the jobs
 // started from the program's own folder.
-void RunLoop(const StopSignal& stop, ServiceReports& reports) {
+// 0 once the loop ran, -1 when it could not start.
+int RunLoop(const StopSignal& stop, ServiceReports& reports) {
   std::unique_ptr<ScheduleClock> clock = ClockFromEnvironment();
   ProcessLauncher launcher(OwnFolder());
   Scheduler scheduler(UserScheduleFilePath(), *clock, launcher, reports);
-  RunSchedulerLoop(scheduler, *clock, stop, reports);
+  return RunSchedulerLoop(scheduler, *clock, stop, reports);
 }
 
 }  // namespace
@@ -134,8 +141,14 @@ void RunLoop(const StopSignal& stop, ServiceReports& reports) {
 int RunAsService() {
   JournalReports reports;
   if (!plat::StartedByServiceManager()) {
-    reports.ReportEventLogError("StartServiceCtrlDispatcher failed.", 0);
-    return 0;
+    // The journal keeps the event for the administrator who looks there later; the person
+    // who started the program gets one line, and a code that is no success.
+    JournalReports::WriteEvent("StartServiceCtrlDispatcher failed.", 0);
+    common::TellFailure(kProgramName,
+                        "not started by systemd, so the scheduler did not run (taskclock "
+                        "-install installs the service, taskclock -debug runs it in the "
+                        "foreground)");
+    return kNotAService;
   }
   ControlHandler::BlockStopSignals();
   StopSignal stop;
@@ -157,8 +170,7 @@ int RunDebugMode() {
     std::printf("Stopping %s.\n", kServiceDisplayName);
     std::fflush(stdout);
   });
-  RunLoop(stop, reports);
-  return 0;
+  return RunLoop(stop, reports) == 0 ? 0 : kDebugNotRun;
 }
 
 }  // namespace taskclock

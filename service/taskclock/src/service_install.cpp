@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -18,7 +21,6 @@ namespace taskclock {
 namespace {
 
 constexpr auto kStopPoll = std::chrono::seconds(1);
-constexpr char kNoServiceManagerText[] = "systemd does not run on this machine";
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -38,9 +40,36 @@ std::string InstallationAccount(const std::string& folder) {
   return std::to_string(uid);
 }
 
-bool ServiceManagerAvailable() {
+// The program a unit starts: its ExecStart's quoted path, as a real path; empty without one.
+std::string UnitProgram(const std::string& unit) {
+  std::ifstream in(unit);
+  constexpr char kStart[] = "ExecStart=\"";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(kStart, 0) != 0) continue;
+    const size_t end = line.find('"', sizeof kStart - 1);
+    if (end == std::string::npos) return {};
+    char real[PATH_MAX];
+    const std::string program = line.substr(sizeof kStart - 1, end - (sizeof kStart - 1));
+    return ::realpath(program.c_str(), real) != nullptr ? std::string(real) : std::string();
+  }
+  return {};
+}
+
+// The unit an installation made by `cmake --install` ships beside its program folder
+// (<prefix>/lib/systemd/system/ beside <prefix>/lib/pelorin/), when it starts this program;
+// empty otherwise. Installed with that unit, the scheduler runs with the installation's
+// settings, group and runtime folder, which the desktop programs use too.
+std::string ShippedUnit(const std::string& program_folder, const std::string& program) {
+  const std::string unit =
+      FolderOf(program_folder) + "/systemd/system/" + kServiceName + ".service";
+  return UnitProgram(unit) == program ? unit : std::string();
+}
+
+// Where systemd does not run there is no service to install or remove; `unchanged` says
+// what the administrator's command left alone.
+bool ServiceManagerAvailable(const char* unchanged) {
   if (plat::ServiceManagerRuns()) return true;
-  std::fprintf(stderr, "OpenSCManager failed - %s\n", kNoServiceManagerText);
+  std::fprintf(stderr, "%s: systemd does not run on this machine; %s\n", kProgramName, unchanged);
   return false;
 }
 
@@ -53,7 +82,9 @@ int InstallService() {
                  plat::SystemErrorText(errno).c_str());
     return kUnitNotWritten;
   }
-  if (!ServiceManagerAvailable()) return kNoServiceManager;
+  if (!ServiceManagerAvailable("the service was not installed (taskclock -debug runs the "
+                               "scheduler in the foreground)"))
+    return kNoServiceManager;
   plat::ServiceDefinition service;
   service.name = kServiceName;
   service.display_name = kServiceDisplayName;
@@ -62,7 +93,18 @@ int InstallService() {
   service.working_folder = FolderOf(path);
   service.user = InstallationAccount(service.working_folder);
   std::string error;
-  if (!plat::CreateServiceUnit(service, &error)) {
+  const std::string shipped = ShippedUnit(service.working_folder, path);
+  // A unit of the name that systemd has elsewhere (a package's) is the one to enable; a
+  // second one in the unit folder would take its place.
+  const std::string known = shipped.empty() ? plat::ServiceUnitFile(kServiceName) : std::string();
+  if (!known.empty() && known != plat::ServiceUnitFolder() + kServiceName + ".service") {
+    std::fprintf(stderr, "CreateService failed - %s.service is installed already: %s\n",
+                 kServiceName, known.c_str());
+    return kUnitNotWritten;
+  }
+  const bool written = shipped.empty() ? plat::CreateServiceUnit(service, &error)
+                                       : plat::LinkServiceUnit(kServiceName, shipped, &error);
+  if (!written) {
     std::fprintf(stderr, "CreateService failed - %s\n", error.c_str());
     return kUnitNotWritten;
   }
@@ -81,7 +123,7 @@ int InstallService() {
 }
 
 int RemoveService() {
-  if (!ServiceManagerAvailable()) return kNoServiceManager;
+  if (!ServiceManagerAvailable("nothing was removed")) return kNoServiceManager;
   if (!plat::ServiceUnitExists(kServiceName)) {
     std::fprintf(stderr, "OpenService failed - %s\n", plat::SystemErrorText(ENOENT).c_str());
     return kNoUnit;

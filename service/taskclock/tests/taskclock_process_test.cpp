@@ -147,7 +147,8 @@ TEST_F(TaskclockProcessTest, VersionInAnyCaseAndUsageForAnythingElse) {
   std::string output;
   int code = -9;
   ASSERT_EQ(plat::RunForOutput({Program(), "-start"}, &output, &code), 0);
-  EXPECT_EQ(code, 0);
+  // Not started by systemd, nothing ran: no success.
+  EXPECT_EQ(code, 7);
   EXPECT_EQ(output,
             "TASKCLOCK -install          to install the service\n"
             "TASKCLOCK -remove           to remove the service\n"
@@ -225,7 +226,7 @@ TEST_F(TaskclockProcessTest, TimerLockHeldElsewhereEndsTheRunAtOnce) {
   ChildProcess taskclock({Program(), "-debug"}, Output("taskclock"));
   ASSERT_TRUE(taskclock.Wait(5000));
   Release_GlobalMutex(&held);
-  EXPECT_EQ(taskclock.exit_code(), 0);
+  EXPECT_EQ(taskclock.exit_code(), 6);  // the loop did not run
   EXPECT_EQ(Started(), "");
   EXPECT_FALSE(fs::exists(install_.UserFolder() + "ovpschdl.dat"));
 }
@@ -291,8 +292,9 @@ TEST_F(TaskclockProcessTest, ServiceModeReportsToTheServiceManagerAndTheJournal)
     EXPECT_EQ(output.find(text), std::string::npos) << output;
 }
 
-// A systemctl that notes its calls, answers "is-system-running" with $SYSTEMCTL_STATE/system
-// and each "is-active" with the next line of $SYSTEMCTL_STATE/is-active ("inactive" after).
+// A systemctl that notes its calls, answers "is-system-running" with $SYSTEMCTL_STATE/system,
+// "show" (the unit file it knows) with $SYSTEMCTL_STATE/fragment (none without) and each
+// "is-active" with the next line of $SYSTEMCTL_STATE/is-active ("inactive" after).
 class InstallTest : public TaskclockProcessTest {
  protected:
   void SetUp() override {
@@ -307,6 +309,7 @@ class InstallTest : public TaskclockProcessTest {
         "echo \"$*\" >> \"$SYSTEMCTL_STATE/calls\"\n"
         "case \"$1\" in\n"
         "  is-system-running) cat \"$SYSTEMCTL_STATE/system\" ;;\n"
+        "  show) cat \"$SYSTEMCTL_STATE/fragment\" 2>/dev/null ;;\n"
         "  is-active)\n"
         "    f=\"$SYSTEMCTL_STATE/is-active\"\n"
         "    if [ -s \"$f\" ]; then head -n 1 \"$f\"; tail -n +2 \"$f\" > \"$f.next\"; mv \"$f.next\" \"$f\";\n"
@@ -358,8 +361,8 @@ TEST_F(InstallTest, InstallWritesEnablesAndStartsTheUnitAndRemoveStopsAndDeletes
   struct stat st;
   ASSERT_EQ(::stat((units_ + "/PLN_Scheduler.service").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
-  EXPECT_EQ(Calls(), "is-system-running\ndaemon-reload\nenable PLN_Scheduler.service\n"
-                     "start PLN_Scheduler.service\n");
+  EXPECT_EQ(Calls(), "is-system-running\nshow --property=FragmentPath --value PLN_Scheduler.service\n"
+                     "daemon-reload\nenable PLN_Scheduler.service\nstart PLN_Scheduler.service\n");
 
   EXPECT_EQ(Fails("/INSTALL", 2), "CreateService failed - File exists (0x11)\n");
 
@@ -376,10 +379,22 @@ TEST_F(InstallTest, InstallWritesEnablesAndStartsTheUnitAndRemoveStopsAndDeletes
   EXPECT_EQ(Fails("-remove", 4), "OpenService failed - No such file or directory (0x2)\n");
 }
 
+// A unit of the name that systemd loads from elsewhere (a package's) is not shadowed by a
+// second one in the unit folder.
+TEST_F(InstallTest, AUnitSystemdHasElsewhereIsNotShadowed) {
+  WriteState("fragment", "/usr/lib/systemd/system/PLN_Scheduler.service\n");
+  EXPECT_EQ(Fails("-install", 2), "CreateService failed - PLN_Scheduler.service is installed already: "
+                                  "/usr/lib/systemd/system/PLN_Scheduler.service\n");
+  EXPECT_TRUE(fs::is_empty(units_));
+}
+
 TEST_F(InstallTest, WithoutSystemdBothSaySoAndChangeNothing) {
   WriteState("system", "offline\n");
-  EXPECT_EQ(Fails("-install", 1), "OpenSCManager failed - systemd does not run on this machine\n");
-  EXPECT_EQ(Fails("-remove", 1), "OpenSCManager failed - systemd does not run on this machine\n");
+  EXPECT_EQ(Fails("-install", 1),
+            "taskclock: systemd does not run on this machine; the service was not installed "
+            "(taskclock -debug runs the scheduler in the foreground)\n");
+  EXPECT_EQ(Fails("-remove", 1),
+            "taskclock: systemd does not run on this machine; nothing was removed\n");
   EXPECT_TRUE(fs::is_empty(units_));
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "common/program_start.h"
 #include "paramtool_options.h"
 
 namespace paramtool {
@@ -16,10 +17,18 @@ void TakeSecretOption(const std::string& value, ParamtoolOptions* options) {
     options->secretSource = SecretSource::kStandardInput;
   } else if (value.size() > 1 && value[0] == '@') {
     options->secretSource = SecretSource::kFile;
-    options->secretFile = value.substr(1);
+    options->secretFile = common::CommandLineFile(value.substr(1));
   } else {
     options->secretSource = SecretSource::kRefusedInline;
   }
+}
+
+bool TakesValue(const std::string& arg) {
+  for (const char* option :
+       {"-x", "-f", "-dp", "-np", "-wp", "-i", "-ix", "-m", "-p", "-l", "-id"}) {
+    if (arg == option) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,16 +57,19 @@ ParamtoolOptions ParseParamtoolArguments(const std::vector<std::string>& args) {
       options.deviceKind = 2;
     } else if (arg == "-pro") {
       options.professional = true;
+    } else if (!TakesValue(arg)) {
+      options.unknown.push_back(arg);
     } else if (!hasValue) {
       continue;  // an option that needs a value but stands last
     } else if (arg == "-x") {
       options.cacheFileGiven = true;
-      options.cacheFile = value.size() <= kMaxCacheFileName ? value : std::string();
+      options.cacheFile =
+          value.size() <= kMaxCacheFileName ? common::CommandLineFile(value) : std::string();
       ++i;
     } else if (arg == "-f") {
       options.parameterFileGiven = true;
       options.parameterFileNameTooLong = value.size() > kMaxParameterFileName;
-      options.parameterFile = value;
+      options.parameterFile = common::CommandLineFile(value);
       options.createParameterFile = options.mode == RunMode::kRead;
       ++i;
     } else if (arg == "-dp" || arg == "-np" || arg == "-wp") {

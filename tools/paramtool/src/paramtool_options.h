@@ -30,7 +30,8 @@ struct ParamtoolOptions {
   std::string ipx;
   uint8_t deviceKind = 1;
   SecretSource secretSource = SecretSource::kNone;
-  std::string secretFile;   // "-p @name": a file of the user folder holding the hex text
+  std::string secretFile;   // "-p @name": a file of the user folder (or the caller's) holding
+                            // the hex text
   uint8_t charset = 1;
   bool professional = false;
   std::string deviceId;
@@ -41,10 +42,12 @@ struct ParamtoolOptions {
   bool parameterFileNameTooLong = false;
   std::string cacheFile;
   bool cacheFileGiven = false;
+  std::vector<std::string> unknown;  // arguments that are no option (ignored)
 };
 
 // Reads the arguments (without the program name). Options are compared exactly; an option
-// that needs a value and stands last is ignored.
+// that needs a value and stands last is ignored, and so is any other argument (listed in
+// `unknown`). File names are the caller's (common::CommandLineFile).
 ParamtoolOptions ParseParamtoolArguments(const std::vector<std::string>& args);
 
 }  // namespace paramtool

@@ -156,6 +156,7 @@ Outcome Run(const ParamtoolOptions& options, ParameterFile& file) {
 // What failed, in the one line a failed run writes on standard error.
 std::string FailureText(Outcome outcome, const ParamtoolOptions& options) {
   const std::string address = options.ipv4.empty() ? options.ipx : options.ipv4;
+  const std::string parameter_file = common::UserFolderPathOf(options.parameterFile);
   switch (outcome) {
     case Outcome::kDone:
       return "";
@@ -163,21 +164,22 @@ std::string FailureText(Outcome outcome, const ParamtoolOptions& options) {
       return "required options missing (an address -i or -ix, -g or -s, a parameter file -f), "
              "or a secret written on the command line";
     case Outcome::kParameterFileOpen:
-      return "the parameter file " + options.parameterFile + " cannot be opened";
+      return "the parameter file " + parameter_file + " cannot be opened";
     case Outcome::kLibraryMissing:
       return "a library cannot be loaded, or the catalog's item list information cannot be read";
     case Outcome::kOidListFailed:
       return "the catalog's item list cannot be read";
     case Outcome::kBadCacheFile:
-      return "the cache file " + options.cacheFile + " is missing or no cache file";
+      return "the cache file " + common::UserFolderPathOf(options.cacheFile) +
+             " is missing or no cache file";
     case Outcome::kNoAnswer:
       return "the device " + address + " answers on no address or access mode";
     case Outcome::kEngineFailure:
       return "the run with the device " + address + " failed (an unexpected SNMP result, memory, "
-             "or a bad command line in " + options.parameterFile + ")";
+             "or a bad command line in " + parameter_file + ")";
     case Outcome::kNothingSent:
-      return "nothing was sent to the device " + address + " (the codes in " +
-             options.parameterFile + " say why)";
+      return "nothing was sent to the device " + address + " (the codes in " + parameter_file +
+             " say why)";
   }
   return "";
 }
@@ -191,6 +193,9 @@ int RunParamtool(const std::vector<std::string>& args) {
     std::fputs(kParamtoolVersion, stdout);
     std::fflush(stdout);
     return 0;
+  }
+  for (const std::string& argument : options.unknown) {
+    common::TellUnknownOption("paramtool", argument);
   }
   ParameterFile file;
   if (options.parameterFileGiven && !options.parameterFileNameTooLong) {

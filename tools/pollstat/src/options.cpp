@@ -93,10 +93,31 @@ bool ParseSecondPass(const std::vector<std::string>& args, std::vector<bool>* us
   return usable;
 }
 
+// The arguments that neither pass takes: no option of pollstat, nor the value of one.
+std::vector<std::string> UnknownArguments(const std::vector<std::string>& args) {
+  static const char* const kFlags[] = {"-ver", "-pro",  "-map", "-service",
+                                       "-light", "-devset", "-n"};
+  static const char* const kValued[] = {"-reflesh", "-add", "-i", "-ix", "-nouselist"};
+  std::vector<std::string> unknown;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool known = false;
+    for (const char* flag : kFlags) known = known || a == flag;
+    for (const char* valued : kValued) {
+      if (a != valued) continue;
+      known = true;
+      ++i;  // its value, whatever it is
+    }
+    if (!known) unknown.push_back(a);
+  }
+  return unknown;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
+  result.unknown = UnknownArguments(args);
   std::vector<bool> used(args.size(), false);
   if (!ParseFirstPass(args, &used, &result.options)) {
     result.bad_argument = !result.options.version;

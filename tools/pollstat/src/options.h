@@ -39,6 +39,7 @@ struct ParseResult {
   // longer than 49 characters): the caller asked for one device and must not get a run over
   // the whole list.
   bool unusable = false;
+  std::vector<std::string> unknown;  // arguments that are no option nor an option's value
 };
 
 // Options are compared case-sensitively; the same option given twice takes the later value.

@@ -9,6 +9,7 @@
 
 #include "common/locks.h"
 #include "common/program_start.h"
+#include "common/scoped_library.h"
 #include "common/user_folder.h"
 #include "device_list_file.h"
 #include "exit_codes.h"
@@ -20,6 +21,8 @@
 #include "poll_libraries.h"
 #include "progress_report.h"
 #include "run_context.h"
+#include "rosterlib/rosterlib_api.h"
+#include "snmp_binding/current_profile.h"
 #include "snmp_binding/snmp_manager_binding.h"
 #include "status_poll_worker.h"
 
@@ -35,6 +38,16 @@ struct RunFailure {
 };
 
 int32_t Now32() { return static_cast<int32_t>(std::time(nullptr)); }
+
+// True when the device list holds no device (none was ever added: no search has run yet).
+// Asked only after a failure, to tell its cause: before the first search the installation
+// has no settings either, so the SNMP set-up fails too.
+bool DeviceListEmpty() {
+  ScopedLibrary roster("rosterlib.dll");
+  auto count_devices = roster.Get<Get_NumOfDevices_fn>("Get_NumOfDevices");
+  int32_t count = 0;
+  return count_devices != nullptr && count_devices(&count) == 0 && count == 0;
+}
 
 bool FileExists(const char* path) {
   FILE* f = std::fopen(path, "rb");
@@ -119,7 +132,7 @@ int StatusCheckRun::Prepare(bool* go_on) {
   }
   if (binding_.Load() != 0 || binding_.ReadCurrentProfile() != 0 || binding_.ReadProtocol() != 0) {
     binding_.Unload();
-    return kExitSnmpSetupFailed;
+    return run_.IsListRun() && DeviceListEmpty() ? kExitListUnusable : kExitSnmpSetupFailed;
   }
   run_.protocol_v1v2c = binding_.CommunityEnabled() ? 1 : 0;
   run_.protocol_v3 = binding_.V3Enabled() ? 1 : 0;
@@ -330,8 +343,11 @@ std::string FailureText(int code, const PollstatOptions& o) {
     case kExitLibraryMissing:
       return "a library (rosterlib, oidcatalog, prefstore, snmpbroker, the notification "
              "library) or one of its exports is missing";
-    case kExitSnmpSetupFailed:
+    case kExitSnmpSetupFailed: {
+      const std::string profiles = snmpreq::UnreadableSnmpProfileFile();
+      if (!profiles.empty()) return "the SNMP profiles file " + profiles + " cannot be read";
       return "the SNMP set-up failed (SNMP manager, SNMP settings or community names)";
+    }
     case kExitProgressUnavailable:
       return "the status-file lock is busy, or pollstat.sta cannot be written";
     case kExitListFileUnreadable:
@@ -346,7 +362,8 @@ std::string FailureText(int code, const PollstatOptions& o) {
       return "a poll item cannot be resolved in the OID catalog";
     case kExitListUnusable:
       return o.list_file.empty()
-                 ? "the device list is empty, or its record count is wrong"
+                 ? "the device list is empty (search for devices first), or its record count "
+                   "is wrong"
                  : "a line of the device list file " + o.list_file + " has no record in the list";
     case kExitWriteBackFailed:
       return "the refreshed list cannot be merged back or committed";
@@ -374,6 +391,9 @@ int RunStatusCheck(const std::vector<std::string>& args) {
   if (parsed.options.version) {
     std::printf("%s\n", kVersionText);
     return kExitDone;
+  }
+  for (const std::string& argument : parsed.unknown) {
+    common::TellUnknownOption("pollstat", argument);
   }
   if (parsed.unusable) return Finished(kExitUnusableCommandLine, parsed.options);
   StatusCheckRun run(parsed.options);

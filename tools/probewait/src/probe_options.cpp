@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/device_record.h"
+#include "common/program_start.h"
 
 namespace probewait {
 namespace {
@@ -59,8 +60,13 @@ ProbeOptions ParseProbeArguments(const std::vector<std::string>& args) {
       options.professional = true;
     } else if (arg.rfind("-d", 0) == 0) {
       TakeDeviceId(arg, &options.deviceId);
+    } else {
+      options.unknown.push_back(arg);
     }
   }
+  // Files of the command line are the caller's; the wireless search's "-in" is no file.
+  options.output = common::CommandLineFile(options.output);
+  if (options.test == Test::kMailTest) options.input = common::CommandLineFile(options.input);
   options.valid = !bad && options.test != Test::kNone && !options.deviceId.empty() &&
                   options.triggerId >= 1 && options.resultId >= 1;
   return options;
@@ -73,7 +79,7 @@ std::string MailCommandFileOf(const std::vector<std::string>& args) {
     if (args[i] == "-mailtest") mail_test = true;
     if (args[i] == "-in" && i + 1 < args.size()) input = args[++i];
   }
-  return mail_test ? input : std::string();
+  return mail_test ? common::CommandLineFile(input) : std::string();
 }
 
 }  // namespace probewait

@@ -25,8 +25,11 @@ struct ProbeOptions {
   int32_t timeoutSeconds = 60;
   int32_t charset = 1;         // "-l", handed to paramtool
   bool professional = false;
+  std::vector<std::string> unknown;  // arguments that are no option (ignored)
 };
 
+// The file names of "-out" and of the mail test's "-in" are the caller's
+// (common::CommandLineFile).
 ProbeOptions ParseProbeArguments(const std::vector<std::string>& args);
 
 // The mail test's command file a command line names: the value of "-in" when "-mailtest"

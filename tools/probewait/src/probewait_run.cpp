@@ -54,7 +54,10 @@ std::string FailureText(int code, const ProbeOptions& options) {
     case kExitNotListed:
       return device + " is not in the device list";
     case kExitFileOpen:
-      return "the output file " + options.output + " or the command file " + options.input +
+      if (options.test != Test::kMailTest)
+        return "the output file " + common::UserFolderPathOf(options.output) + " cannot be opened";
+      return "the output file " + common::UserFolderPathOf(options.output) +
+             " or the command file " + common::UserFolderPathOf(options.input) +
              " cannot be opened";
     case kExitTimedOut:
       return "no outcome from " + device + " within " + std::to_string(options.timeoutSeconds) +
@@ -82,6 +85,9 @@ int RunProbewait(const std::vector<std::string>& args) {
     std::fputs(kProbewaitVersion, stdout);
     std::fflush(stdout);
     return 0;
+  }
+  for (const std::string& argument : options.unknown) {
+    common::TellUnknownOption("probewait", argument);
   }
   if (!options.valid) return Finished(kExitBadCommandLine, options);
   return Finished(RunTest(options), options);

@@ -1,7 +1,12 @@
 #include "snmp_binding/current_profile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
+#include "common/program_start.h"
 #include "common/scoped_library.h"
 #include "prefstore/prefstore_api.h"
 #include "prefstore/snmp_profile.h"
@@ -21,6 +26,16 @@ int ReadCurrentSnmpV3Part(SnmpV3Settings* out) {
   std::memcpy(out, reinterpret_cast<const uint8_t*>(&profile) + prefstore::kProfileFieldsOffset,
               sizeof *out);
   return 0;
+}
+
+std::string UnreadableSnmpProfileFile() {
+  const std::string file = common::UserFolderPathOf(prefstore::kSnmpProfileFileName);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    ::close(fd);
+    return std::string();
+  }
+  return errno == ENOENT ? std::string() : file;
 }
 
 }  // namespace snmpreq

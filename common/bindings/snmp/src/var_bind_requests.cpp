@@ -70,8 +70,10 @@ int FillEntry(const SNMPVarBind& record, Operation operation, OidMessEntry* entr
   return 0;
 }
 
-// Writes a fetched answer into its record; kTooLong when a get-next answer was too long.
-int ReadAnswer(const OidMessEntry& answer, Operation operation, SNMPVarBind* record) {
+// Writes a fetched answer into its record. A value longer than the record's 256 bytes keeps
+// its first 256 (the manager hands no more): the caller sees the answer, and a walk sees the
+// OID that answered, so it can tell a long object past its column from a long row of it.
+void ReadAnswer(const OidMessEntry& answer, Operation operation, SNMPVarBind* record) {
   record->status = kAnswered;
   if (operation == Operation::kGetNext) {
     record->oid.assign(answer.oid, strnlen(answer.oid, sizeof answer.oid));
@@ -79,13 +81,10 @@ int ReadAnswer(const OidMessEntry& answer, Operation operation, SNMPVarBind* rec
   if (answer.type == 1 || answer.type == kTypeInteger) {
     record->integerValue = answer.number;
     record->type = kTypeInteger;
-    return 0;
+    return;
   }
-  if (answer.number > kValueSize) {
-    record->status = kTooLong;
-    return operation == Operation::kGetNext ? kTooLong : 0;
-  }
-  const int32_t length = answer.number < 0 ? 0 : answer.number;
+  const int32_t length = answer.number < 0 ? 0 : (answer.number > kValueSize ? kValueSize : answer.number);
+  static_assert(sizeof answer.value == kValueSize);
   std::memcpy(record->value, answer.value, static_cast<size_t>(length));
   record->valueLength = length;
   if (operation == Operation::kSet) {
@@ -93,7 +92,6 @@ int ReadAnswer(const OidMessEntry& answer, Operation operation, SNMPVarBind* rec
   } else if (answer.type == kTypeOctets || answer.type == kTypeIpAddress) {
     record->type = answer.type;
   }
-  return 0;
 }
 
 int SendBatch(const SnmpEntryPoints* e, Operation operation, std::vector<SNMPVarBind*>& batch,
@@ -135,7 +133,7 @@ int SendBatch(const SnmpEntryPoints* e, Operation operation, std::vector<SNMPVar
       OidMessEntry answer{};
       const bool fetched = v3 ? e->GetValueExMG(i, &answer, session) != 0
                               : e->GetValueEx(i, &answer, session) == 0;
-      if (fetched && ReadAnswer(answer, operation, batch[i]) != 0) result = kTooLong;
+      if (fetched) ReadAnswer(answer, operation, batch[i]);
     }
   } else if (result == 2 || (set && (result == 3 || result == 4))) {
     batch.front()->status = result;

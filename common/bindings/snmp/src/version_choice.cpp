@@ -32,8 +32,13 @@ AccessPair ChooseForDevice(uint8_t use_last_access, const char* device_id,
                            const DeviceRecord* record) {
   if (SerialPartIsBlank(device_id)) return kCommunityThenV3;
   uint16_t capability = 0;
-  if (SnmpManagerBinding::FindSnmpCapability(record, &capability) != kSnmpAccessV3)
-    return kCommunityThenV3;
+  if (SnmpManagerBinding::FindSnmpCapability(record, &capability) != kSnmpAccessV3) {
+    // Without a capability entry the list still knows how the device answered last: one that
+    // answered over SNMPv3 (its community access switched off) is asked that way first, so
+    // that no request waits out a community request's time-out before it.
+    const bool answered_v3 = record != nullptr && record->answered != 0 && record->readAccess == kSnmpAccessV3;
+    return answered_v3 ? kV3ThenCommunity : kCommunityThenV3;
+  }
   if (use_last_access != 0) {
     if (record->readAccess == kSnmpAccessV3) return kV3ThenCommunity;
     switch (record->itemValue533) {

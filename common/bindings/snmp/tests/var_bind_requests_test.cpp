@@ -1,6 +1,7 @@
 // Requests over SNMPVarBind lists against the simulated fleet: batches of 25 and send-alone
 // records with their session numbers, failed batches sent again, the refusals before
-// anything is sent, long answers, and the value texts of the records.
+// anything is sent, long answers kept in their first 256 bytes, and the value texts of the
+// records.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -182,18 +183,21 @@ TEST_F(VarBindRequestsTest, SetsGetNextsAndLongAnswers) {
   EXPECT_EQ(Run(Operation::kGet, &records), 0);
   EXPECT_EQ(Text(records[0]), "set-by-request");
 
-  // The long text: a get marks the record and keeps the device's result, a get-next also
-  // fails the batch.
+  // The long text (384 bytes): a get and a get-next both keep its first 256 bytes, and the
+  // get-next's record names the object that answered, so a walk can tell where it stands.
   target_ = {};
   target_.address = fleet_.Of("printer").address;
   target_.wait = 1;
-  records = {SNMPVarBind(kLongText, 0, 0)};
-  EXPECT_EQ(Run(Operation::kGet, &records), 0);
-  EXPECT_EQ(records[0].status, -10);
-  records = {SNMPVarBind(kBeforeLongText, 0, 0)};
-  EXPECT_EQ(Run(Operation::kGetNext, &records), -10);
-  EXPECT_EQ(records[0].status, -10);
-  EXPECT_EQ(records[0].oid, kLongText);
+  std::string long_text;
+  for (int i = 0; i < 12; ++i) long_text += "QP-2040dn long diagnostic text. ";
+  for (Operation operation : {Operation::kGet, Operation::kGetNext}) {
+    records = {SNMPVarBind(operation == Operation::kGet ? kLongText : kBeforeLongText, 0, 0)};
+    EXPECT_EQ(Run(operation, &records), 0);
+    EXPECT_EQ(records[0].status, 0);
+    EXPECT_EQ(records[0].oid, kLongText);
+    EXPECT_EQ(records[0].valueLength, 256);
+    EXPECT_EQ(Text(records[0]), long_text.substr(0, 256));
+  }
 
   // A get-next walks on: the record takes the OID that answered.
   records = {SNMPVarBind("1.3.6.1.2.1.1.1", 0, 0)};

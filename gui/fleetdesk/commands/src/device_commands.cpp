@@ -50,6 +50,8 @@ bool ConfigureDevices(ConsoleParts& parts) {
     ShowConfiguratorFailure();
     return false;
   }
+  // The configurator runs on its own; its end is collected, so none lingers as a zombie.
+  plat::ReleaseProcess(&configurator);
   return true;
 }
 

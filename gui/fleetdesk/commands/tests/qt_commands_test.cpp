@@ -193,19 +193,12 @@ TEST_F(QtCommandsTest, EveryCommandOfTheTableRunsFromItsMenuEntry) {
     }
   }
   EXPECT_TRUE(WaitForCalls("unitconf-id ", 3));
-  // Each log confirmation once, then the device log: not written when the add was cancelled
-  // in time (PRO000000100, and then no log to show), else without data (MES000070076); the
-  // two reports are empty.
-  const std::vector<std::string>& messages = ui_commands_.messages;
-  ASSERT_GE(messages.size(), 5u);
-  EXPECT_EQ(messages[0], "MES010030005");
-  EXPECT_EQ(messages[1], "MES010030010");
-  const std::vector<std::string> device_log(messages.begin() + 2, messages.end() - 2);
-  EXPECT_TRUE(device_log == std::vector<std::string>{"MES000070076"} ||
-              device_log == (std::vector<std::string>{"PRO000000100", "MES000070076"}))
-      << testing::PrintToString(device_log);
-  EXPECT_EQ(messages[messages.size() - 2], "MES000070076");
-  EXPECT_EQ(messages.back(), "MES000070076");
+  // Each log confirmation once, then the device log: no log to show, whether the add was
+  // cancelled in time (not a log device) or not (no data yet), said alone; the two reports
+  // are empty.
+  EXPECT_EQ(ui_commands_.messages,
+            (std::vector<std::string>{"MES010030005", "MES010030010", "MES000070076", "MES000070076",
+                                      "MES000070076"}));
 
   // The toolbar follows the selection: one silent row disables Configure Device.
   Select([](const DeviceListRow& r) { return (r.status_flags & kStatusNoAnswer) != 0; }, 1);

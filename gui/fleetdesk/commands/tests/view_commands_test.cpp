@@ -141,6 +141,15 @@ TEST_F(ViewCommandsTest, ConfigureDeviceHandsTheConfiguratorOneLinePerReadyRow) 
   }
   EXPECT_TRUE(TempFiles("ID$").empty());  // the configurator deleted it
   EXPECT_TRUE(ui_.MessageIds().empty());
+  // The configurator's end is collected: it does not linger as a zombie of the console.
+  const std::vector<std::string> pids = WaitForCalls("unitconf-pid ", 1);
+  ASSERT_EQ(pids.size(), 1u);
+  const std::string process = "/proc/" + pids[0].substr(std::string("unitconf-pid ").size());
+  bool gone = false;
+  for (int i = 0; i < 200 && !(gone = !std::filesystem::exists(process)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(gone) << process << " stays a zombie of the console";
 
   // One silent row among the selection disables it.
   const DeviceListRow* silent = Select(Silent, 1).front();
@@ -263,10 +272,14 @@ TEST_F(ViewCommandsTest, AFailedCommitOfDeleteIsReportedOnce) {
   StartConsole();
   ASSERT_EQ(Select(Ready, 1).size(), 1u);
   const size_t rows = doc().Rows().size();
-  std::filesystem::create_directory(UserPath("tmptmp.dat"));   // the commit cannot write its list
+  // The commit cannot write its list: the working list holds a record that no list may hold
+  // (a device kind the list does not know, as another program could leave it).
+  DeviceRecord stray = ReadList().front();
+  stray.deviceKind = 9;
+  std::ofstream(UserPath("tmp.dat"), std::ios::binary | std::ios::app)
+      .write(reinterpret_cast<const char*>(&stray), sizeof stray);
   ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(Run(kCmdDeleteDevice));
-  std::filesystem::remove(UserPath("tmptmp.dat"));
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100054"});
   EXPECT_TRUE(ui_.Unexpected().empty());
   EXPECT_EQ(ReadList().size(), rows);
@@ -395,12 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   StartConsole();
-  // Nothing logged: the log cannot be written, and there is no log to show.
+  // Not a log device: there is no log to show, and that alone is said (no failure).
   Select(Ready, 1);
   ui_.AnswerMessageBox(winkit::IDOK);
-  ui_.AnswerMessageBox(winkit::IDOK);
   ASSERT_TRUE(Run(kCmdViewDeviceLog));
-  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100", "MES000070076"}));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000070076"}));
   EXPECT_TRUE(Lines(opener_log_).empty());
 
   ui_.AnswerModal("log-progress", [](winkit::DialogController& d) { return PlayLogProgress(d); });
@@ -413,7 +425,15 @@ TEST_F(ViewCommandsTest, ViewDeviceLogOpensTheWrittenLogOrSaysWhatFailed) {
   }
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_GT(std::filesystem::file_size(opened[0]), 0u);
-  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000100", "MES000070076"}));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000070076"}));
+
+  // Another device, not logged while the first one is: again no log to show, said alone.
+  const std::string logged = Select(Ready, 1).front()->device_id;
+  Select([&](const DeviceListRow& r) { return Ready(r) && r.device_id != logged; }, 1);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  ASSERT_TRUE(Run(kCmdViewDeviceLog));
+  EXPECT_EQ(ui_.MessageIds(), (std::vector<std::string>{"MES000070076", "MES000070076"}));
+  EXPECT_EQ(Lines(opener_log_).size(), 1u);
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "fleetdesk/app.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -19,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/window_message.h"
 #include "prefstore/prefstore_api.h"
+#include "snmp_binding/current_profile.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 
@@ -101,8 +103,17 @@ namespace {
 // The box of SNMP components that cannot be started. A desktop user outside the
 // installation's group cannot use its locks and settings at all: the box says so beside its
 // usual text, with the group and the folders, since no network setting would help.
+// A member whose account cannot read the SNMP profiles file is told which file: no network
+// setting would help either.
 void ShowSnmpStartFailure() {
   if (plat::CallerBelongsToInstallation()) {
+    const std::string profiles = snmpreq::UnreadableSnmpProfileFile();
+    if (!profiles.empty()) {
+      winkit::ShowTextMessage(
+          winkit::FormatText(winkit::GetCatalogString("PRO000000114"), {winkit::Widen(profiles)}),
+          winkit::MB_OK, "PRO000000114");
+      return;
+    }
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
     return;
   }
@@ -114,6 +125,46 @@ void ShowSnmpStartFailure() {
        winkit::Widen(plat::RuntimeFolder())});
   winkit::ShowTextMessage(winkit::GetCatalogString("PRO000000100") + u"\n\n" + outside,
                           winkit::MB_OK, "PRO000000100");
+}
+
+// Another console of the installation runs. One of this account comes to the front and this
+// one ends without a word; one of another account (another desktop, another display) is not
+// disturbed: this start says whose console runs.
+void MeetRunningConsole(uid_t owner) {
+  if (owner == static_cast<uid_t>(-1) || owner == geteuid()) {
+    plat::PostMessageToClass(names::kConsoleWindowClass, kWmConsoleRestore, 0, 0);
+    return;
+  }
+  winkit::ShowTextMessage(winkit::FormatText(winkit::GetCatalogString("PRO000000120"),
+                                             {winkit::Widen(plat::AccountName(owner))}),
+                          winkit::MB_OK | winkit::MB_ICONINFORMATION, "PRO000000120");
+}
+
+// The first folder of the runtime folder's way to the windows that is not the installation's
+// own (another account made it, or may change it); empty when both are.
+std::string UnusableWindowsFolder() {
+  const std::string runtime = plat::RuntimeFolder();
+  for (const std::string& folder : {runtime, runtime + "windows/"})
+    if (!plat::EnsureInstallationFolder(folder)) return folder;
+  return std::string();
+}
+
+// The frame could not be made. Its window endpoint is the usual reason: a console that started
+// meanwhile holds it, or the folder of the windows belongs to another account, which the box
+// names with its owner. Other reasons end without a word, as before.
+void MeetFrameFailure() {
+  uid_t owner = static_cast<uid_t>(-1);
+  if (plat::FindWindowByClass(names::kConsoleWindowClass, &owner)) {
+    MeetRunningConsole(owner);
+    return;
+  }
+  const std::string folder = UnusableWindowsFolder();
+  if (folder.empty()) return;
+  struct stat st = {};
+  const std::string account = lstat(folder.c_str(), &st) == 0 ? plat::AccountName(st.st_uid) : std::string("?");
+  winkit::ShowTextMessage(winkit::FormatText(winkit::GetCatalogString("PRO000000121"),
+                                             {winkit::Widen(folder), winkit::Widen(account)}),
+                          winkit::MB_OK | winkit::MB_ICONERROR, "PRO000000121");
 }
 
 }  // namespace
@@ -132,8 +183,9 @@ void CfleetdeskApp::ParseCommandLine(const std::vector<std::string>& args) {
 bool CfleetdeskApp::InitInstance(ConsoleWindows& windows, const std::vector<std::string>& args) {
   windows_ = &windows;
   // 1. Single instance: the first console comes to the front, this one ends.
-  if (plat::FindWindowByClass(names::kConsoleWindowClass)) {
-    plat::PostMessageToClass(names::kConsoleWindowClass, kWmConsoleRestore, 0, 0);
+  uid_t owner = static_cast<uid_t>(-1);
+  if (plat::FindWindowByClass(names::kConsoleWindowClass, &owner)) {
+    MeetRunningConsole(owner);
     return false;
   }
   // 2. The installation folder is the working folder from here on; nothing changes it later.
@@ -160,7 +212,10 @@ bool CfleetdeskApp::InitInstance(ConsoleWindows& windows, const std::vector<std:
   // 8. The profile, the command line, the log-format check, the windows.
   ParseCommandLine(args);
   CheckLogVersion();
-  if (!windows.CreateFrame(*this)) return false;
+  if (!windows.CreateFrame(*this)) {
+    MeetFrameFailure();
+    return false;
+  }
   // 9. The SNMP manager with all its entry points.
   if (!LoadSNMPLibrary()) {
     winkit::ShowCatalogMessage("PRO000000101", winkit::MB_OK);

@@ -63,8 +63,13 @@ bool BackUpOldLog(const LogFormatExports& log) {
 
 }  // namespace
 
+// The format the installation's print logs were last checked for. It describes the logs,
+// which every account of the installation shares, so it lives in the machine hive: a
+// desktop user's first start must not take current logs for old ones. A value an earlier
+// version kept in the user's own profile still counts until the machine hive has one.
 void CfleetdeskApp::CheckLogVersion() {
-  const std::string stored = ConsoleProfile().GetString(kSettingsSection, kLogVersionEntry, "");
+  const std::string stored = InstallationProfile().GetString(
+      kSettingsSection, kLogVersionEntry, ConsoleProfile().GetString(kSettingsSection, kLogVersionEntry, ""));
   ScopedLibrary module("./jobledger.dll");
   const LogFormatExports log{
       module.Get<GetLogVersionFn>("Get_LogVersion"),
@@ -87,7 +92,7 @@ void CfleetdeskApp::CheckLogVersion() {
     log.clear_all_log_device();
     winkit::ShowCatalogMessage("PRO000100052", winkit::MB_OK | winkit::MB_ICONINFORMATION);
   }
-  ConsoleProfile().WriteString(kSettingsSection, kLogVersionEntry, current);
+  InstallationProfile().WriteString(kSettingsSection, kLogVersionEntry, current);
 }
 
 void CfleetdeskApp::OnAppAbout() {
@@ -126,7 +131,9 @@ void CfleetdeskApp::OnCheckForUpdates() {
     input += static_cast<char>(c >> 8);
   }
   plat::ProcessHandle uploader;
-  plat::StartProcessWithInput(args, silent ? std::string() : input, &uploader);
+  if (plat::StartProcessWithInput(args, silent ? std::string() : input, &uploader) == 0) {
+    plat::ReleaseProcess(&uploader);
+  }
   explicit_bzero(input.data(), input.size());
   if (!password.empty()) explicit_bzero(password.data(), password.size() * sizeof(char16_t));
   if (windows_ != nullptr) windows_->CloseMainWindow();

@@ -86,7 +86,10 @@ std::string GetMyDocumentsFolder() {
 void OpenWebAddress(const std::string& address) {
   if (plat::ShellOpen(address)) return;
   plat::ProcessHandle browser;
-  if (plat::StartProcess({"IExplore", address}, &browser, true) == 0) return;
+  if (plat::StartProcess({"IExplore", address}, &browser, true) == 0) {
+    plat::ReleaseProcess(&browser);
+    return;
+  }
   winkit::ShowCatalogMessage("PRO000000103", winkit::MB_OK);
 }
 

@@ -134,6 +134,7 @@ void CfleetdeskView::OnUpdate(int hint) {
       FillList(true);
       break;
     case kHintStart:
+      started_ = true;
       sort_column_ = ConsoleProfile().GetInt(kSettingsSection, kSortColumnEntry, 0);
       sort_ascending_ = ConsoleProfile().GetInt(kSettingsSection, kSortIsUpEntry, 1) == 1;
       BuildColumns();
@@ -302,6 +303,7 @@ std::vector<MenuEntry> CfleetdeskView::ContextMenu() const {
 
 void CfleetdeskView::OnDestroy() {
   destroyed_ = true;
+  if (!started_) return;  // a failed start leaves the stored layout as it was
   const auto& profile = ConsoleProfile();
   for (const ViewColumn& column : columns_) {
     profile.WriteInt(kSettingsSection, WidthEntry(column.column_item_id),

@@ -175,6 +175,7 @@ bool CMainFrame::OnCreate() {
   state_.japanese_banner = app_.Settings().localization == "jpn";
   UpdateLastRefreshTime(false);
   Changed();
+  created_ = true;
   return true;
 }
 
@@ -506,11 +507,15 @@ std::vector<uint8_t> CMainFrame::SavedBarState() const {
 }
 
 void CMainFrame::OnDestroy(const WindowPlacement& normal) {
-  const auto& profile = ConsoleProfile();
-  profile.WriteInt(kSettingsSection, "Window_X", normal.x);
-  profile.WriteInt(kSettingsSection, "Window_Y", normal.y);
-  profile.WriteInt(kSettingsSection, "Window_WIDTH", normal.width);
-  profile.WriteInt(kSettingsSection, "Window_HEIGHT", normal.height);
+  // A start that failed before the window existed has no placement of its own: the stored one
+  // stays for the next start.
+  if (created_) {
+    const auto& profile = ConsoleProfile();
+    profile.WriteInt(kSettingsSection, "Window_X", normal.x);
+    profile.WriteInt(kSettingsSection, "Window_Y", normal.y);
+    profile.WriteInt(kSettingsSection, "Window_WIDTH", normal.width);
+    profile.WriteInt(kSettingsSection, "Window_HEIGHT", normal.height);
+  }
   timers_.KillTimer(kTimerWatch);
   timers_.KillTimer(kTimerSchedule);
 }

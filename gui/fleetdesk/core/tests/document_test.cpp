@@ -218,14 +218,18 @@ TEST_F(DocumentTest, DeletedDevicesLeaveTheLogListOnlyOnceTheListCommitted) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     return text.find(id) != std::string::npos;
   };
-  // The commit cannot write its new list.
-  fs::create_directory(UserPath("tmptmp.dat"));
+  // The commit cannot write its new list: the working list holds a record that no list may
+  // hold (a device kind the list does not know, as another program could leave it). The
+  // commit sets that working list aside, so the next delete works from the committed list.
+  DeviceRecord stray = ReadList().front();
+  stray.deviceKind = 9;
+  std::ofstream(UserPath("tmp.dat"), std::ios::binary | std::ios::app)
+      .write(reinterpret_cast<const char*>(&stray), sizeof stray);
   ui_.AnswerMessageBox(winkit::IDOK);
   EXPECT_EQ(doc().DeleteDevices({winkit::Widen(id)}), CfleetdeskDoc::DeleteOutcome::kCommitFailed);
   EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100054"});
   EXPECT_TRUE(log_listed());
   EXPECT_EQ(ReadList().size(), before);
-  fs::remove(UserPath("tmptmp.dat"));
   EXPECT_EQ(doc().DeleteDevices({winkit::Widen(id)}), CfleetdeskDoc::DeleteOutcome::kDeleted);
   EXPECT_FALSE(log_listed());
   EXPECT_EQ(ReadList().size(), before - 1);

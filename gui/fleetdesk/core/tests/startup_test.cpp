@@ -1,12 +1,17 @@
 // Start-up and shut-down of the console against the staged libraries of a test
 // installation: what ends it and with which message, the single instance, the switches of
 // the product key, the print-log format check, and the Help menu's programs.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "common/shared_names.h"
@@ -17,6 +22,7 @@
 #include "headless_windows.h"
 #include "fleetdesk/logsettings/old_log_notice_dialog.h"
 #include "platform/folders.h"
+#include "platform/installation_access.h"
 #include "platform/registry.h"
 #include "platform/window_message.h"
 #include "prefstore/snmp_profile.h"
@@ -39,6 +45,32 @@ void ReplaceStaged(const std::string& folder, const std::string& name, const std
 
 class StartUpTest : public ConsoleTest {
  protected:
+  // One start of a console whose boxes a script answers with OK: whether it started, the ids
+  // of the boxes shown and the text of the first.
+  struct StartSeen {
+    bool started = false;
+    std::vector<std::string> ids;
+    std::u16string text;
+  };
+  static StartSeen StartAnsweringOk() {
+    winkit::ScriptedInteraction ui;
+    winkit::ScopedInteraction use(ui);
+    ui.AnswerMessageBox(winkit::IDOK);
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    StartSeen seen;
+    seen.started = app.InitInstance(windows, {});
+    const std::vector<winkit::Ask> asked = ui.Asked();
+    if (!asked.empty()) seen.text = asked[0].text;
+    seen.ids = ui.MessageIds();
+    windows.parts.reset();
+    app.ExitInstance();
+    return seen;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool WaitForFile(const std::string& path, int ms = 10000) {
     for (int waited = 0; waited < ms; waited += 20) {
       if (fs::exists(path) && fs::file_size(path) > 0) return true;
@@ -127,12 +159,16 @@ TEST_F(StartUpTest, FailuresEndTheStartWithTheirMessage) {
 }
 
 // A desktop user outside the installation's group cannot make its locks: the box keeps its
-// text and says beside it that the account is not in the group, and which group and folder.
+// text and says beside it that the account is not in the group, and which group (the program
+// folder's, here "users") and folder.
 TEST_F(StartUpTest, AnAccountOutsideTheInstallationsGroupIsToldSo) {
   if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as another account";
   plat::TestInstallation installation;
   ASSERT_TRUE(installation.ok());
   std::string folder = installation.folder();
+  const struct group* users = ::getgrnam("users");
+  ASSERT_NE(users, nullptr);
+  ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), users->gr_gid), 0);
   // The programs and libraries are readable by every account, as an installation lays them out.
   for (std::string f = folder; f.size() > 1; f = fs::path(f).parent_path().string()) {
     struct stat st;
@@ -141,22 +177,49 @@ TEST_F(StartUpTest, AnAccountOutsideTheInstallationsGroupIsToldSo) {
   }
   folder.pop_back();
   const bool told = testsupport::RunAsAccount([&folder] {
-    winkit::ScriptedInteraction ui;
-    winkit::ScopedInteraction use(ui);
-    ui.AnswerMessageBox(winkit::IDOK);
-    CfleetdeskApp app;
-    HeadlessWindows windows;
-    const bool started = app.InitInstance(windows, {});
-    const std::vector<winkit::Ask> asked = ui.Asked();
-    const std::u16string text = asked.empty() ? u"" : asked[0].text;
-    windows.parts.reset();
-    app.ExitInstance();
-    return !started && ui.MessageIds() == std::vector<std::string>{"PRO000000100"} &&
-           text.find(u"could not be started") != std::u16string::npos &&
-           text.find(u"not a member of the group \"root\"") != std::u16string::npos &&
-           text.find(winkit::Widen(folder)) != std::u16string::npos;
+    const StartSeen seen = StartAnsweringOk();
+    return !seen.started && seen.ids == std::vector<std::string>{"PRO000000100"} &&
+           seen.text.find(u"could not be started") != std::u16string::npos &&
+           seen.text.find(u"not a member of the group \"users\"") != std::u16string::npos &&
+           seen.text.find(winkit::Widen(folder)) != std::u16string::npos;
   });
   EXPECT_TRUE(told);
+}
+
+// A member of the installation's group whose account cannot read the SNMP profiles file
+// (kept for its owner alone) is told which file: checking the network settings would not help.
+// The file stays as it was: one the account cannot read is no damaged file to make anew.
+TEST_F(StartUpTest, AMemberWhoCannotReadTheSnmpProfilesIsToldWhichFile) {
+  if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as another account";
+  {
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    ASSERT_TRUE(app.InitInstance(windows, {}));
+    windows.parts.reset();
+    app.ExitInstance();
+  }
+  const std::string profiles = UserPath(prefstore::kSnmpProfileFileName);
+  ASSERT_TRUE(fs::exists(profiles));
+  for (const auto& entry : fs::recursive_directory_iterator(installation_->UserFolder())) {
+    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0660);
+  }
+  ::chmod(profiles.c_str(), 0600);
+  const std::string stored = ReadBytes(profiles);
+  struct stat folder = {};
+  ASSERT_EQ(::stat(installation_->folder().c_str(), &folder), 0);
+  const bool told = testsupport::RunAsAccount(
+      [&profiles] {
+        const StartSeen seen = StartAnsweringOk();
+        return !seen.started && seen.ids == std::vector<std::string>{"PRO000000114"} &&
+               seen.text.find(u"The SNMP profiles file " + winkit::Widen(profiles) +
+                              u" could not be read") != std::u16string::npos;
+      },
+      testsupport::kOtherAccount, folder.st_gid);
+  EXPECT_TRUE(told);
+  struct stat kept = {};
+  ASSERT_EQ(::stat(profiles.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_uid, 0u);
+  EXPECT_EQ(ReadBytes(profiles), stored);
 }
 
 TEST_F(StartUpTest, ASecondConsoleRestoresTheFirstAndEndsSilently) {
@@ -178,6 +241,87 @@ TEST_F(StartUpTest, ASecondConsoleRestoresTheFirstAndEndsSilently) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   ASSERT_TRUE(first.Receive(&message, 2000));
   EXPECT_EQ(message.msg, fleetdesk::kWmConsoleRestore);
+}
+
+// Another account's console (another desktop user's, on another display) is not brought to
+// the front of that user: this start says whose console runs. A folder of the windows that an
+// account outside the installation owns is named, with its owner. Neither failed start stores
+// a placement or a list layout of a window that never was.
+TEST_F(StartUpTest, AStartThatMeetsAnotherAccountSaysWhatItMetAndKeepsThePlacement) {
+  if (!testsupport::CanActAsOtherAccount()) GTEST_SKIP() << "needs root to act as other accounts";
+  const auto outsider = testsupport::AccountOutsideGroup(testsupport::kOtherGroup);
+  if (!outsider) GTEST_SKIP() << "needs an account outside the group " << testsupport::kOtherGroup;
+  // "nobody" is a desktop user of the installation's group.
+  ASSERT_EQ(chown(installation_->folder().c_str(), 0, testsupport::kOtherGroup), 0);
+  ASSERT_TRUE(plat::EnsureInstallationFolder(InstallPath("run")));
+  const auto& profile = fleetdesk::ConsoleProfile();
+  ASSERT_TRUE(profile.WriteInt("Settings", "Window_X", 123));
+  ASSERT_TRUE(profile.WriteInt("Settings", "SortColumnIndex", 3));
+
+  // A console of "nobody" keeps its window open until the test lets it go, then tells
+  // whether anything reached it.
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t console = fork();
+  ASSERT_GE(console, 0);
+  if (console == 0) {
+    close(ready[0]);
+    close(release[1]);
+    const gid_t groups[] = {testsupport::kOtherGroup};
+    if (setgroups(1, groups) != 0 || setgid(testsupport::kOtherGroup) != 0 || setuid(testsupport::kOtherAccount) != 0)
+      _exit(2);
+    plat::MessageWindow window;
+    if (!window.Open(names::kConsoleWindowClass)) _exit(3);
+    if (write(ready[1], "1", 1) != 1) _exit(4);
+    char byte;
+    while (read(release[0], &byte, 1) > 0) {
+    }
+    plat::WindowMessage message;
+    _exit(window.Receive(&message, 0) ? 5 : 0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  {
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    EXPECT_FALSE(app.InitInstance(windows, {}));
+    EXPECT_EQ(windows.frames_made, 0);
+  }
+  close(release[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(console, &status, 0), console);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other console was disturbed: " << status;
+  ASSERT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000000120"});
+  EXPECT_NE(ui_.Asked()[0].text.find(u"\"nobody\""), std::u16string::npos);
+
+  // The folder of the windows made by an account outside the installation.
+  const std::string windows_folder = InstallPath("run/windows/");
+  fs::remove_all(windows_folder);
+  ASSERT_EQ(mkdir(windows_folder.c_str(), 0770), 0);
+  ASSERT_EQ(chown(windows_folder.c_str(), outsider->uid, outsider->gid), 0);
+  ui_.AnswerMessageBox(winkit::IDOK);
+  {
+    CfleetdeskApp app;
+    HeadlessWindows windows;
+    EXPECT_FALSE(app.InitInstance(windows, {}));
+    EXPECT_EQ(windows.frames_made, 1);
+    // What the window layer does with a frame it could not create.
+    fleetdesk::ConsoleParts parts(app, windows.timers);
+    EXPECT_FALSE(parts.Create());
+    parts.frame.OnDestroy({0, 0, 640, 480});
+    app.ExitInstance();
+  }
+  ASSERT_EQ(ui_.MessageIds(), (std::vector<std::string>{"PRO000000120", "PRO000000121"}));
+  const std::u16string text = ui_.Asked()[1].text;
+  EXPECT_NE(text.find(winkit::Widen(windows_folder)), std::u16string::npos) << winkit::Narrow(text);
+  EXPECT_NE(text.find(winkit::Widen("\"" + outsider->name + "\"")), std::u16string::npos);
+  EXPECT_EQ(profile.GetInt("Settings", "Window_X", -1), 123);
+  EXPECT_EQ(profile.GetInt("Settings", "SortColumnIndex", -1), 3);
+  EXPECT_TRUE(ui_.Unexpected().empty());
 }
 
 TEST_F(StartUpTest, ProductKeySwitches) {
@@ -279,7 +423,9 @@ TEST_F(StartUpTest, LogFormatCheckClearsOnlyWhatWasSavedOrGivenUp) {
     if (c.cleared && c.backup == 1) {
       EXPECT_TRUE(fs::exists(backup));
     }
-    EXPECT_EQ(fleetdesk::ConsoleProfile().GetString("Settings", "LogVersion", ""), c.stored ? "1.04" : "");
+    // The installation's, in the machine hive: never in the person's own profile.
+    EXPECT_EQ(fleetdesk::InstallationProfile().GetString("Settings", "LogVersion", ""), c.stored ? "1.04" : "");
+    EXPECT_EQ(fleetdesk::ConsoleProfile().GetString("Settings", "LogVersion", ""), "");
     // Once stored, the next start leaves the logs alone.
     if (c.stored) {
       CfleetdeskApp again;

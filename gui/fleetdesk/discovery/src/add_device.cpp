@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "common/shared_names.h"
 #include "common/user_folder.h"
@@ -504,8 +506,12 @@ void CAddDeviceResultDlg::OnReportButton() {
     }
     winkit::ShowCatalogMessage("MES000200003", winkit::MB_OK);
   }
-  const std::string report = UserFolderFile(names::kDiscoverErrorReportFile);
-  if (plat::CopyFileTo(report, path, false) != 0 || !plat::ShellOpen(path)) {
+  // The copy is the user's own file in a folder of their own: it follows their umask.
+  std::ifstream report(UserFolderFile(names::kDiscoverErrorReportFile), std::ios::binary);
+  const bool opened = report.is_open();
+  const std::string text{std::istreambuf_iterator<char>(report), std::istreambuf_iterator<char>()};
+  if (!opened || plat::ReplaceFileContents(path, text, plat::FileAccess::kUserChoice) != 0 ||
+      !plat::ShellOpen(path)) {
     DeleteReport();
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
     EndDialog(2);

@@ -69,6 +69,34 @@ int Checked(bool done) {
   return 0;
 }
 
+// Whether one of the devices is a log device, asked of one loaded log list. When that cannot
+// be told, it counts as one.
+bool AnyLogDevice(const ScopedLibrary& library, const std::vector<LogDeviceEntry>& entries) {
+  auto create = library.Get<LogCheck_CreateObject_fn>("LogCheck_CreateObject");
+  auto load = library.Get<Check_GetLogDeviceAll_fn>("Check_GetLogDeviceAll");
+  auto listed = library.Get<Check_DeviceIsInLogList_fn>("Check_DeviceIsInLogList");
+  auto release = library.Get<LogCheck_ReleaseObject_fn>("LogCheck_ReleaseObject");
+  if (create == nullptr || load == nullptr || listed == nullptr || release == nullptr) return true;
+  LogCheckHandle handle = nullptr;
+  bool any = !create(&handle) || load(handle) != 0;
+  for (size_t i = 0; i < entries.size() && !any; ++i) any = listed(entries[i].deviceId, handle) == 0;
+  release(handle);
+  return any;
+}
+
+// Kind 4. The log of devices none of which is logged is no failure: there is no log to
+// write, which the caller says when it finds none.
+int SaveDevicesLog(LogLedgerBinding& ledger, const char* path, std::vector<LogDeviceEntry>* entries) {
+  int32_t style = 0;
+  if (ledger.output_style != nullptr) ledger.output_style(&style);
+  const int32_t count = static_cast<int32_t>(entries->size());
+  if (ledger.download_log != nullptr && path != nullptr &&
+      ledger.download_log(path, count, entries->data(), style) == 0) {
+    return 1;
+  }
+  return AnyLogDevice(ledger.library, *entries) ? Checked(false) : 1;
+}
+
 int RunAtOnce(const LogOperationRequest& request, const char* path, LogLedgerBinding& ledger) {
   std::vector<LogDeviceEntry> entries = EntriesOf(request);
   const int32_t count = static_cast<int32_t>(entries.size());
@@ -77,12 +105,8 @@ int RunAtOnce(const LogOperationRequest& request, const char* path, LogLedgerBin
       return Checked(ledger.delete_devices != nullptr && ledger.delete_devices(count, entries.data()) == 0);
     case kLogClearAll:
       return Checked(ledger.clear_all != nullptr && ledger.clear_all() == 0);
-    case kLogSaveDevices: {
-      int32_t style = 0;
-      if (ledger.output_style != nullptr) ledger.output_style(&style);
-      return Checked(ledger.download_log != nullptr && path != nullptr &&
-                     ledger.download_log(path, count, entries.data(), style) == 0);
-    }
+    case kLogSaveDevices:
+      return SaveDevicesLog(ledger, path, &entries);
     case kLogViewNetwork:
       return ViewLog(ledger.network_log_path, ledger.rewrite_network_log, false);
     case kLogViewLocal:

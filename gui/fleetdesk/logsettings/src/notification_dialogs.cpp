@@ -69,6 +69,31 @@ void CopyField(char* field, size_t size, const std::string& text) {
 // The wait text of a kind's row: "%d " and the unit.
 std::u16string WaitText(int32_t wait) { return Number(wait) + u" " + T("MES000090253"); }
 
+// Whether a recipient other than the one at own_index has the name, compared as the
+// notification manager compares names (byte for byte): a record of that name would replace
+// that recipient.
+bool OtherRecipientNamed(const std::string& name, int32_t own_index) {
+  ScopedLibrary alert(kAlertFile);
+  auto open = alert.Get<PFN_New_AdminList_Object>("New_AdminList_Object");
+  auto close = alert.Get<PFN_Free_AdminList_Object>("Free_AdminList_Object");
+  auto admin_at = alert.Get<PFN_Get_AdminObject>("Get_AdminObject");
+  auto info = alert.Get<PFN_Get_Admin_WholeInfo>("Get_Admin_WholeInfo");
+  if (open == nullptr || close == nullptr || admin_at == nullptr || info == nullptr) return false;
+  AlertSettingsHandle settings = nullptr;
+  int32_t count = 0;
+  bool named = false;
+  if (open(&settings, &count) == 0) {
+    for (int32_t index = 0; index < count && !named; ++index) {
+      AlertAdminHandle admin = nullptr;
+      const char* other = nullptr;
+      if (index == own_index || admin_at(settings, index, &admin) != 0 || admin == nullptr) continue;
+      named = info(admin, &other, nullptr, nullptr) == 0 && other != nullptr && name == other;
+    }
+  }
+  close(settings);
+  return named;
+}
+
 }  // namespace
 
 const char* StatusKindNameId(int kind) { return kind >= 1 && kind <= kStatusKinds ? kKindNames[kind - 1] : nullptr; }
@@ -293,6 +318,11 @@ bool CNtfAdminSettingsDlg::OnOk() {
       return false;
     }
   }
+  // Another recipient's name would replace that recipient (its address and settings gone).
+  if (OtherRecipientNamed(admin.name, admin.index)) {
+    winkit::ShowCatalogMessage("MES000090264", winkit::MB_OK | winkit::MB_ICONWARNING);
+    return false;
+  }
   admin.filter_index = filter_choice >= 0 && static_cast<size_t>(filter_choice) < filter_indexes.size()
                            ? filter_indexes[filter_choice]
                            : 0;
@@ -394,10 +424,14 @@ void CNtfSettingsDlg::StoreSendSwitches() {
   for (size_t row = 0; row < admins.items.size(); ++row) set(static_cast<int32_t>(row), admins.items[row].checked ? 1 : 0);
 }
 
+// The list is filled again once the runner that the recipient dialog started has applied its
+// record: filled at once it would still show the recipients as they were.
 void CNtfSettingsDlg::OnAdd() {
   WaitForSettingsRunner();
   StoreSendSwitches();
-  if (CNtfAdminSettingsDlg::RunForAdmin(nullptr) == winkit::IDOK) FillAdmins();
+  if (CNtfAdminSettingsDlg::RunForAdmin(nullptr) != winkit::IDOK) return;
+  WaitForSettingsRunner();
+  FillAdmins();
 }
 
 void CNtfSettingsDlg::OnEdit() {
@@ -406,7 +440,9 @@ void CNtfSettingsDlg::OnEdit() {
   const std::vector<int> selected = admins.Selected();
   if (selected.empty()) return;
   const int32_t index = static_cast<int32_t>(admins.items[selected.front()].data);
-  if (CNtfAdminSettingsDlg::RunForAdmin(&index) == winkit::IDOK) FillAdmins();
+  if (CNtfAdminSettingsDlg::RunForAdmin(&index) != winkit::IDOK) return;
+  WaitForSettingsRunner();
+  FillAdmins();
 }
 
 void CNtfSettingsDlg::OnDelete() {

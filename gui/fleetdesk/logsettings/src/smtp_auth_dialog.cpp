@@ -91,17 +91,15 @@ bool CSmtpAuthSettingDlg::StoreRecord(const MailAuthInfo& record) {
   if (target == kNotificationMail) {
     ScopedLibrary alert(kAlertFile);
     auto set = alert.Get<PFN_Set_NotifyAuthInfo>("Set_NotifyAuthInfo");
-    if (set == nullptr) return false;
-    set(&record);
+    // A store that refuses (a credential it cannot encipher, or one it could not decipher and
+    // was not given anew) keeps what it held: the dialog says so and stays open.
+    return set != nullptr && set(&record) == 0;
   } else if (target == kLogMail) {
     ScopedLibrary ledger(kLedgerFile);
     auto set = ledger.Get<Set_LogAuthInfo_fn>("Set_LogAuthInfo");
-    if (set == nullptr) return false;
-    set(&record);
-  } else {
-    StoreTallyMailAuth(TallyServerIniPath(), record);
+    return set != nullptr && set(&record) == 0;
   }
-  return true;
+  return StoreTallyMailAuth(TallyServerIniPath(), record);
 }
 
 void CSmtpAuthSettingDlg::OnInitDialog() {

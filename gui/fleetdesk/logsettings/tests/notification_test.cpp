@@ -88,6 +88,23 @@ class NotificationDialogsTest : public ConsoleTest {
     }
     return count;
   }
+  // The rows of the recipient list as the dialog shows them: name and address.
+  static std::vector<std::vector<std::u16string>> Rows(const CNtfSettingsDlg& settings) {
+    std::vector<std::vector<std::u16string>> rows;
+    for (const winkit::ListItem& item : settings.admins.items) rows.push_back(item.texts);
+    return rows;
+  }
+  // The settings runner starts its work only after a while, as on a busy machine: a list
+  // filled before it has ended still shows the recipients as they were.
+  void MakeRunnerLate() {
+    const std::string runner = InstallPath("alertrun");
+    fs::rename(runner, InstallPath("alertrun-late"));
+    {
+      std::ofstream script(runner);
+      script << "#!/bin/sh\nsleep 1\nexec \"$(dirname \"$0\")/alertrun-late\" \"$@\"\n";
+    }
+    fs::permissions(runner, fs::perms::owner_all);
+  }
   // The administrator dialog answered with a new recipient.
   void AnswerNewAdmin(const std::u16string& name, int wait_row0 = 0) {
     ui_.AnswerModal("notification-admin", [=, this](winkit::DialogController& d) {
@@ -144,15 +161,16 @@ TEST_F(NotificationDialogsTest, KindRowsAreTheInstallationsStatusCodeGroupsInThe
   }
 }
 
+// The list shows the new recipient as soon as Add is over, however late the runner applies it.
 TEST_F(NotificationDialogsTest, ARecipientAddedIsAppliedByTheRunnerAndKeptOnOk) {
+  MakeRunnerLate();
   ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
     auto& settings = static_cast<CNtfSettingsDlg&>(d);
     settings.OnInitDialog();
+    EXPECT_TRUE(Rows(settings).empty());
     AnswerNewAdmin(u"cyan watcher", 30);
     settings.OnAdd();
-    WaitForSettingsRunner();
-    settings.FillAdmins();
-    EXPECT_EQ(settings.admins.items.size(), 1u);
+    EXPECT_EQ(Rows(settings), (std::vector<std::vector<std::u16string>>{{u"cyan watcher", u"cyan@example.test"}}));
     settings.server = u"mail.example.test";
     settings.port = u"2525";
     return settings.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
@@ -205,16 +223,10 @@ TEST_F(NotificationDialogsTest, CancelRemovesTheRecipientAfterTheRunnerEnded) {
 }
 
 // Cancel right after an Add restores the files only after the runner that applies the new
-// recipient has ended, however late it gets to its record: here it starts its work 1.5 s
+// recipient has ended, however late it gets to its record: here it starts its work a second
 // after it was started, before it reads its file or takes its lock.
 TEST_F(NotificationDialogsTest, CancelWaitsForALateRunnerAndRemovesItsRecipient) {
-  const std::string runner = InstallPath("alertrun");
-  fs::rename(runner, InstallPath("alertrun-late"));
-  {
-    std::ofstream script(runner);
-    script << "#!/bin/sh\nsleep 1.5\nexec \"$(dirname \"$0\")/alertrun-late\" \"$@\"\n";
-  }
-  fs::permissions(runner, fs::perms::owner_all);
+  MakeRunnerLate();
   ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
     auto& settings = static_cast<CNtfSettingsDlg&>(d);
     settings.OnInitDialog();
@@ -237,8 +249,6 @@ TEST_F(NotificationDialogsTest, SendSwitchesDeleteAndTextsTooLong) {
     settings.OnAdd();
     AnswerNewAdmin(u"second");
     settings.OnAdd();
-    WaitForSettingsRunner();
-    settings.FillAdmins();
     EXPECT_EQ(settings.admins.items.size(), 2u);
     // A name of 100 characters holds 200 bytes in UTF-8: named, nothing applied.
     ui_.AnswerModal("notification-admin", [](winkit::DialogController& a) {
@@ -267,6 +277,57 @@ TEST_F(NotificationDialogsTest, SendSwitchesDeleteAndTextsTooLong) {
   char mode = 1;
   Fn<PFN_Get_SendMailMode>("alertcore", "Get_SendMailMode")(0, &mode);
   EXPECT_EQ(mode, 0);
+}
+
+// A recipient renamed to another recipient's name is refused (that recipient would be
+// replaced, its address gone) and the dialog stays open; an edit of the address is shown in
+// the list as soon as Edit is over.
+TEST_F(NotificationDialogsTest, ANameAnotherRecipientHasIsRefusedAndAnEditIsShownAtOnce) {
+  MakeRunnerLate();
+  ui_.AnswerModal("notification-settings", [&](winkit::DialogController& d) {
+    auto& settings = static_cast<CNtfSettingsDlg&>(d);
+    settings.OnInitDialog();
+    AnswerNewAdmin(u"first");
+    settings.OnAdd();
+    ui_.AnswerModal("notification-admin", [](winkit::DialogController& a) {
+      auto& admin = static_cast<CNtfAdminSettingsDlg&>(a);
+      admin.OnInitDialog();
+      admin.name = u"second";
+      admin.address = u"magenta@example.test";
+      admin.OnNameChanged();
+      return admin.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+    settings.OnAdd();
+    // Renamed to the first recipient's name: refused, nothing applied; then Cancel.
+    ui_.AnswerModal("notification-admin", [](winkit::DialogController& a) {
+      auto& admin = static_cast<CNtfAdminSettingsDlg&>(a);
+      admin.OnInitDialog();
+      EXPECT_EQ(admin.name, u"second");
+      admin.name = u"first";
+      EXPECT_FALSE(admin.OnOk());
+      EXPECT_FALSE(admin.Ended());
+      return winkit::IDCANCEL;
+    });
+    ui_.AnswerMessageBox(winkit::IDOK);
+    settings.admins.Select(1);
+    settings.OnEdit();
+    // The second recipient's new address.
+    ui_.AnswerModal("notification-admin", [](winkit::DialogController& a) {
+      auto& admin = static_cast<CNtfAdminSettingsDlg&>(a);
+      admin.OnInitDialog();
+      admin.address = u"yellow@example.test";
+      return admin.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+    });
+    settings.admins.Select(1);
+    settings.OnEdit();
+    EXPECT_EQ(Rows(settings), (std::vector<std::vector<std::u16string>>{{u"first", u"cyan@example.test"},
+                                                                        {u"second", u"yellow@example.test"}}));
+    return settings.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+  });
+  EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDOK);
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"MES000090264"});
+  EXPECT_TRUE(ui_.Unexpected().empty());
+  EXPECT_EQ(Admins(), 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -188,9 +189,18 @@ TEST_F(QtLogSettingsTest, ARecipientAddedInTheDialogsIsMailedByTheNextWholeListC
       Type(admin, views::ControlName(kIdcAdminName), "cyan watcher");
       Type(admin, views::ControlName(kIdcAdminAddress), "cyan@example.test");
       admin->accept();
-      QTimer::singleShot(100, [settings] { settings->accept(); });
     });
     Click(settings, views::ControlName(kIdcNtfAdd));
+    // Once Add is over the list shows the recipient, as the person sees it (the dialog fills
+    // it once, after the runner has applied the recipient).
+    auto* list = settings->findChild<QTreeWidget*>(views::ControlName(kIdcNtfAdmins));
+    EXPECT_TRUE(list != nullptr && QTest::qWaitFor([list] { return list->topLevelItemCount() > 0; }, 30000));
+    if (list != nullptr && list->topLevelItemCount() > 0) {
+      EXPECT_EQ(list->topLevelItemCount(), 1);
+      EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "cyan watcher");
+      EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "cyan@example.test");
+    }
+    settings->accept();
   });
   EXPECT_EQ(CNtfSettingsDlg().LoadNotifyLibrary(), winkit::IDOK);
   char name[1024] = {}, address[1024] = {}, filter[1024] = {}, ignored[1024] = {}, notify[16] = {}, once[16] = {};

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include "common/rms_records.h"
 #include "fleetdesk/transfer/device_password.h"
@@ -116,15 +114,9 @@ void RunRemoteSetup(const std::string& address, const std::string& model, const 
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
     return;
   }
-  // Not waited for: the remote setup runs on its own; a thread of its own collects its end
-  // so that no finished add-on lingers.
-  try {
-    std::thread([process]() mutable {
-      int ignored = 0;
-      plat::WaitProcess(&process, -1, &ignored);
-    }).detach();
-  } catch (const std::system_error&) {
-  }
+  // Not waited for: the remote setup runs on its own; its end is collected so that no
+  // finished add-on lingers.
+  plat::ReleaseProcess(&process);
 }
 
 int ExportAddressBookThread(const AddressBookTransferJob& job) {

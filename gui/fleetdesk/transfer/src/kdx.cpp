@@ -248,7 +248,7 @@ void CKdxEnablingDlg::OnSaveResults() {
   request.prompt_overwrite = true;
   std::string path;
   if (!winkit::ChooseFile(request, &path)) return;
-  if (plat::ReplaceFileContents(path, ResultsText()) != 0)
+  if (plat::ReplaceFileContents(path, ResultsText(), plat::FileAccess::kUserChoice) != 0)
     winkit::ShowCatalogMessage("PRO000050103", winkit::MB_OK | winkit::MB_ICONERROR);
 }
 

@@ -138,7 +138,7 @@ void SaveResultsCsv(const winkit::ListState& list, const std::string& default_na
   request.folder = GetMyDocumentsFolder();
   std::string path;
   if (!winkit::ChooseFile(request, &path)) return;
-  if (plat::ReplaceFileContents(path, ResultsCsv(list)) != 0)
+  if (plat::ReplaceFileContents(path, ResultsCsv(list), plat::FileAccess::kUserChoice) != 0)
     winkit::ShowCatalogMessage("PRO000050103", winkit::MB_OK | winkit::MB_ICONERROR);
 }
 

@@ -22,6 +22,11 @@ constexpr char kClearedPinValue[] = "Cleared User PIN";
 
 std::u16string Catalog(const char* id) { return GetCatalogString(id); }
 
+// A user that is not whole (an entry, a PIN and, where the device has outputs, an output),
+// and a card id that is no hexadecimal number: each refusal names its rule.
+constexpr char kIncompleteUserMessage[] = "PRO000100180";
+constexpr char kCardIdMessage[] = "PRO000100181";
+
 bool ValidCardId(const std::u16string& id) {
   if (id == u"0") return false;
   for (char16_t c : id) {
@@ -181,12 +186,12 @@ bool CSettingDlg_UserFuncGuardUser_V3::OnOk() {
   const bool entry_chosen = restrictionSelected > 0;
   if (!name.empty() || entry_chosen || (output_chosen && first_ != nullptr)) {
     if ((outputEnabled != 0 && !output_chosen) || !entry_chosen || pin.empty()) {
-      ShowCatalogMessage("PRO000100025", winkit::MB_OK);
+      ShowCatalogMessage(kIncompleteUserMessage, winkit::MB_OK);
       return false;
     }
   }
   if (cardIdEnabled != 0 && !ValidCardId(cardId)) {
-    ShowCatalogMessage("PRO000100025", winkit::MB_OK);
+    ShowCatalogMessage(kCardIdMessage, winkit::MB_OK);
     return false;
   }
   if (name.empty()) {

@@ -18,6 +18,14 @@ namespace unitconf {
 
 namespace {
 
+// A column title with its function group in front ("Fax" and "Send"), unless the title
+// already begins with the group's word: "Fax Send" stays, never "Fax Fax Send".
+std::u16string Prefixed(const std::u16string& prefix, const std::u16string& separator, const std::u16string& title) {
+  const bool has_it = title.size() >= prefix.size() && title.compare(0, prefix.size(), prefix) == 0 &&
+                      (title.size() == prefix.size() || title[prefix.size()] == u' ' || title[prefix.size()] == u':');
+  return has_it || prefix.empty() ? title : prefix + separator + title;
+}
+
 enum : uint32_t {
   kPublicFunctions = 5220, kPublicFunctionsScan = 336, kEntryNames = 282, kEntryFunctions = 285,
   kEntryFunctionsScan = 335, kEntryCount = 297, kEntryCountScan = 337, kUserCount = 299, kUserNames = 289,
@@ -113,13 +121,13 @@ void CSettingDlg_UserFuncGuard_V3::BuildEntryColumns() {
         title = code == 4 ? Catalog("DEV051890027") : code == 11 ? Catalog("DEV051890026")
                 : code == 13 ? Catalog("DEV051890033") : radio_title;
       } else if (code == 2 || code == 3) {
-        title = Catalog("MES000080116") + u" " + radio_title;
+        title = Prefixed(Catalog("MES000080116"), u" ", radio_title);
       } else if (code == 6 || code == 14) {
-        title = Catalog("MES000080108") + u": " + radio_title;
+        title = Prefixed(Catalog("MES000080108"), u": ", radio_title);
       } else if (code == 8 || code == 13) {
-        title = Catalog("MES000080117") + u": " + radio_title;
+        title = Prefixed(Catalog("MES000080117"), u": ", radio_title);
       } else if (code == 11 || code == 12) {
-        title = Catalog("MES000080118") + u" " + radio_title;
+        title = Prefixed(Catalog("MES000080118"), u" ", radio_title);
       } else {
         title = radio_title;
       }
@@ -314,7 +322,8 @@ void CSettingDlg_UserFuncGuard_V3::OnEditUser() {
   const size_t u = static_cast<size_t>(s.selectedUser);
   std::vector<std::u16string>& row = s.userRows[u];
   CSettingDlg_UserFuncGuardUser_V3 user(Item(kUserOutput), Item(kOutputKinds));
-  user.caption = Catalog("PRO000100089") + u":" + Catalog("DEV052410000") + NumberText(s.selectedUser + 1);
+  // "Users : User 2", in the form of the entry's caption (the entry's word is no user's).
+  user.caption = Catalog("PRO000100089") + u" : " + Catalog("PRO000100099") + NumberText(s.selectedUser + 1);
   user.nameLabel = TitleOf(Item(kUserNames));
   user.pinLabel = TitleOf(Item(kUserPins));
   user.emailLabel = emailColumn_ ? TitleOf(Item(kUserMail)) : Catalog("DEV003420000");

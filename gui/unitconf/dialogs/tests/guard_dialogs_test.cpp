@@ -4,6 +4,8 @@
 // opens them with its immediate counter reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -605,14 +607,16 @@ TEST_F(GuardDialogsTest, AnEmptyUserIsClearedWithTheClearedPinSetting) {
 TEST_F(GuardDialogsTest, UserEntriesNeedAnEntryAPinAndAGoodCardId) {
   GuardPage outputs(23, {5366});
   outputs.Put(5366, u"1", u"mailbox-1");
-  const struct { const char16_t* name; const char16_t* pin; int entry; int output; const char16_t* card; bool ok; } cases[] = {
-      {u"kim", u"1111", 1, 2, u"0A", true},
-      {u"kim", u"1111", 1, 2, u"0", false},
-      {u"kim", u"1111", 1, 2, u"0a", false},
-      {u"kim", u"1111", 1, 0, u"", false},    // an output must be chosen
-      {u"kim", u"1111", 0, 2, u"", false},    // and an entry
-      {u"kim", u"", 1, 2, u"", false},        // and a PIN
+  // Each refusal names its rule: the user's parts, or the card id's digits.
+  const struct { const char16_t* name; const char16_t* pin; int entry; int output; const char16_t* card; bool ok; const char* message; } cases[] = {
+      {u"kim", u"1111", 1, 2, u"0A", true, nullptr},
+      {u"kim", u"1111", 1, 2, u"0", false, "PRO000100181"},
+      {u"kim", u"1111", 1, 2, u"0a", false, "PRO000100181"},
+      {u"kim", u"1111", 1, 0, u"", false, "PRO000100180"},    // an output must be chosen
+      {u"kim", u"1111", 0, 2, u"", false, "PRO000100180"},    // and an entry
+      {u"kim", u"", 1, 2, u"", false, "PRO000100180"},        // and a PIN
   };
+  std::vector<std::string> messages;
   for (const auto& c : cases) {
     CSettingDlg_UserFuncGuardUser_V3 user(outputs.Item(5366), outputs.Item(5366));
     user.cardIdEnabled = 1;
@@ -626,12 +630,13 @@ TEST_F(GuardDialogsTest, UserEntriesNeedAnEntryAPinAndAGoodCardId) {
     user.OnRestrictionSelected(c.entry);
     user.OnOutputSelected(c.output);
     EXPECT_EQ(user.OnOk(), c.ok) << plat::FromUtf16(c.card) << " " << c.entry << " " << c.output;
+    if (c.message != nullptr) messages.push_back(c.message);
     if (c.ok) {
       EXPECT_EQ(user.restrictionIndex, u"1:sales");
       EXPECT_EQ(user.outputValue, u"2");
     }
   }
-  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>(5, "PRO000100025"));
+  EXPECT_EQ(ui_.MessageIds(), messages);
 }
 
 TEST_F(GuardDialogsTest, AnEmailAtItsLongestAsksOnEveryChange) {
@@ -729,6 +734,11 @@ TEST_F(GuardV3Test, OpensBothListsAndWritesWhatTheyHold) {
   dialog.OnInitDialog();
   const GuardV3State& s = dialog.state;
   ASSERT_EQ(s.entryColumns.size(), 20u);
+  // A function's title that already names its group keeps it once: "Fax Receive".
+  EXPECT_EQ(std::count(s.entryColumns.begin(), s.entryColumns.end(), u"Fax Receive"), 1);
+  for (const std::u16string& column : s.entryColumns) {
+    EXPECT_EQ(column.find(u"Fax Fax"), std::u16string::npos) << plat::FromUtf16(column);
+  }
   ASSERT_EQ(s.entryRows.size(), 3u);
   EXPECT_EQ(dialog.EntryLabels(), (std::vector<std::u16string>{u"1:sales", u"2:lab"}));
   ASSERT_EQ(s.userRows.size(), 3u);
@@ -763,6 +773,7 @@ TEST_F(GuardV3Test, EditsAnEntryAndClearsAUser) {
       .AnswerModal("unitconf-guard-v3-user", [](winkit::DialogController& d) {
         auto& user = static_cast<CSettingDlg_UserFuncGuardUser_V3&>(d);
         user.OnInitDialog();
+        EXPECT_EQ(user.caption, u"Users : User 1");
         EXPECT_EQ(user.outputSelected, 2);
         EXPECT_EQ(user.restrictionSelected, 1);
         user.name.clear();

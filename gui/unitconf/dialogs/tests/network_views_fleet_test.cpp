@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest/QTest>
 
@@ -84,6 +86,14 @@ TEST_F(NetworkViewsFleetTest, MailTestAndWirelessSearchThroughTheirWidgets) {
     list_view->Initialize();
     auto* table = list_view->findChild<QTableWidget*>();
     listed_rows = table->rowCount();
+    // Every heading and value shows whole, and the list shows every column.
+    list_view->show();
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const int heading = table->horizontalHeader()->fontMetrics().horizontalAdvance(table->horizontalHeaderItem(c)->text());
+      EXPECT_GT(table->columnWidth(c), heading) << table->horizontalHeaderItem(c)->text().toStdString();
+      EXPECT_GE(table->columnWidth(c), 100);
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
     table->selectRow(2);
     return list.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   });

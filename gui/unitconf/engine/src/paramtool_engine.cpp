@@ -55,7 +55,7 @@ void ShowWarning(const std::u16string& text, const char* id) {
   request.caption = kWarningTitle;
   request.flags = winkit::MB_OK | winkit::MB_ICONWARNING;
   request.message_id = id;
-  winkit::CurrentInteraction().ShowMessageBox(request);
+  winkit::ShowMessageBox(request);
 }
 
 void ShowCatalogWarning(const char* id) { ShowWarning(GetCatalogString(id), id); }

@@ -152,6 +152,9 @@ void RemoveFeatureItems(const std::vector<DeviceRecord>& records, InterTreeNode*
   });
 }
 
+// The longest help name any catalog table writes (the wireless table's 260 characters).
+constexpr size_t kHelpNameBuffer = 261;
+
 // One category's page filler: resources, then for each item its selection list.
 struct CategoryLists {
   int32_t catalogue;
@@ -159,8 +162,21 @@ struct CategoryLists {
   std::function<int32_t(const DeviceRecord&, bool, int32_t page, std::vector<int32_t>*)> resources;
   std::function<int32_t(const DeviceRecord&, int32_t item, std::vector<int32_t>*)> selection;
   std::function<int32_t(const DeviceRecord&, bool, std::vector<int32_t>*)> pages;
+  // The catalog's help name of a page into a buffer of kHelpNameBuffer bytes; negative when
+  // the catalog names none.
+  std::function<int32_t(const DeviceRecord&, int32_t page, char* name)> helpName;
   const ItemGroups* groups;
 };
+
+// The help name of the page as the first device's catalog gives it (the devices share the
+// page); empty when the catalog names none.
+std::string HelpNameOf(const std::vector<DeviceRecord>& records, const CategoryLists& lists, int32_t page) {
+  if (!lists.helpName || records.empty()) return {};
+  char name[kHelpNameBuffer] = {};
+  if (lists.helpName(records.front(), page, name) < 0) return {};
+  name[kHelpNameBuffer - 1] = '\0';
+  return name;
+}
 
 int32_t FillPage(const std::vector<DeviceRecord>& records, const CategoryLists& lists,
                  InterTreeNode* page) {
@@ -199,6 +215,7 @@ int32_t BuildCategory(const std::vector<DeviceRecord>& records, const CategoryLi
   if (result < 0) return result;
   for (int32_t page_id : pages) {
     InterTreeNode* page = category->AddChildNode(page_id, PageName(category->categoryId, page_id), 0);
+    page->helpName = HelpNameOf(records, lists, page_id);
     FillPage(records, lists, page);
   }
   return result;
@@ -234,6 +251,9 @@ void SetCardFamilyLists(CardFamilyBinding& table, CategoryLists* lists) {
         [&](int32_t* n) { return table.GetNumOfSelectedOidValue(k1, type, nic1, r.deviceKind, item, n); },
         [&](int32_t n, int32_t* o) { return table.GetSelectedOidValue(k1, type, nic1, r.deviceKind, item, n, o); },
         out);
+  };
+  lists->helpName = [&table](const DeviceRecord& r, int32_t page, char* name) {
+    return table.GetNameOfHelp(r.descriptionText, r.nicText, r.itemText82, r.deviceKind, page, name);
   };
 }
 
@@ -394,6 +414,9 @@ int BuildDeviceCategory(const std::vector<DeviceRecord>& records, InterTreeNode*
         [&](int32_t* n) { return table.GetNumOfSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, n); },
         [&](int32_t n, int32_t* o) { return table.GetSelectedOidValue(k1, k2, k3, r.deviceKind, type, item, n, o); },
         out);
+  };
+  lists.helpName = [&](const DeviceRecord& r, int32_t page, char* name) {
+    return table.GetNameOfHelp(r.descriptionText, r.modelName, r.itemText5018, r.deviceKind, r.nicText, page, name);
   };
   const int result = BuildCategory(records, lists, category);
   // A device page of nothing but GUI-16 items (or of no item) is left out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/text.h"
 #include "unitconf/engine/setting_item_tables.h"
@@ -160,6 +161,14 @@ std::string HelpTopicOf(int32_t category, int32_t page) {
   }
 }
 
+std::string HelpTopicOfPage(const InterTreeNode& page) {
+  if (page.helpName.empty()) return HelpTopicOf(page.categoryId, page.pageId);
+  constexpr std::string_view kPageEnd = ".htm";
+  const std::string_view name = page.helpName;
+  const bool has_end = name.size() > kPageEnd.size() && name.substr(name.size() - kPageEnd.size()) == kPageEnd;
+  return "html\\" + page.helpName + (has_end ? "" : std::string(kPageEnd));
+}
+
 CunitconfSettingFormView::CunitconfSettingFormView(ConfiguratorDocument& doc, MainFrameRequests& frame)
     : doc_(doc), frame_(frame) {}
 
@@ -305,8 +314,25 @@ void CunitconfSettingFormView::LoadControls() {
 
 void CunitconfSettingFormView::OnSize(const FormRect& client, const FormButtonSizes& sizes) {
   state.client = client;
+  // A resize does not change the tree's labels: their measure stays unless one is given.
+  const int labels = sizes_.treeLabelsWidth;
   sizes_ = sizes;
+  if (sizes_.treeLabelsWidth == 0) sizes_.treeLabelsWidth = labels;
   Layout();
+}
+
+void CunitconfSettingFormView::OnTreeLabelsMeasured(int width) {
+  if (width == sizes_.treeLabelsWidth) return;
+  sizes_.treeLabelsWidth = width;
+  Layout();
+}
+
+// How much wider than its third the page tree is made so that its widest label shows whole:
+// as much as the pane can give while it keeps kNarrowestPane.
+int CunitconfSettingFormView::TreeWidening(int tree_width, int pane_width) const {
+  const int wanted = sizes_.treeLabelsWidth - tree_width;
+  const int room = pane_width - kNarrowestPane;
+  return std::max(0, std::min(wanted, room));
 }
 
 void CunitconfSettingFormView::Layout() {
@@ -314,10 +340,15 @@ void CunitconfSettingFormView::Layout() {
   FormRect& tab = state.tab;
   tab = {c.left + 5, c.top, c.right - 5, c.bottom - 39};
   const int third = static_cast<int>((tab.Width() - 40) / 3.0);
-  state.treeRect = {tab.left + 10, tab.top + 50, tab.left + 10 + third - 70, tab.bottom - 5};
+  const int tree_width = third - 70;
+  const int list_width = third + 100;
+  // The pane's width as the thirds leave it: from the list's right edge + 10 to the tab's - 10.
+  const int pane_width = (tab.right - 10) - (tab.left + 10 + tree_width + 10 + list_width + 10);
+  const int widening = TreeWidening(tree_width, pane_width);
+  state.treeRect = {tab.left + 10, tab.top + 50, tab.left + 10 + tree_width + widening, tab.bottom - 5};
   state.helpRect = {state.treeRect.right - 22, tab.top + 25, state.treeRect.right, tab.top + 47};
   state.refreshRect = {state.helpRect.left - 26, tab.top + 25, state.helpRect.left - 4, tab.top + 47};
-  state.listRect = {state.treeRect.right + 10, tab.top + 25, state.treeRect.right + 10 + third + 100, tab.bottom - 5};
+  state.listRect = {state.treeRect.right + 10, tab.top + 25, state.treeRect.right + 10 + list_width, tab.bottom - 5};
   state.treeShown = controlsShown;
   state.listShown = controlsShown && listVisible;
   if (state.waitBoxShown) PlaceWaitBox();
@@ -679,7 +710,7 @@ void CunitconfSettingFormView::OnCancel() { frame_.PostClose(); }
 void CunitconfSettingFormView::OnHelp() {
   InterTreeNode* page = CurrentPage();
   if (page == nullptr) return;
-  const std::string topic = HelpTopicOf(page->categoryId, page->pageId);
+  const std::string topic = HelpTopicOfPage(*page);
   if (topic.empty()) return;
   winkit::ShowHelpTopic(std::string("unitconf.chm::") + topic);
 }

@@ -536,6 +536,28 @@ TEST(SettingsFormHelp, TopicsByCategoryAndPage) {
   for (const Case& c : cases) EXPECT_EQ(HelpTopicOf(c.category, c.page), c.topic) << c.category << "/" << c.page;
 }
 
+// A page whose catalog names its help opens that page; without a name the table decides.
+TEST(SettingsFormHelp, TheCatalogsNameOfAPagesHelpComesFirst) {
+  struct Case {
+    int32_t category, page;
+    const char* name;
+    const char* topic;
+  };
+  const Case cases[] = {
+      {11, 4, "network_mail", "html\\network_mail.htm"},
+      {11, 4, "", "html\\Configuring_LAT_parameters.htm"},
+      {11, 38, "IP_Filtering", "html\\IP_Filtering.htm"},
+      {17, 5, "WirelessSettings.htm", "html\\WirelessSettings.htm"},
+      {10, 2, "device_settings", "html\\device_settings.htm"},
+      {12, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    InterTreeNode page(c.category, c.page, u"", 0);
+    page.helpName = c.name;
+    EXPECT_EQ(HelpTopicOfPage(page), c.topic) << c.category << "/" << c.page << " " << c.name;
+  }
+}
+
 // Every topic of the table (and the frame's welcome page) is one of our own pages in the
 // installation's help folder.
 TEST(SettingsFormHelp, EveryTopicHasItsPageInTheInstallation) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@
 #include "unitconf/shell/shell_views.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/qt_interaction.h"
+#include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
 
 namespace unitconf {
@@ -102,6 +104,31 @@ TEST_F(SettingsFormWidgetTest, ShowsTheWaitBoxThenTabsTreeAndRows) {
   EXPECT_FALSE(widget_->List()->topLevelItem(1)->flags() & Qt::ItemIsUserCheckable) << "a group member";
   EXPECT_TRUE(widget_->SendButton()->isVisibleTo(widget_.get()));
   EXPECT_TRUE(widget_->OkButton()->isEnabled());
+}
+
+// A page's name is never cut short: at the program's first width the tree takes the room
+// its widest name needs from the pane; in a window too narrow for that (a display scale of 2)
+// the tree scrolls to it.
+TEST_F(SettingsFormWidgetTest, APagesLongNameIsNeverCutShort) {
+  const QString name = "User Function Guard (Restricted Functions)";
+  doc_.Root().children.front()->AsInner()->AddChildNode(13, winkit::qt::FromQString(name), 0);
+  widget_->resize(1090, 660);
+  widget_->show();
+  widget_->OnHint(kHintFirstReadEnded);
+  QApplication::processEvents();
+  QTreeWidget* tree = widget_->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  ASSERT_EQ(tree->topLevelItem(1)->text(0), name);
+  const int column = tree->columnWidth(0);
+  EXPECT_GT(column, tree->fontMetrics().horizontalAdvance(name)) << "the column holds the whole name";
+  EXPECT_GE(tree->viewport()->width(), column) << "and the tree shows the whole column";
+  EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(form_.state.paneRect.Width(), kNarrowestPane);
+
+  widget_->resize(700, 660);
+  QApplication::processEvents();
+  EXPECT_EQ(tree->columnWidth(0), column) << "nothing cut off the name";
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the narrow tree scrolls to it";
 }
 
 TEST_F(SettingsFormWidgetTest, ARowEmbedsItsPaneAndItsCheckBoxCarriesTheGroup) {

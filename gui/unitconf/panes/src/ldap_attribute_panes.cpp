@@ -28,6 +28,9 @@ void StoreAndMarkIfChanged(LeafTreeNode* item, const std::u16string& key, const 
 
 bool FailsAttributeName(const std::u16string& name) { return FailsNameRule(name, 1, kLdapNameLongest); }
 
+// The search keys refused: none given, or one that breaks the name rule.
+constexpr char kSearchKeysMessage[] = "PRO000100179";
+
 }  // namespace
 
 // ---- search keys ----
@@ -61,7 +64,8 @@ void CSettingItemDlg_LDAP_AttSearchKey::OnEditLeft(int e) {
   }
   if (refused || all_empty) {
     armed = false;
-    ShowCatalogMessage("PRO000100025", winkit::MB_OK);
+    // At least one name, each by the name rule.
+    ShowCatalogMessage(kSearchKeysMessage, winkit::MB_OK);
     ShowStored();
     state.focusEdit = e;
     StateChanged();
@@ -127,7 +131,7 @@ void CSettingItemDlg_LDAP_AttOptional::OnNameLeft() {
   if (state.name.size() > kLdapNameLongest) state.name.resize(kLdapNameLongest);
   const int32_t option = SettingInfoReader::NumberOf(SetValueOf(*optionItem, valueKey));
   if (option != 0 && FailsAttributeName(state.name)) {
-    ShowCatalogMessage("PRO000100025", winkit::MB_OK);
+    ShowCatalogMessage(kNameRuleMessage, winkit::MB_OK);
     state.name = SetValueOf(*nameItem, valueKey);
     StateChanged();
     return;

@@ -24,7 +24,13 @@ using pane_values::SetText;
 
 constexpr size_t kLongestEntry = 255;
 constexpr size_t kAnsiBuffer = 256;
-constexpr size_t kNameRuleLongest = 64;
+
+// What each refusal tells the person: the rule the entry broke and its range.
+constexpr char kOneOfTwoNamesMessage[] = "PRO000100173";   // the name pair 351/352
+constexpr char kDistinguishedNameMessage[] = "PRO000100174";
+constexpr char kSingleByteMessage[] = "PRO000100175";
+constexpr char kHexDigitsMessage[] = "PRO000100176";
+constexpr char kAtMostMessage[] = "PRO000100177";          // "%d": the longest entry
 
 bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -83,11 +89,11 @@ CheckEnd Overlong(const OneEditEntry& e) {
 CheckEnd NamePair(const OneEditEntry& e) {
   if (!Is(e, kNetworkCategory, {351, 352})) return CheckEnd::kPassed;
   if (!e.plain.empty()) {
-    return FailsNameRule(e.plain, 1, kNameRuleLongest) ? Refuse("PRO000100025") : CheckEnd::kPassed;
+    return FailsNameRule(e.plain, 1, kNameRuleLongest) ? Refuse(kNameRuleMessage) : CheckEnd::kPassed;
   }
   LeafTreeNode* partner = PageItem(e, e.leaf->ItemId() == 351 ? 352 : 351);
-  if (partner == nullptr || Hidden(partner, e.page)) return Refuse("PRO000100025");
-  if (FailsNameRule(SetText(partner, e.key), 1, kNameRuleLongest)) return Refuse("PRO000100025");
+  if (partner == nullptr || Hidden(partner, e.page)) return Refuse(kOneOfTwoNamesMessage);
+  if (FailsNameRule(SetText(partner, e.key), 1, kNameRuleLongest)) return Refuse(kOneOfTwoNamesMessage);
   return CheckEnd::kPassed;
 }
 
@@ -118,12 +124,14 @@ CheckEnd DirectoryName(const OneEditEntry& e) {
   // name that would be stored.
   const std::string ansi = plat::FromUtf16(e.plain);
   if (ansi.size() < kAnsiBuffer && check(ansi.c_str()) != 0) return CheckEnd::kPassed;
-  if (e.leaf->ItemId() == 347 && e.page->categoryId == kNetworkCategory) {
+  // A user name (items 347 and 307, the same check) is told the forms it may take; a
+  // distinguished name its own form.
+  if (user_form) {
     return RefuseWithText(GetCatalogString("NIC003420007") + u"\n" + GetCatalogString("NIC003420008") + u"\n" +
                               GetCatalogString("NIC003420009") + u"\n" + GetCatalogString("NIC003420010"),
                           "NIC003420007");
   }
-  return Refuse("PRO000100025");
+  return Refuse(kDistinguishedNameMessage);
 }
 
 // Items 545 and 547: item 544 says whether either holds a text.
@@ -141,7 +149,7 @@ void TextPairSwitch(const OneEditEntry& e) {
 
 CheckEnd SingleByte(const OneEditEntry& e, int32_t category, std::initializer_list<uint32_t> ids) {
   if (!Is(e, category, ids)) return CheckEnd::kPassed;
-  return IsSingleByteAnsi(e.plain) ? CheckEnd::kPassed : Refuse("PRO000100025");
+  return IsSingleByteAnsi(e.plain) ? CheckEnd::kPassed : Refuse(kSingleByteMessage);
 }
 
 // GUI type 79 pairs whose texts together have a limit.
@@ -204,7 +212,7 @@ CheckEnd HexKey(OneEditEntry& e, EditMinMaxLen_ItemGUIData* d) {
     e.plain = PageItem(e, 623) != nullptr && wrong_length ? std::u16string() : set;
     return CheckEnd::kShowPlain;
   }
-  return AllHex(e.plain) ? CheckEnd::kPassed : Refuse("PRO000100025");
+  return AllHex(e.plain) ? CheckEnd::kPassed : Refuse(kHexDigitsMessage);
 }
 
 CheckEnd DeviceCode(const OneEditEntry& e) {
@@ -236,7 +244,9 @@ CheckEnd LengthByGuiType(OneEditEntry& e) {
     case 94:
       if (auto* d = DescriptorAs<EditMaxLenSwitch_ItemGUIData>(data)) {
         const int32_t longest = d->switched == 1 ? d->switchedMaxLength : d->maxLength;
-        if (static_cast<int64_t>(e.plain.size()) > longest) return Refuse("PRO000100025");
+        if (static_cast<int64_t>(e.plain.size()) > longest) {
+          return RefuseWithText(winkit::FormatText(GetCatalogString(kAtMostMessage), {longest}), kAtMostMessage);
+        }
       }
       return CheckEnd::kPassed;
     case 82:

@@ -4,6 +4,7 @@
 #include "unitconf/seam_slot.h"
 #include "unitconf/shell/catalog_text.h"
 #include "unitconf/shell/document.h"
+#include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
 
@@ -29,7 +30,10 @@ void CSettingItemDlg_PanelLock::OnInitDialog() {
 PanelLockEnd CSettingItemDlg_PanelLock::OnSubmit() {
   const auto* d = Descriptor(leaf);
   if (d == nullptr || static_cast<int64_t>(state.code.size()) != d->codeLength) {
-    ShowCatalogMessage("PRO000100025", winkit::MB_OK);
+    // The code's length is the rule: the text names it.
+    const int32_t length = d != nullptr ? d->codeLength : 0;
+    winkit::ShowTextMessage(winkit::FormatText(GetCatalogString(kCodeLengthMessage), {length}), winkit::MB_OK,
+                            kCodeLengthMessage);
     return PanelLockEnd::kWrongLength;
   }
   leaf->setValues[valueKey] = state.code;

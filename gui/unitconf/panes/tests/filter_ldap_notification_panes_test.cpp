@@ -143,6 +143,7 @@ TEST_F(LdapPaneTest, SearchKeysFollowTheNameRuleAndChangeTogether) {
       for (LeafTreeNode* key : keys_) EXPECT_EQ(key->changed, 1) << "all four marked";
     } else {
       EXPECT_EQ(ui_.MessageIds().size(), messages + 1);
+      EXPECT_EQ(ui_.MessageIds().back(), "PRO000100179") << "at least one name, each by the name rule";
       EXPECT_EQ(pane.state.focusEdit, 1);
       for (int i = 0; i < 4; ++i) EXPECT_EQ(pane.state.names[i], keys_[i]->setValues[u"0"]) << "put back";
     }
@@ -159,7 +160,7 @@ TEST_F(LdapPaneTest, TheNameIsCheckedOnlyUnderTheFirstOption) {
   pane.state.name = u"bad name";
   pane.OnNameLeft();
   EXPECT_EQ(pane.state.name, u"mail");
-  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100025"});
+  EXPECT_EQ(ui_.MessageIds(), std::vector<std::string>{"PRO000100172"}) << "the name rule";
   pane.state.option = 1;
   pane.OnOptionClicked();
   EXPECT_EQ(option_->setValues[u"0"], u"0");

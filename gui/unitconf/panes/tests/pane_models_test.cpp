@@ -108,9 +108,9 @@ const Item kIPv4{12, 9, 3, u"IP Address", u"10.0.0.1"};
 INSTANTIATE_TEST_SUITE_P(
     Checks, OneEditCheckTest,
     ::testing::Values(
-        EntryCase{"BothNamesEmpty", 11, 37, {kName351, kName352}, u"", "PRO000100025", u""},
+        EntryCase{"BothNamesEmpty", 11, 37, {kName351, kName352}, u"", "PRO000100173", u""},
         EntryCase{"NameWhilePartnerEmpty", 11, 37, {kName351, kName352}, u"cn2", "", u"cn2"},
-        EntryCase{"NameStartingWithDigit", 11, 37, {kName351, kName352}, u"2cn", "PRO000100025", u""},
+        EntryCase{"NameStartingWithDigit", 11, 37, {kName351, kName352}, u"2cn", "PRO000100172", u""},
         EntryCase{"EmptyNameBesidePartnerName", 11, 37, {kName351, {352, 1, 4, u"A", u"sn"}}, u"", "", u""},
         EntryCase{"HostName", 11, 3, {{24, 1, 4, u"Host", u"h"}}, u"host_1-a", "", u"host_1-a"},
         EntryCase{"HostNameStartingWithUnderscore", 11, 3, {{24, 1, 4, u"Host", u"h"}}, u"_host", "PRO000100050", u"h"},
@@ -118,9 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"UserAtDomain", 11, 37, {kDn347}, u"admin@example.test", "", u"admin@example.test"},
         EntryCase{"DomainBackslashUser", 11, 37, {kDn347}, u"EXAMPLE\\admin", "", u"EXAMPLE\\admin"},
         EntryCase{"NoUserNameForm", 11, 37, {kDn347}, u"admin@", "NIC003420007", u"old"},
+        EntryCase{"DeviceUserNameIsToldTheSameForms", 10, 4, {{307, 1, 4, u"User", u"old"}}, u"admin@", "NIC003420007",
+                  u"old"},
+        EntryCase{"AtMostOfType94", 10, 4, {{806, 94, 4, u"Name,0,0,8,16", u"abc"}}, u"abcdefghi", "PRO000100177", u"abc"},
         EntryCase{"UserNameLongerThanItsBufferIsNeverCut", 11, 37, {kDn347},
                   std::u16string(126, u'\u00e9') + u"@example.test!!!", "NIC003420007", u"old"},
-        EntryCase{"UserAtDomainIsNoDistinguishedName", 11, 37, {kDn350}, u"admin@example.test", "PRO000100025", u"old"},
+        EntryCase{"UserAtDomainIsNoDistinguishedName", 11, 37, {kDn350}, u"admin@example.test", "PRO000100174", u"old"},
         EntryCase{"IPv6Loopback", 11, 3, {kIPv6}, u"::1", "PRO000100049", u"fe80::1"},
         EntryCase{"IPv6Multicast", 11, 3, {kIPv6}, u"ff02::1", "PRO000100049", u"fe80::1"},
         EntryCase{"IPv6NoAddress", 11, 3, {kIPv6}, u"2001:db8:::1", "PRO000100049", u"fe80::1"},
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{536, 74, 4, u"Key,0,1,64", u""}, {623, 4, 2, u"Mode,2,A,0,B,1", u"1"}},
                   std::u16string(32, u'F'), "", std::u16string(32, u'F')},
         EntryCase{"Item536HexDigitsOnly", 11, 41, {{536, 74, 4, u"Key,0,1,64", u""}},
-                  std::u16string(31, u'a') + u"g", "PRO000100025", u""},
+                  std::u16string(31, u'a') + u"g", "PRO000100176", u""},
         EntryCase{"CombinedLengthAbove40", 10, 30,
                   {{5289, 79, 4, u"Last Name", u""}, {5288, 79, 4, u"First Name", u"abcdefghijk"}},
                   std::u16string(30, u'x'), "PRO000000109", u""},
@@ -157,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{5289, 79, 4, u"Last Name", u""}, {5288, 79, 4, u"First Name", u"abcdefghij"}},
                   std::u16string(30, u'x'), "", std::u16string(30, u'x')},
         EntryCase{"UpperCaseType33", 10, 4, {{802, 33, 4, u"Code,-1,0", u""}}, u"abc-1", "", u"ABC-1"},
-        EntryCase{"SingleByteItem263", 10, 4, {{263, 1, 4, u"Name", u""}}, u"na\u00efve", "PRO000100025", u""},
+        EntryCase{"SingleByteItem263", 10, 4, {{263, 1, 4, u"Name", u""}}, u"na\u00efve", "PRO000100175", u""},
         EntryCase{"LengthOfType68", 10, 4, {{803, 68, 4, u"Name,0,2,4", u"abc"}}, u"abcde", "PRO000000109", u"abc"},
         EntryCase{"EmptyAllowedByType66", 10, 4, {{804, 66, 4, u"Name,-1,0,1,2,4", u"abc"}}, u"", "", u""}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
@@ -487,7 +490,8 @@ TEST_F(PanelLockTest, ChecksTheLengthAsksAndSendsAtOnce) {
   pane.OnCodeChange(u"123");
   ui_.AnswerMessageBox(winkit::IDOK);
   EXPECT_EQ(pane.OnSubmit(), PanelLockEnd::kWrongLength);
-  EXPECT_EQ(LastMessage(), "PRO000100025");
+  EXPECT_EQ(LastMessage(), "PRO000100178");
+  EXPECT_EQ(ui_.Asked().back().text, u"Enter a panel lock code of exactly 4 characters.");
   EXPECT_TRUE(engine_.log.Calls().empty());
 
   pane.OnCodeChange(u"1234");

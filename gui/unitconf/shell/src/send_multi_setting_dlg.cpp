@@ -1,5 +1,7 @@
 #include "unitconf/shell/send_multi_setting_dlg.h"
 
+#include "winkit/interaction.h"
+
 #include <string.h>
 
 #include <clocale>
@@ -103,7 +105,10 @@ CSendMultiSettingDlg::CSendMultiSettingDlg(const std::vector<std::u16string>& de
       newerWindows_(newer_windows) {}
 
 CSendMultiSettingDlg::~CSendMultiSettingDlg() {
-  if (worker_ && worker_->joinable()) worker_->join();
+  if (worker_ && worker_->joinable()) {
+    winkit::WorkerAsksRefused closing;
+    worker_->join();
+  }
   if (!password_.empty()) explicit_bzero(password_.data(), password_.size());
 }
 

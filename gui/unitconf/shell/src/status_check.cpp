@@ -154,6 +154,8 @@ std::string StatusCheckCommandLine(const DeviceRecord& record, const std::string
 int ReadDeviceRecords(std::vector<std::u16string>* device_ids, std::vector<DeviceRecord>* records) {
   DeviceListWrapper list;
   records->clear();
+  // Without the list store no identifier can be looked up: nothing is dropped for it.
+  if (!list.IsLoaded()) return kDeviceListUnavailable;
   int32_t last = -1;
   for (auto id = device_ids->begin(); id != device_ids->end();) {
     std::string key = plat::FromUtf16(*id);

@@ -30,6 +30,10 @@ namespace unitconf {
 namespace {
 
 constexpr size_t kLongestSupportAddress = 520;
+// A device passed to the program that the device list does not hold.
+constexpr char kNotListedMessage[] = "PRO000100170";
+// Several devices of which one is of a kind that is configured alone.
+constexpr char kNotTogetherMessage[] = "PRO000100171";
 
 bool Fail(const char* message_id) {
   ShowCatalogMessage(message_id, winkit::MB_OK);
@@ -103,14 +107,20 @@ bool CunitconfApp::InitInstance(const std::string& raw_command_line, Configurato
   deviceIds = ParseDeviceIdCommandLine(raw_command_line);
   if (deviceIds.empty()) return Fail("PRO000000104");
   if (!StartSnmp()) return false;
-  if (ReadDeviceRecords(&deviceIds, &records) < 0) return Fail("PRO000000101");
+  const size_t asked = deviceIds.size();
+  const int read = ReadDeviceRecords(&deviceIds, &records);
+  if (read == kDeviceListUnavailable) return Fail("PRO000000101");
+  // An identifier that names no listed device (deleted meanwhile) is said to be so; with
+  // none left there is nothing to open.
+  if (read < 0) return Fail(kNotListedMessage);
+  if (deviceIds.size() < asked) ShowCatalogMessage(kNotListedMessage, winkit::MB_OK | winkit::MB_ICONWARNING);
   if (deviceIds.size() == 1) {
     if (CheckDevicePassword() == 0) return false;
   } else {
     if (records.size() != deviceIds.size()) return Fail("PRO000000100");
     for (const DeviceRecord& record : records) {
       if (record.deviceKind != kKindMaker && record.deviceKind != kKindMakerPrintServer) {
-        return Fail("PRO000000100");
+        return Fail(kNotTogetherMessage);
       }
     }
     if (CheckDevicePasswords() == 0) return false;

@@ -19,6 +19,7 @@
 #include "unitconf/shell/snmp_access.h"
 #include "unitconf/shell/status_check.h"
 #include "unitconf/shell/unitconf_app.h"
+#include "winkit/interaction.h"
 #include "winkit/message_box.h"
 
 namespace unitconf {
@@ -76,7 +77,11 @@ CunitconfDoc::CunitconfDoc(CunitconfApp& app)
 }
 
 CunitconfDoc::~CunitconfDoc() {
-  if (worker_ && worker_->joinable()) worker_->join();
+  {
+    // The windows are gone: a worker's box would wait for nobody, so it is not shown.
+    winkit::WorkerAsksRefused closing;
+    if (worker_ && worker_->joinable()) worker_->join();
+  }
   worker_.reset();
   if (LastCheckThroughList() == 0 && !fields_.deviceKeys.empty()) {
     LaunchStatusCheck(&fields_.deviceKeys, &fields_.records, 0, 0);

@@ -27,8 +27,9 @@
 namespace unitconf {
 namespace {
 
-const std::string kId1(39, 'A');
-const std::string kId2(39, 'B');
+// Identifiers in the console's form: serial part, MAC in lower-case hex, address digits.
+const std::string kId1 = "00000QPA0002501" "021ce00009c5" "127000010001";
+const std::string kId2 = "00000QMA0002502" "021ce00009c6" "127000010002";
 
 std::vector<std::string> Narrow(const std::vector<std::u16string>& ids) {
   std::vector<std::string> out;
@@ -38,36 +39,51 @@ std::vector<std::string> Narrow(const std::vector<std::u16string>& ids) {
 
 // ---- identifiers from the command line ----
 
-TEST(DeviceIdsTest, IdentifierFileIsReadInPiecesOf39AndDeletedOnlyWhenItHeldSome) {
+TEST(DeviceIdsTest, AnIdentifierFileGivesItsWholeIdentifierLinesAndIsDeletedOnlyWhenItHeldNothingElse) {
   plat::TestInstallation install;
   ASSERT_TRUE(install.ok());
+  // What a copy of a README holds: lines of 39 characters and more, none an identifier.
+  const std::string readme =
+      "Pelorin Professional 3 administers the printers of a network.\n"
+      "Its device configurator opens the devices\n"
+      "that the console's list holds, reading their settings over SNMP.\n";
   struct Case {
     const char* name;
     std::string contents;
     std::vector<std::string> ids;
+    bool deleted;
   } cases[] = {
-      {"two lines", kId1 + "\n" + kId2 + "\n", {kId1, kId2}},
-      {"45-character line gives its first 39", kId1 + "XXXXXX\n" + kId2 + "\n", {kId1, kId2}},
-      {"last line without a break", kId1 + "\n" + kId2, {kId1, kId2}},
-      {"CR LF line ends", kId1 + "\r\n" + kId2 + "\r\n", {kId1, kId2}},
-      {"short line ignored", "short\n" + kId2 + "\n", {kId2}},
-      {"duplicates kept", kId1 + "\n" + kId1 + "\n", {kId1, kId1}},
-      {"empty file", "", {}},
-      {"a file of other text", "meeting notes\nfor Monday\n", {}},
+      {"two lines", kId1 + "\n" + kId2 + "\n", {kId1, kId2}, true},
+      {"last line without a break", kId1 + "\n" + kId2, {kId1, kId2}, true},
+      {"CR LF line ends", kId1 + "\r\n" + kId2 + "\r\n", {kId1, kId2}, true},
+      {"empty lines between", kId1 + "\n\n\r\n" + kId2 + "\n\n", {kId1, kId2}, true},
+      {"duplicates kept", kId1 + "\n" + kId1 + "\n", {kId1, kId1}, true},
+      {"a 45-character line is no identifier", kId1 + "XXXXXX\n" + kId2 + "\n", {kId2}, false},
+      {"a copy of a README", readme, {}, false},
+      {"minutes with an identifier among them", "Minutes of Monday\n" + kId1 + "\nnext meeting: Friday\n", {kId1},
+       false},
+      {"a line of 39 characters that is no identifier", std::string(39, 'A') + "\n", {}, false},
+      {"upper-case MAC digits are not the console's form", "00000QPA0002501021CE00009C5127000010001\n", {},
+       false},
+      {"empty file", "", {}, false},
   };
   // A path with blanks is taken whole.
   const std::string path = install.folder() + "ID$ list with blanks.txt";
   for (const Case& c : cases) {
     std::ofstream(path, std::ios::binary) << c.contents;
     EXPECT_EQ(Narrow(ParseDeviceIdCommandLine("-L" + path)), c.ids) << c.name;
-    // Only a file that identifiers were read from is used up; any other file is left alone.
-    EXPECT_EQ(std::filesystem::exists(path), c.ids.empty()) << c.name;
+    // Only the console's file, which holds identifiers only, is used up; any other is left alone.
+    EXPECT_EQ(std::filesystem::exists(path), !c.deleted) << c.name;
     std::filesystem::remove(path);
   }
   EXPECT_TRUE(ParseDeviceIdCommandLine("-L" + path).empty()) << "a missing file gives nothing";
+  // A long line of one character: read through, nothing kept of it.
+  std::ofstream(path, std::ios::binary) << std::string(1 << 20, 'x') << "\n" << kId2 << "\n";
+  EXPECT_EQ(Narrow(ParseDeviceIdCommandLine("-L" + path)), std::vector<std::string>{kId2});
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
-TEST(DeviceIdsTest, DashDPartsCarryIdentifiersOfExactly39Characters) {
+TEST(DeviceIdsTest, DashDPartsCarryWholeIdentifiers) {
   struct Case {
     const char* name;
     std::string line;
@@ -75,6 +91,7 @@ TEST(DeviceIdsTest, DashDPartsCarryIdentifiersOfExactly39Characters) {
   } cases[] = {
       {"one part", "-d|" + kId1, {kId1}},
       {"39 and 38 characters", "-d|" + kId1 + "|" + kId2.substr(1), {kId1}},
+      {"39 characters that are no identifier", "-d|" + kId1 + "|" + std::string(39, 'Z'), {kId1}},
       {"empty pieces skipped", "-d||" + kId1 + "||" + kId2, {kId1, kId2}},
       {"several parts add up", "-d|" + kId1 + " -x -d|" + kId2, {kId1, kId2}},
       {"third character not a bar", "-dx" + kId1, {}},
@@ -131,15 +148,18 @@ TEST(StartupTest, SnmpAndRecordFailuresEndTheStartWithTheirMessages) {
     int sockets, engine;
     std::string message;
     bool cleanedUp;   // the SNMP engine stopped and its sockets closed at the end
+    bool listStore = true;
   } cases[] = {
       {"manager missing", false, 1, 1, "PRO000000101", false},
       {"sockets do not start", true, 0, 1, "PRO000000100", false},
       {"SNMPv3 engine does not start", true, 1, 0, "PRO000000100", true},
-      {"no record readable", true, 1, 1, "PRO000000101", true},
+      {"the device is not in the list", true, 1, 1, "PRO000100170", true},
+      {"the device list store is missing", true, 1, 1, "PRO000000101", true, false},
   };
   for (const Case& c : cases) {
     plat::TestInstallation install;
     ASSERT_TRUE(install.ok());
+    if (!c.listStore) std::filesystem::remove(install.folder() + "rosterlib.so");
     fakes::FakeSnmpWrapper snmp;
     snmp.loadSucceeds = c.loads;
     snmp.winsockStartResult = c.sockets;

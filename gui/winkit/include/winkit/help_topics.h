@@ -14,7 +14,8 @@ namespace winkit {
 std::string HelpTopicPage(std::string_view topic);
 
 // Opens the topic's page. A page that is not installed, or no program that can show it, is
-// told in a message box that names the page; false then.
+// told in a message box that names the page; false then. An opener that started and then
+// ended with an error is told the same way, later, through the window thread.
 bool ShowHelpTopic(std::string_view topic);
 
 }  // namespace winkit

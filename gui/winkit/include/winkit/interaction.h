@@ -59,6 +59,10 @@ class Interaction {
   virtual void SetBusyCursor(bool on) = 0;
   // Runs `work` later on the window thread (from any thread).
   virtual void PostToWindowThread(std::function<void()> work) = 0;
+  // Whether the calling thread may ask this interaction directly. Only the window thread
+  // makes a window or a box: the Qt interaction answers for its application's thread; a
+  // script, which makes no window, answers from any thread.
+  virtual bool OnWindowThread() const { return true; }
 };
 
 // The program's interaction (a quiet default that cancels everything until one is installed).
@@ -76,12 +80,31 @@ class ScopedInteraction {
   Interaction* previous_;
 };
 
-// Shorthands over CurrentInteraction().
+// Shorthands over CurrentInteraction(), callable from any thread: on the window thread the
+// ask is made at once; a worker hands it to the window thread (PostToWindowThread) and waits
+// for the answer there, so its box or dialog is made where the windows live.
+int ShowMessageBox(const MessageBoxRequest& request);
 int MessageBox(const std::u16string& text, uint32_t flags = MB_OK,
                const std::u16string& caption = {});
 bool ChooseFile(const FileDialogRequest& request, std::string* path);
 bool ChooseFolder(const FolderDialogRequest& request, std::string* path);
 int RunModal(DialogController& dialog);
 void PostToWindowThread(std::function<void()> work);
+
+// Runs `ask` on the window thread and gives its answer (see above). While the windows close
+// (a WorkerAsksRefused exists) a worker's ask is not made: it gives `refused` at once, and so
+// does an ask of a worker that is still waiting for its turn.
+int AskOnWindowThread(const std::function<int()>& ask, int refused);
+
+// Made by the window thread before it waits for its workers at the end (a window that closes
+// while a worker may still ask something): no worker waits for a box that will never be
+// answered, and the window thread's wait ends.
+class WorkerAsksRefused {
+ public:
+  WorkerAsksRefused();
+  ~WorkerAsksRefused();
+  WorkerAsksRefused(const WorkerAsksRefused&) = delete;
+  WorkerAsksRefused& operator=(const WorkerAsksRefused&) = delete;
+};
 
 }  // namespace winkit

@@ -12,7 +12,9 @@
 //   EXPECT_EQ(ui.Asked()[0].message_id, "PRO000000101");
 //
 // Work posted to the window thread waits in a queue until RunPosted() (or a pump) runs it,
-// on the test's own thread, as the window thread would.
+// on the test's own thread, as the window thread would. A script makes no window, so it
+// answers an ask from any thread at once (OnWindowThread); which thread makes a box is a
+// question for tests over the Qt interaction.
 #pragma once
 
 #include <condition_variable>

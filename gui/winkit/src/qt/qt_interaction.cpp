@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/files.h"
@@ -43,13 +44,32 @@ QMessageBox::Icon QtIcon(uint32_t flags) {
   }
 }
 
+// Runs an ask that must be made on the window thread. From another thread it is refused:
+// an assertion in a debug build, else a warning and the ask carried to the window thread.
+template <class Ask>
+auto OnGuiThread(const Ask& ask) -> decltype(ask()) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) return ask();
+  Q_ASSERT_X(false, "winkit::qt::QtInteraction", "a box or dialog asked for from a worker thread");
+  qWarning("winkit: a box or dialog was asked for from a worker thread; it is made on the window thread");
+  decltype(ask()) result{};
+  QMetaObject::invokeMethod(app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
 }  // namespace
+
+bool QtInteraction::OnWindowThread() const {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app == nullptr || QThread::currentThread() == app->thread();
+}
 
 QWidget* QtInteraction::Parent() const {
   return parent_ != nullptr ? parent_ : QApplication::activeWindow();
 }
 
 int QtInteraction::ShowMessageBox(const MessageBoxRequest& request) {
+  if (!OnWindowThread()) return OnGuiThread([&] { return ShowMessageBox(request); });
   int results[3];
   const int count = ButtonResults(request.flags, results);
   QMessageBox box(QtIcon(request.flags), ToQString(request.caption.empty() ? caption_ : request.caption),
@@ -98,6 +118,7 @@ std::string QtInteraction::StartFolder(const std::string& requested) const {
 }
 
 bool QtInteraction::ChooseFile(const FileDialogRequest& request, std::string* path) {
+  if (!OnWindowThread()) return OnGuiThread([&] { return ChooseFile(request, path); });
   QFileDialog dialog(Parent(), ToQString(request.title));
   ChooseDialogKind(dialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -119,6 +140,7 @@ bool QtInteraction::ChooseFile(const FileDialogRequest& request, std::string* pa
 }
 
 bool QtInteraction::ChooseFolder(const FolderDialogRequest& request, std::string* path) {
+  if (!OnWindowThread()) return OnGuiThread([&] { return ChooseFolder(request, path); });
   QFileDialog dialog(Parent(), ToQString(request.title));
   ChooseDialogKind(dialog);
   dialog.setFileMode(QFileDialog::Directory);
@@ -133,6 +155,7 @@ bool QtInteraction::ChooseFolder(const FolderDialogRequest& request, std::string
 }
 
 int QtInteraction::RunModal(DialogController& dialog) {
+  if (!OnWindowThread()) return OnGuiThread([&] { return RunModal(dialog); });
   DialogView* view = MakeDialogView(dialog, Parent());
   if (view == nullptr) {
     dialog.OnCancel();

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace prefstore {
 
@@ -54,6 +57,43 @@ static_assert(offsetof(ScheduleRecord, firedFlag) == 24);
 static_assert(offsetof(ScheduleRecord, intervalUnit) == 28);
 static_assert(offsetof(ScheduleRecord, lastIntervalRun) == 36);
 static_assert(offsetof(ScheduleRecord, recoveryFlag) == 44);
+
+// A file's records cannot be more than its 16-bit record numbers count.
+inline constexpr size_t kMaxScheduleRecords = 65536;
+
+// Whether every field that the record's task and timing use holds a value the settings store
+// or the scheduler could have written (the fields of the other timing type, and the run fields
+// the scheduler keeps, may hold anything). The record number is the file's business.
+inline bool IsSoundScheduleRecord(const ScheduleRecord& r) {
+  if (r.taskKind > kTaskLocalLogCollection || r.recoveryFlag < 0 || r.recoveryFlag > 0xFF) return false;
+  if (r.timingType == kTimingInterval) return r.intervalUnit <= kUnitSeconds && r.intervalCount >= 1;
+  if (r.timingType != kTimingClock || r.clockKind > kClockOnce) return false;
+  if (r.hour > 23 || r.minute > 59 || r.second > 59 || r.dayOfWeek > 6) return false;
+  if (r.clockKind == kClockMonthly) return r.dayOfMonth >= 1 && r.dayOfMonth <= 31;
+  return r.clockKind != kClockOnce || r.dayOfMonth <= 31;
+}
+
+// The records of a schedule file's contents. A file is sound when it holds a whole number of
+// records, at most kMaxScheduleRecords, each numbered by its position and sound itself; for
+// any other file *sound is false and the records are those that can be kept: the sound whole
+// records in file order (at most kMaxScheduleRecords), renumbered by their new positions.
+inline std::vector<ScheduleRecord> ScheduleRecordsOf(const std::string& bytes, bool* sound) {
+  std::vector<ScheduleRecord> records;
+  *sound = bytes.size() % sizeof(ScheduleRecord) == 0 &&
+           bytes.size() / sizeof(ScheduleRecord) <= kMaxScheduleRecords;
+  for (size_t at = 0; at + sizeof(ScheduleRecord) <= bytes.size(); at += sizeof(ScheduleRecord)) {
+    ScheduleRecord r;
+    std::memcpy(&r, bytes.data() + at, sizeof r);
+    if (!IsSoundScheduleRecord(r) || records.size() == kMaxScheduleRecords) {
+      *sound = false;
+      continue;
+    }
+    if (r.recordNumber != records.size()) *sound = false;
+    r.recordNumber = uint16_t(records.size());
+    records.push_back(r);
+  }
+  return records;
+}
 
 // The caller's request: twelve 32-bit fields.
 struct ScheduleRequest {

@@ -107,3 +107,6 @@ class CServerIni {
 
 // "tally\server.ini" of the user folder (UserFolder::GetPath), as the console builds it.
 std::string TallyServerIniPath();
+// The same file as the settings store reaches it: relative to the current folder, which is
+// the program folder of every program (the user folder lies inside it).
+inline constexpr char kServerIniRelativePath[] = ".\\user\\tally\\server.ini";

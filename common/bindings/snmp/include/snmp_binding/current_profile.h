@@ -3,11 +3,19 @@
 // for the call.
 #pragma once
 
+#include <string>
+
 #include "snmpbroker/snmpbroker.h"
 
 namespace snmpreq {
 
 // 0, or -1 when prefstore or one of its exports is missing or there is no current profile.
 int ReadCurrentSnmpV3Part(SnmpV3Settings* out);
+
+// The full path of the settings store's SNMP profiles file when it exists and this account
+// cannot read it (a member of the installation's group whose secrets are kept owner-only,
+// for instance); empty otherwise. An SNMP set-up that failed names this file when there is
+// one: no network setting would help.
+std::string UnreadableSnmpProfileFile();
 
 }  // namespace snmpreq

@@ -76,7 +76,9 @@ class SnmpManagerBinding {
   static int FindSnmpCapability(const DeviceRecord* record, uint16_t* value);
   // Which access to try first and which next for a device; *result is 0, or -1 when no
   // protocol is enabled. device_id: the DeviceKey or DeviceId (at least 15 bytes) or null.
-  // use_last_access: the caller's flag (prefer the access that worked last time).
+  // use_last_access: the caller's flag (prefer the access that worked last time). With both
+  // protocols enabled, a device without an SNMPv3 capability entry is asked with community
+  // access first, unless its record says it last answered over SNMPv3.
   int ChooseVersion(uint16_t* first, uint16_t* fallback, uint8_t use_last_access,
                     int32_t* result, const char* device_id, const DeviceRecord* record) const;
   // Frees snmpbroker and the settings store.

@@ -54,9 +54,9 @@ struct SNMPVarBind {
   std::string oid;            // a get-next replaces it with the OID that answered
   int32_t integerValue = 0;   // type 2
   uint8_t value[kValueSize] = {};
-  int32_t valueLength = 0;    // 0 to 256
+  int32_t valueLength = 0;    // 0 to 256 (a longer answer keeps its first 256 bytes)
   int32_t type = 5;           // 2 INTEGER, 4 OCTET STRING, 5 NULL (asked, not answered), 64 IpAddress
-  int32_t status = kPending;  // 5 pending, 0 answered, -10 too long, or the error status 2, 3, 4
+  int32_t status = kPending;  // 5 pending, 0 answered, -10 too long to send, or the error status 2, 3, 4
   int32_t sendAlone = 0;
   int32_t displayFormat = kShowText;
 };
@@ -117,7 +117,8 @@ enum class Operation { kGet = 0, kGetNext = 1, kSet = 3 };
 // Sends the records in batches (see the header comment). 0, the result of the last batch
 // sent: an SNMP error status (written to the first record of its batch), -1 no answer or
 // the manager not bound, -10 an OID over 512 characters or a set value too long (nothing of
-// that batch sent), -99 a version other than 1 and 3 or SNMPv3 without a profile or over IPX,
+// that batch sent; an answer longer than 256 bytes is no failure: its record keeps the first
+// 256), -99 a version other than 1 and 3 or SNMPv3 without a profile or over IPX,
 // or the manager's other codes. Records that no batch reached keep status 5.
 // `batches_sent` (may be null) counts the batches whose walk went on, as the session
 // numbers grew.

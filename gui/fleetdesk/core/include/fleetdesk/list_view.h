@@ -136,6 +136,7 @@ class CfleetdeskView : public DocumentObserver, public winkit::Lifetime {
   int sort_column_ = 0;
   bool sort_ascending_ = true;
   bool destroyed_ = false;
+  bool started_ = false;  // the layout was read and shown: only then is it kept at the end
 };
 
 }  // namespace fleetdesk

@@ -172,6 +172,7 @@ class CMainFrame {
   bool kdx_supported_ = false;
   bool timers_suspended_ = false;
   bool first_tick_ = true;
+  bool created_ = false;  // OnCreate went through: only then is there a placement to keep
   bool own_run_ = false;
   plat::ProcessHandle pollstat_;
   int progress_total_ = 0;

@@ -38,8 +38,12 @@ bool ReadKdxSupported();
 // characters; a longer value counts as missing. false when missing.
 bool ReadProductText(const std::string& subkey, const std::string& name, std::string* out);
 
-// The console's profile: HKCU "Software\Quenmar\Pelorin Professional 3", section "Settings".
+// The console's profile: HKCU "Software\Quenmar\Pelorin Professional 3", section "Settings":
+// what belongs to the person (window placement, list layout, the view's choices).
 const winkit::AppProfile& ConsoleProfile();
+// The same key and section in the machine hive: what describes the installation and every
+// account of it shares (the print-log format the installation's logs were checked for).
+const winkit::AppProfile& InstallationProfile();
 inline constexpr char kSettingsSection[] = "Settings";
 
 }  // namespace fleetdesk

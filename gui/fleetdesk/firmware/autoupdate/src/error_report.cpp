@@ -127,7 +127,7 @@ std::string ErrorReportText(int32_t kind, const std::vector<AutoFirmDeviceInfo>&
 int WriteErrorReport(int32_t kind, const std::vector<AutoFirmDeviceInfo>& devices, const std::string& path) {
   const std::string target = path.empty() ? GetMyDocumentsFolder() + "/" + kErrorReportName : path;
   errno = 0;
-  if (plat::ReplaceFileContents(target, ErrorReportText(kind, devices)) != 0) {
+  if (plat::ReplaceFileContents(target, ErrorReportText(kind, devices), plat::FileAccess::kUserChoice) != 0) {
     const int error = errno;
     std::u16string message = winkit::GetCatalogString("MES000161113");
     message += error != 0 ? u" : " + winkit::Widen(std::strerror(error))

@@ -27,7 +27,7 @@ int AskCatalog(const char* message_id, const char* caption_id, uint32_t flags) {
   request.caption = winkit::GetCatalogString(caption_id);
   request.flags = flags;
   request.message_id = message_id;
-  return winkit::CurrentInteraction().ShowMessageBox(request);
+  return winkit::ShowMessageBox(request);
 }
 
 // "Update found: do you want it?" true for Yes.

@@ -558,7 +558,7 @@ class NtfSettingsView : public ControlsView<CNtfSettingsDlg> {
     layout->addLayout(row);
     layout->addWidget(OkCancel());
   }
-  void ShowMore(CNtfSettingsDlg& c) override { list_->ShowState(); }
+  void ShowMore(CNtfSettingsDlg&) override { list_->ShowState(); }
 
  private:
   winkit::qt::ListControl* list_;
@@ -727,7 +727,7 @@ class LogLocalPageView : public LogPageView<CLogSettingsLocalDevice> {
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
   }
-  void ShowMore(CLogSettingsLocalDevice& p) override {
+  void ShowMore(CLogSettingsLocalDevice&) override {
     list_->ShowState();
     // The status cell takes the device list's colours of its status class.
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "unitconf/dialogs/mail_test_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
@@ -264,19 +266,31 @@ class WirelessSearchView : public winkit::qt::ControllerView<CSettingDlg_Wireles
     QStringList headers;
     for (const auto& column : s.columns) headers << ToQString(column);
     table_->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < table_->columnCount(); ++i) table_->setColumnWidth(i, 100);
     table_->setRowCount(static_cast<int>(s.rows.size()));
     for (size_t r = 0; r < s.rows.size(); ++r) {
       for (size_t col = 0; col < s.rows[r].size(); ++col) {
         table_->setItem(static_cast<int>(r), static_cast<int>(col), new QTableWidgetItem(ToQString(s.rows[r][col])));
       }
     }
+    ShowWholeColumns();
     if (s.selected >= 0) table_->selectRow(s.selected);
     SetButtonTexts(buttons_, s.okText, s.cancelText);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(s.okEnabled);
   }
 
  private:
+  // Every column at least the design's 100 pixels and as wide as its heading and its values,
+  // and the list as wide as all of them: no heading or network name is cut.
+  void ShowWholeColumns() {
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < table_->columnCount(); ++i) {
+      table_->resizeColumnToContents(i);
+      table_->setColumnWidth(i, std::max(kNarrowestColumn, table_->columnWidth(i)));
+      width += table_->columnWidth(i);
+    }
+    table_->setMinimumWidth(width);
+  }
+  static constexpr int kNarrowestColumn = 100;
   QLabel* prompt_;
   QTableWidget* table_;
   QDialogButtonBox* buttons_;

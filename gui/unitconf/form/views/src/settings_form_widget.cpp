@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -51,6 +52,12 @@ SettingsFormWidget::SettingsFormWidget(CunitconfSettingFormView& form, QWidget* 
   tree_->setHeaderHidden(true);
   tree_->setItemsExpandable(true);
   tree_->setRootIsDecorated(true);
+  // A page's name is never cut short: its column is as wide as the widest name, and a tree
+  // narrower than that scrolls.
+  tree_->setTextElideMode(Qt::ElideNone);
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_ = new QTreeWidget(this);
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,7 +183,7 @@ void SettingsFormWidget::ShowState() {
   if (form == nullptr) return;
   filling_ = true;
   ShowTabs(form->state);
-  ShowTree(form->state);
+  ShowTree(*form);
   ShowList(form->state);
   ShowPane(*form);
   filling_ = false;
@@ -193,7 +200,8 @@ void SettingsFormWidget::ShowTabs(const SettingsFormState& s) {
   if (s.currentTab >= 0) tabs_->setCurrentIndex(s.currentTab);
 }
 
-void SettingsFormWidget::ShowTree(const SettingsFormState& s) {
+void SettingsFormWidget::ShowTree(CunitconfSettingFormView& form) {
+  const SettingsFormState& s = form.state;
   std::vector<const void*> shape;
   for (const FormTreeItem& item : s.tree) {
     shape.push_back(item.page);
@@ -224,6 +232,13 @@ void SettingsFormWidget::ShowTree(const SettingsFormState& s) {
     if (item->data(0, kIndexRole).toInt() == s.currentTreeItem) current = item;
   }
   if (current != tree_->currentItem()) tree_->setCurrentItem(current);
+  // What the widest name needs, with room for a vertical scroll bar: the layout gives the
+  // tree that much where the pane can spare it.
+  tree_->resizeColumnToContents(0);
+  const int labels = items.empty() ? 0
+                                   : tree_->columnWidth(0) + 2 * tree_->frameWidth() +
+                                         tree_->verticalScrollBar()->sizeHint().width();
+  form.OnTreeLabelsMeasured(labels);
 }
 
 void SettingsFormWidget::ShowList(const SettingsFormState& s) {

@@ -78,6 +78,8 @@ ConfiguratorMainWindow::ConfiguratorMainWindow(CunitconfApp& app, CunitconfDoc& 
   const WindowPlacement placement =
       ReadPlacement({screens.width(), screens.height(), primary.width(), primary.height()}, &known);
   winkit::qt::PlaceMainWindow(this, QRect(placement.x, placement.y, placement.width, placement.height), known);
+  chosenSize_ = QSize(placement.width, placement.height);
+  fittedSize_ = size();
   BuildViews(app, doc);
   BuildMenus();
   BuildToolbar();
@@ -259,7 +261,10 @@ void ConfiguratorMainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     const QRect normal = normalGeometry();
-    frame_->OnDestroy({normal.x(), normal.y(), normal.width(), normal.height()});
+    // A size only fitted to a small screen (a high display scale) is not the person's choice:
+    // unless they resized the window, the next start on a larger screen gets the chosen one.
+    const QSize kept = normal.size() == fittedSize_ ? chosenSize_ : normal.size();
+    frame_->OnDestroy({normal.x(), normal.y(), kept.width(), kept.height()});
     timers_.KillAll();
   }
   event->accept();

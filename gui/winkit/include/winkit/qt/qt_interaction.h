@@ -2,6 +2,11 @@
 // registered dialog views (dialog_view.h), waits that process events without user input,
 // the override cursor, and work posted through the application's event queue.
 //
+// Boxes, file dialogs and modal runs are made on the application's thread only. winkit's
+// shorthands (interaction.h) hand a worker's ask to that thread; a worker that calls this
+// object directly is a fault: a debug build stops on an assertion, a release build warns and
+// carries the ask to the window thread, the worker waiting for the answer.
+//
 //   QApplication app(argc, argv);
 //   winkit::qt::QtInteraction interaction;
 //   winkit::ScopedInteraction use(interaction);
@@ -28,6 +33,8 @@ class QtInteraction : public Interaction {
   void PumpWithoutInput(int ms) override;
   void SetBusyCursor(bool on) override;
   void PostToWindowThread(std::function<void()> work) override;
+  // The application's thread: the one thread that makes windows and boxes.
+  bool OnWindowThread() const override;
 
  private:
   QWidget* Parent() const;

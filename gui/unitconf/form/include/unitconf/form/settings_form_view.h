@@ -72,7 +72,12 @@ struct FormButtonSizes {
   int sendWidth = 100, sendHeight = 24;
   int okWidth = 75, okHeight = 24;
   int cancelWidth = 75, cancelHeight = 24;
+  // What the page tree needs to show its widest label whole (check box, indentation and
+  // frame included); 0 while unknown. The tree grows to it as far as the pane keeps
+  // kNarrowestPane; beyond that the tree scrolls.
+  int treeLabelsWidth = 0;
 };
+inline constexpr int kNarrowestPane = 240;
 
 struct SettingsFormState {
   std::vector<std::u16string> columnTitles;   // title, read value, new value
@@ -99,8 +104,12 @@ struct SettingsFormState {
   FormRect client, tab, treeRect, listRect, paneRect, sendRect, okRect, cancelRect, helpRect, refreshRect;
 };
 
-// The help topic of a page ("html\..."), or empty when the page has none.
+// The help topic of a page by its category and number ("html\..."), for a page whose
+// catalog names no help; empty when the page has none.
 std::string HelpTopicOf(int32_t category, int32_t page);
+// The help topic of a page: the page the catalog names for it ("html\<name>.htm"), else
+// HelpTopicOf its category and number.
+std::string HelpTopicOfPage(const InterTreeNode& page);
 
 // Its window may outlive it (winkit/lifetime.h).
 class CunitconfSettingFormView : public winkit::Lifetime {
@@ -116,6 +125,9 @@ class CunitconfSettingFormView : public winkit::Lifetime {
   void OnInitialUpdate();
   void OnUpdate(int32_t hint);
   void OnSize(const FormRect& client, const FormButtonSizes& sizes);
+  // The view's measure of the page tree's widest label (FormButtonSizes::treeLabelsWidth),
+  // taken when the tree's pages change; the layout follows it.
+  void OnTreeLabelsMeasured(int width);
   // Loading the controls from the tree: changed items checked, new values, check images.
   void LoadControls();
 
@@ -172,6 +184,7 @@ class CunitconfSettingFormView : public winkit::Lifetime {
               int check_image, bool upper_new_text);
   void AddRepeatedRows(LeafTreeNode* leaf, InterTreeNode* page);
   void Layout();
+  int TreeWidening(int tree_width, int pane_width) const;
   void PlacePane();
   void ShowWaitBox(int32_t read_mode);
   void PlaceWaitBox();

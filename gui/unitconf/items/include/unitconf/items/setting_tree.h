@@ -94,6 +94,8 @@ class InterTreeNode : public TreeNode {
   std::vector<std::unique_ptr<TreeNode>> children;
   int32_t hasLeaves = 0;
   int32_t valuesRead = 0;  // 1 once the page's values have been read from the device
+  // The name the catalog gives the page's help ("network_mail"); empty when it names none.
+  std::string helpName;
 };
 
 class LeafTreeNode : public TreeNode {

@@ -14,7 +14,7 @@
 
 namespace unitconf {
 
-inline constexpr size_t kLdapNameLongest = 64;
+inline constexpr size_t kLdapNameLongest = kNameRuleLongest;
 inline constexpr int kSearchKeyCount = 4;
 
 struct SearchKeyState {

@@ -18,8 +18,11 @@ struct PanelLockState {
   bool hidden = false;         // after a re-read item was sent
 };
 
+// The code refused for its length: "Enter a panel lock code of exactly %d characters."
+inline constexpr char kCodeLengthMessage[] = "PRO000100178";
+
 enum class PanelLockEnd {
-  kWrongLength,   // "PRO000100025"
+  kWrongLength,   // kCodeLengthMessage
   kNotConfirmed,  // the question or the password prompt declined: stored, flagged, not sent
   kSendFailed,
   kSent,

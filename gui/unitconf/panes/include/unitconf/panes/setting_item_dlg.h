@@ -29,6 +29,10 @@ PaneRect PaneTitleLine(const PaneRect& client);
 // True when the text is shorter than `shortest` or longer than `longest`, or its first
 // character is not a letter A-Z/a-z, or a later one is neither such a letter, a digit nor "-".
 bool FailsNameRule(const std::u16string& text, size_t shortest, size_t longest);
+// The longest name of the name rule's checks (LDAP names, the names 351 and 352), and the
+// text that refuses a name breaking the rule: its range and characters.
+inline constexpr size_t kNameRuleLongest = 64;
+inline constexpr char kNameRuleMessage[] = "PRO000100172";
 
 class CSettingItemDlg : public winkit::DialogController {
  public:

@@ -30,8 +30,8 @@ std::u16string GetCatalogString(std::string_view id, bool* found = nullptr,
 
 // Shows the id's text (catalog language, line breaks made) in a message box with the style
 // (Windows MB_ flags, winkit/message_box.h) through winkit's interaction and returns the
-// button pressed. A missing text shows an empty box. Called on the window thread; a worker
-// hands its box to the window thread (winkit::PostToWindowThread) and waits for the answer.
+// button pressed. A missing text shows an empty box. From any thread: a worker's box is made
+// on the window thread, the worker waiting for the answer (winkit::AskOnWindowThread).
 int ShowCatalogMessage(std::string_view id, uint32_t style);
 
 }  // namespace unitconf

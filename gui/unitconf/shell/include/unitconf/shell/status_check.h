@@ -34,7 +34,10 @@ std::string DevsetRecordBufferName();
 std::string StatusCheckCommandLine(const DeviceRecord& record, const std::string& buffer_name);
 
 // Reads each identifier's record (twice, 200 ms apart, before giving up on it); identifiers
-// whose record cannot be read are dropped. 0, or -1 when no record was read.
+// whose record cannot be read (the list holds no such device) are dropped. 0, -1 when no
+// record was read, or kDeviceListUnavailable when the device list store cannot be bound
+// (the identifiers are kept).
+inline constexpr int kDeviceListUnavailable = -2;
 int ReadDeviceRecords(std::vector<std::u16string>* device_ids, std::vector<DeviceRecord>* records);
 
 // Refreshes every device: 0 through the list (records read again), 1 privately, -1 a device

@@ -63,7 +63,7 @@ class SettingsFormWidget : public QWidget {
   template <class Handler>
   void Handle(Handler handler);
   void ShowTabs(const SettingsFormState& s);
-  void ShowTree(const SettingsFormState& s);
+  void ShowTree(CunitconfSettingFormView& form);
   void ShowList(const SettingsFormState& s);
   void ShowPane(CunitconfSettingFormView& form);
   void Place(const SettingsFormState& s);

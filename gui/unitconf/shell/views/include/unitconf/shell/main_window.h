@@ -71,6 +71,10 @@ class ConfiguratorMainWindow : public QMainWindow {
   DeviceInfoView* infoView_ = nullptr;
   PictureFormView* pictureView_ = nullptr;
   bool closed_ = false;
+  // The size the person chose (stored, or the first start's) and the size it was fitted to
+  // on this screen: a window the person did not resize keeps the chosen size at the end.
+  QSize chosenSize_;
+  QSize fittedSize_;
 };
 
 // The MainFrameRequests seam of the program: every request goes to the window's frame on the
