@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "signature_check.h"
+#include "notice_interaction.h"
 #include "update_controller.h"
 #include "uploader_dialog.h"
 #include "common/program_start.h"
@@ -50,9 +51,14 @@ int main(int argc, char** argv) {
     uploader::TellUser(nullptr, texts.title, uploader::NoSigningKeyNotice(texts, key_file));
     return 1;
   }
+  uploader::NoticeInteraction interaction(texts.title);
+  winkit::ScopedInteraction use(interaction);
   uploader::UploaderController controller(command_line, texts);
   uploader::UploaderDialog dialog(&controller);
   if (!dialog.Start()) return 0;
   dialog.exec();
+  // The window has closed; an opener that started may still fail, and its box comes
+  // through the window thread.
+  while (controller.OpenerRunning()) application.processEvents(QEventLoop::WaitForMoreEvents);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/modal_wait.h"
+#include "winkit/open_for_person.h"
 
 namespace fleetdesk {
 
@@ -505,7 +506,15 @@ void CAddDeviceResultDlg::OnReportButton() {
     winkit::ShowCatalogMessage("MES000200003", winkit::MB_OK);
   }
   const std::string report = UserFolderFile(names::kDiscoverErrorReportFile);
-  if (plat::CopyFileTo(report, path, false) != 0 || !plat::ShellOpen(path)) {
+  // An opener that started and then failed is told with the saved copy's path; the dialog
+  // ends as for any failure when it is still open by then.
+  auto ended = [this, open = std::weak_ptr<char>(open_)](bool shown) {
+    if (shown || open.expired()) return;
+    DeleteReport();
+    EndDialog(2);
+  };
+  if (plat::CopyFileTo(report, path, false) != 0 ||
+      !winkit::OpenForPerson(path, winkit::CatalogFailureBox("PRO000000100"), ended)) {
     DeleteReport();
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
     EndDialog(2);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "winkit/dialog_controller.h"
@@ -37,6 +38,7 @@ struct Ask {
   std::string dialog_kind;    // modal run: the dialog's Kind()
   FileDialogRequest file;     // file dialog
   FolderDialogRequest folder; // folder dialog
+  std::thread::id thread;     // the thread that asked (the window thread is the test's own)
 };
 
 // Plays the person in a modal run: OnInitDialog, then OnOk until it accepts (at most a
