@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "signature_check.h"
 #include "notice_interaction.h"
+#include "signature_check.h"
 #include "update_controller.h"
 #include "uploader_dialog.h"
 #include "common/program_start.h"
