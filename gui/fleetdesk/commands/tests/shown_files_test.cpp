@@ -222,10 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
     Places, ShownFilesTest,
     ::testing::Values(ShownCase{"DeviceHomePage", "PRO000000103", &ShownFilesTest::DeviceHomePage},
                       ShownCase{"SupportSite", "PRO000000103", &ShownFilesTest::SupportSite},
-                      ShownCase{"ViewDeviceLog", "PRO000000114", &ShownFilesTest::ViewDeviceLog},
-                      ShownCase{"ViewNetworkDevicesLog", "PRO000000114", &ShownFilesTest::ViewNetworkDevicesLog},
+                      ShownCase{"ViewDeviceLog", "PRO000000115", &ShownFilesTest::ViewDeviceLog},
+                      ShownCase{"ViewNetworkDevicesLog", "PRO000000115", &ShownFilesTest::ViewNetworkDevicesLog},
                       ShownCase{"AddDeviceReport", "PRO000000100", &ShownFilesTest::AddDeviceReport},
-                      ShownCase{"AutoFirmwareFailedReport", "PRO000000114",
+                      ShownCase{"AutoFirmwareFailedReport", "PRO000000115",
                                 &ShownFilesTest::AutoFirmwareFailedReport}),
     [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
 

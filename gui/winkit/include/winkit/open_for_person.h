@@ -15,7 +15,7 @@ namespace winkit {
 
 // The catalog text for a file that could not be shown, where a caller has no message of its
 // own.
-inline constexpr char kFileNotShownMessage[] = "PRO000000114";
+inline constexpr char kFileNotShownMessage[] = "PRO000000115";
 
 // The box of a target that could not be shown: its text, then the target on a line of its
 // own.
