@@ -7,6 +7,7 @@
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
+#include "winkit/open_for_person.h"
 
 namespace winkit {
 
@@ -31,17 +32,12 @@ bool ShowHelpTopic(std::string_view topic) {
     MessageBox(u"The help page of this window is not installed:\n" + Widen(page), MB_OK | MB_ICONWARNING);
     return false;
   }
-  // The opener may start and then fail (xdg-open finds no browser): its end is told on the
-  // window thread, with the page, while the window goes on.
-  const bool started = plat::ShellOpenWatched(page, [page](int exit_code) {
-    if (exit_code == 0) return;
-    PostToWindowThread([page, exit_code] {
-      MessageBox(u"The help page could not be shown: the program that opens it (xdg-open, or "
-                 u"$PELORIN_OPENER) ended with code " + Widen(std::to_string(exit_code)) +
-                     u". Open this page in a web browser yourself:\n" + Widen(page),
-                 MB_OK | MB_ICONWARNING);
-    });
-  });
+  // An opener that starts and then fails (xdg-open finds no browser) is told later, through
+  // the window thread, with the page, while the window goes on.
+  const bool started = OpenForPerson(
+      page, {u"The help page could not be shown: the program that opens it (xdg-open, or "
+             u"$PELORIN_OPENER) ended with code %d. Open this page in a web browser yourself:",
+             "", MB_OK | MB_ICONWARNING});
   if (started) return true;
   MessageBox(u"No program to show help pages was found. The desktop opens them with xdg-open "
              u"(package xdg-utils) in the web browser; install them, or open this page yourself:\n" +
