@@ -62,6 +62,14 @@ bool IsAbsoluteName(const char* name) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// What a name means to every function of the user folder: one that begins with "." or is
+// absolute, and has more than 2 characters, stands as given (a "." name is relative to the
+// current folder, as ".\\user\\tally" names the user folder's "tally" when the user folder
+// is "./user/"); any other lies in the user folder.
+bool StandsAsGiven(const char* name) {
+  return std::strlen(name) > 2 && (name[0] == '.' || IsAbsoluteName(name));
+}
+
 // A file of the user folder is the installation's: 0660 and the installation's group, its
 // secrets included (every account of the group reads and writes them; the key file alone
 // never gives anything away outside the group). A file an older version kept owner-only is
@@ -160,12 +168,13 @@ int UserFolder::SetFolder(const char* path, int create) {
   return result;
 }
 
+std::string UserFolder::FullPath(const char* name) const {
+  return plat::NativePath(StandsAsGiven(name) ? std::string(name) : std::string(path_) + name);
+}
+
 void UserFolder::ResolvePath(const char* name, char* out, size_t out_size) const {
   if (out == nullptr || out_size == 0) return;
-  bool as_is = std::strlen(name) > 2 && (name[0] == '.' || IsAbsoluteName(name));
-  std::string full = as_is ? std::string(name) : std::string(path_) + name;
-  full = plat::NativePath(full.substr(0, kMaxFolderLength));
-  std::snprintf(out, out_size, "%s", full.c_str());
+  std::snprintf(out, out_size, "%s", FullPath(name).substr(0, kMaxFolderLength).c_str());
 }
 
 // A link is never followed, neither at the file's name nor at a folder below the user
@@ -177,8 +186,7 @@ FILE* UserFolder::Open(const char* name, const char* mode) {
   if (flags < 0) return nullptr;
   char full[kInstallPathSize];
   ResolvePath(name, full, sizeof full);
-  const bool as_is = std::strlen(name) > 2 && (name[0] == '.' || IsAbsoluteName(name));
-  const int fd = as_is ? plat::OpenNoFollow(full, flags, plat::kInstallationFileMode)
+  const int fd = StandsAsGiven(name) ? plat::OpenNoFollow(full, flags, plat::kInstallationFileMode)
                        : plat::OpenBelowFolder(path_, full + std::strlen(path_), flags,
                                                plat::kInstallationFileMode);
   if (fd < 0) return nullptr;
@@ -197,8 +205,7 @@ int UserFolder::Close(FILE* stream) { return stream ? std::fclose(stream) : -1; 
 
 int UserFolder::MakeFolder(const char* name) {
   if (!ready_ || name == nullptr || *name == '\0') return -1;
-  std::string full = IsAbsoluteName(name) ? plat::NativePath(name)
-                                          : std::string(path_) + plat::NativePath(name);
+  const std::string full = FullPath(name);
   const bool made = mkdir(full.c_str(), 0700) == 0;
   // An existing folder (perhaps left open by an older version) is narrowed all the same.
   if (!plat::EnsureInstallationFolder(full)) return -1;
@@ -207,17 +214,14 @@ int UserFolder::MakeFolder(const char* name) {
 
 int UserFolder::Remove(const char* name) {
   if (!ready_ || name == nullptr || *name == '\0') return -1;
-  std::string full = std::string(path_) + plat::NativePath(name);
-  return std::remove(full.c_str()) == 0 ? 0 : -1;
+  return std::remove(FullPath(name).c_str()) == 0 ? 0 : -1;
 }
 
 int UserFolder::Rename(const char* old_name, const char* new_name) {
   if (!ready_ || old_name == nullptr || *old_name == '\0' || new_name == nullptr ||
       *new_name == '\0')
     return -1;
-  std::string from = std::string(path_) + plat::NativePath(old_name);
-  std::string to = std::string(path_) + plat::NativePath(new_name);
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+  return std::rename(FullPath(old_name).c_str(), FullPath(new_name).c_str()) == 0 ? 0 : -1;
 }
 
 bool UserFolder::SetInstallationAccess(const char* path) {
@@ -235,8 +239,7 @@ bool UserFolder::SetInstallationAccess(const char* path) {
 
 int UserFolder::SetTreeAccess(const char* name) {
   if (name == nullptr || *name == '\0') return -1;
-  std::string folder = IsAbsoluteName(name) ? plat::NativePath(name)
-                                            : std::string(path_) + plat::NativePath(name);
+  std::string folder = FullPath(name);
   SetInstallationAccess(folder.c_str());
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 0;

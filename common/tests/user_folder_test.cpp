@@ -149,6 +149,53 @@ TEST_F(UserFolderTest, FolderOperations) {
   EXPECT_EQ(folder.Remove(""), -1);
 }
 
+// In an installation without "Install Dir" the user folder is "./user/", so a "." name
+// standing as given names the same place to every function: ".\\user\\x" is the user
+// folder's x, never one in "user/user".
+TEST_F(UserFolderTest, EveryFunctionTakesANameTheSameWay) {
+  plat::RegDeleteKey(plat::Hive::LocalMachine, plat::kProductKey);
+  Clear_InstallDirCache();
+  UserFolder folder;
+  ASSERT_STREQ(folder.GetPath(), "./user/");
+  ASSERT_EQ(mkdir(Path("user/sub").c_str(), 0770), 0);
+  struct Case {
+    const char* name;
+    const char* lands;     // below the installation folder (the current folder)
+    const char* resolved;  // as callers look for it
+  };
+  const Case cases[] = {
+      {"x", "user/x", "./user/x"},
+      {"sub\\x", "user/sub/x", "./user/sub/x"},
+      {".\\user\\x", "user/x", "./user/x"},
+      {"./x", "x", "./x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string lands = Path(c.lands);
+    const std::string renamed = std::string(c.name) + "-renamed";
+    ASSERT_EQ(UserFolder::Close(folder.Open(c.name, "wb")), 0);
+    EXPECT_EQ(Mode(lands), 0660u);
+    char resolved[kInstallPathSize];
+    folder.ResolvePath(c.name, resolved, sizeof resolved);
+    EXPECT_STREQ(resolved, c.resolved);
+    EXPECT_TRUE(plat::FileExists(resolved));
+
+    EXPECT_EQ(folder.Rename(c.name, renamed.c_str()), 0);
+    EXPECT_FALSE(Exists(lands));
+    EXPECT_TRUE(Exists(lands + "-renamed"));
+    EXPECT_EQ(folder.Remove(renamed.c_str()), 0);
+    EXPECT_FALSE(Exists(lands + "-renamed"));
+
+    EXPECT_EQ(folder.MakeFolder(c.name), 0);
+    EXPECT_TRUE(plat::FolderExists(lands));
+    chmod(lands.c_str(), 0700);
+    EXPECT_EQ(folder.SetTreeAccess(c.name), 0);
+    EXPECT_EQ(Mode(lands), 02770u);
+    rmdir(lands.c_str());
+  }
+  EXPECT_FALSE(Exists(Path("user/user")));
+}
+
 TEST_F(UserFolderTest, SetFolderWithoutCreateLeavesTheObjectNotReady) {
   UserFolder folder;
   EXPECT_EQ(folder.SetFolder((Folder() + "/nowhere/").c_str(), 0), -1);

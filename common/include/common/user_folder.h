@@ -55,38 +55,44 @@ class UserFolder {
   const char* GetPath() const { return path_; }
   bool IsReady() const { return ready_ != 0; }
 
-  // Opens a file of the user folder with a C mode string and no sharing restriction. A name
-  // that begins with "." or is absolute (second character ':' or first character '/') and
-  // has more than 2 characters is used as it stands. A new file is 0660; an existing one of
-  // this account (or any, for root) becomes 0660 with the installation's group. Null when
-  // not ready, for a null or empty name or mode, or when it cannot be opened.
+  // Every function here takes a name the same way: a name that begins with "." or is
+  // absolute (second character ':' or first character '/') and has more than 2 characters
+  // is used as it stands (a "." name relative to the current folder); any other name is a
+  // path in the user folder ('\' or '/' between its parts).
+
+  // Opens a file with a C mode string and no sharing restriction. A new file is 0660; an
+  // existing one of this account (or any, for root) becomes 0660 with the installation's
+  // group. Null when not ready, for a null or empty name or mode, or when it cannot be
+  // opened.
   FILE* Open(const char* name, const char* mode);
   static FILE* OpenShared(const char* path, const char* mode);
   // -1 for null, else the fclose result.
   static int Close(FILE* stream);
 
-  // Makes a folder (relative to the user folder unless absolute) for the installation's
-  // accounts (02770); -1 for an empty name or when it cannot be made or already exists (an
-  // existing folder is narrowed all the same); else 0.
+  // Makes a folder for the installation's accounts (02770); -1 for an empty name or when it
+  // cannot be made or already exists (an existing folder is narrowed all the same); else 0.
   int MakeFolder(const char* name);
-  // Deletes a file of the user folder. -1 for an empty name, else 0 or -1.
+  // Deletes a file. -1 for an empty name, else 0 or -1.
   int Remove(const char* name);
-  // Renames a file within the user folder. -1 for an empty name, else 0 or -1.
+  // Gives a file a new name. -1 for an empty name, else 0 or -1.
   int Rename(const char* old_name, const char* new_name);
   // The installation's access for the file (0660) or folder (02770), never through a link.
   // true on success.
   static bool SetInstallationAccess(const char* path);
-  // The same for a folder (relative unless absolute) and every entry directly inside it.
-  // -1 for an empty name, else 0 (also when the folder cannot be listed).
+  // The same for a folder and every entry directly inside it. -1 for an empty name, else 0
+  // (also when the folder cannot be listed).
   int SetTreeAccess(const char* name);
 
-  // Full path of a name as Open resolves it.
+  // Full path of a name as every function here takes it (at most 256 characters, as Open
+  // uses it).
   void ResolvePath(const char* name, char* out, size_t out_size) const;
 
   // The process-wide copy of the folder path, updated by every SetFolder.
   static const char* ProcessPath();
 
  private:
+  std::string FullPath(const char* name) const;
+
   int32_t reserved_ = 0;
   char path_[kUserFolderPathSize] = {};
   uint8_t ready_ = 0;

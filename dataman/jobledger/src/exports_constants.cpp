@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "export_frame.h"
+#include "log_format_version.h"
 
 namespace {
 
-constexpr char kLogFormatVersion[] = "1.04";
+using jobledger::kLogFormatVersion;
 constexpr double kLibraryVersion = 1.63;
 
 }  // namespace

@@ -231,6 +231,10 @@ class LogDeviceManager {
   // Builds, first collects and appends one new log device. 0 or -1.
   int AddOneLogDevice(const std::string& device_id, AddRun* run);
   void RunReportSteps(int device_count);
+  // Before a run writes its logs (under the run lock): an installation without a stored log
+  // format and without log data gets this library's format, since nothing of an older one
+  // can be there. Log data without a stored format stays for the console to ask about.
+  void RecordFormatOfFirstLogs() const;
   int SendXmlReport(const MailFunctions& mail, const LogTable& rows, const std::string& subject,
                     const std::string& attachment) const;
   void ClearDeviceList();

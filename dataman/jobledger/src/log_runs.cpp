@@ -18,8 +18,10 @@
 #include <unordered_set>
 
 #include "common/shared_names.h"
+#include "jobledger/log_format_entry.h"
 #include "library_bindings.h"
 #include "log_device_manager.h"
+#include "log_format_version.h"
 #include "log_progress.h"
 #include "platform/process.h"
 #include "trace.h"
@@ -111,6 +113,15 @@ struct LogDeviceManager::AddRun {
   std::unordered_set<std::string> inProgress;
 };
 
+// A console that finds no stored format takes every non-empty MIB log for an old one and
+// deletes it; the scheduler's runs may collect the first logs before any console started.
+void LogDeviceManager::RecordFormatOfFirstLogs() const {
+  std::string stored;
+  if (ReadStoredLogFormat(plat::Hive::LocalMachine, &stored) || HasOldLogData() != 0) return;
+  if (!StoreLogFormat(kLogFormatVersion))
+    LEDGER_TRACE_ERROR("RecordFormatOfFirstLogs() the log format cannot be stored.\n");
+}
+
 // ---- Refresh ----
 
 int LogDeviceManager::RefreshAllLogDevice() {
@@ -118,6 +129,7 @@ int LogDeviceManager::RefreshAllLogDevice() {
   RunScope scope;
   if (!scope.Begin("RefreshAllLogDevice()", true, n)) return -1;
   if (n > 0) {
+    RecordFormatOfFirstLogs();
     ClearTakenMarks();
     RefreshRun run;
     run.total = n;
@@ -187,6 +199,7 @@ int LogDeviceManager::AddLogDevice(const std::vector<char*>& ids) {
   if (n == 0) return 0;
   RunScope scope;
   if (!scope.Begin("AddLogDevice()", false, n)) return -1;
+  RecordFormatOfFirstLogs();
   AddRun run;
   run.ids = &ids;
   run.total = n;

@@ -10,6 +10,8 @@
 #include "platform/registry.h"
 #include "platform/shared_block.h"
 #include "signature_check.h"
+#include "winkit/catalog_text.h"
+#include "winkit/open_for_person.h"
 
 namespace uploader {
 
@@ -42,6 +44,7 @@ UploaderTexts LoadUploaderTexts() {
   texts.download_failed = Get_MessageText("MES000210452", column);
   texts.bad_command_line = Get_MessageText("MES000210453", column);
   texts.no_signing_key = Get_MessageText("MES000210454", column);
+  texts.not_shown = Get_MessageText(winkit::kFileNotShownMessage, column);
   return texts;
 }
 
@@ -112,13 +115,26 @@ void UploaderController::Tick() {
 void UploaderController::Finish() {
   state_.finish_pending = false;
   if (outcome_ != nullptr && outcome_->verified) {
-    if (plat::ShellOpen(plat::NativePath(save_path_))) state_.opened = save_path_;
+    Open();
   } else if (outcome_ != nullptr && outcome_->saved) {
     state_.notice = texts_.not_verified;
   } else {
     state_.notice = texts_.download_failed;
   }
   state_.close_requested = true;
+}
+
+void UploaderController::Open() {
+  const std::string path = plat::NativePath(save_path_);
+  const winkit::OpenFailureBox box{winkit::Widen(texts_.not_shown), winkit::kFileNotShownMessage,
+                                   winkit::MB_OK | winkit::MB_ICONWARNING};
+  opener_running_ = std::make_shared<std::atomic<bool>>(true);
+  if (winkit::OpenForPerson(path, box, [running = opener_running_](bool) { *running = false; })) {
+    state_.opened = save_path_;
+  } else {
+    *opener_running_ = false;
+    state_.notice = texts_.not_shown + "\n" + path;
+  }
 }
 
 void UploaderController::Cancel() {

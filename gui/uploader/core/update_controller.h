@@ -3,6 +3,7 @@
 // Tick every 100 ms, Finish one second after Tick asked for it, and Cancel on the button.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ struct UploaderTexts {
   std::string download_failed;  // nothing was saved
   std::string bad_command_line;
   std::string no_signing_key;   // "%s": where the installation's key goes
+  std::string not_shown;        // the file could not be shown (its path follows)
 };
 
 // The texts in the catalog language of the product key's "Language ID" (column 1 without).
@@ -64,17 +66,24 @@ class UploaderController : public winkit::Lifetime {
   // timer and asks for Finish.
   void Tick();
   // Opens the file when its signature verified; otherwise a notice, and nothing is opened.
+  // An opener that cannot start is a notice too; one that starts and then fails is told in a
+  // box posted to the window thread once it ends.
   void Finish();
+  // Whether the opener of the file still runs (its failure is yet to be told).
+  bool OpenerRunning() const { return opener_running_ != nullptr && *opener_running_; }
   // Stops the timer, sets abort in the block and closes.
   void Cancel();
 
  private:
+  void Open();
+
   UploaderCommandLine command_line_;
   UploaderTexts texts_;
   UploaderState state_;
   std::string save_path_;
   plat::SharedBlock* block_ = nullptr;
   std::shared_ptr<DownloadOutcome> outcome_;
+  std::shared_ptr<std::atomic<bool>> opener_running_;
 };
 
 }  // namespace uploader

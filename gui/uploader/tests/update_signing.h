@@ -54,14 +54,4 @@ class SigningKey {
   bool ed25519_ = false;
 };
 
-// A recording opener (PELORIN_OPENER): a script that appends each target to a log file.
-inline std::string WriteRecordingOpener(const std::string& script, const std::string& log) {
-  FILE* file = std::fopen(script.c_str(), "w");
-  if (file == nullptr) return {};
-  std::fprintf(file, "#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n", log.c_str());
-  std::fclose(file);
-  ::chmod(script.c_str(), 0755);
-  return script;
-}
-
 }  // namespace uploadertest

@@ -191,7 +191,7 @@ class ControllerTest : public uploadertest::UploaderFixture {
     }
   }
 
-  uploader::UploaderTexts texts_{"Program Update", "Downloading", "Cancel", "", "not verified", "failed", "bad", "no key"};
+  uploader::UploaderTexts texts_{"Program Update", "Downloading", "Cancel", "", "not verified", "failed", "bad", "no key", "not shown"};
 };
 
 TEST_F(ControllerTest, SignedFileIsOpened) {

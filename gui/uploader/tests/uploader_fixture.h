@@ -13,6 +13,7 @@
 
 #include "signature_check.h"
 #include "testsupport/http_test_server.h"
+#include "testsupport/recording_opener.h"
 #include "update_signing.h"
 
 namespace uploadertest {
@@ -25,7 +26,7 @@ class UploaderFixture : public ::testing::Test {
     server_ = &served_->server();
     opener_log_ = Path("opened.log");
     notice_log_ = Path("notices.log");
-    ::setenv("PELORIN_OPENER", WriteRecordingOpener(Path("opener.sh"), opener_log_).c_str(), 1);
+    ::setenv("PELORIN_OPENER", testsupport::WriteRecordingOpener(Path("opener.sh"), opener_log_).c_str(), 1);
     ::setenv("PELORIN_NOTICE_LOG", notice_log_.c_str(), 1);
     ASSERT_TRUE(key_.WritePublicKey(Path(uploader::kSigningKeyFile)));
     program_ = std::string(150000, 'U');

@@ -91,6 +91,21 @@ TEST_F(UploaderProgramTest, SignedUpdateIsOpened) {
   EXPECT_EQ(ReadLog(notice_log_), "");
 }
 
+// An opener that starts and then fails (xdg-open ends with 3 when no program takes the file):
+// once the window has closed the user is told, with where the update was saved; the program
+// ends after that.
+TEST_F(UploaderProgramTest, AnUpdateTheOpenerFailsToShowIsToldWithWhereItIs) {
+  ServeUpdate("setup.exe", true);
+  testsupport::UseRecordingOpener(Path("failing-opener.sh"), opener_log_, 3);
+  EXPECT_EQ(Run("/URL:" + server_->Url("https", "/files/setup.exe") + " /NEW"), 0);
+  EXPECT_EQ(Saved("setup.exe"), program_);
+  EXPECT_EQ(ReadLog(opener_log_), Path("documents/setup.exe\n"));
+  EXPECT_EQ(ReadLog(notice_log_),
+            "The file could not be shown: the program that opens files on this desktop (xdg-open, or "
+            "$PELORIN_OPENER) is missing or failed. Open the file yourself; it is here:\n" +
+                Path("documents/setup.exe") + "\n");
+}
+
 // Without a signature the file stays where it was saved, unopened, and the user is told.
 TEST_F(UploaderProgramTest, UnsignedUpdateStaysUnopened) {
   ServeUpdate("setup.exe", false);

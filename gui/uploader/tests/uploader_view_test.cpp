@@ -56,7 +56,7 @@ TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   uploader::UploaderCommandLine command_line;
   command_line.url = server_->Url("http", "/slow/big.exe");
   command_line.no_credentials = true;
-  uploader::UploaderTexts texts{"Program Update", "Downloading", "Cancel", "", "n", "f", "b", "k"};
+  uploader::UploaderTexts texts{"Program Update", "Downloading", "Cancel", "", "n", "f", "b", "k", "s"};
   uploader::UploaderController controller(command_line, texts);
   uploader::UploaderDialog dialog(controller);
   ASSERT_TRUE(dialog.Start());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "notice_interaction.h"
 #include "signature_check.h"
 #include "update_controller.h"
 #include "uploader_dialog.h"
@@ -50,9 +51,14 @@ int main(int argc, char** argv) {
     uploader::TellUser(nullptr, texts.title, uploader::NoSigningKeyNotice(texts, key_file));
     return 1;
   }
+  uploader::NoticeInteraction interaction(texts.title);
+  winkit::ScopedInteraction use(interaction);
   uploader::UploaderController controller(command_line, texts);
   uploader::UploaderDialog dialog(controller);
   if (!dialog.Start()) return 0;
   dialog.exec();
+  // The window has closed; an opener that started may still fail, and its box comes
+  // through the window thread.
+  while (controller.OpenerRunning()) application.processEvents(QEventLoop::WaitForMoreEvents);
   return 0;
 }

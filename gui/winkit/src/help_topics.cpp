@@ -7,8 +7,22 @@
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
+#include "winkit/open_for_person.h"
 
 namespace winkit {
+
+namespace {
+
+constexpr char kHelpPageMissing[] = "PRO000000116";
+constexpr char kHelpOpenerFailed[] = "PRO000000117";  // %d: the opener's exit code
+constexpr char kNoHelpOpener[] = "PRO000000118";
+
+// The catalog text of a help page that cannot be shown, then the page on a line of its own.
+void TellPageNotShown(const char* message_id, const std::string& page) {
+  ShowTextMessage(GetCatalogString(message_id) + u"\n" + Widen(page), MB_OK | MB_ICONWARNING, message_id);
+}
+
+}  // namespace
 
 std::string HelpTopicPage(std::string_view topic) {
   if (topic.empty()) return {};
@@ -28,25 +42,13 @@ bool ShowHelpTopic(std::string_view topic) {
   const std::string page = HelpTopicPage(topic);
   if (page.empty()) return false;
   if (!plat::FileExists(page)) {
-    MessageBox(u"The help page of this window is not installed:\n" + Widen(page), MB_OK | MB_ICONWARNING);
+    TellPageNotShown(kHelpPageMissing, page);
     return false;
   }
-  // The opener may start and then fail (xdg-open finds no browser): its end is told on the
-  // window thread, with the page, while the window goes on.
-  const bool started = plat::ShellOpenWatched(page, [page](int exit_code) {
-    if (exit_code == 0) return;
-    PostToWindowThread([page, exit_code] {
-      MessageBox(u"The help page could not be shown: the program that opens it (xdg-open, or "
-                 u"$PELORIN_OPENER) ended with code " + Widen(std::to_string(exit_code)) +
-                     u". Open this page in a web browser yourself:\n" + Widen(page),
-                 MB_OK | MB_ICONWARNING);
-    });
-  });
-  if (started) return true;
-  MessageBox(u"No program to show help pages was found. The desktop opens them with xdg-open "
-             u"(package xdg-utils) in the web browser; install them, or open this page yourself:\n" +
-                 Widen(page),
-             MB_OK | MB_ICONWARNING);
+  // An opener that starts and then fails (xdg-open finds no browser) is told later, through
+  // the window thread, with the page, while the window goes on.
+  if (OpenForPerson(page, CatalogFailureBox(kHelpOpenerFailed, MB_OK | MB_ICONWARNING))) return true;
+  TellPageNotShown(kNoHelpOpener, page);
   return false;
 }
 

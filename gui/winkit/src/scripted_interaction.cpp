@@ -70,6 +70,7 @@ std::vector<std::string> ScriptedInteraction::MessageIds() const {
 }
 
 void ScriptedInteraction::Record(Ask ask) {
+  ask.thread = std::this_thread::get_id();
   std::lock_guard<std::mutex> lock(mutex_);
   asked_.push_back(std::move(ask));
 }

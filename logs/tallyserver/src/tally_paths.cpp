@@ -18,8 +18,8 @@ constexpr char kPlainTallyFolder[] = ".\\user\\tally\\";
 TallyPaths::TallyPaths(PathMode mode, UserFolder* user_folder)
     : mode_(mode), user_folder_(user_folder) {
   if (mode_ == PathMode::kUserFolder) {
-    // Made by its name in the user folder: the user folder's path is relative ("./user/")
-    // in an installation without "Install Dir", and the helper would join it twice.
+    // The user folder's "tally"; its path is relative ("./user/") in an installation without
+    // "Install Dir".
     user_folder_->MakeFolder(names::kTallyFolder);
     folder_ = std::string(user_folder_->GetPath()) + names::kTallyFolder + "/";
   } else {

@@ -27,8 +27,9 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// The account that owns the installation: the settings store keeps its secrets owner-only,
-// so the service must run as the account whose programs wrote them.
+// The account that owns the installation, which can change the programs the service starts:
+// the service runs with that account's rights (never root's for programs another account can
+// replace), and as one of the installation's accounts, so what it makes is the installation's.
 std::string InstallationAccount(const std::string& folder) {
   struct stat st;
   const uid_t uid = ::stat(folder.c_str(), &st) == 0 ? st.st_uid : ::getuid();

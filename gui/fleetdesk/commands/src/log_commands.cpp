@@ -11,9 +11,9 @@
 #include "fleetdesk/commands/selection.h"
 #include "fleetdesk/console_parts.h"
 #include "jobledger/jobledger_api.h"
-#include "platform/files.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
+#include "winkit/open_for_person.h"
 
 namespace fleetdesk {
 
@@ -97,7 +97,7 @@ void ViewDeviceLog(ConsoleParts& parts) {
   // A failed write was reported by the operation; the missing log is said as well.
   RunWithDevices(4, SelectedDeviceIds(parts), path);
   if (NotEmptyFile(path)) {
-    plat::ShellOpen(path);
+    winkit::OpenForPersonOrTell(path);
   } else {
     winkit::ShowCatalogMessage("MES000070076", winkit::MB_ICONINFORMATION);
   }

@@ -31,7 +31,7 @@
 #include "fleetdesk/views/device_list_widget.h"
 #include "prefstore/prefstore_api.h"
 #include "qt_console_fixture.h"
-#include "recording_opener.h"
+#include "testsupport/recording_opener.h"
 #include "winkit/qt/qt_text.h"
 #include "winkit/qt/screenshot.h"
 
@@ -88,7 +88,7 @@ class QtCommandsTest : public QtConsoleFixture {
     use_commands_ = std::make_unique<winkit::ScopedInteraction>(ui_commands_);
     opener_log_ = InstallPath("opened.log");
     UseRecordingConfigurator();
-    UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
+    testsupport::UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
     UseFleetList();
     ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);
   }

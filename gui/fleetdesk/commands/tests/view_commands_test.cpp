@@ -24,8 +24,8 @@
 #include "jobledger/jobledger_api.h"
 #include "log_progress_player.h"
 #include "prefstore/prefstore_api.h"
-#include "recording_opener.h"
 #include "running_console.h"
+#include "testsupport/recording_opener.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
 
@@ -74,7 +74,7 @@ class ViewCommandsTest : public RunningConsoleTest {
     setenv("TMPDIR", temp_.c_str(), 1);
     opener_log_ = InstallPath("opened.log");
     UseRecordingConfigurator();
-    UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
+    testsupport::UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
     UseFleetList();
     // No check of the whole list when the timers first tick.
     ASSERT_EQ(Fn<PFN_SetRefreshOnStartUp>("prefstore", "SetRefreshOnStartUp")(0), 1);

@@ -11,6 +11,7 @@
 
 #include "fleetdesk/console_helpers.h"
 #include "fleetdesk/logsettings/old_log_notice_dialog.h"
+#include "jobledger/log_format_entry.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/process.h"
@@ -23,7 +24,6 @@ namespace fleetdesk {
 
 namespace {
 
-constexpr char kLogVersionEntry[] = "LogVersion";
 constexpr int kLogVersionSize = 32;
 // The maker's support page when the product key is missing.
 constexpr char kBuiltInSupportSite[] = "https://support.quenmar.example/pelorin";
@@ -68,8 +68,9 @@ bool BackUpOldLog(const LogFormatExports& log) {
 // desktop user's first start must not take current logs for old ones. A value an earlier
 // version kept in the user's own profile still counts until the machine hive has one.
 void CfleetdeskApp::CheckLogVersion() {
-  const std::string stored = InstallationProfile().GetString(
-      kSettingsSection, kLogVersionEntry, ConsoleProfile().GetString(kSettingsSection, kLogVersionEntry, ""));
+  std::string stored;
+  if (!jobledger::ReadStoredLogFormat(plat::Hive::LocalMachine, &stored))
+    jobledger::ReadStoredLogFormat(plat::Hive::CurrentUser, &stored);
   ScopedLibrary module("./jobledger.dll");
   const LogFormatExports log{
       module.Get<GetLogVersionFn>("Get_LogVersion"),
@@ -92,7 +93,7 @@ void CfleetdeskApp::CheckLogVersion() {
     log.clear_all_log_device();
     winkit::ShowCatalogMessage("PRO000100052", winkit::MB_OK | winkit::MB_ICONINFORMATION);
   }
-  InstallationProfile().WriteString(kSettingsSection, kLogVersionEntry, current);
+  jobledger::StoreLogFormat(current);
 }
 
 void CfleetdeskApp::OnAppAbout() {

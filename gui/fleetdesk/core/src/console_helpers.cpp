@@ -13,6 +13,7 @@
 #include "snmp_binding/current_profile.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
+#include "winkit/open_for_person.h"
 
 namespace fleetdesk {
 
@@ -84,7 +85,7 @@ std::string GetMyDocumentsFolder() {
 }
 
 void OpenWebAddress(const std::string& address) {
-  if (plat::ShellOpen(address)) return;
+  if (winkit::OpenForPerson(address, winkit::CatalogFailureBox("PRO000000103"))) return;
   plat::ProcessHandle browser;
   if (plat::StartProcess({"IExplore", address}, &browser, true) == 0) {
     plat::ReleaseProcess(&browser);

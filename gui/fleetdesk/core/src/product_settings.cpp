@@ -108,9 +108,4 @@ const winkit::AppProfile& ConsoleProfile() {
   return profile;
 }
 
-const winkit::AppProfile& InstallationProfile() {
-  static const winkit::AppProfile profile(plat::kProductKey, plat::Hive::LocalMachine);
-  return profile;
-}
-
 }  // namespace fleetdesk

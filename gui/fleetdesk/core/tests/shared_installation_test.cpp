@@ -23,6 +23,7 @@
 #include "common/mail_auth_info.h"
 #include "console_fixture.h"
 #include "fleetdesk/app.h"
+#include "fleetdesk/logsettings/old_log_notice_dialog.h"
 #include "headless_windows.h"
 #include "jobledger/jobledger_api.h"
 #include "platform/installation_access.h"
@@ -96,6 +97,14 @@ PrefSnmpProfile Profile(const std::string& name, const std::string& secret) {
   return p;
 }
 
+// Discovery of the fleet's first two devices.
+void SetDiscoveryToTheFleet(const testfleet::Fleet& fleet, Steps* steps) {
+  steps->Check(StoreExport<PFN_Set_DiscoveryMethod>("prefstore", "Set_DiscoveryMethod")(0, 4) == 0 &&
+                   StoreExport<PFN_Set_IPListDeviceAddresses>("prefstore", "Set_IPListDeviceAddresses")(
+                       fleet.At(1).address.c_str(), fleet.At(2).address.c_str()) == 0,
+               "discovery settings");
+}
+
 // Every store written through its library, as the console's dialogs write them.
 void WriteStores(const Stored& s, const testfleet::Fleet& fleet, Steps* steps) {
   steps->Check(StoreExport<PFN_Set_ProxySettings>("prefstore", "Set_ProxySettings")(
@@ -112,10 +121,7 @@ void WriteStores(const Stored& s, const testfleet::Fleet& fleet, Steps* steps) {
   steps->Check(StoreExport<PFN_SetAllSnmpProfile>("prefstore", "SetAllSnmpProfile")(&count, profiles) == 1 &&
                    count == 2,
                "SetAllSnmpProfile");
-  steps->Check(StoreExport<PFN_Set_DiscoveryMethod>("prefstore", "Set_DiscoveryMethod")(0, 4) == 0 &&
-                   StoreExport<PFN_Set_IPListDeviceAddresses>("prefstore", "Set_IPListDeviceAddresses")(
-                       fleet.At(1).address.c_str(), fleet.At(2).address.c_str()) == 0,
-               "discovery settings");
+  SetDiscoveryToTheFleet(fleet, steps);
   const char* const no_conditions[7] = {"", "", "", "", "", "", ""};
   FilterData2 filter{};
   std::snprintf(filter.name, sizeof filter.name, "%s", s.Text("filter").c_str());
@@ -190,19 +196,33 @@ void CheckStores(const Stored& s, Steps* steps) {
                "the notification sender (" + std::to_string(from_read) + ", " + from + ")");
 }
 
-// The console started as a person starts it: every library bound, no box, no question.
-void StartConsole(Steps* steps) {
+// The console started as a person starts it who, should the old-log notice come, lets the
+// old logs go (the backup given up) and confirms every box: every library bound, the main
+// window shown. What it asked, in order: each dialog by its kind, each box by its text's id.
+std::string AskedAtConsoleStart(Steps* steps) {
   winkit::ScriptedInteraction ui;
   winkit::ScopedInteraction use(ui);
+  ui.AnswerModal("old-log-notice", [](winkit::DialogController& d) {
+    static_cast<fleetdesk::CNoticeDeleteOldLogDlg&>(d).backup = 0;
+    return winkit::ClickOk(d);
+  });
+  for (int i = 0; i < 4; ++i) ui.AnswerMessageBox(winkit::IDOK);
   fleetdesk::CfleetdeskApp app;
   HeadlessWindows windows;
   const bool started = app.InitInstance(windows, {"-Embedding"});
-  std::string said;
-  for (const std::string& id : ui.MessageIds()) said += " " + id;
-  steps->Check(started && windows.shown && ui.MessageIds().empty() && ui.Unexpected().empty(),
-               "the console's start (" + said + ")");
+  std::string asked;
+  for (const winkit::Ask& ask : ui.Asked())
+    asked += (asked.empty() ? "" : " ") + (ask.kind == winkit::Ask::kModal ? ask.dialog_kind : ask.message_id);
+  steps->Check(started && windows.shown && ui.Unexpected().empty(), "the console's start (" + asked + ")");
   windows.parts.reset();
   app.ExitInstance();
+  return asked;
+}
+
+// The console's start that asks nothing.
+void StartConsole(Steps* steps) {
+  const std::string asked = AskedAtConsoleStart(steps);
+  steps->Check(asked.empty(), "the console's start asked: " + asked);
 }
 
 // Every file under the folder with its bytes.
@@ -220,12 +240,8 @@ std::map<std::string, std::string> Contents(const std::string& folder, const std
   return files;
 }
 
-struct AccountOrder {
-  const char* name;
-  bool desktop_user_first;
-};
-
-class SharedInstallationTest : public ConsoleTest, public ::testing::WithParamInterface<AccountOrder> {
+// An installation of the group, laid out by its installer, with the accounts of the group.
+class GroupInstallationTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
@@ -243,8 +259,10 @@ class SharedInstallationTest : public ConsoleTest, public ::testing::WithParamIn
     ASSERT_TRUE(Fleet().ok());
   }
 
-  // Runs the programs the console and the scheduler start, as the account does.
-  void RunPrograms(Steps* steps, bool add_log_devices) {
+  // Runs the programs the console and the scheduler start, as the account does: discovery
+  // and the status refresh; with add_log_devices, the fleet's first two devices become log
+  // devices (with their first logs).
+  void FindDevices(Steps* steps, bool add_log_devices) {
     steps->Check(RunProgram({"discover", "-pro", "-map"}) == 0, "discover");
     steps->Check(RunProgram({"pollstat", "-pro", "-map"}) == 0, "pollstat");
     if (add_log_devices) {
@@ -252,6 +270,10 @@ class SharedInstallationTest : public ConsoleTest, public ::testing::WithParamIn
           << ListedDeviceId(Fleet().At(1).address) << "\n" << ListedDeviceId(Fleet().At(2).address) << "\n";
       steps->Check(RunProgram({"logrunner", "-pro", "-add", InstallPath("log-devices.txt")}) == 0, "logrunner -add");
     }
+  }
+  // Then the scheduled log run.
+  void RunPrograms(Steps* steps, bool add_log_devices) {
+    FindDevices(steps, add_log_devices);
     steps->Check(RunProgram({"logrunner", "-pro"}) == 0, "logrunner");
   }
 
@@ -266,6 +288,14 @@ class SharedInstallationTest : public ConsoleTest, public ::testing::WithParamIn
   std::vector<TestAccount> members_;
   TestAccount outsider_;
 };
+
+struct AccountOrder {
+  const char* name;
+  bool desktop_user_first;
+};
+
+class SharedInstallationTest : public GroupInstallationTest,
+                               public ::testing::WithParamInterface<AccountOrder> {};
 
 TEST_P(SharedInstallationTest, EachAccountOfTheGroupUsesWhatTheOtherMadeAndLosesNothing) {
   const TestAccount desktop_user = members_[0];
@@ -338,6 +368,63 @@ INSTANTIATE_TEST_SUITE_P(Accounts, SharedInstallationTest,
                          ::testing::Values(AccountOrder{"TheSchedulersAccountFirst", false},
                                            AccountOrder{"ADesktopUserFirst", true}),
                          [](const ::testing::TestParamInfo<AccountOrder>& info) { return info.param.name; });
+
+// A new installation whose scheduler collects logs before any console started, and a
+// desktop user's first console start after it: logs of this version stay as the scheduler
+// wrote them. Logs that were there already without a stored format (an earlier version's:
+// its console kept the format in its person's own profile) are still offered for deletion.
+struct EarlierDays {
+  const char* name;
+  // Before the scheduler's log run, after the log devices were added: an earlier console
+  // emptied their logs; the installation keeps no format of its logs.
+  bool logs_emptied;
+  bool format_unknown;
+  const char* asked;  // what the desktop user's first console start asks
+};
+
+class SchedulersFirstLogsTest : public GroupInstallationTest,
+                                public ::testing::WithParamInterface<EarlierDays> {};
+
+TEST_P(SchedulersFirstLogsTest, ADesktopUsersFirstStartKeepsTheLogsOfThisVersion) {
+  const EarlierDays& days = GetParam();
+  EXPECT_EQ(As(testsupport::Root(), [&](Steps* s) {
+              SetDiscoveryToTheFleet(Fleet(), s);
+              FindDevices(s, true);
+              if (days.logs_emptied)
+                s->Check(StoreExport<Clear_AllLogDevice_fn>("jobledger", "Clear_AllLogDevice")() == 0,
+                         "Clear_AllLogDevice");
+              if (days.format_unknown)
+                plat::RegDeleteValue(plat::Hive::LocalMachine, std::string(plat::kProductKey) + "\\Settings",
+                                     "LogVersion");
+              s->Check(RunProgram({"logrunner", "-pro"}) == 0, "logrunner");
+            }),
+            "");
+  const std::map<std::string, std::string> logs = Contents(InstallPath("user/devlog"), ".mbl");
+  ASSERT_EQ(logs.size(), 2u);
+  for (const auto& [path, bytes] : logs) EXPECT_NE(bytes.find("\r\n\""), std::string::npos) << path << ": no record";
+
+  EXPECT_EQ(As(members_[0], [&days](Steps* s) {
+              const std::string asked = AskedAtConsoleStart(s);
+              s->Check(asked == days.asked, "the console's start asked: " + asked);
+            }),
+            "");
+  // Byte for byte as the scheduler wrote them, or emptied when the person let them go.
+  const bool offered = days.asked[0] != '\0';
+  const std::map<std::string, std::string> after = Contents(InstallPath("user/devlog"), ".mbl");
+  EXPECT_EQ(after.size(), logs.size());
+  for (const auto& [path, bytes] : logs) {
+    const auto found = after.find(path);
+    EXPECT_TRUE(found != after.end() && found->second == (offered ? "" : bytes))
+        << path << (offered ? ": not emptied" : ": not as the scheduler wrote it");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installations, SchedulersFirstLogsTest,
+    ::testing::Values(EarlierDays{"ANewOne", false, false, ""},
+                      EarlierDays{"OneWhoseLogsAnEarlierConsoleEmptied", true, true, ""},
+                      EarlierDays{"OneWithLogsOfNoKnownFormat", false, true, "old-log-notice PRO000100052"}),
+    [](const ::testing::TestParamInfo<EarlierDays>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace fleetdesk_test

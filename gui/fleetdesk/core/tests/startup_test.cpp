@@ -424,8 +424,12 @@ TEST_F(StartUpTest, LogFormatCheckClearsOnlyWhatWasSavedOrGivenUp) {
       EXPECT_TRUE(fs::exists(backup));
     }
     // The installation's, in the machine hive: never in the person's own profile.
-    EXPECT_EQ(fleetdesk::InstallationProfile().GetString("Settings", "LogVersion", ""), c.stored ? "1.04" : "");
-    EXPECT_EQ(fleetdesk::ConsoleProfile().GetString("Settings", "LogVersion", ""), "");
+    const std::string settings = std::string(plat::kProductKey) + "\\Settings";
+    std::string machine, own;
+    plat::RegGetString(Hive::LocalMachine, settings, "LogVersion", &machine);
+    plat::RegGetString(Hive::CurrentUser, settings, "LogVersion", &own);
+    EXPECT_EQ(machine, c.stored ? "1.04" : "");
+    EXPECT_EQ(own, "");
     // Once stored, the next start leaves the logs alone.
     if (c.stored) {
       CfleetdeskApp again;

@@ -20,6 +20,7 @@
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/modal_wait.h"
+#include "winkit/open_for_person.h"
 
 namespace fleetdesk {
 
@@ -510,8 +511,15 @@ void CAddDeviceResultDlg::OnReportButton() {
   std::ifstream report(UserFolderFile(names::kDiscoverErrorReportFile), std::ios::binary);
   const bool opened = report.is_open();
   const std::string text{std::istreambuf_iterator<char>(report), std::istreambuf_iterator<char>()};
+  // An opener that started and then failed is told with the saved copy's path; the dialog
+  // ends as for any failure when it is still open by then.
+  auto ended = [this, open = std::weak_ptr<char>(open_)](bool shown) {
+    if (shown || open.expired()) return;
+    DeleteReport();
+    EndDialog(2);
+  };
   if (!opened || plat::ReplaceFileContents(path, text, plat::FileAccess::kUserChoice) != 0 ||
-      !plat::ShellOpen(path)) {
+      !winkit::OpenForPerson(path, winkit::CatalogFailureBox("PRO000000100"), ended)) {
     DeleteReport();
     winkit::ShowCatalogMessage("PRO000000100", winkit::MB_OK);
     EndDialog(2);

@@ -5,14 +5,15 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/shared_names.h"
-#include "platform/files.h"
 #include "platform/shared_block.h"
 #include "winkit/catalog_text.h"
 #include "winkit/interaction.h"
 #include "winkit/modal_wait.h"
+#include "winkit/open_for_person.h"
 
 namespace fleetdesk {
 
@@ -53,12 +54,13 @@ int ViewLog(Get_PrintLogURL_fn path_of, Rewrite_NetworkLogfile_fn rewrite, bool 
     winkit::ShowCatalogMessage("MES000070076", winkit::MB_ICONINFORMATION);
     return 2;
   }
-  if (wait_cursor) {
-    winkit::BusyCursor busy;
-    plat::ShellOpen(path);
-  } else {
-    plat::ShellOpen(path);
+  bool started = false;
+  {
+    std::optional<winkit::BusyCursor> busy;
+    if (wait_cursor) busy.emplace();
+    started = winkit::OpenForPerson(path, winkit::FileNotShownBox());
   }
+  if (!started) winkit::ShowOpenFailure(winkit::FileNotShownBox(), path);
   return 1;
 }
 

@@ -20,8 +20,8 @@
 #include "log_progress_player.h"
 #include "platform/shared_block.h"
 #include "prefstore/prefstore_api.h"
-#include "recording_opener.h"
 #include "testsupport/mail_peer.h"
+#include "testsupport/recording_opener.h"
 
 namespace fleetdesk_test {
 namespace {
@@ -45,7 +45,7 @@ class LogProgressTest : public ConsoleTest {
     // A device that does not answer costs one second, not the default wait.
     ASSERT_EQ(Fn<PFN_Set_NetworkSettings>("prefstore", "Set_NetworkSettings")(1), 0);
     opener_log_ = InstallPath("opened.log");
-    UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
+    testsupport::UseRecordingOpener(InstallPath("opener.sh"), opener_log_);
   }
   void TearDown() override {
     unsetenv("PELORIN_OPENER");

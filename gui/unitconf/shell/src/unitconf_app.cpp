@@ -24,6 +24,7 @@
 #include "unitconf/shell/status_check.h"
 #include "winkit/interaction.h"
 #include "winkit/message_box.h"
+#include "winkit/open_for_person.h"
 
 namespace unitconf {
 
@@ -49,7 +50,7 @@ std::string NarrowDeviceId(const std::u16string& device_id) {
 }
 
 void OpenDocumentOrUrl(const std::string& target) {
-  if (plat::ShellOpen(target)) return;
+  if (winkit::OpenForPerson(target, winkit::CatalogFailureBox("PRO000000103"))) return;
   ShowCatalogMessage("PRO000000103", winkit::MB_OK);
 }
 

@@ -4,9 +4,12 @@
 // re-authentication timer and Preferences restarting the refresh timer.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
+#include "platform/registry.h"
 #include "platform/test_installation.h"
+#include "testsupport/recording_opener.h"
 #include "unitconf/engine/setting_item_tables.h"
 #include "unitconf/fakes/fake_engine.h"
 #include "unitconf/fakes/fake_model.h"
@@ -257,6 +260,40 @@ TEST_F(MainFrameTest, PreferencesRestartTheRefreshTimer) {
   });
   frame_->OnCommand(kCmdPreferences);
   EXPECT_FALSE(timers_.IsTimerRunning(kTimerAutoRefresh));
+  EXPECT_TRUE(ui_.Unexpected().empty());
+}
+
+// The Service Desk command hands the support address to the desktop's opener, as the
+// configurator's other documents and pages go: one that starts and then fails (xdg-open
+// without a browser ends with 3) is told once, in a box shown on the window thread, with
+// "PRO000000103" and the address; one that shows it is not told.
+TEST_F(MainFrameTest, AnAddressTheOpenerFailsToShowIsToldWithTheAddress) {
+  const std::string address = "https://127.0.0.1/pelorin/service-desk";
+  ASSERT_EQ(plat::RegSetString(plat::Hive::LocalMachine, plat::kProductKey, "Support_URL", address), plat::kRegOk);
+  const std::string log = install_.folder() + "opened.log";
+  Open(1);
+  std::vector<std::string> opened;
+  for (int exit_code : {0, 3}) {
+    testsupport::UseRecordingOpener(install_.folder() + "opener-" + std::to_string(exit_code) + ".sh", log,
+                                    exit_code);
+    if (exit_code != 0) ui_.AnswerMessageBox(winkit::IDOK);
+    frame_->OnCommand(kCmdServiceDesk);
+    const size_t count = opened.size() + 1;
+    ui_.RunPostedUntil([&] {
+      opened.clear();
+      std::ifstream in(log);
+      for (std::string line; std::getline(in, line);) opened.push_back(line);
+      return opened.size() == count;
+    }, 30000);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{address, address}));
+  ASSERT_TRUE(ui_.RunPostedUntil([&] { return !ui_.Asked().empty(); }, 30000));
+  unsetenv("PELORIN_OPENER");
+  const std::vector<winkit::Ask> asked = ui_.Asked();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].message_id, "PRO000000103");
+  EXPECT_EQ(asked[0].thread, std::this_thread::get_id()) << "only the window thread shows a box";
+  EXPECT_EQ(asked[0].text, winkit::GetCatalogString("PRO000000103") + u"\n" + winkit::Widen(address));
   EXPECT_TRUE(ui_.Unexpected().empty());
 }
 

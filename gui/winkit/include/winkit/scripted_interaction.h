@@ -22,6 +22,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "winkit/dialog_controller.h"
@@ -39,6 +40,7 @@ struct Ask {
   std::string dialog_kind;    // modal run: the dialog's Kind()
   FileDialogRequest file;     // file dialog
   FolderDialogRequest folder; // folder dialog
+  std::thread::id thread;     // the thread that asked (the window thread is the test's own)
 };
 
 // Plays the person in a modal run: OnInitDialog, then OnOk until it accepts (at most a

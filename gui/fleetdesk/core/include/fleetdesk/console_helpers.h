@@ -35,7 +35,8 @@ int GetLocalIPv4Address(uint32_t* address);
 // The user's documents folder; "." when it cannot be had.
 std::string GetMyDocumentsFolder();
 // Opens a web address through the shell, else through "IExplore"; PRO000000103 when
-// neither starts.
+// neither starts, and PRO000000103 with the address when the shell's opener started and then
+// failed.
 void OpenWebAddress(const std::string& address);
 
 // A new empty temporary file whose name begins with the first three characters of the

@@ -40,10 +40,9 @@ bool ReadProductText(const std::string& subkey, const std::string& name, std::st
 
 // The console's profile: HKCU "Software\Quenmar\Pelorin Professional 3", section "Settings":
 // what belongs to the person (window placement, list layout, the view's choices).
+// What describes the installation (the print-log format of its logs) is kept in the machine
+// hive instead (jobledger/log_format_entry.h).
 const winkit::AppProfile& ConsoleProfile();
-// The same key and section in the machine hive: what describes the installation and every
-// account of it shares (the print-log format the installation's logs were checked for).
-const winkit::AppProfile& InstallationProfile();
 inline constexpr char kSettingsSection[] = "Settings";
 
 }  // namespace fleetdesk

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "fleetdesk/console_helpers.h"
-#include "platform/files.h"
 #include "platform/replace_file.h"
 #include "winkit/catalog_text.h"
 #include "winkit/message_box.h"
+#include "winkit/open_for_person.h"
 
 namespace fleetdesk::autofirm {
 
@@ -135,7 +135,7 @@ int WriteErrorReport(int32_t kind, const std::vector<AutoFirmDeviceInfo>& device
     winkit::ShowTextMessage(message, winkit::MB_OK | winkit::MB_ICONWARNING, "MES000161113");
     return -1;
   }
-  plat::ShellOpen(target);
+  winkit::OpenForPersonOrTell(target);
   return 0;
 }
 

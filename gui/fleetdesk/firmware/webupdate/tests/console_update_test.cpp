@@ -11,6 +11,7 @@
 
 #include "fleetdesk/firmware/webupdate/web_update.h"
 #include "headless_windows.h"
+#include "testsupport/recording_opener.h"
 #include "testsupport/tinyproxy_server.h"
 #include "update_signing.h"
 #include "web_update_fixture.h"
@@ -33,7 +34,7 @@ class ConsoleUpdateTest : public WebUpdateFixture {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("PELORIN_SAVE_DIALOG_ANSWER", "*", 1);
     ::setenv("PELORIN_NOTICE_LOG", InstallPath("notices.log").c_str(), 1);
-    ::setenv("PELORIN_OPENER", uploadertest::WriteRecordingOpener(InstallPath("opener.sh"), opened_).c_str(), 1);
+    ::setenv("PELORIN_OPENER", testsupport::WriteRecordingOpener(InstallPath("opener.sh"), opened_).c_str(), 1);
     ASSERT_TRUE(key_.WritePublicKey(InstallPath("update-signing.pem")));
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -151,6 +152,9 @@ class CAddDeviceResultDlg : public winkit::DialogController {
 
  private:
   void DeleteReport();
+
+  // Lives as long as the dialog: an opener's late end finds out whether it is still open.
+  std::shared_ptr<char> open_ = std::make_shared<char>();
 };
 
 // The console's Add Devices: the dialog, then the check of the devices it added.
