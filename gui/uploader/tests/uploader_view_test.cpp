@@ -49,6 +49,11 @@ class UploaderViewTest : public ::testing::Test {
 
 QApplication* UploaderViewTest::application_ = nullptr;
 
+// The window's texts, each its own so that a test can tell them apart.
+uploader::UploaderTexts Texts() {
+  return {"Program Update", "Downloading", "Cancel", "", "n", "f", "b", "k", "s"};
+}
+
 TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   server_->Serve("big.exe", std::string(2 * 1024 * 1024, 'B'));
   const std::string target = served_->Path("big.exe");
@@ -56,7 +61,7 @@ TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   uploader::UploaderCommandLine command_line;
   command_line.url = server_->Url("http", "/slow/big.exe");
   command_line.no_credentials = true;
-  uploader::UploaderTexts texts{"Program Update", "Downloading", "Cancel", "", "n", "f", "b", "k", "s"};
+  const uploader::UploaderTexts texts = Texts();
   uploader::UploaderController controller(command_line, texts);
   uploader::UploaderDialog dialog(controller);
   ASSERT_TRUE(dialog.Start());
@@ -87,7 +92,7 @@ TEST_F(UploaderViewTest, TheWindowOutlivingItsControllerOnlyCloses) {
   uploader::UploaderCommandLine command_line;
   command_line.url = server_->Url("http", "/slow/big.exe");
   command_line.no_credentials = true;
-  uploader::UploaderTexts texts{"Program Update", "Downloading", "Cancel", "", "n", "f", "b", "k"};
+  const uploader::UploaderTexts texts = Texts();
   testsupport::EndedFirst<uploader::UploaderController> controller(command_line, texts);
   uploader::UploaderDialog dialog(*controller);
   ASSERT_TRUE(dialog.Start());
