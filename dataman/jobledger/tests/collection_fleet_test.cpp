@@ -187,6 +187,28 @@ TEST_F(RefreshTest, ADeviceWhoseMacIsBehindALoopbackInterfaceIsLoggedWithItsValu
   EXPECT_GT(Number(log.Value("COLOR_PAGE_COUNT", 1)), 0);
 }
 
+// The device that answers at a listed address is collected only when it is the listed one.
+// Records of that address that differ from it in their MAC alone (the last digit) or in their
+// serial number alone (the last character) get connection-error records; the record of the
+// device itself gets its values.
+TEST_F(RefreshTest, OnlyTheListedDeviceItselfIsCollectedAtItsAddress) {
+  const TestDevice itself = OfFleet(fleet_.Of("printer", 2));
+  TestDevice other_mac = itself, other_serial = itself;
+  other_mac.mac.back() = other_mac.mac.back() == '0' ? '1' : '0';
+  other_mac.name = "another card";
+  other_serial.serial.back() = other_serial.serial.back() == '0' ? '1' : '0';
+  other_serial.name = "another device";
+  MakeFleetLogDevices({{itself, 1}, {other_mac, 1}, {other_serial, 1}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  const MibLog listed = MibOf(itself);
+  ASSERT_EQ(listed.records.size(), 1u);
+  EXPECT_EQ(listed.Value("CONNECTION_ERROR"), "");
+  EXPECT_GT(Number(listed.Value("TOTAL_PAGE_COUNT")), 0);
+  ExpectConnectionErrorRecord(MibOf(other_mac), "another MAC at the address");
+  ExpectConnectionErrorRecord(MibOf(other_serial), "another serial number at the address");
+}
+
 // With the administrator's item table in use the toner and coverage groups are read too: the
 // parts block's toner lives in hundredths, the coverage block's whole and hundredths.
 TEST_F(RefreshTest, WithTheUserItemTableTheTonerAndCoverageGroupsAreCollected) {

@@ -148,8 +148,8 @@ TEST_F(FleetCheckTest, SixteenDevicesOnFifteenWorkersAndTheUnidentifiedLogged) {
 
 // The device that answers at a listed address is read only when it is the listed one: its
 // serial number and its MAC both as listed. Two records of the address, each differing from
-// the device there in one of them alone (a serial number of the same length, another MAC),
-// are not read and get no mail.
+// the device there in one of them alone (a serial number of the same length that differs in
+// its last character, another MAC), are not read and get no mail.
 TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
   const testfleet::Device& mfp = fleet_.Of("mfp", 2);
   testfleet::Device card_moved = mfp;   // the listed MAC, another serial number
@@ -157,7 +157,9 @@ TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
   replaced.mac = {0x02, 0x1C, 0xE0, 0xFF, 0xFF, 0x21};
   replaced.mac_text = "021ce0ffff21";
   ListDevices({mfp, replaced});
-  const std::string other_serial = mfp.serial.substr(0, mfp.serial.size() - 4) + "9999";
+  // Another serial number that differs in its last character alone.
+  std::string other_serial = mfp.serial;
+  other_serial.back() = other_serial.back() == '0' ? '1' : '0';
   auto bind = [&](const char* name) { return plat::GetLibraryExport(roster_, name); };
   const int32_t owner = plat::CurrentProcessId();
   uint8_t opened = 0;
