@@ -167,6 +167,44 @@ TEST_F(RunKindsTest, SwitchedOffPrinterWithoutModelStaysListed) {
   EXPECT_EQ(Text(list[0].serialNumber, sizeof list[0].serialNumber), printer.serial);
 }
 
+// The answers at an address belong to a record only when the device there has the record's
+// MAC. A record of the address whose MAC differs in its last digit alone is kept as not
+// answering, with nothing of the device's in it, by the whole-list checks, full and light, and
+// by a check of that one record; the record of the device itself takes the answers.
+TEST_F(RunKindsTest, AnswersGoOnlyToTheRecordWithTheDevicesMac) {
+  const fleet::Device& printer = fleet_.Of("printer", 2);
+  std::array<uint8_t, 6> other_mac = printer.mac;
+  other_mac[5] ^= 0x01;
+  char other_text[13];
+  std::snprintf(other_text, sizeof other_text, "%02x%02x%02x%02x%02x%02x", other_mac[0], other_mac[1],
+                other_mac[2], other_mac[3], other_mac[4], other_mac[5]);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool whole_list;   // else the check of the other record alone, into the working list
+  } runs[] = {
+      {"full", {"-pro", "-map", "-n"}, true},
+      {"light", {"-pro", "-map", "-light", "-n"}, true},
+      {"one device", {"-pro", "-i", printer.address + ":" + other_text}, false},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    MakeList({{printer.address, printer.mac, 1, "QP-2040dn"}, {printer.address, other_mac, 1, "QP-2040dn"}});
+    ASSERT_EQ(RunPollstat(run.args), 0);
+    const std::vector<DeviceRecord> list = ReadList(run.whole_list ? "list.dat" : names::kWorkingListFile);
+    const DeviceRecord* other = FindByMac(list, other_mac);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->answered, 0);
+    EXPECT_EQ(Text(other->serialNumber, sizeof other->serialNumber), "");
+    EXPECT_EQ(Text(other->ipAddress, sizeof other->ipAddress), printer.address);
+    if (!run.whole_list) continue;
+    const DeviceRecord* itself = FindByMac(list, printer.mac);
+    ASSERT_NE(itself, nullptr);
+    EXPECT_EQ(itself->answered, 1);
+    EXPECT_EQ(Text(itself->serialNumber, sizeof itself->serialNumber), printer.serial);
+  }
+}
+
 TEST_F(RunKindsTest, FullRunDropsTheSilentDeviceThatWasNeverIdentified) {
   MakeList(FleetEntries(fleet_, ""));
   ASSERT_EQ(RunPollstat({"-pro", "-map"}), 0);
