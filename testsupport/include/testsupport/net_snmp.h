@@ -16,11 +16,11 @@ namespace testsupport {
 inline constexpr char kFleetWriteCommunity[] = "galvoset";
 
 // Runs the tool ("snmpget", "snmpset") with the tail (objects, or objects with types and
-// values) for the device; its exit code, and what it printed with -Oqv (one value a line, in
-// the order asked) or with the options given first in the tail.
+// values) for the device; its exit code, and what it printed with the output options (-Oqv:
+// one value a line, in the order asked).
 inline int NetSnmp(const char* tool, const testfleet::Device& device, const std::vector<std::string>& tail,
-                   std::string* output = nullptr) {
-  std::vector<std::string> args = {tool, "-t", "2", "-r", "2", "-Oqv"};
+                   std::string* output = nullptr, const char* output_options = "-Oqv") {
+  std::vector<std::string> args = {tool, "-t", "2", "-r", "2", output_options};
   if (device.v3_only) {
     args.insert(args.end(), {"-v3", "-l", "authPriv", "-u", "pelorin-sha", "-a", "SHA", "-A", "pelorin-auth", "-x",
                              "AES", "-X", "pelorin-priv"});
