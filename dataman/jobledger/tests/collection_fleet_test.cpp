@@ -10,6 +10,8 @@
 
 #include "collection_fixture.h"
 #include "common/flag_array.h"
+#include "testsupport/device_lock.h"
+#include "testsupport/net_snmp.h"
 
 namespace ledger_test {
 namespace {
@@ -207,6 +209,33 @@ TEST_F(RefreshTest, OnlyTheListedDeviceItselfIsCollectedAtItsAddress) {
   EXPECT_GT(Number(listed.Value("TOTAL_PAGE_COUNT")), 0);
   ExpectConnectionErrorRecord(MibOf(other_mac), "another MAC at the address");
   ExpectConnectionErrorRecord(MibOf(other_serial), "another serial number at the address");
+}
+
+// A serial number longer than the twelve characters the identity check compares: a record
+// whose serial number differs from the device's in its 12th character gets a connection-error
+// record, one that differs in the 13th alone is collected like the device's own.
+TEST_F(RefreshTest, TheSerialNumberIsComparedToItsTwelfthCharacter) {
+  const testfleet::Device& device = fleet_.stranger;
+  testsupport::DeviceLock lock(device.address);
+  const std::string serial = "QMA002374100015";
+  const testsupport::GivenSerialNumber given(device, serial);
+  ASSERT_TRUE(given.ok());
+  TestDevice itself = OfFleet(device), twelfth = itself, thirteenth = itself;
+  itself.serial = twelfth.serial = thirteenth.serial = serial;
+  twelfth.serial[11] = 'X';
+  twelfth.name = "twelfth";
+  thirteenth.serial[12] = 'X';
+  thirteenth.name = "thirteenth";
+  MakeFleetLogDevices({{itself, 4}, {twelfth, 4}, {thirteenth, 4}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  for (const TestDevice* collected : {&itself, &thirteenth}) {
+    const MibLog log = MibOf(*collected);
+    ASSERT_EQ(log.records.size(), 1u) << collected->name;
+    EXPECT_EQ(log.Value("CONNECTION_ERROR"), "") << collected->name;
+    EXPECT_GT(Number(log.Value("TOTAL_PAGE_COUNT")), 0) << collected->name;
+  }
+  ExpectConnectionErrorRecord(MibOf(twelfth), "another serial number in its 12th character");
 }
 
 // With the administrator's item table in use the toner and coverage groups are read too: the

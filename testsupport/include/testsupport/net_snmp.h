@@ -56,4 +56,26 @@ inline bool SnmpSetNumber(const testfleet::Device& device, const std::string& oi
   return NetSnmp("snmpset", device, {oid, "i", value}) == 0;
 }
 
+// The serial number objects of the fleet's stranger (sim/README.md, "Moved device"), the
+// Printer MIB's and the maker's, given another text for the life of the object and then the
+// device's own again; the caller holds the device's lock.
+class GivenSerialNumber {
+ public:
+  GivenSerialNumber(const testfleet::Device& device, const std::string& serial) : device_(device) {
+    ok_ = Set(serial);
+  }
+  ~GivenSerialNumber() { Set(device_.serial); }
+  GivenSerialNumber(const GivenSerialNumber&) = delete;
+  GivenSerialNumber& operator=(const GivenSerialNumber&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool Set(const std::string& serial) const {
+    return NetSnmp("snmpset", device_,
+                   {"1.3.6.1.2.1.43.5.1.1.17.1", "s", serial, "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.1.0", "s", serial}) == 0;
+  }
+  const testfleet::Device& device_;
+  bool ok_ = false;
+};
+
 }  // namespace testsupport

@@ -290,6 +290,27 @@ TEST_F(RunKindsTest, TheSettingBytesHoldTheDevicesAnswersAtTheirOffsets) {
   for (const Before& b : before) EXPECT_TRUE(testsupport::SnmpSetNumber(*b.device, b.oid, b.value)) << b.oid;
 }
 
+// A serial number of the record's whole 15 characters is kept whole, a longer one cut to its
+// first 15.
+TEST_F(RunKindsTest, TheSerialNumberIsKeptToTheFullLengthOfItsField) {
+  const fleet::Device& device = fleet_.stranger;
+  testsupport::DeviceLock lock(device.address);
+  const struct {
+    std::string served, kept;
+  } cases[] = {{"QMA002374100015", "QMA002374100015"}, {"QMA0023741000167", "QMA002374100016"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.served);
+    const testsupport::GivenSerialNumber serial(device, c.served);
+    ASSERT_TRUE(serial.ok());
+    MakeList({{device.address, device.mac, 1, ""}});
+    ASSERT_EQ(RunPollstat({"-pro", "-map", "-n"}), 0);
+    const std::vector<DeviceRecord> list = ReadList("list.dat");
+    const DeviceRecord* r = FindByMac(list, device.mac);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), c.kept);
+  }
+}
+
 TEST_F(RunKindsTest, FullRunDropsTheSilentDeviceThatWasNeverIdentified) {
   MakeList(FleetEntries(fleet_, ""));
   ASSERT_EQ(RunPollstat({"-pro", "-map"}), 0);
