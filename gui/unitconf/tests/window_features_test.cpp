@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -620,6 +621,53 @@ TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
   Close();
 }
 
+// The rows of the complete multifunction device's pages as the form shows them: a row gets
+// its check box when a send writes its item to the device, and none when the item is only
+// shown (a value the device reports and does not take: the panel's version, whether it has a
+// panel lock, the installed certificates, whether ad hoc networks are allowed), when it acts
+// at once (the mail test's and the wireless search's buttons, the panel lock code that its
+// own pane sends), or when it belongs to the group of another row whose box carries it.
+TEST_F(WindowFeaturesTest, OnlyTheRowsOfItemsASendWritesHaveACheckBox) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const struct {
+    int32_t category, page;
+    std::set<uint32_t> without_box;
+  } pages[] = {
+      {kDeviceCategory, 2, {}},
+      {kDeviceCategory, 4, {}},
+      {kDeviceCategory, 15, {5401, 5402, 20055, /* with 5338: */ 5339}},
+      {kDeviceCategory, 27, {}},
+      {kNetworkCategory, 1, {}},
+      {kNetworkCategory, 42, {568, /* the 802.1x dialog's, with 1000: */ 1001, 1004, 1014, 1015}},
+      {kNetworkCategory, 4, {470}},
+      {kNetworkCategory, 37, {/* with 357: */ 353, /* with 362: */ 363, 364, 365}},
+      {kNetworkCategory, 38, {/* with 79: */ 76}},
+      {kWirelessCategory, 2, {462, 568, 611, /* the network dialog's, with 423: */ 424, 426, 428, 430, 2002, 2004,
+                              2005, 2006}},
+      {kWirelessCategory, 5, {/* the keys, with the key in use 511: */ 512, 515, 518, 521}},
+  };
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  for (const auto& p : pages) {
+    SCOPED_TRACE(std::to_string(p.category) + "/" + std::to_string(p.page));
+    OpenTab(p.category);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(ReadPage(p.page, p.category), nullptr);
+    QTreeWidget* list = form.List();
+    ASSERT_EQ(static_cast<size_t>(list->topLevelItemCount()), controller.state.rows.size());
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const uint32_t item = controller.state.rows[static_cast<size_t>(i)].leaf->ItemId();
+      const bool box = (list->topLevelItem(i)->flags() & Qt::ItemIsUserCheckable) != 0;
+      EXPECT_EQ(box, p.without_box.count(item) == 0) << "item " << item;
+    }
+  }
+  Close();
+}
+
 // A value the device refuses although the pane took it (the complete devices' card counts
 // notifications to 99, the catalog offers 999): the send says which item the device refused,
 // not that it did not answer, and the device keeps its value.
@@ -688,6 +736,50 @@ TEST_F(WindowFeaturesTest, ColourModeIsSentAndTheGeneralPageShowsPlainValues) {
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
   EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
   SnmpSet(device, kColourMode, "i", before);
+  Close();
+}
+
+// A page the person unticks after an edit is passed over by the send: the device takes the
+// colour mode chosen on the page that stays ticked and keeps the administrator's address
+// typed on the unticked one.
+TEST_F(WindowFeaturesTest, APageUntickedAfterItsEditIsNotSent) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const char* const admin_mail = "1.3.6.1.4.1.6947.2.4.3.99.2.5.1.2.1";
+  const std::string colour_before = SnmpGet(device, kColourMode), mail_before = SnmpGet(device, admin_mail);
+  const int32_t wanted = colour_before == "1" ? 0 : 1;
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  InterTreeNode* mail_page = ReadPage(4);
+  ASSERT_NE(mail_page, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 5250);
+  ASSERT_NE(view, nullptr);
+  QLineEdit* edit = view->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  const QString typed = mail_before == "ops@example.test" ? "desk@example.test" : "ops@example.test";
+  edit->setText(typed);
+  emit edit->textEdited(typed);
+  emit edit->editingFinished();
+  ASSERT_EQ(ChoosePage(form, controller, 4), mail_page);
+  EXPECT_EQ(mail_page->checked, 1);
+  form.Tree()->currentItem()->setCheckState(0, Qt::Unchecked);   // the person unticks the page
+  EXPECT_EQ(mail_page->checked, 0);
+  InterTreeNode* settings_page = ReadPage(2);
+  ASSERT_NE(settings_page, nullptr);
+  view = ChooseRow(form, controller, 5166);
+  ASSERT_NE(view, nullptr);
+  auto* choices = view->findChild<QListWidget*>();
+  ASSERT_NE(choices, nullptr);
+  choices->setCurrentRow(wanted);
+  EXPECT_EQ(settings_page->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
+  EXPECT_EQ(SnmpGet(device, admin_mail), mail_before);
+  SnmpSet(device, kColourMode, "i", colour_before);
+  SnmpSet(device, admin_mail, "s", mail_before);
   Close();
 }
 
