@@ -10,7 +10,6 @@
 
 #include "collection_fixture.h"
 #include "common/flag_array.h"
-#include "testsupport/device_lock.h"
 #include "testsupport/net_snmp.h"
 
 namespace ledger_test {
@@ -216,7 +215,6 @@ TEST_F(RefreshTest, OnlyTheListedDeviceItselfIsCollectedAtItsAddress) {
 // record, one that differs in the 13th alone is collected like the device's own.
 TEST_F(RefreshTest, TheSerialNumberIsComparedToItsTwelfthCharacter) {
   const testfleet::Device& device = fleet_.stranger;
-  testsupport::DeviceLock lock(device.address);
   const std::string serial = "QMA002374100015";
   const testsupport::GivenSerialNumber given(device, serial);
   ASSERT_TRUE(given.ok());

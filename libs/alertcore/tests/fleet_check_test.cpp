@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "notification_fixture.h"
-#include "testsupport/device_lock.h"
 
 namespace alertcore_test {
 namespace {
@@ -200,7 +199,6 @@ TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
 // the 15th character alone, it is not read.
 TEST_F(FleetCheckTest, ASerialNumberOfTheKeysWholeLengthIsComparedToItsLastCharacter) {
   const testfleet::Device& device = fleet_.stranger;
-  testsupport::DeviceLock lock(device.address);
   const std::string serial = "QMA002374100015";
   const testsupport::GivenSerialNumber given(device, serial);
   ASSERT_TRUE(given.ok());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/device_lock.h"
 #include "testsupport/fleet.h"
 
 namespace testsupport {
@@ -57,11 +58,12 @@ inline bool SnmpSetNumber(const testfleet::Device& device, const std::string& oi
 }
 
 // The serial number objects of the fleet's stranger (sim/README.md, "Moved device"), the
-// Printer MIB's and the maker's, given another text for the life of the object and then the
-// device's own again; the caller holds the device's lock.
+// Printer MIB's and the maker's, given another text for the life of the object, under the
+// device's lock, and then the device's own again.
 class GivenSerialNumber {
  public:
-  GivenSerialNumber(const testfleet::Device& device, const std::string& serial) : device_(device) {
+  GivenSerialNumber(const testfleet::Device& device, const std::string& serial)
+      : lock_(device.address), device_(device) {
     ok_ = Set(serial);
   }
   ~GivenSerialNumber() { Set(device_.serial); }
@@ -74,6 +76,7 @@ class GivenSerialNumber {
     return NetSnmp("snmpset", device_,
                    {"1.3.6.1.2.1.43.5.1.1.17.1", "s", serial, "1.3.6.1.4.1.6947.2.3.9.4.2.1.5.5.1.0", "s", serial}) == 0;
   }
+  DeviceLock lock_;
   const testfleet::Device& device_;
   bool ok_ = false;
 };

@@ -294,7 +294,6 @@ TEST_F(RunKindsTest, TheSettingBytesHoldTheDevicesAnswersAtTheirOffsets) {
 // first 15.
 TEST_F(RunKindsTest, TheSerialNumberIsKeptToTheFullLengthOfItsField) {
   const fleet::Device& device = fleet_.stranger;
-  testsupport::DeviceLock lock(device.address);
   const struct {
     std::string served, kept;
   } cases[] = {{"QMA002374100015", "QMA002374100015"}, {"QMA0023741000167", "QMA002374100016"}};
