@@ -9,7 +9,8 @@
 // automatic counter reset opened from the second generation's guard dialog; a network picked in
 // the wireless search; the network card's one-item panes (kinds 9 to 12) and the panes of
 // pairs and times (the clock, a daily report time's table row, the IPv4 filter, the SMTP
-// password, the WEP key in use) worked through their widgets.
+// password, the WEP key in use) worked through their widgets, the device compared with what
+// was typed; which rows have a check box, and a page unticked after its edit.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
