@@ -531,6 +531,11 @@ std::vector<PageObjects> CompleteDevicePages() {
 // allows ad hoc networks, and whether its wireless interface is on.
 const std::set<int> kReadNotSent = {5190, 5221, 297, 299, 337, 343, 470, 462, 5316, 611, 460};
 
+// The card's address, which every status check of the device takes the address of its record
+// from: changed for a moment, a check that other tests run meanwhile would list the device
+// under another address. It is sent with the rest of its page, but not changed.
+const std::set<int> kSentUnchanged = {12};
+
 // One line of a parameter file: item, mode, row key, value.
 struct ParameterLine {
   std::string item, mode, row, value;
@@ -690,7 +695,9 @@ TEST_F(ParamtoolProcess, EveryCatalogItemOfTheCompleteDevicesIsItsObjectOnTheDev
       if (record == records.end() || record->second.second.rfind("mode=rw", 0) != 0) continue;
       if (kReadNotSent.count(item) != 0 || !done.insert(item).second) continue;
       EXPECT_EQ(send_order.count(read[i].item), 1u) << "item " << item << " of object " << oids[i] << " in " << catalog;
-      const std::string value = ChangedValue(record->second.first, held.at(oids[i]), read[i].value);
+      const std::string value = kSentUnchanged.count(item) != 0
+                                    ? read[i].value
+                                    : ChangedValue(record->second.first, held.at(oids[i]), read[i].value);
       sending += ParameterLine{read[i].item, "9", read[i].row, value}.Text() + "\n";
       sent += ParameterLine{read[i].item, "0", read[i].row, value}.Text() + "\n";
       restoring += ParameterLine{read[i].item, "9", read[i].row, read[i].value}.Text() + "\n";
