@@ -745,6 +745,10 @@ AFTER_PANEL_TEXT = ('QP-2040dn maker note. ' * 13)[:278]
 # Late field devices (after the log devices) take these, in this order, round and round.
 LATE_FIELD_ROTATION = (OTHER_PRINT_SERVER, LONG_AFTER_PANEL)
 
+# The objects a serial number is read from: the Printer MIB's (the device list) and the maker's
+# (the log collection and the notification check).
+SERIAL_OBJECTS = ('1.3.6.1.2.1.43.5.1.1.17.1', MAKER_DEVICE + '.1.0')
+
 # The objects a model name is read from: hrDeviceDescr, prtGeneralPrinterName, the second
 # console line (which shows the model) and the maker's model texts.
 MODEL_OBJECTS = ('1.3.6.1.2.1.25.3.2.1.3.1', '1.3.6.1.2.1.43.5.1.1.16.1',
@@ -1047,6 +1051,10 @@ def records(device):
         rows += _firmware_pull_objects(device)
     if p.long_after_panel:
         rows.append(_text(AFTER_PANEL_OBJECT, AFTER_PANEL_TEXT))
+    if device.moved == 'stranger':
+        # Its serial number objects are writable: a test gives it a serial number of the whole
+        # length the programs keep (15 characters) or longer, and writes the old one back.
+        rows += [_rw(oid, OCTETS, device.serial) for oid in SERIAL_OBJECTS]
     unique = {}
     for oid, tag, value in rows:
         unique[oid] = (oid, tag, value)

@@ -10,6 +10,7 @@
 
 #include "collection_fixture.h"
 #include "common/flag_array.h"
+#include "testsupport/net_snmp.h"
 
 namespace ledger_test {
 namespace {
@@ -185,6 +186,54 @@ TEST_F(RefreshTest, ADeviceWhoseMacIsBehindALoopbackInterfaceIsLoggedWithItsValu
   }
   EXPECT_GT(Number(log.Value("TOTAL_PAGE_COUNT", 1)), Number(log.Value("TOTAL_PAGE_COUNT", 0)));
   EXPECT_GT(Number(log.Value("COLOR_PAGE_COUNT", 1)), 0);
+}
+
+// The device that answers at a listed address is collected only when it is the listed one.
+// Records of that address that differ from it in their MAC alone (the last digit) or in their
+// serial number alone (the last character) get connection-error records; the record of the
+// device itself gets its values.
+TEST_F(RefreshTest, OnlyTheListedDeviceItselfIsCollectedAtItsAddress) {
+  const TestDevice itself = OfFleet(fleet_.Of("printer", 2));
+  TestDevice other_mac = itself, other_serial = itself;
+  other_mac.mac.back() = other_mac.mac.back() == '0' ? '1' : '0';
+  other_mac.name = "another card";
+  other_serial.serial.back() = other_serial.serial.back() == '0' ? '1' : '0';
+  other_serial.name = "another device";
+  MakeFleetLogDevices({{itself, 1}, {other_mac, 1}, {other_serial, 1}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  const MibLog listed = MibOf(itself);
+  ASSERT_EQ(listed.records.size(), 1u);
+  EXPECT_EQ(listed.Value("CONNECTION_ERROR"), "");
+  EXPECT_GT(Number(listed.Value("TOTAL_PAGE_COUNT")), 0);
+  ExpectConnectionErrorRecord(MibOf(other_mac), "another MAC at the address");
+  ExpectConnectionErrorRecord(MibOf(other_serial), "another serial number at the address");
+}
+
+// A serial number longer than the twelve characters the identity check compares: a record
+// whose serial number differs from the device's in its 12th character gets a connection-error
+// record, one that differs in the 13th alone is collected like the device's own.
+TEST_F(RefreshTest, TheSerialNumberIsComparedToItsTwelfthCharacter) {
+  const testfleet::Device& device = fleet_.stranger;
+  const std::string serial = "QMA002374100015";
+  const testsupport::GivenSerialNumber given(device, serial);
+  ASSERT_TRUE(given.ok());
+  TestDevice itself = OfFleet(device), twelfth = itself, thirteenth = itself;
+  itself.serial = twelfth.serial = thirteenth.serial = serial;
+  twelfth.serial[11] = 'X';
+  twelfth.name = "twelfth";
+  thirteenth.serial[12] = 'X';
+  thirteenth.name = "thirteenth";
+  MakeFleetLogDevices({{itself, 4}, {twelfth, 4}, {thirteenth, 4}});
+  CreateBlock();
+  ASSERT_EQ(Refresh(), 0);
+  for (const TestDevice* collected : {&itself, &thirteenth}) {
+    const MibLog log = MibOf(*collected);
+    ASSERT_EQ(log.records.size(), 1u) << collected->name;
+    EXPECT_EQ(log.Value("CONNECTION_ERROR"), "") << collected->name;
+    EXPECT_GT(Number(log.Value("TOTAL_PAGE_COUNT")), 0) << collected->name;
+  }
+  ExpectConnectionErrorRecord(MibOf(twelfth), "another serial number in its 12th character");
 }
 
 // With the administrator's item table in use the toner and coverage groups are read too: the

@@ -80,13 +80,15 @@ class ReportRunTest : public CollectionTest {
     return ReadBack(mode, path);
   }
 
-  // {name, caption} of every item of the installation's item table.
-  std::map<std::string, std::string> ItemCaptions() const {
+  // {name, caption} of every item of the installation's item table: the caption of the network
+  // reports (field 3), or of the local devices' reports (field 4).
+  std::map<std::string, std::string> ItemCaptions(size_t field = 2) const {
     std::map<std::string, std::string> captions;
     std::istringstream lines(ReadFile(installation_->folder() + "logitem.csv"));
     for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       const std::vector<std::string> fields = SplitCsvLine(line);
-      if (fields.size() >= 3) captions[fields[1]] = fields[2];
+      if (fields.size() > field) captions[fields[1]] = fields[field];
     }
     return captions;
   }
@@ -119,8 +121,39 @@ class ReportRunTest : public CollectionTest {
             << name << " of device " << d;
         values_seen += !log.Value(name).empty();
       }
+      // The device columns come from the device's status log, which names the device as the
+      // test listed it.
+      const TestDevice& device = devices_[d];
+      const std::pair<const char*, std::string> listed[] = {
+          {"NAME", device.name}, {"DEVICE_TYPE", "Model"}, {"IP_ADDRESS", device.ip},
+          {"SERIAL_NUMBER", device.serial}, {"MAC_ADDRESS", device.mac}};
+      for (const auto& [name, value] : listed) {
+        const auto caption = captions.find(name);
+        ASSERT_NE(caption, captions.end()) << name << " is no item of the item table";
+        ASSERT_LT(column(caption->second), head.size()) << caption->second;
+        EXPECT_EQ(table[d + 1].at(column(caption->second)), value) << name << " of device " << d;
+        EXPECT_NE(std::find(blocks[d].begin(), blocks[d].end(), std::string(name) + "=" + value), blocks[d].end())
+            << name << " of device " << d;
+      }
     }
     EXPECT_GT(values_seen, 100u);
+  }
+
+  // The local devices' report against the records the tally server collected: each column
+  // under the caption of its item.
+  void ExpectLocalReportEqualsTheCollection(const Records& local) {
+    ASSERT_EQ(local.size(), 3u);
+    const auto& head = local[0];
+    const std::map<std::string, std::string> captions = ItemCaptions(3);
+    const std::pair<const char*, const char*> collected[] = {
+        {"NAME", "pc2"}, {"IP_ADDRESS", "127.1.0.2"}, {"TOTAL_PAGE_COUNT", "6"}};
+    for (const auto& [name, value] : collected) {
+      const auto caption = captions.find(name);
+      ASSERT_NE(caption, captions.end()) << name << " is no item of the item table";
+      const auto at = std::find(head.begin(), head.end(), caption->second);
+      ASSERT_NE(at, head.end()) << caption->second;
+      EXPECT_EQ(local[2].at(static_cast<size_t>(at - head.begin())), value) << name;
+    }
   }
 
   // Holds each mail's answer until released (see the refresh test).
@@ -166,6 +199,7 @@ TEST_F(ReportRunTest, ARefreshMailsItsReportsInOrderWhileThePhasesGoOneThenTwo) 
   const Records local = Read(MailOf(mails, "local_prn_log.csv"), "csv");
   ASSERT_EQ(local.size(), 3u);
   EXPECT_EQ(local[2].at(1), "pc2");
+  ExpectLocalReportEqualsTheCollection(local);
   EXPECT_EQ(Read(MailOf(mails, "list.csv"), "csv").size(), devices_.size() + 1);
   EXPECT_EQ(Read(MailOf(mails, "local_prn_log.xml"), "xml").size(), 2u);
 }

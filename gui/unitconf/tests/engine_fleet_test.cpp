@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "common/shared_names.h"
@@ -447,9 +448,17 @@ TEST_F(EngineFleetTest, PrintServerPagesAreBuiltReadAndSent) {
       }
       return std::u16string(u"(no item)");
     };
-    EXPECT_EQ(read(192, u"2"), u"TCP/IP");
-    EXPECT_EQ(read(194, u"2"), u"9102");
-    EXPECT_EQ(read(207, u"2"), u"2000");
+    // Every column of the page settings table the page shows, as the device serves its row 2:
+    // the title, enabled, the port 9100 + 2, the numbers 10 * 2 + column of columns 4 to 11, the
+    // description, jobs, pages printed and the last job.
+    const std::map<uint32_t, std::u16string> row2 = {
+        {192, u"TCP/IP"}, {193, u"1"},  {194, u"9102"}, {195, u"24"},    {196, u"25"},   {197, u"26"},
+        {198, u"27"},     {199, u"28"}, {200, u"29"},   {201, u"30"},    {202, u"31"},   {203, u"Page 2"},
+        {569, u"200"},    {207, u"2000"}, {208, u"job-2"}};
+    for (uint32_t item : expected) {
+      const auto value = row2.find(item);
+      if (value != row2.end()) EXPECT_EQ(read(item, u"2"), value->second) << item;
+    }
     EXPECT_NE(read(204, u"0"), u"(no value)");
     EXPECT_EQ(read(206, u"3"), u"30");
     EXPECT_EQ(read(205, u"4"), u"4) Port 4");

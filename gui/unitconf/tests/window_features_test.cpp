@@ -9,17 +9,21 @@
 // automatic counter reset opened from the second generation's guard dialog; a network picked in
 // the wireless search; the network card's one-item panes (kinds 9 to 12) and the panes of
 // pairs and times (the clock, a daily report time's table row, the IPv4 filter, the SMTP
-// password, the WEP key in use) worked through their widgets; the Help button of each page,
-// which opens the page of its topic, and a box that names the page when the opener fails.
+// password, the WEP key in use) worked through their widgets, the device compared with what
+// was typed; which rows have a check box, and a page unticked after its edit; the Help button of
+// each page, which opens the page of its topic, and a box that names the page when the opener
+// fails.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -37,7 +42,6 @@
 #include "unitconf/dialogs/pc_user_permission_dlg.h"
 #include "unitconf/dialogs/user_func_guard_v2_dlg.h"
 #include "unitconf/dialogs/network_feature_dialogs.h"
-#include "unitconf/dialogs/user_func_guard_v3_dlg.h"
 #include "unitconf/dialogs/wired_8021x_dlg.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
@@ -67,20 +71,15 @@ constexpr const char* kPcLogin1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.36.1.1";
 constexpr const char* kResetFrequency = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.39.0";
 constexpr const char* kMailTestAddress = "1.3.6.1.4.1.6947.2.4.3.3791.5.7.4.0";
 
-// The octets of a hex text as the program writes them (fields padded with blanks, "%2x") or
-// as net-snmp prints them ("07 EA 0C"), in one form: two lower-case digits an octet.
-std::string Octets(const std::string& hex, bool printed) {
+// The octets of a hex text as net-snmp prints them ("07 EA 0C"): two lower-case digits an
+// octet.
+std::string Octets(const std::string& printed) {
   std::string out;
-  const auto add = [&](const std::string& octet) {
+  std::istringstream in(printed);
+  for (std::string octet; in >> octet;) {
     char two[3];
     std::snprintf(two, sizeof two, "%02lx", std::strtoul(octet.c_str(), nullptr, 16) & 0xff);
     out += two;
-  };
-  if (printed) {
-    std::istringstream in(hex);
-    for (std::string octet; in >> octet;) add(octet);
-  } else {
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) add(hex.substr(i, 2));
   }
   return out;
 }
@@ -95,6 +94,15 @@ std::string HtmlText(const std::string& text) {
     else html += c;
   }
   return html;
+}
+
+// The OK button of a dialog's button row, clicked.
+void ClickOkButton(winkit::qt::DialogView& view) {
+  auto* buttons = view.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ASSERT_NE(ok, nullptr);
+  ok->click();
 }
 
 class WindowFeaturesTest : public WindowFleetListTest {
@@ -197,8 +205,9 @@ class WindowFeaturesTest : public WindowFleetListTest {
 };
 
 // The third generation's guard pages, page 23 of the multifunction device and the printer's
-// scanner page 29: the dialog opened from the group master's row renames a user; the page
-// stays checked, Send Settings sends the group and the device holds the new name.
+// scanner page 29: in the dialog opened from the group master's row a user is renamed through
+// the widgets; the page stays checked, Send Settings sends the group and the device holds the
+// name typed.
 TEST_F(WindowFeaturesTest, TheThirdGenerationGuardDialogsEditReachesTheDevice) {
   const struct {
     const char* personality;
@@ -218,13 +227,42 @@ TEST_F(WindowFeaturesTest, TheThirdGenerationGuardDialogsEditReachesTheDevice) {
     ASSERT_NE(page, nullptr);
     LeafTreeNode* master = PageItem(page, c.master);
     ASSERT_NE(master, nullptr);
+    // Worked as a person works the dialogs: the first user chosen in the users' list, its
+    // Edit button, the name typed into the user's dialog, OK in both.
     ui_.AnswerModal("unitconf-user-func-guard-v3", [&](winkit::DialogController& d) {
-      auto& guard = static_cast<CSettingDlg_UserFuncGuard_V3&>(d);
-      guard.OnInitDialog();
-      EXPECT_FALSE(guard.state.userRows.empty());
-      if (guard.state.userRows.empty()) return winkit::IDCANCEL;
-      guard.state.userRows[0][1] = plat::ToUtf16(renamed);
-      return guard.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
+      std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(d, nullptr));
+      EXPECT_NE(view, nullptr);
+      if (view == nullptr) return winkit::IDCANCEL;
+      view->Initialize();
+      const QList<QTableWidget*> lists = view->findChildren<QTableWidget*>();   // entries, users
+      EXPECT_EQ(lists.size(), 2);
+      if (lists.size() != 2 || lists[1]->rowCount() == 0) return winkit::IDCANCEL;
+      QTableWidget* users = lists[1];
+      QPushButton* edit = nullptr;
+      for (QPushButton* button : view->findChildren<QPushButton*>()) {
+        if (button->parentWidget() == users->parentWidget()) edit = button;
+      }
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return winkit::IDCANCEL;
+      users->selectRow(0);
+      edit->click();
+      EXPECT_EQ(users->item(0, 1)->text(), QString::fromStdString(renamed));
+      ClickOkButton(*view);
+      return view->result();
+    });
+    ui_.AnswerModal("unitconf-guard-v3-user", [&](winkit::DialogController& d) {
+      std::unique_ptr<winkit::qt::DialogView> view(winkit::qt::MakeDialogView(d, nullptr));
+      EXPECT_NE(view, nullptr);
+      if (view == nullptr) return winkit::IDCANCEL;
+      view->Initialize();
+      QLineEdit* name = view->findChildren<QLineEdit*>().value(0);
+      EXPECT_NE(name, nullptr);
+      if (name == nullptr) return winkit::IDCANCEL;
+      const QString typed = QString::fromStdString(renamed);
+      name->setText(typed);
+      emit name->textEdited(typed);
+      ClickOkButton(*view);
+      return view->result();
     });
     PressFeatureButton(c.master);
     EXPECT_EQ(ui_.UnusedAnswers(), 0u);
@@ -379,42 +417,50 @@ TEST_F(WindowFeaturesTest, ANetworkPickedInTheWirelessSearchReachesTheDevice) {
 // The network card's panes that edit one item each through its widgets, on the pages the
 // program built: the error types' boxes (kind 9), an error type's count (10), an LDAP search
 // key (11) and the optional attribute's name (12); one Send Settings puts every value on the
-// device.
+// device: the mask with the clicked box's bit turned over, and the texts as typed.
 TEST_F(WindowFeaturesTest, TheNetworkCardsOneItemPanesReachTheDevice) {
   const DeviceRecord device = Listed("mfp", 1);
   testsupport::DeviceLock lock(device.ipAddress);
+  // Types the text and gives what the device must then hold: the text itself.
   const auto type = [](QLineEdit* edit, const QString& text, bool leave) {
-    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit, nullptr);
+    if (edit == nullptr) return std::string();
     edit->setText(text);
     emit edit->textEdited(text);
     if (leave) emit edit->editingFinished();
+    return text.toStdString();
   };
   const auto flip = [](const std::u16string& now, const char* a, const char* b) {
     return winkit::qt::ToQString(now) == a ? QString(b) : QString(a);
   };
+  // The edit works the pane and gives the value the device must hold afterwards.
   const struct {
     int32_t page;
     uint32_t item;
     std::string oid;
-    std::function<void(winkit::qt::DialogView*, LeafTreeNode*)> edit;
+    std::function<std::string(winkit::qt::DialogView*, LeafTreeNode*, const std::string& before)> edit;
   } cases[] = {
+      // The error types' bits: paper jam 1, toner low 2, cover open 4 and service call 8, the
+      // fourth box.
       {12, 65, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.65.0",
-       [](winkit::qt::DialogView* view, LeafTreeNode*) {
+       [](winkit::qt::DialogView* view, LeafTreeNode*, const std::string& before) {
          QList<QCheckBox*> boxes = view->findChildren<QCheckBox*>();
-         ASSERT_EQ(boxes.size(), 4);
+         EXPECT_EQ(boxes.size(), 4);
+         if (boxes.size() != 4) return std::string();
          boxes[3]->click();
+         return std::to_string((std::atoi(before.c_str()) & 15) ^ 8);
        }},
       {22, 130, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.130.0",
-       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
-         type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "10", "20"), false);
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf, const std::string&) {
+         return type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "10", "20"), false);
        }},
       {37, 364, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.364.0",
-       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
-         type(view->findChildren<QLineEdit*>().value(2), flip(leaf->readValues[u"0"], "sn", "ou"), true);
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf, const std::string&) {
+         return type(view->findChildren<QLineEdit*>().value(2), flip(leaf->readValues[u"0"], "sn", "ou"), true);
        }},
       {37, 353, "1.3.6.1.4.1.6947.2.4.3.3791.5.3.353.0",
-       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf) {
-         type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "mail", "email"), true);
+       [&](winkit::qt::DialogView* view, LeafTreeNode* leaf, const std::string&) {
+         return type(view->findChildren<QLineEdit*>().value(0), flip(leaf->readValues[u"0"], "mail", "email"), true);
        }},
   };
   ASSERT_TRUE(Start({device}));
@@ -434,10 +480,10 @@ TEST_F(WindowFeaturesTest, TheNetworkCardsOneItemPanesReachTheDevice) {
     winkit::qt::DialogView* view = ChooseRow(form, controller, c.item);
     ASSERT_NE(view, nullptr);
     before.emplace_back(c.oid, SnmpGet(device, c.oid.c_str()));
-    c.edit(view, leaf);
+    const std::string expected = c.edit(view, leaf, before.back().second);
     EXPECT_EQ(leaf->checked, 1);
-    EXPECT_NE(leaf->setValues[u"0"], leaf->readValues[u"0"]);
-    sent.emplace_back(c.oid, plat::FromUtf16(leaf->setValues[u"0"]));
+    EXPECT_NE(expected, before.back().second);
+    sent.emplace_back(c.oid, expected);
   }
   ASSERT_TRUE(SendSettings());
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
@@ -453,7 +499,10 @@ TEST_F(WindowFeaturesTest, TheNetworkCardsOneItemPanesReachTheDevice) {
 // built for the complete multifunction device: the clock with its zone (kind 8) and the
 // report time (24) of the device settings, the IPv4 filter's address and mask (16) and the SMTP
 // password typed twice (3) of the network card, the WEP key in use (15) of the wireless card.
-// Each is worked through its widgets; one Send Settings a tab, and the device holds each value.
+// Each is worked through its widgets; one Send Settings a tab, and the device holds what was
+// typed or chosen: the minute and the zone of the clock (the device's date and hour kept), the
+// hour of the report time, the address with the mask of a single host, the password, and the
+// number of the key whose button was clicked.
 TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
   const DeviceRecord device = FieldRecord("fullmfp");
   testsupport::DeviceLock lock(device.ipAddress);
@@ -472,54 +521,83 @@ TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
     const char* oid;
     const char* type;
   };
+  // What the device must hold afterwards, one value a change (octets as two lower-case digits
+  // each): written by the edit from what it typed.
+  using Expected = std::vector<std::string>;
   struct Case {
     int32_t category, page;
     uint32_t item;
     std::vector<Change> changes;
-    std::function<void(winkit::qt::DialogView*, InterTreeNode*)> edit;
+    std::function<void(winkit::qt::DialogView*, InterTreeNode*, Expected*)> edit;
   };
   const char* const kSettings = "1.3.6.1.4.1.6947.2.4.3.6947.5.33";
   const char* const kCard = "1.3.6.1.4.1.6947.2.4.3.3791.5";
   const std::string clock = std::string(kSettings) + ".22.0", report = std::string(kSettings) + ".27.1.1",
                     address = std::string(kCard) + ".3.293.0", mask = std::string(kCard) + ".3.294.0",
                     smtp = std::string(kCard) + ".3.78.0", wep = std::string(kCard) + ".10.1.0";
+  const auto octet = [](int value) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", value & 0xff);
+    return std::string(two);
+  };
+  // The offset octets of a zone as its label shows it ("GMT-05:00 New York", "GMT London"):
+  // the sign (45 west of UTC, else 0), hours and minutes.
+  const auto zone_octets = [&](const QString& label) {
+    const QString offset = label.section(' ', 0, 0).mid(3);
+    if (offset.isEmpty()) return octet(0) + octet(0) + octet(0);
+    return octet(offset.startsWith('-') ? 45 : 0) + octet(offset.mid(1, 2).toInt()) + octet(offset.mid(4, 2).toInt());
+  };
   const Case cases[] = {
       {kDeviceCategory, 27, 5261, {{5261, u"0", clock.c_str(), "x"}},
-       [&](winkit::qt::DialogView* view, InterTreeNode*) {
+       [&](winkit::qt::DialogView* view, InterTreeNode*, Expected* expected) {
          auto* zones = view->findChild<QComboBox*>();
          ASSERT_NE(zones, nullptr);
-         const int zone = zones->currentIndex() == 0 ? 2 : 0;
+         // Another zone than the one shown, and not the first of the list.
+         ASSERT_GE(zones->count(), 3);
+         const int zone = zones->currentIndex() == 2 ? 1 : 2;
          zones->setCurrentIndex(zone);
          emit zones->activated(zone);
          QLineEdit* minute = edits(view).value(4);
          ASSERT_NE(minute, nullptr);
-         type(minute, minute->text() == "30" ? "45" : "30", true);
+         const QString typed = minute->text() == "30" ? "45" : "30";
+         type(minute, typed, true);
+         // Year, month, day and hour as the device had them, the typed minute, the zone, and
+         // the two closing zero octets.
+         const std::string held = Octets(SnmpGet(device, clock.c_str(), true));
+         expected->push_back(held.substr(0, 10) + octet(typed.toInt()) + zone_octets(zones->itemText(zone)) + "0000");
        }},
       {kDeviceCategory, 27, 5262, {{5262, u"1", report.c_str(), "x"}},
-       [&](winkit::qt::DialogView* view, InterTreeNode*) {
+       [&](winkit::qt::DialogView* view, InterTreeNode*, Expected* expected) {
          QLineEdit* hour = edits(view).value(0);
          ASSERT_NE(hour, nullptr);
-         type(hour, hour->text() == "13" ? "7" : "13", true);
+         const QString typed = hour->text() == "13" ? "7" : "13";
+         type(hour, typed, true);
+         const std::string held = Octets(SnmpGet(device, report.c_str(), true));
+         expected->push_back(octet(typed.toInt()) + held.substr(2, 2));   // the minute kept
        }},
       {kNetworkCategory, 38, 294, {{293, u"0", address.c_str(), "a"}, {294, u"0", mask.c_str(), "a"}},
-       [&](winkit::qt::DialogView* view, InterTreeNode* page) {
-         const QString next = PageItem(page, 293)->readValues[u"0"] == u"10.0.0.1" ? "10.0.0.2" : "10.0.0.1";
-         type(edits(view).value(0), "0" + next, true);
+       [&](winkit::qt::DialogView* view, InterTreeNode* page, Expected* expected) {
+         const bool first = PageItem(page, 293)->readValues[u"0"] != u"127.0.0.41";
+         type(edits(view).value(0), first ? "127.0.0.041" : "127.0.0.042", true);   // the leading zero goes
+         *expected = {first ? "127.0.0.41" : "127.0.0.42", "255.255.255.255"};    // one host: the whole mask
        }},
       {kNetworkCategory, 38, 78, {{78, u"0", smtp.c_str(), "s"}},
-       [&](winkit::qt::DialogView* view, InterTreeNode* page) {
+       [&](winkit::qt::DialogView* view, InterTreeNode* page, Expected* expected) {
          const QString text = PageItem(page, 78)->readValues[u"0"] == u"smtp-one" ? "smtp-two" : "smtp-one";
          type(edits(view).value(0), text, false);
          type(edits(view).value(1), text, false);
          auto* apply = view->findChild<QPushButton*>();
          ASSERT_TRUE(apply != nullptr && apply->isEnabled());
          apply->click();
+         expected->push_back(text.toStdString());
        }},
       {kWirelessCategory, 5, 511, {{511, u"0", wep.c_str(), "i"}},
-       [&](winkit::qt::DialogView* view, InterTreeNode* page) {
+       [&](winkit::qt::DialogView* view, InterTreeNode* page, Expected* expected) {
          QList<QRadioButton*> radios = view->findChildren<QRadioButton*>();
          ASSERT_EQ(radios.size(), 4);
-         radios[PageItem(page, 511)->readValues[u"0"] == u"3" ? 1 : 2]->click();
+         QRadioButton* chosen = radios[PageItem(page, 511)->readValues[u"0"] == u"3" ? 1 : 2];
+         chosen->click();
+         expected->push_back(chosen->text().toStdString());   // the key's number
        }},
   };
   ASSERT_TRUE(Start({device}));
@@ -539,12 +617,14 @@ TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
       winkit::qt::DialogView* view = ChooseRow(form, controller, c.item);
       ASSERT_NE(view, nullptr) << "the row of item " << c.item << " opens its pane";
       for (const Change& change : c.changes) before.emplace_back(change, SnmpGet(device, change.oid, *change.type == 'x'));
-      c.edit(view, page);
+      Expected expected;
+      c.edit(view, page, &expected);
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(expected.size(), c.changes.size());
       EXPECT_EQ(page->checked, 1);
-      for (const Change& change : c.changes) {
-        LeafTreeNode* leaf = PageItem(page, change.item);
-        EXPECT_EQ(leaf->setFlags[change.key], 1) << change.item;
-        sent.emplace_back(change, plat::FromUtf16(leaf->setValues[change.key]));
+      for (size_t i = 0; i < c.changes.size(); ++i) {
+        EXPECT_EQ(PageItem(page, c.changes[i].item)->setFlags[c.changes[i].key], 1) << c.changes[i].item;
+        sent.emplace_back(c.changes[i], expected[i]);
       }
     }
     // The filter's items take effect after a restart: the send says so first.
@@ -559,9 +639,56 @@ TEST_F(WindowFeaturesTest, ThePanesOfPairsAndTimesReachTheDevice) {
     for (const auto& [change, value] : sent) {
       const bool hex = *change.type == 'x';
       const std::string held = SnmpGet(device, change.oid, hex);
-      EXPECT_EQ(hex ? Octets(held, true) : held, hex ? Octets(value, false) : value) << change.item;
+      EXPECT_EQ(hex ? Octets(held) : held, value) << change.item;
     }
     for (const auto& [change, value] : before) SnmpSet(device, change.oid, change.type, value);
+  }
+  Close();
+}
+
+// The rows of the complete multifunction device's pages as the form shows them: a row gets
+// its check box when a send writes its item to the device, and none when the item is only
+// shown (a value the device reports and does not take: the panel's version, whether it has a
+// panel lock, the installed certificates, whether ad hoc networks are allowed), when it acts
+// at once (the mail test's and the wireless search's buttons, the panel lock code that its
+// own pane sends), or when it belongs to the group of another row whose box carries it.
+TEST_F(WindowFeaturesTest, OnlyTheRowsOfItemsASendWritesHaveACheckBox) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const struct {
+    int32_t category, page;
+    std::set<uint32_t> without_box;
+  } pages[] = {
+      {kDeviceCategory, 2, {}},
+      {kDeviceCategory, 4, {}},
+      {kDeviceCategory, 15, {5401, 5402, 20055, /* with 5338: */ 5339}},
+      {kDeviceCategory, 27, {}},
+      {kNetworkCategory, 1, {}},
+      {kNetworkCategory, 42, {568, /* the 802.1x dialog's, with 1000: */ 1001, 1004, 1014, 1015}},
+      {kNetworkCategory, 4, {470}},
+      {kNetworkCategory, 37, {/* with 357: */ 353, /* with 362: */ 363, 364, 365}},
+      {kNetworkCategory, 38, {/* with 79: */ 76}},
+      {kWirelessCategory, 2, {462, 568, 611, /* the network dialog's, with 423: */ 424, 426, 428, 430, 2002, 2004,
+                              2005, 2006}},
+      {kWirelessCategory, 5, {/* the keys, with the key in use 511: */ 512, 515, 518, 521}},
+  };
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  for (const auto& p : pages) {
+    SCOPED_TRACE(std::to_string(p.category) + "/" + std::to_string(p.page));
+    OpenTab(p.category);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(ReadPage(p.page, p.category), nullptr);
+    QTreeWidget* list = form.List();
+    ASSERT_EQ(static_cast<size_t>(list->topLevelItemCount()), controller.state.rows.size());
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const uint32_t item = controller.state.rows[static_cast<size_t>(i)].leaf->ItemId();
+      const bool box = (list->topLevelItem(i)->flags() & Qt::ItemIsUserCheckable) != 0;
+      EXPECT_EQ(box, p.without_box.count(item) == 0) << "item " << item;
+    }
   }
   Close();
 }
@@ -634,6 +761,50 @@ TEST_F(WindowFeaturesTest, ColourModeIsSentAndTheGeneralPageShowsPlainValues) {
   EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
   EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
   SnmpSet(device, kColourMode, "i", before);
+  Close();
+}
+
+// A page the person unticks after an edit is passed over by the send: the device takes the
+// colour mode chosen on the page that stays ticked and keeps the administrator's address
+// typed on the unticked one.
+TEST_F(WindowFeaturesTest, APageUntickedAfterItsEditIsNotSent) {
+  const DeviceRecord device = FieldRecord("fullmfp");
+  testsupport::DeviceLock lock(device.ipAddress);
+  const char* const admin_mail = "1.3.6.1.4.1.6947.2.4.3.99.2.5.1.2.1";
+  const std::string colour_before = SnmpGet(device, kColourMode), mail_before = SnmpGet(device, admin_mail);
+  const int32_t wanted = colour_before == "1" ? 0 : 1;
+  ASSERT_TRUE(Start({device}));
+  ASSERT_TRUE(FirstReadEnds());
+  views::SettingsFormWidget& form = *windows_.Window()->SettingsArea();
+  CunitconfSettingFormView& controller = windows_.Window()->Form();
+  InterTreeNode* mail_page = ReadPage(4);
+  ASSERT_NE(mail_page, nullptr);
+  winkit::qt::DialogView* view = ChooseRow(form, controller, 5250);
+  ASSERT_NE(view, nullptr);
+  QLineEdit* edit = view->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  const QString typed = mail_before == "ops@example.test" ? "desk@example.test" : "ops@example.test";
+  edit->setText(typed);
+  emit edit->textEdited(typed);
+  emit edit->editingFinished();
+  ASSERT_EQ(ChoosePage(form, controller, 4), mail_page);
+  EXPECT_EQ(mail_page->checked, 1);
+  form.Tree()->currentItem()->setCheckState(0, Qt::Unchecked);   // the person unticks the page
+  EXPECT_EQ(mail_page->checked, 0);
+  InterTreeNode* settings_page = ReadPage(2);
+  ASSERT_NE(settings_page, nullptr);
+  view = ChooseRow(form, controller, 5166);
+  ASSERT_NE(view, nullptr);
+  auto* choices = view->findChild<QListWidget*>();
+  ASSERT_NE(choices, nullptr);
+  choices->setCurrentRow(wanted);
+  EXPECT_EQ(settings_page->checked, 1);
+  ASSERT_TRUE(SendSettings());
+  EXPECT_TRUE(ui_.Unexpected().empty()) << ui_.Unexpected().front();
+  EXPECT_EQ(SnmpGet(device, kColourMode), std::to_string(wanted));
+  EXPECT_EQ(SnmpGet(device, admin_mail), mail_before);
+  SnmpSet(device, kColourMode, "i", colour_before);
+  SnmpSet(device, admin_mail, "s", mail_before);
   Close();
 }
 

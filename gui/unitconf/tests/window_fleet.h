@@ -68,7 +68,13 @@ class WindowFleetListTest : public ShellFleetListTest {
         return winkit::ClickOk(d);
       });
     }
-    return app_.InitInstance(line, windows_);
+    const bool started = app_.InitInstance(line, windows_);
+    // What the start asked, when it did not start: a message box names the reason.
+    if (!started) {
+      for (const std::string& id : ui_.MessageIds()) ADD_FAILURE() << "the start showed " << id;
+      for (const std::string& ask : ui_.Unexpected()) ADD_FAILURE() << "unanswered: " << ask;
+    }
+    return started;
   }
   // The first read started and polled by the frame's timers.
   bool FirstReadEnds() {

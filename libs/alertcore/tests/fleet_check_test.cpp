@@ -16,6 +16,25 @@ class FleetCheckTest : public NotificationTest {
     fleet_ = testfleet::ReadFleet();
     ASSERT_TRUE(fleet_.ok()) << "no fleet in " << testfleet::StateFolder();
   }
+  // Lists records of the device's address as a status check that found these serial numbers
+  // and MACs there would, so that their keys differ from the device's own.
+  void ListRecordsAt(const testfleet::Device& device,
+                     const std::vector<std::pair<std::string, std::array<uint8_t, 6>>>& identities) {
+    auto bind = [&](const char* name) { return plat::GetLibraryExport(roster_, name); };
+    const int32_t owner = plat::CurrentProcessId();
+    uint8_t opened = 0;
+    ASSERT_EQ(reinterpret_cast<Open_ListFile_fn>(bind("Open_ListFile"))(owner, &opened), 0);
+    for (const auto& [serial, mac] : identities) {
+      testlist::ListAnswers answers;   // the record's own MAC answered, with the serial number
+      answers.Model(device.model, mac);
+      answers.Serial(serial);
+      ASSERT_EQ(reinterpret_cast<Update_RecordEx_fn>(bind("Update_RecordEx"))(
+                    1, 1, serial.c_str(), mac.data(), device.address.c_str(), "", answers.set(), 0, nullptr, nullptr,
+                    nullptr, 2, 0),
+                0);
+    }
+    ASSERT_EQ(reinterpret_cast<Close_ListFile_fn>(bind("Close_ListFile"))(1, owner), 0);
+  }
   testfleet::Fleet fleet_;
 };
 
@@ -148,8 +167,8 @@ TEST_F(FleetCheckTest, SixteenDevicesOnFifteenWorkersAndTheUnidentifiedLogged) {
 
 // The device that answers at a listed address is read only when it is the listed one: its
 // serial number and its MAC both as listed. Two records of the address, each differing from
-// the device there in one of them alone (a serial number of the same length, another MAC),
-// are not read and get no mail.
+// the device there in one of them alone (a serial number of the same length that differs in
+// its last character, another MAC), are not read and get no mail.
 TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
   const testfleet::Device& mfp = fleet_.Of("mfp", 2);
   testfleet::Device card_moved = mfp;   // the listed MAC, another serial number
@@ -157,21 +176,10 @@ TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
   replaced.mac = {0x02, 0x1C, 0xE0, 0xFF, 0xFF, 0x21};
   replaced.mac_text = "021ce0ffff21";
   ListDevices({mfp, replaced});
-  const std::string other_serial = mfp.serial.substr(0, mfp.serial.size() - 4) + "9999";
-  auto bind = [&](const char* name) { return plat::GetLibraryExport(roster_, name); };
-  const int32_t owner = plat::CurrentProcessId();
-  uint8_t opened = 0;
-  ASSERT_EQ(reinterpret_cast<Open_ListFile_fn>(bind("Open_ListFile"))(owner, &opened), 0);
-  for (const auto& [record, serial] : {std::pair{&card_moved, other_serial}, std::pair{&replaced, mfp.serial}}) {
-    testlist::ListAnswers answers;   // the record's own MAC answered, with the serial number
-    answers.Model(mfp.model, record->mac);
-    answers.Serial(serial);
-    ASSERT_EQ(reinterpret_cast<Update_RecordEx_fn>(bind("Update_RecordEx"))(
-                  1, 1, serial.c_str(), record->mac.data(), mfp.address.c_str(), "", answers.set(), 0, nullptr,
-                  nullptr, nullptr, 2, 0),
-              0);
-  }
-  ASSERT_EQ(reinterpret_cast<Close_ListFile_fn>(bind("Close_ListFile"))(1, owner), 0);
+  // Another serial number that differs in its last character alone.
+  std::string other_serial = mfp.serial;
+  other_serial.back() = other_serial.back() == '0' ? '1' : '0';
+  ListRecordsAt(mfp, {{other_serial, card_moved.mac}, {mfp.serial, replaced.mac}});
   testmail::MailPeer peer;
   UseMailServer(peer);
   Apply(Recipient());
@@ -184,6 +192,32 @@ TEST_F(FleetCheckTest, OnlyTheListedDeviceItselfIsReadAtItsAddress) {
             std::string::npos)
       << log;
   EXPECT_TRUE(peer.Messages().empty());
+}
+
+// A serial number of the whole 15 characters of a device's key: the device is read and mailed
+// with it (its cyan runs low); once its record holds a serial number that differs from it in
+// the 15th character alone, it is not read.
+TEST_F(FleetCheckTest, ASerialNumberOfTheKeysWholeLengthIsComparedToItsLastCharacter) {
+  const testfleet::Device& device = fleet_.stranger;
+  const std::string serial = "QMA002374100015";
+  const testsupport::GivenSerialNumber given(device, serial);
+  ASSERT_TRUE(given.ok());
+  ListDevices({device});   // the status check lists it with the serial number it serves now
+  testmail::MailPeer peer;
+  UseMailServer(peer);
+  Apply(Recipient());
+  ASSERT_EQ(Check(), 0);
+  const std::vector<testmail::ReceivedMail> mails = MailsOf(peer.Messages(), device);
+  ASSERT_EQ(mails.size(), 1u) << AppLog();
+  EXPECT_NE(mails[0].body.find("Serial Number: " + serial + "\r\n"), std::string::npos) << mails[0].body;
+  // Its record now of another serial number (of the same MAC, the record is the same one).
+  std::string other_serial = serial;
+  other_serial.back() = '6';
+  ListRecordsAt(device, {{other_serial, device.mac}});
+  ASSERT_EQ(Check(), 0);
+  EXPECT_NE(AppLog().find("[Warn] Not Match. serial: " + serial + " devid: " + other_serial + device.mac_text),
+            std::string::npos)
+      << AppLog();
 }
 
 // WaitTime and SendForOnce over checks whose list time stamps advance: with a wait of 30

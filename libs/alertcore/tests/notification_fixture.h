@@ -25,10 +25,10 @@
 #include "testsupport/device_list.h"
 #include "testsupport/fleet.h"
 #include "testsupport/mail_peer.h"
+#include "testsupport/net_snmp.h"
 
 namespace alertcore_test {
 
-inline constexpr char kWriteCommunity[] = "galvoset";
 inline constexpr char kStateControl[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.250.1.0";
 
 inline std::string ReadAll(const std::string& path) {
@@ -45,31 +45,7 @@ inline unsigned Mode(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
-// Runs net-snmp's snmpget or snmpset for one object of the device (community access, or
-// SNMPv3 with the fleet's SHA user for a v3-only device); its exit code, and what it printed.
-inline int NetSnmp(const char* tool, const testfleet::Device& device, std::vector<std::string> tail,
-                   std::string* output = nullptr) {
-  std::vector<std::string> args = {tool, "-t", "2", "-r", "2", "-Oqv"};
-  if (device.v3_only) {
-    args.insert(args.end(), {"-v3", "-l", "authPriv", "-u", "pelorin-sha", "-a", "SHA", "-A",
-                             "pelorin-auth", "-x", "AES", "-X", "pelorin-priv"});
-  } else {
-    args.insert(args.end(), {"-v2c", "-c", kWriteCommunity});
-  }
-  args.push_back(device.address);
-  args.insert(args.end(), tail.begin(), tail.end());
-  std::string command;
-  for (const std::string& a : args) command += "'" + a + "' ";
-  FILE* pipe = popen((command + "2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  const int status = pclose(pipe);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  if (output != nullptr) *output = text;
-  return status;
-}
+using testsupport::NetSnmp;
 
 inline int SetDeviceState(const testfleet::Device& device, const std::string& change) {
   return NetSnmp("snmpset", device, {kStateControl, "s", change});

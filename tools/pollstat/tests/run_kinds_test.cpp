@@ -7,6 +7,8 @@
 
 #include "common/shared_names.h"
 #include "platform/shared_block.h"
+#include "testsupport/device_lock.h"
+#include "testsupport/net_snmp.h"
 
 namespace pollstat_test {
 namespace {
@@ -165,6 +167,147 @@ TEST_F(RunKindsTest, SwitchedOffPrinterWithoutModelStaysListed) {
   EXPECT_EQ(std::memcmp(list[0].macAddress, printer.mac.data(), 6), 0);
   EXPECT_EQ(list[0].answered, 0);
   EXPECT_EQ(Text(list[0].serialNumber, sizeof list[0].serialNumber), printer.serial);
+}
+
+// The answers at an address belong to a record only when the device there has the record's
+// MAC. A record of the address whose MAC differs in its last digit alone is kept as not
+// answering, with nothing of the device's in it, by the whole-list checks, full and light, and
+// by a check of that one record; the record of the device itself takes the answers.
+TEST_F(RunKindsTest, AnswersGoOnlyToTheRecordWithTheDevicesMac) {
+  const fleet::Device& printer = fleet_.Of("printer", 2);
+  std::array<uint8_t, 6> other_mac = printer.mac;
+  other_mac[5] ^= 0x01;
+  char other_text[13];
+  std::snprintf(other_text, sizeof other_text, "%02x%02x%02x%02x%02x%02x", other_mac[0], other_mac[1],
+                other_mac[2], other_mac[3], other_mac[4], other_mac[5]);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool whole_list;   // else the check of the other record alone, into the working list
+  } runs[] = {
+      {"full", {"-pro", "-map", "-n"}, true},
+      {"light", {"-pro", "-map", "-light", "-n"}, true},
+      {"one device", {"-pro", "-i", printer.address + ":" + other_text}, false},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    MakeList({{printer.address, printer.mac, 1, "QP-2040dn"}, {printer.address, other_mac, 1, "QP-2040dn"}});
+    ASSERT_EQ(RunPollstat(run.args), 0);
+    const std::vector<DeviceRecord> list = ReadList(run.whole_list ? "list.dat" : names::kWorkingListFile);
+    const DeviceRecord* other = FindByMac(list, other_mac);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->answered, 0);
+    EXPECT_EQ(Text(other->serialNumber, sizeof other->serialNumber), "");
+    EXPECT_EQ(Text(other->ipAddress, sizeof other->ipAddress), printer.address);
+    if (!run.whole_list) continue;
+    const DeviceRecord* itself = FindByMac(list, printer.mac);
+    ASSERT_NE(itself, nullptr);
+    EXPECT_EQ(itself->answered, 1);
+    EXPECT_EQ(Text(itself->serialNumber, sizeof itself->serialNumber), printer.serial);
+  }
+}
+
+// The setting bytes of a record (offsets 4824 to 4887 of the 5580-byte record) after the
+// full check and after the configurator's check of every position, of the maker's complete
+// devices with the settings the test gave them: each byte at the record offset that takes the
+// answer of its card or device item. The full check asks for some of the items only; it
+// leaves the bytes of the others 0.
+TEST_F(RunKindsTest, TheSettingBytesHoldTheDevicesAnswersAtTheirOffsets) {
+  const fleet::Device& printer = fleet_.Field("fullprinter");
+  const fleet::Device& mfp = fleet_.Field("fullmfp");
+  testsupport::DeviceLock lock_printer(printer.address), lock_mfp(mfp.address);
+  const std::string settings = "1.3.6.1.4.1.6947.2.4.3.6947.5", card = "1.3.6.1.4.1.6947.2.4.3.3791.5";
+  // Item, object, the value the test gives each device (empty: as the device serves it).
+  struct Setting {
+    const char* item;
+    std::string oid;
+    const char *on_printer, *on_mfp;
+  };
+  const Setting given[] = {
+      {"204 sleep timer", settings + ".33.4.0", "1", "5"},
+      {"265 auto continue", settings + ".33.5.0", "1", "0"},
+      {"296 job accounting", settings + ".33.6.0", "3", "0"},
+      {"298 function lock", settings + ".33.7.0", "2", "0"},
+      {"5166 colour mode", settings + ".33.24.0", "2", "1"},
+      {"5167 eco mode", settings + ".33.17.0", "", "3"},
+      {"341 card setting", card + ".2.6.0", "1", "0"},
+      {"5316 update permission", settings + ".101.1.0", "", "2"},
+      {"5344 second update permission", settings + ".101.2.0", "", "7"},
+  };
+  struct Before {
+    const fleet::Device* device;
+    std::string oid, value;
+  };
+  std::vector<Before> before;
+  for (const Setting& s : given) {
+    for (const fleet::Device* d : {&printer, &mfp}) {
+      const char* value = d == &printer ? s.on_printer : s.on_mfp;
+      if (*value == '\0') continue;
+      before.push_back({d, s.oid, testsupport::SnmpGetNumber(*d, s.oid)});
+      ASSERT_TRUE(testsupport::SnmpSetNumber(*d, s.oid, value)) << d->personality << " " << s.item;
+    }
+  }
+  // Record offset, the byte on the printer and on the multifunction device, and whether the
+  // full check asks for its item.
+  const struct {
+    int offset;
+    int on_printer, on_mfp;
+    bool full;
+    const char* source;
+  } bytes[] = {
+      {4846, 1, 0, true, "341: its number"},
+      {4849, 1, 0, true, "5166: its number minus 1"},
+      {4850, 0, 2, true, "5167: its number minus 1 (the printer has none)"},
+      {4856, 0, 1, true, "421 wireless interface: 1 when above 0"},
+      {4858, 1, 1, false, "422 wired 802.1x: its number"},
+      {4859, 0, 1, true, "5177 password mode: its number"},
+      {4860, 0, 1, true, "5184 password block scheme: its number"},
+      {4869, 1, 0, false, "204: 1 when it is 1"},
+      {4871, 0, 1, false, "5316: 1 when it is 2"},
+      {4872, 0, 0, false, "5316: 1 when it is 1"},
+      {4873, 1, 0, false, "265: 1 when it is 1"},
+      {4876, 1, 0, false, "296: 1 when it is 3"},
+      {4877, 2, 0, false, "298: its number"},
+      {4882, 0, 7, true, "5344: its number"},
+  };
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full check" : "the configurator's check");
+    MakeList({{printer.address, printer.mac, 1, ""}, {mfp.address, mfp.mac, 1, ""}});
+    ASSERT_EQ(RunPollstat(full ? std::vector<std::string>{"-pro", "-map", "-n"}
+                               : std::vector<std::string>{"-pro", "-map", "-devset", "-n"}),
+              0);
+    const std::vector<DeviceRecord> list = ReadList("list.dat");
+    for (const fleet::Device* d : {&printer, &mfp}) {
+      const DeviceRecord* r = FindByMac(list, d->mac);
+      ASSERT_NE(r, nullptr) << d->personality;
+      const auto* raw = reinterpret_cast<const uint8_t*>(r);
+      for (const auto& b : bytes) {
+        const int expected = full && !b.full ? 0 : d == &printer ? b.on_printer : b.on_mfp;
+        EXPECT_EQ(raw[b.offset], expected) << d->personality << " " << b.offset << " " << b.source;
+      }
+    }
+  }
+  for (const Before& b : before) EXPECT_TRUE(testsupport::SnmpSetNumber(*b.device, b.oid, b.value)) << b.oid;
+}
+
+// A serial number of the record's whole 15 characters is kept whole, a longer one cut to its
+// first 15.
+TEST_F(RunKindsTest, TheSerialNumberIsKeptToTheFullLengthOfItsField) {
+  const fleet::Device& device = fleet_.stranger;
+  const struct {
+    std::string served, kept;
+  } cases[] = {{"QMA002374100015", "QMA002374100015"}, {"QMA0023741000167", "QMA002374100016"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.served);
+    const testsupport::GivenSerialNumber serial(device, c.served);
+    ASSERT_TRUE(serial.ok());
+    MakeList({{device.address, device.mac, 1, ""}});
+    ASSERT_EQ(RunPollstat({"-pro", "-map", "-n"}), 0);
+    const std::vector<DeviceRecord> list = ReadList("list.dat");
+    const DeviceRecord* r = FindByMac(list, device.mac);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Text(r->serialNumber, sizeof r->serialNumber), c.kept);
+  }
 }
 
 TEST_F(RunKindsTest, FullRunDropsTheSilentDeviceThatWasNeverIdentified) {

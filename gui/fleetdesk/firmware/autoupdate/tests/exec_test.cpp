@@ -545,16 +545,26 @@ TEST_F(ExecTest, DeviceFoundAgainByNameOnlyWithItsIdentity) {
   EXPECT_EQ(device.device_id, old_id);
   EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
 
-  // The device there differs from the record in one of the two alone: its serial number
-  // (of the same length) or its MAC. Nothing changes.
+  // The device there differs from the record in one of the two alone, in its last character:
+  // its serial number (of the same length) or its MAC. Nothing changes.
   NameAnswers(UserPath("names.txt"), device.node_name, Fleet().moved.address);
+  const auto last_changed = [](std::string text) {
+    text.back() = text.back() == '0' ? '1' : '0';
+    return text;
+  };
   AutoFirmDeviceInfo other_serial = device;
-  other_serial.model.serial = mfp.serial.substr(0, mfp.serial.size() - 4) + "9999";
+  other_serial.model.serial = last_changed(mfp.serial);
   AutoFirmDeviceInfo other_mac = device;
-  other_mac.mac = mfp.mac_text.substr(0, 6) + "ffff21";
+  other_mac.mac = last_changed(mfp.mac_text);
   for (AutoFirmDeviceInfo* listed : {&other_serial, &other_mac}) {
     SCOPED_TRACE(listed == &other_serial ? "another serial number" : "another MAC");
-    ASSERT_EQ(exec.ExecNameResolution(listed), 0);   // a wrong match moves the list: stop here
+    // On a worker, as the update runs it: a wrong match would post the record's update to
+    // the window thread, whose work runs here.
+    std::atomic<int> found{-1};
+    std::thread worker([&] { found = exec.ExecNameResolution(listed); });
+    EXPECT_TRUE(ui_.RunPostedUntil([&] { return found.load() >= 0; }, 120000));
+    worker.join();
+    ASSERT_EQ(found.load(), 0);   // a wrong match moves the list: stop here
     EXPECT_EQ(listed->ipv4, mfp.address);
     EXPECT_EQ(ListedAddresses(ReadList(), mfp), std::vector<std::string>{mfp.address});
   }
