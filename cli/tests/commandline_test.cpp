@@ -504,7 +504,7 @@ TEST_F(CommandLineTest, RelativeFilesAreTheCallersStartedFromAnotherFolder) {
   unsetenv("PELORIN_UNITCONF_SCRIPT");
   EXPECT_EQ(ran.code, 0) << ran.err;
   EXPECT_FALSE(fs::exists(caller + "ids"));
-  EXPECT_NE(ChildProcess::ReadAll(caller + "script.log").find("box PRO000000101\n"), std::string::npos);
+  EXPECT_NE(ChildProcess::ReadAll(caller + "script.log").find("box PRO000100170\n"), std::string::npos);
 }
 
 }  // namespace
