@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -159,9 +158,14 @@ class LongAnswerTest : public ::testing::Test {
   }
   // The device's toner state, changed with net-snmp's snmpset; "reset" takes the changes back.
   int SetTonerState(const std::string& change) const {
-    const std::string command = "snmpset -v2c -c " + std::string(kWriteCommunity) + " -t 2 -r 2 " +
-                                device_.address + " " + kStateControlOid + " s '" + change + "' >/dev/null 2>&1";
-    return std::system(command.c_str());
+    const int port = testfleet::TestFleet().port;
+    const std::string agent = port == 161 ? device_.address : device_.address + ":" + std::to_string(port);
+    std::string out;
+    int code = -1;
+    plat::RunForOutput({"snmpset", "-v2c", "-c", kWriteCommunity, "-t", "2", "-r", "2", agent, kStateControlOid, "s",
+                        change},
+                       &out, &code);
+    return code;
   }
 
   testsupport::ProgramInstallation install_;

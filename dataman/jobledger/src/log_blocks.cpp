@@ -6,8 +6,7 @@ namespace jobledger {
 
 namespace {
 
-// The block's bytes and their count.
-const uint8_t* Bytes(const OidMessEntry& answer) { return answer.value; }
+// The number of the block's bytes the answer entry holds.
 int32_t Length(const OidMessEntry& answer) { return static_cast<int32_t>(common::AnswerValueLength(answer)); }
 
 uint32_t BigEndian(const uint8_t* bytes, int32_t count) {
@@ -23,7 +22,7 @@ constexpr uint8_t kRecordMarker = 1;
 
 std::vector<BlockRecord> ReadMarkedBlock(const OidMessEntry& answer) {
   std::vector<BlockRecord> records;
-  const uint8_t* data = Bytes(answer);
+  const uint8_t* data = answer.value;
   const int32_t length = Length(answer);
   int32_t pos = 0;
   while (pos + 2 < length) {
@@ -41,7 +40,7 @@ std::vector<BlockRecord> ReadMarkedBlock(const OidMessEntry& answer) {
 
 std::vector<BlockRecord> ReadPlainBlock(const OidMessEntry& answer) {
   std::vector<BlockRecord> records;
-  const uint8_t* data = Bytes(answer);
+  const uint8_t* data = answer.value;
   const int32_t length = Length(answer);
   if (length <= 1) return records;
   int32_t pos = 0;
@@ -56,7 +55,7 @@ std::vector<BlockRecord> ReadPlainBlock(const OidMessEntry& answer) {
 
 std::vector<CoverageRecord> ReadCoverageBlock(const OidMessEntry& answer) {
   std::vector<CoverageRecord> records;
-  const uint8_t* data = Bytes(answer);
+  const uint8_t* data = answer.value;
   const int32_t length = Length(answer);
   for (int32_t pos = 0; pos + 2 < length; pos += 4) {
     if (pos + 3 >= length) break;  // the hundredths byte is missing
