@@ -736,9 +736,12 @@ LOG_ROTATION = (LOG_SPECIAL_MODEL, LOG_FULL_MFP, STALL_ALERTS_PRINTER, STALL_HIS
                 UTF8_PRINTER, LOOPBACK_FIRST_MFP)
 # The maker's printer as some firmware ships it: its panel shows a third line of 300 bytes,
 # longer than the Printer MIB allows, and the first object after the panel's text column is a
-# maker object of 278 bytes, so a walk of the column steps onto it. A late field device.
+# maker object of 278 bytes, so a walk of the column steps onto it. Its sysLocation (writable)
+# is 300 bytes too, where MIB-II allows 255: what every status check, page read and log
+# collection reads. A late field device.
 LONG_AFTER_PANEL = dataclasses.replace(PRINTER, key='longnext', long_after_panel=True)
 LONG_PANEL_LINE = ('Toner low - replace soon. ' * 12)[:300]
+LONG_LOCATION = ('Floor 2 east wing by the copier room. ' * 8)[:300]
 AFTER_PANEL_OBJECT = '1.3.6.1.4.1.3791.1.1.0'
 AFTER_PANEL_TEXT = ('QP-2040dn maker note. ' * 13)[:278]
 
@@ -1050,7 +1053,8 @@ def records(device):
     if p.maker == 'Quenmar':   # another maker's printer, a field device too, serves none
         rows += _firmware_pull_objects(device)
     if p.long_after_panel:
-        rows.append(_text(AFTER_PANEL_OBJECT, AFTER_PANEL_TEXT))
+        rows += [_text(AFTER_PANEL_OBJECT, AFTER_PANEL_TEXT),
+                 _rw('1.3.6.1.2.1.1.6.0', OCTETS, hexvalue=LONG_LOCATION.encode('ascii').hex())]
     if device.moved == 'stranger':
         # Its serial number objects are writable: a test gives it a serial number of the whole
         # length the programs keep (15 characters) or longer, and writes the old one back.

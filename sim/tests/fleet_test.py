@@ -190,6 +190,9 @@ class FieldDevicesTest(unittest.TestCase):
         oid, tag, value = ordered[last + 1]
         self.assertEqual((oid, tag, len(value)), (P.AFTER_PANEL_OBJECT, '4', 278))
         self.assertEqual(records_of(device)['1.3.6.1.2.1.43.5.1.1.11.1'], ('2', '3'))
+        tag, location = records_of(device)['1.3.6.1.2.1.1.6.0']
+        self.assertEqual((tag, location), ('4:pelorin', 'mode=rw,hexvalue=' + P.LONG_LOCATION.encode().hex()))
+        self.assertEqual(len(P.LONG_LOCATION), 300)
 
     def test_other_makers_print_server_serves_few_private_objects(self):
         device = fleet.fleet_devices('127.0.10.1', 12, 1, 5, log=6, late_field=1)[24]

@@ -6,10 +6,8 @@ namespace jobledger {
 
 namespace {
 
-int32_t Bounded(int32_t length) {
-  if (length < 0) return 0;
-  return length > kMaxAnswerBytes ? kMaxAnswerBytes : length;
-}
+// The number of the block's bytes the answer entry holds.
+int32_t Length(const OidMessEntry& answer) { return static_cast<int32_t>(common::AnswerValueLength(answer)); }
 
 uint32_t BigEndian(const uint8_t* bytes, int32_t count) {
   const int32_t first = count > 4 ? count - 4 : 0;
@@ -22,9 +20,10 @@ constexpr uint8_t kRecordMarker = 1;
 
 }  // namespace
 
-std::vector<BlockRecord> ReadMarkedBlock(const uint8_t* data, int32_t length) {
+std::vector<BlockRecord> ReadMarkedBlock(const OidMessEntry& answer) {
   std::vector<BlockRecord> records;
-  length = Bounded(length);
+  const uint8_t* data = answer.value;
+  const int32_t length = Length(answer);
   int32_t pos = 0;
   while (pos + 2 < length) {
     if (data[pos + 1] != kRecordMarker) {
@@ -39,9 +38,10 @@ std::vector<BlockRecord> ReadMarkedBlock(const uint8_t* data, int32_t length) {
   return records;
 }
 
-std::vector<BlockRecord> ReadPlainBlock(const uint8_t* data, int32_t length) {
+std::vector<BlockRecord> ReadPlainBlock(const OidMessEntry& answer) {
   std::vector<BlockRecord> records;
-  length = Bounded(length);
+  const uint8_t* data = answer.value;
+  const int32_t length = Length(answer);
   if (length <= 1) return records;
   int32_t pos = 0;
   do {
@@ -53,9 +53,10 @@ std::vector<BlockRecord> ReadPlainBlock(const uint8_t* data, int32_t length) {
   return records;
 }
 
-std::vector<CoverageRecord> ReadCoverageBlock(const uint8_t* data, int32_t length) {
+std::vector<CoverageRecord> ReadCoverageBlock(const OidMessEntry& answer) {
   std::vector<CoverageRecord> records;
-  length = Bounded(length);
+  const uint8_t* data = answer.value;
+  const int32_t length = Length(answer);
   for (int32_t pos = 0; pos + 2 < length; pos += 4) {
     if (pos + 3 >= length) break;  // the hundredths byte is missing
     records.push_back({data[pos], data[pos + 2] + data[pos + 3] / 100.0});
@@ -91,10 +92,8 @@ RequestStatus StatusOfV3Load(int load_result, bool value_given) {
   return value_given ? kAnswered : kRefused;
 }
 
-std::string AnswerText(const uint8_t* value, int32_t number, int32_t limit) {
-  int32_t size = Bounded(number);
-  if (size > limit) size = limit;
-  std::string text(reinterpret_cast<const char*>(value), static_cast<size_t>(size));
+std::string AnswerText(const OidMessEntry& answer, size_t limit) {
+  std::string text(common::AnswerValue(answer, limit));
   const size_t end = text.find('\0');
   if (end != std::string::npos) text.resize(end);
   return text;

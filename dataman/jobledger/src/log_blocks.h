@@ -1,15 +1,15 @@
 // The packed answers of the maker's log objects and how one SNMP request of the log collection
-// ends. Every decoder reads only the bytes of the answer (at most 256, whatever length the
-// answer claims); a record that would reach past them is dropped.
+// ends. Every decoder reads only the bytes the answer entry holds (common/snmp_answer.h: at
+// most 256, whatever length the answer claims); a record that would reach past them is dropped.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace jobledger {
+#include "common/snmp_answer.h"
 
-inline constexpr int32_t kMaxAnswerBytes = 256;
+namespace jobledger {
 
 struct BlockRecord {
   uint8_t id = 0;
@@ -18,16 +18,16 @@ struct BlockRecord {
 
 // Records of id, marker 1, length L and L value bytes. A byte pair whose marker is not 1 is
 // skipped one byte at a time until the next marked record.
-std::vector<BlockRecord> ReadMarkedBlock(const uint8_t* data, int32_t length);
+std::vector<BlockRecord> ReadMarkedBlock(const OidMessEntry& answer);
 // Records of id, length L and L value bytes. A block of 0 or 1 bytes holds nothing.
-std::vector<BlockRecord> ReadPlainBlock(const uint8_t* data, int32_t length);
+std::vector<BlockRecord> ReadPlainBlock(const OidMessEntry& answer);
 
 struct CoverageRecord {
   uint8_t colour = 0;
   double value = 0;  // whole + hundredths / 100
 };
 // 4-byte records: colour index, an unused byte, whole number, hundredths.
-std::vector<CoverageRecord> ReadCoverageBlock(const uint8_t* data, int32_t length);
+std::vector<CoverageRecord> ReadCoverageBlock(const OidMessEntry& answer);
 // "%g": 5.07, 5, 12.5.
 std::string CoverageText(double value);
 
@@ -47,7 +47,8 @@ RequestStatus StatusOfV3Load(int load_result, bool value_given);
 // True for the results that mean "the device or the manager said no to this OID".
 bool IsErrorLoadResult(int load_result);
 
-// Answer bytes of an entry as a text: the first min(number, 256, limit) bytes.
-std::string AnswerText(const uint8_t* value, int32_t number, int32_t limit = kMaxAnswerBytes);
+// The answer's bytes as a text: at most `limit` of the bytes the entry holds, up to the first
+// zero byte.
+std::string AnswerText(const OidMessEntry& answer, size_t limit = common::kAnswerValueBytes);
 
 }  // namespace jobledger

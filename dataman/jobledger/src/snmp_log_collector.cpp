@@ -285,8 +285,7 @@ bool SnmpLogCollector::CheckIdentity() {
   std::vector<SnmpRequestEntry> serial = {SnmpRequestEntry(kSerialNumber)};
   if (RunRequests(&serial, false) != 0) return false;
   if (!serial[0].answered()) return true;  // devices without the object pass on their MAC
-  const std::string answer = AnswerText(serial[0].entry.value, serial[0].entry.number,
-                                        kSerialCompareLimit);
+  const std::string answer = AnswerText(serial[0].entry, kSerialCompareLimit);
   return target_.serialNumber.compare(0, answer.size(), answer) == 0 &&
          target_.serialNumber.size() >= answer.size();
 }
@@ -386,7 +385,7 @@ void SnmpLogCollector::FillEmptyGroups(CollectedLog* log) {
 }
 
 std::string SnmpLogCollector::DeviceText(const SnmpRequestEntry& e) const {
-  const std::string text = AnswerText(e.entry.value, e.entry.number, kDeviceTextLimit);
+  const std::string text = AnswerText(e.entry, kDeviceTextLimit);
   return target_.utf8Texts ? FromUtf8(text, kDeviceTextLimit) : text;
 }
 
@@ -437,7 +436,7 @@ int SnmpLogCollector::ReadPageCounters(int mode, std::vector<LogItemValue>* out)
   if (entries[0].answered())
     (*out)[0].value = std::to_string(static_cast<uint32_t>(entries[0].entry.number));
   if (!entries[1].answered()) return 0;
-  for (const BlockRecord& r : ReadMarkedBlock(entries[1].entry.value, entries[1].entry.number))
+  for (const BlockRecord& r : ReadMarkedBlock(entries[1].entry))
     for (size_t i = 1; i < std::size(kPageItems); ++i)
       if (kPageItems[i].id == r.id) (*out)[i].value = std::to_string(r.value);
   return 0;
@@ -500,7 +499,7 @@ int SnmpLogCollector::IsSpecialModel(bool* special) {
   std::vector<SnmpRequestEntry> entries = {SnmpRequestEntry(kDeviceDescription)};
   if (RunRequests(&entries, false) != 0) return -1;
   if (!entries[0].answered()) return 0;
-  const std::string text = AnswerText(entries[0].entry.value, entries[0].entry.number);
+  const std::string text = AnswerText(entries[0].entry);
   for (const char* model : kSpecialModels)
     if (text.find(model) != std::string::npos) *special = true;
   return 0;
@@ -515,7 +514,7 @@ int SnmpLogCollector::ReadPartLife(int mode, bool special, std::vector<LogItemVa
   if (RunRequests(&entries, false) != 0) return -1;
   const SnmpRequestEntry& block = entries[special ? 1 : 0];
   if (!block.answered()) return 0;
-  for (const BlockRecord& r : ReadMarkedBlock(block.entry.value, block.entry.number)) {
+  for (const BlockRecord& r : ReadMarkedBlock(block.entry)) {
     for (size_t i = 0; i < std::size(kPartLifeItems); ++i) {
       const int id = special ? kPartLifeItems[i].special : kPartLifeItems[i].standard;
       if (id == r.id) (*out)[i].value = std::to_string(r.value);
@@ -534,7 +533,7 @@ int SnmpLogCollector::ReadBlockItems(int mode, const std::string& oid, bool mark
   if (RunRequests(&entries, false) != 0) return -1;
   if (!entries[0].answered()) return 0;
   const OidMessEntry& e = entries[0].entry;
-  const auto records = marked ? ReadMarkedBlock(e.value, e.number) : ReadPlainBlock(e.value, e.number);
+  const auto records = marked ? ReadMarkedBlock(e) : ReadPlainBlock(e);
   for (const BlockRecord& r : records) {
     const int item = FindItem(items, item_count, r.id);
     if (item >= 0) (*out)[item].value = std::to_string(r.value / divisor);
@@ -595,7 +594,7 @@ int SnmpLogCollector::ReadCoverage(int mode, std::vector<LogItemValue>* out) {
   std::vector<SnmpRequestEntry> entries = {SnmpRequestEntry(kCoverageBlock)};
   if (RunRequests(&entries, false) != 0) return -1;
   if (!entries[0].answered()) return 0;
-  for (const CoverageRecord& r : ReadCoverageBlock(entries[0].entry.value, entries[0].entry.number)) {
+  for (const CoverageRecord& r : ReadCoverageBlock(entries[0].entry)) {
     const int item = FindItem(kItems, std::size(kItems), r.colour);
     if (item >= 0) (*out)[item].value = CoverageText(r.value);
   }
@@ -614,11 +613,12 @@ int SnmpLogCollector::ReadErrorHistory(int mode, std::vector<LogItemValue>* out)
   for (int n = 1; n <= kHistoryRows; ++n)
     entries.emplace_back(std::string(kHistoryPages) + "." + std::to_string(n));
   if (RunRequests(&entries, false) != 0) return -1;
-  constexpr int32_t kTwoByteText = 2;  // a placeholder the devices give for an empty entry
+  constexpr size_t kTwoByteText = 2;  // a placeholder the devices give for an empty entry
   for (int n = 0; n < kHistoryRows; ++n) {
     const SnmpRequestEntry& text = entries[n];
-    if (text.answered() && text.entry.number != 0 && text.entry.number != kTwoByteText) {
-      std::string value = AnswerText(text.entry.value, text.entry.number);
+    const size_t length = common::AnswerValueLength(text.entry);
+    if (text.answered() && length != 0 && length != kTwoByteText) {
+      std::string value = AnswerText(text.entry);
       if (target_.utf8Texts) {
         value = FromUtf8(value, kHistoryTextBuffer - 1);
       } else {

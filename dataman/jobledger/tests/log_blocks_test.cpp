@@ -1,6 +1,8 @@
 // The block decoders of the device log and how a request's load result becomes its status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,17 @@ struct BlockCase {
   std::vector<std::pair<int, uint32_t>> records;
 };
 
+// An answer entry holding the bytes (the rest 0xEE, which must never count) and claiming the
+// length.
+OidMessEntry Answer(const std::vector<uint8_t>& bytes, int32_t length) {
+  OidMessEntry answer{};
+  std::fill(std::begin(answer.value), std::end(answer.value), 0xEE);
+  std::copy(bytes.begin(), bytes.end(), answer.value);
+  answer.number = length;
+  answer.type = SNMP_TYPE_OCTET_STRING;
+  return answer;
+}
+
 std::vector<std::pair<int, uint32_t>> Pairs(const std::vector<BlockRecord>& records) {
   std::vector<std::pair<int, uint32_t>> out;
   for (const BlockRecord& r : records) out.emplace_back(r.id, r.value);
@@ -26,9 +39,7 @@ class MarkedBlockTest : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(MarkedBlockTest, Decodes) {
   const BlockCase& c = GetParam();
-  std::vector<uint8_t> answer(256, 0xEE);  // bytes beyond the answer must never count
-  std::copy(c.bytes.begin(), c.bytes.end(), answer.begin());
-  EXPECT_EQ(Pairs(ReadMarkedBlock(answer.data(), c.length)), c.records);
+  EXPECT_EQ(Pairs(ReadMarkedBlock(Answer(c.bytes, c.length))), c.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,9 +59,7 @@ class PlainBlockTest : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(PlainBlockTest, Decodes) {
   const BlockCase& c = GetParam();
-  std::vector<uint8_t> answer(256, 0xEE);
-  std::copy(c.bytes.begin(), c.bytes.end(), answer.begin());
-  EXPECT_EQ(Pairs(ReadPlainBlock(answer.data(), c.length)), c.records);
+  EXPECT_EQ(Pairs(ReadPlainBlock(Answer(c.bytes, c.length))), c.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoverageBlockTest, WholeAndHundredthsFormattedAsShortestNumber) {
-  const uint8_t block[] = {0, 9, 5, 7, 1, 9, 5, 0, 2, 0, 12, 50, 3, 0, 4};
-  const auto records = ReadCoverageBlock(block, sizeof block);
+  const std::vector<uint8_t> block = {0, 9, 5, 7, 1, 9, 5, 0, 2, 0, 12, 50, 3, 0, 4};
+  const auto records = ReadCoverageBlock(Answer(block, int32_t(block.size())));
   ASSERT_EQ(records.size(), 3u);  // the last record lacks its hundredths byte
   EXPECT_EQ(CoverageText(records[0].value), "5.07");
   EXPECT_EQ(CoverageText(records[1].value), "5");
@@ -96,13 +105,13 @@ TEST(RequestStatusTest, LoadResultsMapToStatuses) {
 }
 
 TEST(AnswerTextTest, BoundedByLengthLimitAndBuffer) {
-  uint8_t value[256];
-  for (int i = 0; i < 256; ++i) value[i] = 'a' + i % 26;
-  EXPECT_EQ(AnswerText(value, 3), "abc");
-  EXPECT_EQ(AnswerText(value, 5000).size(), 256u);
-  EXPECT_EQ(AnswerText(value, 5000, 255).size(), 255u);
-  EXPECT_EQ(AnswerText(value, 20, 12), "abcdefghijkl");
-  EXPECT_EQ(AnswerText(value, -3), "");
+  std::vector<uint8_t> value(256);
+  for (int i = 0; i < 256; ++i) value[i] = uint8_t('a' + i % 26);
+  EXPECT_EQ(AnswerText(Answer(value, 3)), "abc");
+  EXPECT_EQ(AnswerText(Answer(value, 5000)).size(), 256u);
+  EXPECT_EQ(AnswerText(Answer(value, 5000), 255).size(), 255u);
+  EXPECT_EQ(AnswerText(Answer(value, 20), 12), "abcdefghijkl");
+  EXPECT_EQ(AnswerText(Answer(value, -3)), "");
 }
 
 }  // namespace

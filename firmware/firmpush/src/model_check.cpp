@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/snmp_answer.h"
 #include "upload_codes.h"
 
 namespace firmpush {
@@ -25,9 +26,8 @@ int32_t CheckModelOverSnmp(DeviceSessions& sessions, const char* address, const 
       if (sessions.Exchange(access, SNMP_OP_GET, SNMP_FAMILY_IPV4, address, &text, 1) != kSnmpAnswered ||
           text.type != SNMP_TYPE_OCTET_STRING)
         return kCheckRefused;
-      const size_t length = static_cast<size_t>(std::clamp(text.number, 0, 255));
-      if (length > 0 && model == std::string(reinterpret_cast<const char*>(text.value), length))
-        return kDone;
+      const std::string_view found = common::AnswerValue(text);
+      if (!found.empty() && model == found) return kDone;
     }
     return kCheckRefused;
   }

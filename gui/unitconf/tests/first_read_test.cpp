@@ -81,11 +81,12 @@ class BoxReader {
 // The catalog's text of a message id as a box shows it.
 std::u16string Text(const char* id) { return GetCatalogString(id); }
 
-// "Toner low - replace soon. " twelve times, cut at 300 bytes: the third panel line of the
-// fleet's printer "longnext" (sim/README.md), of which the configurator keeps 256 bytes.
+// The third panel line of the fleet's printer "longnext" (300 bytes, sim/README.md) as its
+// record file holds it, of which the configurator keeps the first 256 bytes.
 std::string LongPanelLineKept() {
-  std::string line;
-  for (int i = 0; i < 12; ++i) line += "Toner low - replace soon. ";
+  const std::string line =
+      testfleet::RecordValue(testfleet::TestFleet().Field("longnext"), "1.3.6.1.2.1.43.16.5.1.2.1.3");
+  EXPECT_EQ(line.size(), 300u);
   return line.substr(0, 256);
 }
 

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -65,6 +66,8 @@ constexpr const char* kDot1xAuth = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.1.0";
 constexpr const char* kWirelessSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.1.0";
 constexpr const char* kWirelessMode = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.2.0";
 constexpr const char* kWirelessChannel = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.9.0";
+constexpr const char* kAdHocAllowed = "1.3.6.1.4.1.6947.2.4.3.3791.5.9.13.0";
+constexpr const char* kCertificatesInstalled = "1.3.6.1.4.1.6947.2.4.3.3791.5.6.6.0";
 constexpr const char* kSysLocation = "1.3.6.1.2.1.1.6.0";
 constexpr const char* kPcRestriction = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.32.0";
 constexpr const char* kPcLogin1 = "1.3.6.1.4.1.6947.2.4.3.6947.5.102.36.1.1";
@@ -148,6 +151,14 @@ class WindowFeaturesTest : public WindowFleetListTest {
     EXPECT_TRUE(WaitFor([&] { return !frame.Busy() && !windows_.Document()->WorkerExists() && page->valuesRead == 1; },
                         120000));
     return ChoosePage(form, controller, page_id, category);
+  }
+  // The read value the item list shows in the row titled so (the list's second column).
+  std::string ListedValue(const char* title) {
+    QTreeWidget* list = windows_.Window()->SettingsArea()->List();
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+      if (list->topLevelItem(r)->text(0).toStdString() == title) return list->topLevelItem(r)->text(1).toStdString();
+    }
+    return std::string("no row ") + title;
   }
   // The row's feature pane, its button pressed.
   void PressFeatureButton(uint32_t item) {
@@ -341,6 +352,11 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   testsupport::DeviceLock lock(device.ipAddress);
   const std::string before = SnmpGet(device, kWirelessSsid);
   const std::string renamed = before == "lab-net-2" ? "lab-net-3" : "lab-net-2";
+  // Ad hoc switched off on the card; its certificates as the fleet's record has them.
+  const std::string ad_hoc = SnmpGet(device, kAdHocAllowed);
+  SnmpSet(device, kAdHocAllowed, "i", "0");
+  const std::shared_ptr<void> put_back(nullptr, [&](void*) { SnmpSet(device, kAdHocAllowed, "i", ad_hoc); });
+  ASSERT_EQ(testfleet::RecordValue(fleet_.Field("fullmfp"), kCertificatesInstalled), "1");
   ASSERT_TRUE(Start({device}));
   ASSERT_TRUE(FirstReadEnds());
   OpenTab(kWirelessCategory);
@@ -352,6 +368,9 @@ TEST_F(WindowFeaturesTest, TheWirelessDialogsEditReachesTheDevice) {
   EXPECT_EQ(summary->state.text, u"Wireless:\tEnabled\r\n");
   OpenWirelessTab();
   if (HasFatalFailure()) return;
+  // The card's yes-or-no items read in words too.
+  EXPECT_EQ(ListedValue("Ad Hoc Allowed"), "No");
+  EXPECT_EQ(ListedValue("Certificates Installed"), "Yes");
   ui_.AnswerModal("unitconf-wireless-general", [&](winkit::DialogController& d) {
     auto& wireless = static_cast<CSettingDlg_WirelessGeneral&>(d);
     wireless.OnInitDialog();

@@ -24,8 +24,9 @@ int ClearOver(const DeviceSnmp& snmp, int version, const char* address, int fami
   OidMessEntry marked[2];
   int count = 0;
   for (int i = 0; i < 2; ++i) {
-    if (!filled[i] || entries[i].type != SNMP_TYPE_OCTET_STRING || entries[i].number < 1) continue;
-    if (OctetText(entries[i]) != mail_address) continue;
+    if (!filled[i]) continue;
+    const std::string text = OctetText(entries[i]);
+    if (text.empty() || text != mail_address) continue;
     OidMessEntry empty = Request(kAddressOids[i]);
     empty.type = SNMP_TYPE_OCTET_STRING;
     empty.number = 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/snmp_answer.h"
+
 namespace alertcore {
 namespace {
 
@@ -43,9 +45,8 @@ OidMessEntry Request(const char* oid) {
 }
 
 std::string OctetText(const OidMessEntry& entry) {
-  if (entry.type != SNMP_TYPE_OCTET_STRING || entry.number <= 0) return "";
-  const size_t length = std::min<size_t>(static_cast<size_t>(entry.number), sizeof entry.value);
-  return std::string(reinterpret_cast<const char*>(entry.value), length);
+  if (entry.type != SNMP_TYPE_OCTET_STRING) return "";
+  return std::string(common::AnswerValue(entry));
 }
 
 int32_t DeviceSnmp::OpenV1(int operation, const char* address, int family) const {

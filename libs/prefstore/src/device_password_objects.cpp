@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/snmp_answer.h"
 #include "device_connect_methods.h"
 #include "snmp_binding/snmp_manager_binding.h"
 #include "snmp_binding/snmp_session.h"
@@ -52,7 +53,7 @@ int ReadObjects(SnmpSession& session, int scheme_failure, DevicePasswordObjects*
   // Anything but an octet string (an SNMPv2 exception, say) is no salt either.
   if (!filled || salt.type != SNMP_TYPE_OCTET_STRING) return kPasswordReadNoAnswer;
   if (salt.number > kPasswordSaltSize) return kPasswordSaltTooLong;
-  std::memcpy(out->salt, salt.value, size_t(std::max(0, salt.number)));
+  std::memcpy(out->salt, salt.value, common::AnswerValueLength(salt, kPasswordSaltSize));
   return 0;
 }
 

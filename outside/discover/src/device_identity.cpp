@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/interface_mac.h"
+#include "common/snmp_answer.h"
 #include "discovery_oids.h"
 
 namespace discover {
@@ -44,8 +45,7 @@ std::optional<DeviceIdentity> IdentifyAnswer(const DiscoverySettings& settings,
   identity.type = type.number;
   for (int i = 0; i < kOidsPerType; ++i) {
     if (type.ids[i] == kOidIdMakerSerial && answers[i].type == SNMP_TYPE_OCTET_STRING) {
-      const int length = answers[i].number < 0 ? 0 : (answers[i].number > 255 ? 255 : answers[i].number);
-      identity.serial.assign(reinterpret_cast<const char*>(answers[i].value), size_t(length));
+      identity.serial = common::AnswerValue(answers[i]);
     }
   }
   return identity;

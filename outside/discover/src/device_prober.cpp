@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/snmp_answer.h"
+
 namespace discover {
 
 void PrepareGet(OidMessEntry* entry, const char* oid) {
@@ -36,9 +38,8 @@ bool NarrowRequest(const DiscoveryType& type, const std::vector<int>& lacking, s
 }
 
 std::string SerialText(const OidMessEntry& answer) {
-  if (answer.type != SNMP_TYPE_OCTET_STRING || answer.number <= 0) return {};
-  const int length = answer.number > 255 ? 255 : answer.number;
-  return std::string(reinterpret_cast<const char*>(answer.value), size_t(length));
+  if (answer.type != SNMP_TYPE_OCTET_STRING) return {};
+  return std::string(common::AnswerValue(answer));
 }
 
 bool IsDeviceAnswer(int loaded) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -138,6 +139,41 @@ inline const Fleet& TestFleet() {
     return f;
   }();
   return fleet;
+}
+
+// The bytes of a hexadecimal text ("4142" is "AB").
+inline std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+// The value a fleet device serves for an object, as its record file gives it
+// (<state>/records/device<number>.snmprec, lines "oid|tag|value"): the text of a plain record,
+// the bytes of a hexadecimal one (a tag ending in "x"), or the start value of a behaviour of
+// the fleet's variation module (its settings' "value=" or "hexvalue=", split at commas as the
+// module splits them). Empty when the device has no record of the object.
+inline std::string RecordValue(const Device& device, const std::string& oid,
+                               const std::string& state_folder = StateFolder()) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/records/device%05d.snmprec", device.number);
+  std::ifstream in(state_folder + name);
+  for (std::string line; std::getline(in, line);) {
+    const size_t first = line.find('|');
+    const size_t second = first == std::string::npos ? first : line.find('|', first + 1);
+    if (second == std::string::npos || line.compare(0, first, oid) != 0 || first != oid.size()) continue;
+    const std::string tag = line.substr(first + 1, second - first - 1);
+    const std::string value = line.substr(second + 1);
+    if (tag.find(':') == std::string::npos) return tag.back() == 'x' ? FromHex(value) : value;
+    std::istringstream settings(value);
+    for (std::string setting; std::getline(settings, setting, ',');) {
+      if (setting.rfind("hexvalue=", 0) == 0) return FromHex(setting.substr(9));
+      if (setting.rfind("value=", 0) == 0) return setting.substr(6);
+    }
+    return "";
+  }
+  return "";
 }
 
 // Addresses as C texts that live as long as the process.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/snmp_answer.h"
+
 namespace paramtool {
 
 bool DeviceInfoList::Allocate(int32_t count, int32_t value_length) {
@@ -47,11 +49,9 @@ void DeviceInfoList::FillValuesFromAnswers() {
       lengths_[at] = 0;
       continue;
     }
-    const OidMessEntry& answer = answers_[at];
-    const int32_t length = std::clamp<int32_t>(answer.number, 0,
-                                               std::min<int32_t>(valueLength_, 256));
-    std::memcpy(buffer, answer.value, static_cast<size_t>(length));
-    lengths_[at] = length;
+    const size_t length = common::AnswerValueLength(answers_[at], static_cast<size_t>(valueLength_));
+    std::memcpy(buffer, answers_[at].value, length);
+    lengths_[at] = static_cast<int32_t>(length);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ip_text.h"
+#include "common/snmp_answer.h"
 #include "hex_text.h"
 #include "platform/text.h"
 #include "value_conversion.h"
@@ -119,12 +120,10 @@ std::string FormatAnswer(const OidMessEntry& entry, int32_t kind, bool utf8,
     std::snprintf(number, sizeof(number), "%u", static_cast<uint32_t>(entry.number));
     return number;
   }
-  // The number field is the value's length; it can never be more than the value holds.
-  if (entry.number < 0 || entry.number > static_cast<int32_t>(sizeof(entry.value))) {
-    return std::string();
-  }
+  // The number field is the value's length: of a longer answer the entry holds, and the line
+  // carries, the first 256 bytes.
   const uint8_t* bytes = entry.value;
-  const std::string raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(entry.number));
+  const std::string raw(common::AnswerValue(entry));
   // An IpAddress answer holds its four bytes; the result line carries the dotted text that
   // the writing side takes back.
   if (entry.type == SNMP_TYPE_IPADDRESS) return Ipv4Text(raw);

@@ -82,12 +82,19 @@ TEST(FormatAnswer, NumbersWhateverTheKind) {
   EXPECT_EQ(FormatAnswer(counter, 5, false, none), "4294967295");
 }
 
-TEST(FormatAnswer, LengthBeyondTheValueGivesNoText) {
+// A device's answer longer than the entry holds keeps the entry's 256 bytes, as every reader
+// of the device keeps them; a negative length holds none.
+TEST(FormatAnswer, LengthBeyondTheValueKeepsTheBytesTheEntryHolds) {
   const ValueServices none;
-  OidMessEntry entry = Answer(SNMP_TYPE_OCTET_STRING, "abc");
-  entry.number = 2000;
-  EXPECT_EQ(FormatAnswer(entry, 5, false, none), "");
-  EXPECT_EQ(FormatAnswer(entry, 4, false, none), "");
+  OidMessEntry entry = Answer(SNMP_TYPE_OCTET_STRING, std::string(256, 'x'));
+  std::string hex;
+  for (int i = 0; i < 256; ++i) hex += "78";
+  for (int32_t length : {278, 2000, 5000}) {
+    entry.number = length;
+    EXPECT_EQ(FormatAnswer(entry, 5, false, none), hex) << length;
+    EXPECT_EQ(FormatAnswer(entry, 4, false, none), std::string(256, 'x')) << length;
+    EXPECT_EQ(FormatAnswer(entry, 100, false, none), "787878787878") << length;
+  }
   entry.number = -3;
   EXPECT_EQ(FormatAnswer(entry, 4, false, none), "");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/interface_mac.h"
+#include "common/snmp_answer.h"
 #include "poll_libraries.h"
 #include "snmp_binding/snmp_manager_binding.h"
 
@@ -85,9 +86,7 @@ void ReadOneByOne(WorkerContext* worker, PollSet* set, const PollSet& requests, 
 
 // The answer of interface 1's MAC object is a hardware address.
 bool InterfaceOneHasMac(const OidMessEntry& entry) {
-  if (entry.number < 0 || entry.number > static_cast<int32_t>(sizeof(entry.value))) return false;
-  return common::IsHardwareAddress(
-      std::string_view(reinterpret_cast<const char*>(entry.value), static_cast<size_t>(entry.number)));
+  return common::IsHardwareAddress(common::AnswerValue(entry));
 }
 
 }  // namespace

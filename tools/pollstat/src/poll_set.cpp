@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/snmp_answer.h"
 #include "poll_libraries.h"
 
 namespace pollstat {
@@ -65,14 +66,12 @@ SnmpValueSet* PollSet::ValueSet() {
 }
 
 void PollSet::TakeAnswer(int i) {
+  // The item's buffer holds value_size bytes and the terminator.
   const OidMessEntry& e = entries[i];
-  int32_t length = e.number < 0 ? 0 : e.number;
-  int32_t room = value_size_ < static_cast<int32_t>(sizeof(e.value)) ? value_size_
-                                                                     : static_cast<int32_t>(sizeof(e.value)) - 1;
-  if (length > room) length = room;
-  std::memcpy(values_[i], e.value, static_cast<size_t>(length));
+  const size_t length = common::AnswerValueLength(e, static_cast<size_t>(value_size_));
+  std::memcpy(values_[i], e.value, length);
   values_[i][length] = '\0';
-  lengths[i] = length;
+  lengths[i] = static_cast<int32_t>(length);
 }
 
 void PollSet::ClearValue(int i) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/snmp_answer.h"
 #include "output_file.h"
 #include "probe_requests.h"
 #include "wait_for_outcome.h"
@@ -102,9 +103,7 @@ std::string ColumnLine(int32_t item_id, int32_t row, const OidMessEntry& answer)
     return line;
   }
   if (answer.type != SNMP_TYPE_OCTET_STRING) return std::string();
-  size_t length = answer.number < 0 ? 0 : static_cast<size_t>(answer.number);
-  length = std::min({length, sizeof(answer.value), kMaxColumnText});
-  std::string text(reinterpret_cast<const char*>(answer.value), length);
+  std::string text(common::AnswerValue(answer, kMaxColumnText));
   text.resize(std::strlen(text.c_str()));
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/scoped_library.h"
+#include "common/snmp_answer.h"
 #include "platform/library.h"
 
 namespace snmpreq {
@@ -83,10 +84,10 @@ void ReadAnswer(const OidMessEntry& answer, Operation operation, SNMPVarBind* re
     record->type = kTypeInteger;
     return;
   }
-  const int32_t length = answer.number < 0 ? 0 : (answer.number > kValueSize ? kValueSize : answer.number);
-  static_assert(sizeof answer.value == kValueSize);
-  std::memcpy(record->value, answer.value, static_cast<size_t>(length));
-  record->valueLength = length;
+  static_assert(sizeof answer.value == kValueSize && sizeof record->value == kValueSize);
+  const size_t length = common::AnswerValueLength(answer);
+  std::memcpy(record->value, answer.value, length);
+  record->valueLength = static_cast<int32_t>(length);
   if (operation == Operation::kSet) {
     record->type = kTypeOctets;
   } else if (answer.type == kTypeOctets || answer.type == kTypeIpAddress) {

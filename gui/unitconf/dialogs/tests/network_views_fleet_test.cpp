@@ -12,11 +12,14 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <map>
+#include <string>
 
 #include "network_fleet.h"
 #include "unitconf/dialogs/network_views.h"
 #include "unitconf/dialogs/wireless_general_dlg.h"
 #include "unitconf/dialogs/wireless_search_dlg.h"
+#include "unitconf/engine/setting_tree_builder.h"
 #include "unitconf/shell/configurator_dialogs.h"
 #include "winkit/qt/dialog_view.h"
 #include "winkit/qt/qt_text.h"
@@ -24,6 +27,10 @@
 
 namespace unitconf::testing_fleet {
 namespace {
+
+// The networks of the card's search list: their SSID and communication mode columns.
+const std::string kFoundSsid = "1.3.6.1.4.1.6947.2.4.3.3791.5.8.3.1.1.";
+const std::string kFoundMode = "1.3.6.1.4.1.6947.2.4.3.3791.5.8.3.1.5.";
 
 class NetworkViewsFleetTest : public NetworkFleetTest {
  protected:
@@ -41,6 +48,9 @@ class NetworkViewsFleetTest : public NetworkFleetTest {
     }
     return nullptr;
   }
+  // The catalog's setting model, as the program runs the dialogs: it gives the values' texts.
+  CatalogSettingModel model_;
+  ScopedSeam<SettingModel> use_model_{model_};
 };
 
 TEST_F(NetworkViewsFleetTest, MailTestAndWirelessSearchThroughTheirWidgets) {
@@ -94,6 +104,20 @@ TEST_F(NetworkViewsFleetTest, MailTestAndWirelessSearchThroughTheirWidgets) {
       EXPECT_GE(table->columnWidth(c), 100);
     }
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    // The networks the card found, as the fleet's record lists them, each communication mode
+    // in the catalog's words.
+    int mode_column = -1;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      if (table->horizontalHeaderItem(c)->text() == "Communication Mode") mode_column = c;
+    }
+    EXPECT_GE(mode_column, 0);
+    const std::map<std::string, std::string> words = {{"1", "Infrastructure"}, {"2", "Ad hoc"}};
+    for (int r = 0; r < table->rowCount() && mode_column >= 0; ++r) {
+      const std::string network = std::to_string(r + 1);
+      EXPECT_EQ(table->item(r, 0)->text().toStdString(), testfleet::RecordValue(fleet_.Field("fullmfp"), kFoundSsid + network));
+      EXPECT_EQ(table->item(r, mode_column)->text().toStdString(),
+                words.at(testfleet::RecordValue(fleet_.Field("fullmfp"), kFoundMode + network)));
+    }
     table->selectRow(2);
     return list.OnOk() ? winkit::IDOK : winkit::IDCANCEL;
   });

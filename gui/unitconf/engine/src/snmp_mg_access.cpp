@@ -7,6 +7,7 @@
 #include "common/device_record.h"
 #include "common/hex_text.h"
 #include "common/scoped_library.h"
+#include "common/snmp_answer.h"
 #include "oidcatalog/oidcatalog_exports.h"
 #include "opsbridge/opsbridge_api.h"
 #include "platform/library.h"
@@ -51,8 +52,10 @@ void TakeAnswer(const OidMessEntry& entry, MgAnswer* answer) {
   answer->type = entry.type & 0xFF;
   answer->number = entry.number;
   if (CopiesBytes(answer->type)) {
-    answer->length = std::clamp<int32_t>(entry.number, 0, sizeof answer->value);
-    std::memcpy(answer->value, entry.value, static_cast<size_t>(answer->length));
+    static_assert(sizeof answer->value == common::kAnswerValueBytes);
+    const size_t length = common::AnswerValueLength(entry);
+    std::memcpy(answer->value, entry.value, length);
+    answer->length = static_cast<int32_t>(length);
   }
 }
 

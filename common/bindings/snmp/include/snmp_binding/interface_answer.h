@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/interface_mac.h"
+#include "common/snmp_answer.h"
 #include "snmp_binding/var_bind_requests.h"
 #include "snmpbroker/snmpbroker.h"
 
@@ -12,8 +13,7 @@ inline common::InterfaceAnswer InterfaceValueOf(const OidMessEntry& entry) {
   common::InterfaceAnswer answer;
   answer.kind = common::InterfaceAnswer::Kind::kValue;
   if (entry.type == SNMP_TYPE_OCTET_STRING) {
-    const int32_t length = std::clamp<int32_t>(entry.number, 0, int32_t(sizeof entry.value));
-    answer.bytes.assign(reinterpret_cast<const char*>(entry.value), size_t(length));
+    answer.bytes = common::AnswerValue(entry);
   } else {
     answer.number = entry.number;
   }

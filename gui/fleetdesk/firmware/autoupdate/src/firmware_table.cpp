@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/snmp_answer.h"
 #include "fleetdesk/firmware/autoupdate/auto_firm_trace.h"
 
 namespace fleetdesk::autofirm {
@@ -76,8 +77,7 @@ class TableSession {
 
 // The value of an OCTET STRING answer up to its first CR, then its first LF.
 std::string LineOf(const OidMessEntry& entry) {
-  const int length = entry.number < 0 ? 0 : entry.number > 256 ? 256 : entry.number;
-  std::string value(reinterpret_cast<const char*>(entry.value), static_cast<size_t>(length));
+  std::string value(common::AnswerValue(entry));
   if (size_t cr = value.find('\r'); cr != std::string::npos) value.resize(cr);
   if (size_t lf = value.find('\n'); lf != std::string::npos) value.resize(lf);
   return value;
@@ -98,7 +98,7 @@ int ReadInMode(const snmpreq::SnmpEntryPoints& snmp, int mode, const std::string
       if (result == SNMP_RESULT_NO_SUCH_NAME) return n == 1 ? kTableMissing : kTableRead;
       return result;
     }
-    if (entry.type != SNMP_TYPE_OCTET_STRING || (entry.number > 0 && entry.value[0] == kFormFeed)) continue;
+    if (entry.type != SNMP_TYPE_OCTET_STRING || (common::AnswerValueLength(entry) > 0 && entry.value[0] == kFormFeed)) continue;
     std::string line = LineOf(entry);
     AutoFirmTrace(kTraceDetail, "%s MIB \"%s\" \"%s\"\n", entry.oid, line.c_str());
     lines->push_back(std::move(line));
