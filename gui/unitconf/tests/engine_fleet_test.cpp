@@ -457,7 +457,9 @@ TEST_F(EngineFleetTest, PrintServerPagesAreBuiltReadAndSent) {
         {569, u"200"},    {207, u"2000"}, {208, u"job-2"}};
     for (uint32_t item : expected) {
       const auto value = row2.find(item);
-      if (value != row2.end()) EXPECT_EQ(read(item, u"2"), value->second) << item;
+      if (value != row2.end()) {
+        EXPECT_EQ(read(item, u"2"), value->second) << item;
+      }
     }
     EXPECT_NE(read(204, u"0"), u"(no value)");
     EXPECT_EQ(read(206, u"3"), u"30");
