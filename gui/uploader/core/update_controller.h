@@ -73,6 +73,8 @@ class UploaderController : public winkit::Lifetime {
   bool OpenerRunning() const { return opener_running_ != nullptr && *opener_running_; }
   // Stops the timer, sets abort in the block and closes.
   void Cancel();
+  // Whether the download's worker still runs (after Cancel it still removes what it saved).
+  bool DownloadRunning() const { return outcome_ != nullptr && !outcome_->finished; }
 
  private:
   void Open();

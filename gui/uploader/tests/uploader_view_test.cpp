@@ -77,7 +77,7 @@ TEST_F(UploaderViewTest, CancelDuringTheDownloadClosesTheWindow) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(static_cast<HttpDownloadProgress*>(plat::BlockData(block))->abort, 1);
   plat::CloseSharedBlock(block);
-  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.DownloadRunning(); }, 30000));
   EXPECT_FALSE(plat::FileExists(target));
 }
 
