@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,4 +71,14 @@ bool StampOwnWrite(int fd, FileStamp* stamp) {
   bool exact = info.st_mtim.tv_sec == times[1].tv_sec && info.st_mtim.tv_nsec == times[1].tv_nsec;
   *stamp = FromStat(info, exact);
   return true;
+}
+
+FileStamp StampOwnWriteOfPath(const std::string& path) {
+  FileStamp stamp = StampOfPath(path);
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    StampOwnWrite(fd, &stamp);
+    close(fd);
+  }
+  return stamp;
 }

@@ -37,3 +37,6 @@ bool StampOfLinkedOpenFile(int fd, FileStamp* stamp);
 // ticks of a few milliseconds, so a later write by anyone gets a tick time, never this
 // exact one: the stamp is settled at once. false when the time cannot be set.
 bool StampOwnWrite(int fd, FileStamp* stamp);
+// The same for the file at a path this library has just replaced: its stamp, the path's
+// stamp as it stands when its time cannot be set.
+FileStamp StampOwnWriteOfPath(const std::string& path);

@@ -67,18 +67,6 @@ CopyResult CopyPresentRecords(int working, plat::ReplacingFileWriter* list, bool
   }
 }
 
-// The new "list.dat" gets the precise current time, so that readers' views of it see every
-// later write by anyone. Its stamp; a stamp of its own when the time cannot be set.
-FileStamp StampCommittedList(const std::string& path) {
-  FileStamp stamp = StampOfPath(path);
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    StampOwnWrite(fd, &stamp);
-    close(fd);
-  }
-  return stamp;
-}
-
 // Drops the working list after a failed commit, so that the next open rebuilds it from the
 // intact "list.dat". A damaged one is kept aside first: its changes were never committed.
 void DropWorkingList(bool damaged) {
@@ -143,7 +131,9 @@ int CloseDeviceList(DeviceListObject* object, bool commit, bool sort, int32_t ow
     return -1;
   }
   list.reset();
-  FileStamp list_stamp = StampCommittedList(list_path);
+  // The new "list.dat" gets the precise current time, so that readers' views of it see every
+  // later write by anyone.
+  FileStamp list_stamp = StampOwnWriteOfPath(list_path);
   // A process killed before the index is replaced leaves the old index beside the new
   // list: readers check the index against the list and rebuild it (list_index_file.h).
   FileStamp index_stamp =

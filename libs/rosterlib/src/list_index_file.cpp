@@ -1,8 +1,5 @@
 #include "list_index_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -60,13 +57,7 @@ FileStamp ReplaceIndexFile(const std::vector<uint32_t>& positions) {
     return missing;
   }
   // Readers' views of the list see every later write.
-  FileStamp stamp = StampOfPath(path);
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    StampOwnWrite(fd, &stamp);
-    close(fd);
-  }
-  return stamp;
+  return StampOwnWriteOfPath(path);
 }
 
 bool BuildIndexOfList(int list_fd, std::vector<uint32_t>* positions) {
