@@ -27,6 +27,7 @@
 #include "testsupport/csv_fields.h"
 #include "testsupport/fleet.h"
 #include "testsupport/mail_peer.h"
+#include "testsupport/net_snmp.h"
 #include "testsupport/program_installation.h"
 
 namespace {
@@ -36,8 +37,6 @@ using testsupport::ChildProcess;
 constexpr char kLocationOid[] = "1.3.6.1.2.1.1.6.0";
 constexpr char kSerialOid[] = "1.3.6.1.2.1.43.5.1.1.17.1";
 constexpr char kMacOid[] = "1.3.6.1.2.1.2.2.1.6.1";
-constexpr char kStateControlOid[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.250.1.0";
-constexpr char kWriteCommunity[] = "galvoset";
 constexpr size_t kListText = 255;   // a text field of the device list, without its terminator
 constexpr size_t kLogText = 255;    // a text field of a log device's status file
 constexpr size_t kLineText = 256;   // a page read's result line: the whole value an answer holds
@@ -156,17 +155,6 @@ class LongAnswerTest : public ::testing::Test {
     }
     return "(no mail)";
   }
-  // The device's toner state, changed with net-snmp's snmpset; "reset" takes the changes back.
-  int SetTonerState(const std::string& change) const {
-    const int port = testfleet::TestFleet().port;
-    const std::string agent = port == 161 ? device_.address : device_.address + ":" + std::to_string(port);
-    std::string out;
-    int code = -1;
-    plat::RunForOutput({"snmpset", "-v2c", "-c", kWriteCommunity, "-t", "2", "-r", "2", agent, kStateControlOid, "s",
-                        change},
-                       &out, &code);
-    return code;
-  }
 
   testsupport::ProgramInstallation install_;
   const testfleet::Device& device_ = testfleet::TestFleet().Field("longnext");
@@ -223,9 +211,9 @@ TEST_F(LongAnswerTest, EveryReaderOfTheDeviceKeepsTheFirstBytesOfItsLongAnswer) 
       {"notification check",
        [&] {
          NotifyAt(peer);
-         ASSERT_EQ(SetTonerState("consumable0=2"), 0);
+         testsupport::DeviceState toner(device_, "consumable0=2");
+         ASSERT_TRUE(toner.ok());
          EXPECT_EQ(Run({"alertrun", "-pro"}), 0);
-         EXPECT_EQ(SetTonerState("reset"), 0);
        },
        [&] { return MailedSerial(peer.Messages()); }, kSerialOid, 15},
   };

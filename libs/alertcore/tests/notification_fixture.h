@@ -29,8 +29,6 @@
 
 namespace alertcore_test {
 
-inline constexpr char kStateControl[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.250.1.0";
-
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,24 +45,7 @@ inline unsigned Mode(const std::string& path) {
 
 using testsupport::NetSnmp;
 
-inline int SetDeviceState(const testfleet::Device& device, const std::string& change) {
-  return NetSnmp("snmpset", device, {kStateControl, "s", change});
-}
-
-// A change of a device's state for the length of a test.
-class DeviceState {
- public:
-  DeviceState(const testfleet::Device& device, const std::string& change) : device_(device) {
-    ok_ = SetDeviceState(device_, change) == 0;
-  }
-  ~DeviceState() { SetDeviceState(device_, "reset"); }
-  bool ok() const { return ok_; }
-  void Change(const std::string& change) { ok_ = SetDeviceState(device_, change) == 0 && ok_; }
-
- private:
-  const testfleet::Device& device_;
-  bool ok_ = false;
-};
+using testsupport::DeviceState;
 
 // One recipient as the console's administrator dialog fills the record.
 struct Recipient {

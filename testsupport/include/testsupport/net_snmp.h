@@ -57,6 +57,34 @@ inline bool SnmpSetNumber(const testfleet::Device& device, const std::string& oi
   return NetSnmp("snmpset", device, {oid, "i", value}) == 0;
 }
 
+// The fleet's state control object (sim/README.md): "name=value,..." changes what the device
+// reports (toner, drums, levels, the KDX status...), "reset" takes every change back.
+inline constexpr char kFleetStateControl[] = "1.3.6.1.4.1.6947.2.4.3.6947.5.250.1.0";
+
+inline int SetFleetDeviceState(const testfleet::Device& device, const std::string& change) {
+  return NetSnmp("snmpset", device, {kFleetStateControl, "s", change});
+}
+
+// A change of a device's state for the life of the object. Its "reset" at the end takes back
+// every change of the device's state, so the device is held meanwhile: a test of another
+// program that changes the same device (its KDX status) never loses its change to it.
+class DeviceState {
+ public:
+  DeviceState(const testfleet::Device& device, const std::string& change) : lock_(device.address), device_(device) {
+    ok_ = SetFleetDeviceState(device_, change) == 0;
+  }
+  ~DeviceState() { SetFleetDeviceState(device_, "reset"); }
+  DeviceState(const DeviceState&) = delete;
+  DeviceState& operator=(const DeviceState&) = delete;
+  bool ok() const { return ok_; }
+  void Change(const std::string& change) { ok_ = SetFleetDeviceState(device_, change) == 0 && ok_; }
+
+ private:
+  DeviceLock lock_;
+  const testfleet::Device& device_;
+  bool ok_ = false;
+};
+
 // The serial number objects of the fleet's stranger (sim/README.md, "Moved device"), the
 // Printer MIB's and the maker's, given another text for the life of the object, under the
 // device's lock, and then the device's own again.

@@ -2,27 +2,19 @@
 // and put back to "can be enabled" afterwards through the fleet's state control object.
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "testsupport/device_lock.h"
 #include "testsupport/fleet.h"
+#include "testsupport/net_snmp.h"
 
 namespace fleetdesk_test {
 
-// Writes "kdx=N" into the device's state control object with net-snmp's snmpset (the
-// fleet's write community, or its SNMPv3 user for a device without community access).
+// Writes "kdx=N" into the device's state control object.
 inline int SetKdxStatus(const testfleet::Device& device, int status) {
-  const std::string access = device.v3_only
-                                 ? "-v3 -u pelorin-sha -l authPriv -a SHA -A pelorin-auth -x AES -X pelorin-priv"
-                                 : "-v2c -c galvoset";
-  const std::string command = "snmpset " + access + " -t 2 -r 2 -Oq " + device.address + ":" +
-                              std::to_string(testfleet::TestFleet().port) +
-                              " 1.3.6.1.4.1.6947.2.4.3.6947.5.250.1.0 s kdx=" + std::to_string(status) +
-                              " >/dev/null 2>&1";
-  return std::system(command.c_str());
+  return testsupport::SetFleetDeviceState(device, "kdx=" + std::to_string(status));
 }
 
 // Holds the devices for the test's life and sets their KDX status back to 1 at the end.
