@@ -26,6 +26,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/csv_fields.h"
 #include "testsupport/fleet.h"
+#include "testsupport/library_exports.h"
 #include "testsupport/mail_peer.h"
 #include "testsupport/net_snmp.h"
 #include "testsupport/program_installation.h"
@@ -63,16 +64,10 @@ class LongAnswerTest : public ::testing::Test {
     unsetenv("PELORIN_SNMP_PORT");
   }
 
-  static void* Load(const char* name) {
-    void* module = plat::LoadLibraryByName(name);
-    EXPECT_NE(module, nullptr) << name << ": " << plat::LastLibraryError();
-    return module;
-  }
+  static void* Load(const char* name) { return testsupport::LoadLibraryForTest(name); }
   template <class F>
   static F Bind(void* module, const char* name) {
-    auto f = reinterpret_cast<F>(module != nullptr ? plat::GetLibraryExport(module, name) : nullptr);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
+    return testsupport::BindExport<F>(module, name);
   }
 
   // Runs a program of the installation in its folder, as the programs start each other; its

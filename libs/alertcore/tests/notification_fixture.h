@@ -24,6 +24,7 @@
 #include "prefstore/prefstore_api.h"
 #include "testsupport/device_list.h"
 #include "testsupport/fleet.h"
+#include "testsupport/library_exports.h"
 #include "testsupport/mail_peer.h"
 #include "testsupport/net_snmp.h"
 
@@ -85,16 +86,10 @@ class NotificationTest : public ::testing::Test {
     installation_.reset();
   }
 
-  static void* Load(const char* name) {
-    void* module = plat::LoadLibraryByName(name);
-    EXPECT_NE(module, nullptr) << name << ": " << plat::LastLibraryError();
-    return module;
-  }
+  static void* Load(const char* name) { return testsupport::LoadLibraryForTest(name); }
   template <class F>
   static F Bind(void* module, const char* name) {
-    auto f = reinterpret_cast<F>(plat::GetLibraryExport(module, name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
+    return testsupport::BindExport<F>(module, name);
   }
 #define ALERT(name) Bind<PFN_##name>(alertcore_, #name)
 #define STORE(name) Bind<PFN_##name>(store_, #name)
